@@ -1,0 +1,61 @@
+// The data phase's reading side: the data file's markers and fields, the data
+// set, its summary, and the checks that refuse a file before any report file
+// is created. Toolkit-free, shared by the desktop program and the batch tool.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cmmn/NumberFormat.h"
+
+namespace Kestrane {
+
+// Field pos (0-based) of a data line, cutting at space, tab, comma, ideographic
+// space and slash and skipping empty pieces; "" when there are fewer fields.
+// In a locale whose decimal separator is the comma, the comma does not cut.
+std::string SeekStr(std::string_view str, int pos, const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
+
+// n rows of (x, y), allocated once at n rows; X() gives the row pointers that
+// the sampler borrows.
+class DataSet {
+public:
+    explicit DataSet(int n = 0);
+    int n() const { return n_; }
+    double* row(int i) { return &values_[2 * static_cast<std::size_t>(i)]; }
+    const double* row(int i) const { return &values_[2 * static_cast<std::size_t>(i)]; }
+    const double* const* X() const { return rows_.data(); }
+
+private:
+    int n_;
+    std::vector<double> values_;
+    std::vector<const double*> rows_;
+};
+
+struct DataSummary {
+    double m1 = 0, s1 = 0, m2 = 0, s2 = 0, r = 0;
+};
+
+// Two-pass means, standard deviations and correlation, in row order.
+DataSummary Summarise(const DataSet& data);
+
+struct DataFile {
+    std::string path;  // as given, shown in the header line
+    DataSet data;
+    DataSummary summary;
+};
+
+// Why a file was refused, in words for the user.
+struct DataError {
+    std::string message;
+    int line = 0;  // 1-based line of the file, 0 when none applies
+};
+
+// Reads and checks the whole file: markers, two numbers on every data line,
+// at least three pairs, spread in both variables, not perfectly correlated,
+// finite sums. Nothing is written anywhere.
+std::variant<DataFile, DataError> ReadDataFile(const std::string& path,
+                                               const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
+
+} // namespace Kestrane

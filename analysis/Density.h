@@ -1,0 +1,35 @@
+// The density of one parameter's sorted draws as a density window draws it:
+// the default bandwidth text, the 1001-point kernel grid, its vertical scale,
+// the mode and the 95% limits. Shared by the windows and the batch tool.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cmmn/NumberFormat.h"
+#include "report/Report.h"
+
+namespace Kestrane {
+
+inline constexpr int kGridIntervals = 1000;  // 1001 grid points
+
+// The sorted draws of p in the sample store.
+const std::vector<double>& SampleArray(Param p);
+
+// (hi - lo) / 50 with three decimals; where that reads back as zero, with
+// 2 - floor(log10(range / 50)) decimals instead (three significant digits).
+std::string DefaultBandwidthText(double range, const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
+
+struct DensityCurve {
+    double lo = 0, hi = 0, range = 0;
+    std::vector<double> grid;  // kGridIntervals + 1 values at lo + i * range / 1000
+    double top = 0;            // 1.1 times the largest grid value
+    int modeIndex = 0;         // lowest index of the largest value
+    double mode = 0;           // (modeIndex / 1000) * range + lo
+    double lower = 0, upper = 0;  // draws at floor(0.025 n) and floor(0.975 n)
+};
+
+// s sorted ascending, n >= 1, h > 0.
+DensityCurve ComputeDensity(const double* s, int n, double h);
+
+} // namespace Kestrane

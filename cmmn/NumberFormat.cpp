@@ -1,0 +1,1 @@
+#include "cmmn/NumberFormat.h"

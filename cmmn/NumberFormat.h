@@ -1,0 +1,46 @@
+// The number forms of the report and the windows, in the user's locale but
+// independent of the C library's global locale (which the toolkit may set):
+// formatting goes through std::to_chars and parsing through our own grammar,
+// with the locale's decimal separator and minus sign put in explicitly.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cmmn {
+
+// Separators of the user's locale, as UTF-8 text.
+struct NumberLocale {
+    std::string name = "C";          // e.g. "de_DE.UTF-8", for messages
+    std::string decimalPoint = ".";
+    std::string minusSign = "-";
+};
+
+// The process-wide locale of the report and windows; "C" until a front end
+// sets it at start-up.
+const NumberLocale& UserNumberLocale();
+void SetUserNumberLocale(const NumberLocale& loc);
+
+// Fixed-point with `decimals` digits ("F5", "F3", "F2"): the value is first
+// rounded to 15 significant digits, that decimal then to `decimals` places
+// with ties away from zero. A zero result has no minus sign. No grouping.
+std::string FormatFixed(double v, int decimals, const NumberLocale& loc = UserNumberLocale());
+
+// General form as %.15G: at most 15 significant digits, no trailing zeros,
+// exponent form (1.5E-05, 2E+15) below 1e-4 or from 1e15 on; -0 is "0".
+std::string FormatGeneral(double v, const NumberLocale& loc = UserNumberLocale());
+
+// Plain decimal digits without grouping.
+std::string FormatInt(long long v, const NumberLocale& loc = UserNumberLocale());
+
+// Right-aligned in a field of `width` characters (code points); never cut.
+std::string PadLeft(std::string_view text, std::size_t width);
+
+// A decimal number in the locale's form: optional sign, digits with an
+// optional fraction, optional exponent. "nan", "inf", hexadecimal and grouped
+// digits are not numbers. Values beyond the double range are not numbers
+// either; values below its smallest magnitude read as zero.
+std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc = UserNumberLocale());
+
+} // namespace cmmn

@@ -1,0 +1,1 @@
+#include "cmmn/cmmn.h"

@@ -1,0 +1,1 @@
+#include "cmmn/k_smoother.h"

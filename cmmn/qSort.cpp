@@ -1,0 +1,1 @@
+#include "cmmn/qSort.h"

@@ -1,0 +1,16 @@
+// In-place quicksort of the sample store's arrays and the quantile rule that
+// picks quartiles, medians and 95% limits from a sorted array.
+#pragma once
+
+namespace cmmn {
+
+// Sorts d[Lb..Ub] (both inclusive) ascending: middle pivot, two-sided
+// partition, recursion on the left part and a loop on the right part.
+void qSort(double* d, int Lb, int Ub);
+
+// Index floor(n * p) of an ascending array of n values (n * p in double).
+int QuantileIndex(int n, double p);
+// The element at QuantileIndex(n, p); no interpolation.
+double Quantile(const double* sorted, int n, double p);
+
+} // namespace cmmn

@@ -1,0 +1,1 @@
+#include "report/Cp932.h"

@@ -1,0 +1,40 @@
+// The report's sections, line by line, in the user's number locale. Callers
+// write them in file order: header, data listing, data summary, stage blocks,
+// main-run block, five interval blocks, then density blocks.
+#pragma once
+
+#include <string_view>
+
+#include "report/LineSink.h"
+
+namespace Kestrane {
+
+// The five parameters in chain order.
+enum class Param { Mu1, Mu2, Sgm1, Sgm2, Rho };
+
+// "mu1", "mu2", "sgm1", "sgm2", "rho": the name in report and window texts.
+std::string_view ShortName(Param p);
+
+struct ParamValues {
+    double mu1 = 0, mu2 = 0, sgm1 = 0, sgm2 = 0, rho = 0;
+};
+
+namespace report {
+
+// "Data file..." + path and the two empty lines after it.
+void WriteHeaderPath(LineSink& out, std::string_view path);
+// "Number of data = " + n.
+void WriteHeaderCount(LineSink& out, int n);
+void WriteDataListing(LineSink& out, const double* const* X, int n);
+void WriteDataSummary(LineSink& out, double m1, double s1, double m2, double s2, double r);
+void WriteStageBlock(LineSink& out, const ParamValues& means, const ParamValues& rates, int n_param);
+// Lines 1 to 3, written before the main run starts.
+void WriteMainRunStart(LineSink& out);
+// Lines 4 to 13, written after it ends.
+void WriteMainRunResult(LineSink& out, const ParamValues& means, const ParamValues& rates);
+void WriteIntervalBlock(LineSink& out, Param p, double q25, double q50, double q75,
+                        double q025, double q975);
+void WriteDensityBlock(LineSink& out, Param p, double bandwidth, double mode);
+
+} // namespace report
+} // namespace Kestrane

@@ -1,0 +1,1 @@
+#include "rnp2to191/RNP2to191.h"

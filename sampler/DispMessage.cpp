@@ -1,0 +1,1 @@
+#include "sampler/DispMessage.h"

@@ -1,0 +1,53 @@
+// MCMC: one Metropolis-within-Gibbs chain of the five parameters of a
+// bivariate normal distribution (mean1, mean2, sd1, sd2, rho), on the
+// likelihood alone over the support sd1 > 0, sd2 > 0, -1 < rho < 1.
+// A sampler serves one run: construct, Init, do_mcmc, read chains and counters.
+// It borrows the data set and owns its generator and its chain arrays.
+#pragma once
+
+#include <memory>
+
+#include "rnp2to191/RNP2to191.h"
+#include "sampler/DispMessage.h"
+
+namespace Kestrane {
+
+double sqr(double v);
+// min(1, e^v): exactly 1 for v > 0 without evaluating exp; NaN stays NaN.
+double Exp0(double v);
+
+class MCMC {
+    const double* const* X = nullptr;  // n rows of (x1, x2), borrowed
+    int n = 0;
+    double sumX1 = 0, ssumX1 = 0, sumX2 = 0, ssumX2 = 0, sumX1X2 = 0;
+    std::unique_ptr<rnp2to191::RNP2to191> rn;
+    int NSimu = 0;
+
+public:
+    // Element 0 is the start value, element i + 1 the state after iteration i.
+    std::unique_ptr<double[]> mean1, mean2, sd1, sd2, rho;
+    double GenMuSgm1 = 0, GenMuSgm2 = 0, GenSDSgm1 = 0, GenSDSgm2 = 0, GenRhoSgm = 0;
+    int acpt_mean1 = 0, acpt_mean2 = 0, acpt_sd1 = 0, acpt_sd2 = 0, acpt_rho = 0;
+    DispMessage dmf;
+
+    MCMC();
+    ~MCMC();
+    MCMC(const MCMC&) = delete;
+    MCMC& operator=(const MCMC&) = delete;
+
+    void Init(int nJump, int vn, const double* const* vX, int vNSimu,
+              double InitMean1, double InitMean2, double InitSD1, double InitSD2, double InitRho,
+              double vGenMuSgm1, double vGenMuSgm2, double vGenSDSgm1, double vGenSDSgm2,
+              double vGenRhoSgm);
+    void do_mcmc();
+    void Clear();
+
+    // Log-likelihood of the data without the constant -n ln(2 pi), from the
+    // sufficient statistics in a fixed operation order; guards nothing.
+    double LogL(double mu1, double mu2, double sgm1, double sgm2, double rho) const;
+
+    // The generator, for checking positions in the sequence (null before Init).
+    const rnp2to191::RNP2to191* Generator() const { return rn.get(); }
+};
+
+} // namespace Kestrane

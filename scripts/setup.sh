@@ -1,0 +1,43 @@
+# Shared set-up for ./run and ./test: installs the Debian packages that are
+# missing, then configures and builds in build/. Sourced, not executed.
+
+kestrane_packages=(
+  cmake g++ make
+  libgtest-dev libbenchmark-dev
+  qt6-base-dev fonts-ipafont-gothic
+)
+
+kestrane_missing_packages() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || printf '%s\n' "$p"
+  done
+}
+
+# Installs the named packages when any is missing; as a normal user it prints
+# the command to run instead and stops.
+kestrane_install() {
+  local missing
+  missing=$(kestrane_missing_packages "$@" | tr '\n' ' ')
+  [ -z "${missing// /}" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Kestrane needs these Debian packages: $missing" >&2
+    echo "Install them with:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends $missing" >&2
+    exit 1
+  fi
+  echo "Installing: $missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing
+}
+
+kestrane_build() {
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  if [ ! -f build/CMakeCache.txt ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "$@"
+  fi
+  cmake --build build --parallel "$jobs"
+}
