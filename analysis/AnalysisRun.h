@@ -9,6 +9,7 @@
 #include "analysis/DataReader.h"
 #include "report/LineSink.h"
 #include "report/Report.h"
+#include "sampler/MCMC.h"
 
 namespace Kestrane {
 
@@ -29,9 +30,15 @@ struct RunResult {
     ParamValues widths;        // tuned proposal widths
 };
 
-// Called after each sampler run with the stream index it used (the tests
-// check them); may be empty.
-using SamplerRunObserver = std::function<void(int nJump, int nSimu)>;
+// What an observer sees after each sampler run, before the sampler is
+// released: the stream indices for the tests, the main chain for --draws.
+struct SamplerRun {
+    const MCMC& sampler;
+    int nJump;
+    int nSimu;
+    bool main;  // the main run rather than a tuning stage
+};
+using SamplerRunObserver = std::function<void(const SamplerRun&)>;
 
 // Tuning stages, main run, sample store (filled and sorted), interval blocks.
 RunResult TuneAndRun(LineSink& fout, const DataFile& file, const SamplerRunObserver& observer = {});

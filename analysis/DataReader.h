@@ -22,12 +22,19 @@ std::string SeekStr(std::string_view str, int pos, const cmmn::NumberLocale& loc
 class DataSet {
 public:
     explicit DataSet(int n = 0);
+    // Copies point their rows at their own values; moves keep the buffer.
+    DataSet(const DataSet& other);
+    DataSet& operator=(const DataSet& other);
+    DataSet(DataSet&&) noexcept = default;
+    DataSet& operator=(DataSet&&) noexcept = default;
     int n() const { return n_; }
     double* row(int i) { return &values_[2 * static_cast<std::size_t>(i)]; }
     const double* row(int i) const { return &values_[2 * static_cast<std::size_t>(i)]; }
     const double* const* X() const { return rows_.data(); }
 
 private:
+    void PointRows();
+
     int n_;
     std::vector<double> values_;
     std::vector<const double*> rows_;

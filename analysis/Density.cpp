@@ -1,1 +1,67 @@
 #include "analysis/Density.h"
+
+#include <cmath>
+
+#include "cmmn/cmmn.h"
+#include "cmmn/k_smoother.h"
+#include "cmmn/qSort.h"
+
+namespace Kestrane {
+
+const std::vector<double>& SampleArray(Param p)
+{
+    switch (p) {
+    case Param::Mu1: return cmmn::smpl_mu1;
+    case Param::Mu2: return cmmn::smpl_mu2;
+    case Param::Sgm1: return cmmn::smpl_sgm1;
+    case Param::Sgm2: return cmmn::smpl_sgm2;
+    case Param::Rho: break;
+    }
+    return cmmn::smpl_rho;
+}
+
+std::string DefaultBandwidthText(double range, const cmmn::NumberLocale& loc)
+{
+    const double h = range / 50;
+    std::string text = cmmn::FormatFixed(h, 3, loc);
+    const auto back = cmmn::ParseNumber(text, loc);
+    if (back && *back == 0.0 && h > 0 && std::isfinite(h)) {
+        // Three decimals lose a width below 0.0005; three significant
+        // digits keep the density drawable.
+        const int decimals = 2 - static_cast<int>(std::floor(std::log10(h)));
+        text = cmmn::FormatFixed(h, decimals, loc);
+    }
+    return text;
+}
+
+DensityCurve ComputeDensity(const double* s, int n, double h)
+{
+    DensityCurve c;
+    c.lo = s[0];
+    c.hi = s[n - 1];
+    c.range = c.hi - c.lo;
+    c.grid.resize(kGridIntervals + 1);
+    for (int i = 0; i <= kGridIntervals; ++i)
+        c.grid[static_cast<std::size_t>(i)] = cmmn::k_smoother((i * c.range) / 1000 + c.lo, s, n, h);
+
+    c.top = c.grid[0];
+    for (int i = 1; i <= kGridIntervals; ++i)
+        if (c.grid[static_cast<std::size_t>(i)] > c.top)
+            c.top = c.grid[static_cast<std::size_t>(i)];
+    c.top = c.top * 1.1;
+
+    // Only a strictly greater value moves the mode: the lowest of equal maxima wins.
+    int m = 0;
+    for (int k = 0; k <= kGridIntervals; ++k)
+        if (c.grid[static_cast<std::size_t>(m)] < c.grid[static_cast<std::size_t>(k)])
+            m = k;
+    c.modeIndex = m;
+    c.mode = (m / 1000.0) * c.range + c.lo;
+
+    const double dn = n;
+    c.lower = s[static_cast<int>(0.025 * dn)];
+    c.upper = s[static_cast<int>(0.975 * dn)];
+    return c;
+}
+
+} // namespace Kestrane

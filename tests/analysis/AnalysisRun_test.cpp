@@ -1,1 +1,137 @@
+#include "analysis/AnalysisRun.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cmmn/cmmn.h"
+#include "report/Report.h"
+#include "tests/TempDir.h"
+
+namespace Kestrane {
+namespace {
+
+struct LineList : LineSink {
+    std::vector<std::string> lines;
+    void WriteLine(std::string_view utf8) override { lines.emplace_back(utf8); }
+};
+
+TEST(scale_sgm, FactorsAndCounting)
+{
+    const struct {
+        double rate;
+        double factor;
+        int counted;
+    } cases[] = {
+        {0.3, 1.0, 0},          {0.4, 1.0, 0},
+        {0.5, 1.0, 0},          {3000 / 10000.0, 1.0, 0},
+        {0.75, 5.5, 1},         {1.0, 10.0, 1},
+        {0.0, 0.1, 1},          {0.15, 1.0 / 5.5, 1},
+        {0.2345, 1.0 / (((0.3 - 0.2345) * 9.0) / 0.3 + 1.0), 1},
+        {0.6, ((0.6 - 0.5) * 9.0) * 2.0 + 1.0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        int ck = 5;
+        EXPECT_EQ(scale_sgm(c.rate, ck), c.factor);
+        EXPECT_EQ(ck, 5 + c.counted);
+    }
+    int ck = 0;
+    EXPECT_EQ(scale_sgm(std::nan(""), ck), 1.0);
+    EXPECT_EQ(ck, 0);
+}
+
+// Twelve pairs with a moderate positive correlation.
+DataFile SmallFile()
+{
+    const double xy[][2] = {{1.2, 2.1}, {2.3, 2.9}, {3.1, 4.4}, {4.8, 4.1}, {5.0, 6.3}, {6.7, 5.8},
+                            {7.1, 7.9}, {8.4, 7.2}, {9.0, 9.6}, {10.2, 8.8}, {11.5, 11.9}, {12.1, 10.4}};
+    DataFile file{"/data/small.txt", DataSet(12), {}};
+    for (int i = 0; i < 12; ++i) {
+        file.data.row(i)[0] = xy[i][0];
+        file.data.row(i)[1] = xy[i][1];
+    }
+    file.summary = Summarise(file.data);
+    return file;
+}
+
+TEST(TuneAndRun, WritesStagesMainRunAndIntervalsWithOwnStreams)
+{
+    const DataFile file = SmallFile();
+    LineList out;
+    std::vector<std::pair<int, int>> runs;  // (nJump, nSimu)
+    const RunResult result = TuneAndRun(out, file, [&](const SamplerRun& run) {
+        runs.emplace_back(run.nJump, run.nSimu);
+        EXPECT_EQ(run.main, run.nSimu == kMainIterations);
+    });
+
+    // Stream indices 0, 1, ... for the stages, then the stage count for the main run.
+    ASSERT_GE(result.stages, 1);
+    ASSERT_EQ(runs.size(), static_cast<std::size_t>(result.stages + 1));
+    for (int k = 0; k < result.stages; ++k)
+        EXPECT_EQ(runs[static_cast<std::size_t>(k)], std::make_pair(k, kStageIterations));
+    EXPECT_EQ(runs.back(), std::make_pair(result.stages, kMainIterations));
+
+    // 11 lines per stage, 13 for the main run, 3 per interval block.
+    ASSERT_EQ(out.lines.size(), static_cast<std::size_t>(11 * result.stages + 13 + 15));
+    for (int k = 0; k < result.stages; ++k) {
+        const std::string& last = out.lines[static_cast<std::size_t>(11 * k + 10)];
+        ASSERT_EQ(last.rfind("n_param = ", 0), 0u) << last;
+        EXPECT_EQ(last == "n_param = 0", k == result.stages - 1) << last;
+        EXPECT_EQ(out.lines[static_cast<std::size_t>(11 * k + 1)].rfind("mean1 = ", 0), 0u);
+    }
+    const std::size_t main = static_cast<std::size_t>(11 * result.stages);
+    EXPECT_EQ(out.lines[main + 1], "Main MCMC started.");
+    EXPECT_EQ(out.lines[main + 4].rfind("mean1(sample) = ", 0), 0u);
+    const char* intervals[] = {"Q1(mu1) = ", "Q1(sgm1) = ", "Q1(mu2) = ", "Q1(sgm2) = ", "Q1(rho) = "};
+    for (std::size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(out.lines[main + 13 + 3 * k + 1].rfind(intervals[k], 0), 0u);
+
+    // The sample store holds the sorted main-run draws.
+    EXPECT_EQ(cmmn::n_data, kMainIterations);
+    for (const auto* s : {&cmmn::smpl_mu1, &cmmn::smpl_mu2, &cmmn::smpl_sgm1, &cmmn::smpl_sgm2, &cmmn::smpl_rho}) {
+        ASSERT_EQ(s->size(), static_cast<std::size_t>(kMainIterations));
+        EXPECT_TRUE(std::is_sorted(s->begin(), s->end()));
+    }
+    // The posterior mean of mu1 stays near the sample mean (flat priors).
+    EXPECT_NEAR(result.means.mu1, file.summary.m1, 0.5 * file.summary.s1);
+    EXPECT_GT(result.means.rho, 0.5);
+    for (double rate : {result.rates.mu1, result.rates.mu2, result.rates.sgm1, result.rates.sgm2, result.rates.rho}) {
+        EXPECT_GE(rate, 0.25);
+        EXPECT_LE(rate, 0.55);
+    }
+}
+
+TEST(TuneAndRun, SameInputGivesTheSameLines)
+{
+    const DataFile file = SmallFile();
+    LineList a, b;
+    TuneAndRun(a, file);
+    const std::vector<double> first = cmmn::smpl_rho;
+    TuneAndRun(b, file);
+    EXPECT_EQ(a.lines, b.lines);
+    EXPECT_EQ(first, cmmn::smpl_rho);
+}
+
+TEST(WriteDataSections, HeaderListingAndSummary)
+{
+    DataFile file = SmallFile();
+    LineList out;
+    WriteDataSections(out, file);
+    ASSERT_EQ(out.lines.size(), 4u + 2u + 12u + 4u);
+    EXPECT_EQ(out.lines[0], "Data file.../data/small.txt");
+    EXPECT_EQ(out.lines[1], "");
+    EXPECT_EQ(out.lines[2], "");
+    EXPECT_EQ(out.lines[3], "Number of data = 12");
+    EXPECT_EQ(out.lines[5], "Data...");
+    EXPECT_EQ(out.lines[6], "       1.2       2.1");
+    EXPECT_EQ(out.lines[18], "");
+    EXPECT_EQ(out.lines[19].rfind("Mean1 = ", 0), 0u);
+    EXPECT_EQ(out.lines[21].rfind("Correlation = ", 0), 0u);
+}
+
+} // namespace
+} // namespace Kestrane
