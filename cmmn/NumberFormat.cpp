@@ -1,1 +1,284 @@
 #include "cmmn/NumberFormat.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+
+namespace cmmn {
+
+namespace {
+
+// Significant digits kept before any further rounding, and the widest
+// to_chars output for them: "-d.ddddddddddddddde-308" fits easily.
+constexpr int kSignificant = 15;
+constexpr std::size_t kCharsBuffer = 64;
+
+// Exponents beyond this bound are far outside the double range, so clamping
+// the parsed exponent to it keeps the arithmetic in int without changing
+// whether a value overflows or underflows.
+constexpr long kExponentClamp = 100000;
+
+NumberLocale& MutableUserLocale() {
+    static NumberLocale loc;
+    return loc;
+}
+
+// |v| rounded to 15 significant digits, as the 15 digits d0..d14 and the
+// decimal exponent of d0 (|v| ~ d0.d1...d14 * 10^exponent). v is finite and
+// non-zero. to_chars rounds the exact binary value correctly, so this is the
+// same decimal that printf's "%.14E" gives.
+struct Decimal15 {
+    std::string digits;
+    int exponent = 0;
+};
+
+Decimal15 ToDecimal15(double v) {
+    char buf[kCharsBuffer];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v),
+                                   std::chars_format::scientific, kSignificant - 1);
+    const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+    Decimal15 d;
+    const std::size_t e = text.find('e');
+    for (std::size_t i = 0; i < e; ++i) {
+        if (text[i] != '.') d.digits.push_back(text[i]);
+    }
+    int exponent = 0;
+    const char* expBegin = text.data() + e + 1;
+    if (*expBegin == '+') ++expBegin;
+    std::from_chars(expBegin, text.data() + text.size(), exponent);
+    d.exponent = exponent;
+    return d;
+}
+
+std::string NonFinite(double v, const NumberLocale& loc) {
+    if (std::isnan(v)) return "NaN";
+    return v < 0 ? loc.minusSign + "Infinity" : "Infinity";
+}
+
+// Adds one to a string of decimal digits, growing it on a carry out of the
+// first digit ("999" -> "1000").
+void IncrementDigits(std::string& digits) {
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return;
+        }
+        digits[i] = '0';
+    }
+    digits.insert(digits.begin(), '1');
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+const NumberLocale& UserNumberLocale() { return MutableUserLocale(); }
+
+void SetUserNumberLocale(const NumberLocale& loc) { MutableUserLocale() = loc; }
+
+std::string FormatFixed(double v, int decimals, const NumberLocale& loc) {
+    if (!std::isfinite(v)) return NonFinite(v, loc);
+    if (decimals < 0) decimals = 0;
+
+    // `scaled` is |v| * 10^decimals rounded to an integer, as decimal digits.
+    std::string scaled = "0";
+    if (v != 0) {
+        Decimal15 d = ToDecimal15(v);
+        // The last of the 15 digits has weight 10^(exponent - 14); after
+        // scaling, 10^shift.
+        const int shift = d.exponent - (kSignificant - 1) + decimals;
+        if (shift >= 0) {
+            scaled = d.digits + std::string(static_cast<std::size_t>(shift), '0');
+        } else if (-shift <= kSignificant) {
+            // Cut the digits below the unit and round on the first cut digit:
+            // on an exact decimal a '5' there is a tie or more, and both go
+            // away from zero.
+            const std::size_t keep = static_cast<std::size_t>(kSignificant + shift);
+            const bool up = d.digits[keep] >= '5';
+            scaled = d.digits.substr(0, keep);
+            if (scaled.empty()) scaled = "0";
+            if (up) IncrementDigits(scaled);
+        }
+        // Otherwise |v| < 10^-(decimals+1) and the result is zero.
+        const std::size_t firstNonZero = scaled.find_first_not_of('0');
+        scaled.erase(0, firstNonZero == std::string::npos ? scaled.size() - 1 : firstNonZero);
+    }
+
+    const std::size_t places = static_cast<std::size_t>(decimals);
+    if (scaled.size() <= places) scaled.insert(0, places + 1 - scaled.size(), '0');
+    const bool isZero = scaled.find_first_not_of('0') == std::string::npos;
+
+    std::string out;
+    if (v < 0 && !isZero) out = loc.minusSign;
+    out.append(scaled, 0, scaled.size() - places);
+    if (places > 0) {
+        out += loc.decimalPoint;
+        out.append(scaled, scaled.size() - places, places);
+    }
+    return out;
+}
+
+std::string FormatGeneral(double v, const NumberLocale& loc) {
+    if (!std::isfinite(v)) return NonFinite(v, loc);
+    if (v == 0) return "0";
+
+    Decimal15 d = ToDecimal15(v);
+    const std::size_t lastNonZero = d.digits.find_last_not_of('0');
+    d.digits.erase(lastNonZero + 1);
+
+    std::string out;
+    if (v < 0) out = loc.minusSign;
+    const int x = d.exponent;
+    if (x < -4 || x >= kSignificant) {
+        out += d.digits[0];
+        if (d.digits.size() > 1) {
+            out += loc.decimalPoint;
+            out.append(d.digits, 1);
+        }
+        out += x < 0 ? "E-" : "E+";
+        const int magnitude = x < 0 ? -x : x;
+        if (magnitude < 10) out += '0';
+        out += std::to_string(magnitude);
+    } else if (x >= 0) {
+        const std::size_t intDigits = static_cast<std::size_t>(x) + 1;
+        if (d.digits.size() <= intDigits) {
+            out += d.digits;
+            out.append(intDigits - d.digits.size(), '0');
+        } else {
+            out.append(d.digits, 0, intDigits);
+            out += loc.decimalPoint;
+            out.append(d.digits, intDigits);
+        }
+    } else {
+        out += '0';
+        out += loc.decimalPoint;
+        out.append(static_cast<std::size_t>(-x - 1), '0');
+        out += d.digits;
+    }
+    return out;
+}
+
+std::string FormatInt(long long v, const NumberLocale& loc) {
+    char buf[kCharsBuffer];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+    std::string out;
+    if (!text.empty() && text.front() == '-') {
+        out = loc.minusSign;
+        text.remove_prefix(1);
+    }
+    out += text;
+    return out;
+}
+
+std::string PadLeft(std::string_view text, std::size_t width) {
+    std::size_t codePoints = 0;
+    for (const char c : text) {
+        // UTF-8 continuation bytes are 10xxxxxx; every other byte starts a
+        // code point.
+        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) ++codePoints;
+    }
+    std::string out;
+    if (codePoints < width) out.assign(width - codePoints, ' ');
+    out += text;
+    return out;
+}
+
+std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc) {
+    std::string_view rest = text;
+    // An optional sign: '+', '-' or the locale's minus sign (which may be
+    // several bytes, U+2212 for one). Consumes it and returns whether it was
+    // negative.
+    auto takeSign = [&] {
+        if (!rest.empty() && rest.front() == '+') {
+            rest.remove_prefix(1);
+            return false;
+        }
+        if (!rest.empty() && rest.front() == '-') {
+            rest.remove_prefix(1);
+            return true;
+        }
+        if (!loc.minusSign.empty() && rest.substr(0, loc.minusSign.size()) == loc.minusSign) {
+            rest.remove_prefix(loc.minusSign.size());
+            return true;
+        }
+        return false;
+    };
+    auto takeDigits = [&] {
+        std::size_t n = 0;
+        while (n < rest.size() && IsDigit(rest[n])) ++n;
+        const std::string_view digits = rest.substr(0, n);
+        rest.remove_prefix(n);
+        return digits;
+    };
+
+    const bool negative = takeSign();
+    const std::string_view intPart = takeDigits();
+    std::string_view fracPart;
+    if (!loc.decimalPoint.empty() && rest.substr(0, loc.decimalPoint.size()) == loc.decimalPoint) {
+        rest.remove_prefix(loc.decimalPoint.size());
+        fracPart = takeDigits();
+    }
+    if (intPart.empty() && fracPart.empty()) return std::nullopt;
+
+    bool expNegative = false;
+    std::string_view expPart;
+    if (!rest.empty() && (rest.front() == 'e' || rest.front() == 'E')) {
+        rest.remove_prefix(1);
+        expNegative = takeSign();
+        expPart = takeDigits();
+        if (expPart.empty()) return std::nullopt;
+    }
+    if (!rest.empty()) return std::nullopt;
+
+    // The number again in the one form from_chars reads whatever the global
+    // locale: digits, '.', digits, 'e', exponent.
+    std::string canonical;
+    canonical.reserve(intPart.size() + fracPart.size() + expPart.size() + 4);
+    canonical += intPart.empty() ? std::string_view("0") : intPart;
+    if (!fracPart.empty()) {
+        canonical += '.';
+        canonical += fracPart;
+    }
+    if (!expPart.empty()) {
+        canonical += expNegative ? "e-" : "e";
+        canonical += expPart;
+    }
+
+    double magnitude = 0;
+    const char* first = canonical.data();
+    const char* last = first + canonical.size();
+    const auto res = std::from_chars(first, last, magnitude, std::chars_format::general);
+    if (res.ptr != last) return std::nullopt;
+    if (res.ec == std::errc::result_out_of_range) {
+        // Out of range either way: decide by the decimal exponent of the first
+        // non-zero digit whether it is too large (not a number) or too small
+        // (zero).
+        long exponent = 0;
+        for (const char c : expPart) {
+            exponent = exponent * 10 + (c - '0');
+            if (exponent > kExponentClamp) {
+                exponent = kExponentClamp;
+                break;
+            }
+        }
+        if (expNegative) exponent = -exponent;
+        const std::size_t intLead = intPart.find_first_not_of('0');
+        long lead;
+        if (intLead != std::string_view::npos) {
+            lead = static_cast<long>(intPart.size() - intLead) - 1;
+        } else {
+            const std::size_t fracLead = fracPart.find_first_not_of('0');
+            if (fracLead == std::string_view::npos) return negative ? -0.0 : 0.0;
+            lead = -static_cast<long>(fracLead) - 1;
+        }
+        if (exponent + lead >= 0) return std::nullopt;
+        magnitude = 0;
+    } else if (res.ec != std::errc()) {
+        return std::nullopt;
+    }
+    return negative ? -magnitude : magnitude;
+}
+
+} // namespace cmmn
