@@ -27,12 +27,24 @@ public:
     // The next line as UTF-8, without its line end. BadEncoding leaves the
     // raw line undecoded; LineNumber() is the 1-based number of the line
     // just read.
+    // IoError is a failed read; End follows the last line.
     Status ReadLine(std::string& line);
     int LineNumber() const { return lineNumber_; }
 
 private:
+    // Refills buffer_ from the file; false at the end of the file or on a
+    // read error (then readError_ is set).
+    bool Fill();
+    // The next byte without consuming it, or -1 at the end or on an error.
+    int Peek();
+
     std::FILE* file_ = nullptr;
     int lineNumber_ = 0;
+    // Bytes read ahead from file_; buffer_[pos_] is the next one.
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    bool readError_ = false;
+    std::string raw_;  // the line's bytes before decoding
 };
 
 // The report writer ("fout"): buffered, CP932, CR LF.
@@ -58,6 +70,10 @@ private:
     std::FILE* file_ = nullptr;
     std::string path_;
     int errno_ = 0;  // first write error, 0 when none
+
+    // Records the first failure only: later ones are its consequences.
+    void Fail(int err);
+    bool Report(std::string* error) const;
 };
 
 } // namespace Kestrane

@@ -1,1 +1,289 @@
+#include "report/Report.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempFile.h"
+#include "cmmn/NumberFormat.h"
+#include "report/TextFile.h"
+
+namespace {
+
+using Kestrane::LineSink;
+using Kestrane::Param;
+using Kestrane::ParamValues;
+using Kestrane::ReportWriter;
+using Kestrane::ShortName;
+using Kestrane::testfiles::ReadBytes;
+using Kestrane::testfiles::TempFile;
+namespace report = Kestrane::report;
+using Lines = std::vector<std::string>;
+
+class LineList : public LineSink {
+public:
+    void WriteLine(std::string_view utf8) override { lines.emplace_back(utf8); }
+    Lines lines;
+};
+
+// Sets the process-wide number locale for one test and puts "C" back.
+class ScopedNumberLocale {
+public:
+    explicit ScopedNumberLocale(const cmmn::NumberLocale& loc) { cmmn::SetUserNumberLocale(loc); }
+    ~ScopedNumberLocale() { cmmn::SetUserNumberLocale(cmmn::NumberLocale{}); }
+    ScopedNumberLocale(const ScopedNumberLocale&) = delete;
+    ScopedNumberLocale& operator=(const ScopedNumberLocale&) = delete;
+};
+
+const cmmn::NumberLocale kComma{"de_DE.UTF-8", ",", "-"};
+
+// The pairs (1, 2), (2, 4), (3, 6) with their exact summary m1 = 2, s1 = 1,
+// m2 = 4, s2 = 2, r = 1. The data reader refuses this set as perfectly
+// correlated, so it never reaches a real report; the writers still must lay
+// it out like any other.
+const double kRow1[] = {1, 2};
+const double kRow2[] = {2, 4};
+const double kRow3[] = {3, 6};
+const double* const kThreePairs[] = {kRow1, kRow2, kRow3};
+
+void WriteThreePairs(LineSink& out) {
+    report::WriteDataListing(out, kThreePairs, 3);
+    report::WriteDataSummary(out, 2, 1, 4, 2, 1);
+}
+
+const Lines kThreePairsLines = {
+    "",
+    "Data...",
+    "         1         2",
+    "         2         4",
+    "         3         6",
+    "",
+    "Mean1 =    2.00000     SD1 =    1.00000",
+    "Mean2 =    4.00000     SD2 =    2.00000",
+    "Correlation =    1.00000",
+};
+
+TEST(Report, ThreePairListingAndSummary) {
+    LineList out;
+    WriteThreePairs(out);
+    EXPECT_EQ(out.lines, kThreePairsLines);
+}
+
+TEST(Report, ThreePairListingInTheFile) {
+    TempFile file;
+    ReportWriter out;
+    std::string error;
+    ASSERT_TRUE(out.Create(file.Path(), &error)) << error;
+    WriteThreePairs(out);
+    ASSERT_TRUE(out.Close(&error)) << error;
+    std::string expected;
+    for (const std::string& line : kThreePairsLines) expected += line + "\r\n";
+    EXPECT_EQ(ReadBytes(file.Path()), expected);
+}
+
+TEST(Report, HeaderSection) {
+    LineList out;
+    report::WriteHeaderPath(out, "/home/user/データ.txt");
+    report::WriteHeaderCount(out, 120);
+    EXPECT_EQ(out.lines,
+              (Lines{"Data file.../home/user/データ.txt", "", "", "Number of data = 120"}));
+}
+
+TEST(Report, HeaderPathInCp932) {
+    TempFile file;
+    ReportWriter out;
+    std::string error;
+    ASSERT_TRUE(out.Create(file.Path(), &error)) << error;
+    report::WriteHeaderPath(out, "/d/データ.txt");
+    report::WriteHeaderCount(out, 3);
+    ASSERT_TRUE(out.Close(&error)) << error;
+    EXPECT_EQ(ReadBytes(file.Path()),
+              "Data file.../d/\x83\x66\x81\x5B\x83\x5E.txt\r\n\r\n\r\nNumber of data = 3\r\n");
+}
+
+struct ListingCase {
+    const char* name;
+    double x, y;
+    const char* line;
+};
+
+// Each value in the general form, right-aligned in ten characters; a longer
+// one is written whole and may touch its neighbour.
+const ListingCase kListing[] = {
+    {"small exponent", 0.00001, 123456, "     1E-05    123456"},
+    {"as parsed, not as typed", 1.50, 2e1, "       1.5        20"},
+    {"negative", -2.5, -0.0, "      -2.5         0"},
+    {"exactly ten", 1234567890, 0.1234567, "1234567890 0.1234567"},
+    {"too wide touches", 123456789012345678.0, 1.0 / 3.0,
+     "1.23456789012346E+170.333333333333333"},
+};
+
+TEST(Report, DataListingLines) {
+    for (const ListingCase& c : kListing) {
+        SCOPED_TRACE(c.name);
+        const double row[] = {c.x, c.y};
+        const double* const X[] = {row};
+        LineList out;
+        report::WriteDataListing(out, X, 1);
+        EXPECT_EQ(out.lines, (Lines{"", "Data...", c.line}));
+    }
+}
+
+TEST(Report, DataSummaryNegativeAndWide) {
+    LineList out;
+    report::WriteDataSummary(out, -0.000001, 12345678.123456, -172.25, 0.5, -0.987654321);
+    EXPECT_EQ(out.lines, (Lines{"",
+                                "Mean1 =    0.00000     SD1 = 12345678.12346",
+                                "Mean2 = -172.25000     SD2 =    0.50000",
+                                "Correlation =   -0.98765"}));
+}
+
+const ParamValues kMeans{1.23456789, -4.5, 2.000005, 0.75, -0.3};
+const ParamValues kRates{0.2345, 0.3, 0.5, 0.4999, 1.0};
+
+const Lines kRateLines = {
+    "r_acpt_mean1 = 0.23450",
+    "r_acpt_mean2 = 0.30000",
+    "r_acpt_sd1 = 0.50000",
+    "r_acpt_sd2 = 0.49990",
+    "r_acpt_rho = 1.00000",
+};
+
+TEST(Report, StageBlock) {
+    LineList out;
+    report::WriteStageBlock(out, kMeans, kRates, 0);
+    Lines expected = {
+        "",
+        "mean1 = 1.23457   sd1 = 2.00001",
+        "mean2 = -4.50000   sd2 = 0.75000",
+        "rho = -0.30000",
+        "",
+    };
+    expected.insert(expected.end(), kRateLines.begin(), kRateLines.end());
+    expected.push_back("n_param = 0");
+    EXPECT_EQ(out.lines, expected);
+}
+
+TEST(Report, MainRunBlock) {
+    LineList out;
+    report::WriteMainRunStart(out);
+    EXPECT_EQ(out.lines, (Lines{"", "Main MCMC started.", ""}));
+    report::WriteMainRunResult(out, kMeans, kRates);
+    Lines expected = {
+        "",
+        "Main MCMC started.",
+        "",
+        "",
+        "mean1(sample) = 1.23457   sd1(sample) = 2.00001",
+        "mean2(sample) = -4.50000   sd2(sample) = 0.75000",
+        "rho(sample)   = -0.30000",
+        "",
+    };
+    expected.insert(expected.end(), kRateLines.begin(), kRateLines.end());
+    EXPECT_EQ(out.lines, expected);
+}
+
+struct ParamCase {
+    Param p;
+    const char* interval2;
+    const char* interval3;
+    const char* density2;
+    const char* density3;
+};
+
+const ParamCase kParams[] = {
+    {Param::Mu1, "Q1(mu1) = 1.00000   Med(mu1) = 2.00000   Q3(mu1) = 3.00000",
+     "95% Credible Interval(mu1) = [-0.50000, 4.50000]", "k_w(mu1) = 0.012", "Mod(mu1) = 1.98765"},
+    {Param::Sgm1, "Q1(sgm1) = 1.00000   Med(sgm1) = 2.00000   Q3(sgm1) = 3.00000",
+     "95% Credible Interval(sgm1) = [-0.50000, 4.50000]", "k_w(sgm1) = 0.012",
+     "Mod(sgm1) = 1.98765"},
+    {Param::Mu2, "Q1(mu2) = 1.00000   Med(mu2) = 2.00000   Q3(mu2) = 3.00000",
+     "95% Credible Interval(mu2) = [-0.50000, 4.50000]", "k_w(mu2) = 0.012", "Mod(mu2) = 1.98765"},
+    {Param::Sgm2, "Q1(sgm2) = 1.00000   Med(sgm2) = 2.00000   Q3(sgm2) = 3.00000",
+     "95% Credible Interval(sgm2) = [-0.50000, 4.50000]", "k_w(sgm2) = 0.012",
+     "Mod(sgm2) = 1.98765"},
+    {Param::Rho, "Q1(rho) = 1.00000   Med(rho) = 2.00000   Q3(rho) = 3.00000",
+     "95% Credible Interval(rho) = [-0.50000, 4.50000]", "k_w(rho) = 0.012", "Mod(rho) = 1.98765"},
+};
+
+// Arguments in the order Q1, median, Q3, then the interval's ends; the
+// values differ so that a swap shows.
+TEST(Report, IntervalBlocks) {
+    for (const ParamCase& c : kParams) {
+        SCOPED_TRACE(ShortName(c.p));
+        LineList out;
+        report::WriteIntervalBlock(out, c.p, 1, 2, 3, -0.5, 4.5);
+        EXPECT_EQ(out.lines, (Lines{"", c.interval2, c.interval3}));
+    }
+}
+
+TEST(Report, DensityBlocks) {
+    for (const ParamCase& c : kParams) {
+        SCOPED_TRACE(ShortName(c.p));
+        LineList out;
+        report::WriteDensityBlock(out, c.p, 0.012, 1.987654);
+        EXPECT_EQ(out.lines, (Lines{"", c.density2, c.density3}));
+    }
+}
+
+TEST(Report, DensityWidthInGeneralForm) {
+    LineList out;
+    report::WriteDensityBlock(out, Param::Rho, 0.00005, -0.000004);
+    EXPECT_EQ(out.lines, (Lines{"", "k_w(rho) = 5E-05", "Mod(rho) = 0.00000"}));
+}
+
+TEST(Report, ShortNames) {
+    EXPECT_EQ(ShortName(Param::Mu1), "mu1");
+    EXPECT_EQ(ShortName(Param::Mu2), "mu2");
+    EXPECT_EQ(ShortName(Param::Sgm1), "sgm1");
+    EXPECT_EQ(ShortName(Param::Sgm2), "sgm2");
+    EXPECT_EQ(ShortName(Param::Rho), "rho");
+}
+
+TEST(Report, CommaLocale) {
+    ScopedNumberLocale comma(kComma);
+    LineList out;
+    const double row[] = {1.5, -0.00001};
+    const double* const X[] = {row};
+    report::WriteDataListing(out, X, 1);
+    report::WriteDataSummary(out, 2, 1, -4.25, 2, 0.5);
+    report::WriteIntervalBlock(out, Param::Sgm2, 1, 2, 3, -0.5, 4.5);
+    report::WriteDensityBlock(out, Param::Mu2, 0.012, 1.987654);
+    report::WriteHeaderCount(out, 100000);
+    EXPECT_EQ(out.lines, (Lines{
+                             "",
+                             "Data...",
+                             "       1,5    -1E-05",
+                             "",
+                             "Mean1 =    2,00000     SD1 =    1,00000",
+                             "Mean2 =   -4,25000     SD2 =    2,00000",
+                             "Correlation =    0,50000",
+                             "",
+                             "Q1(sgm2) = 1,00000   Med(sgm2) = 2,00000   Q3(sgm2) = 3,00000",
+                             "95% Credible Interval(sgm2) = [-0,50000, 4,50000]",
+                             "",
+                             "k_w(mu2) = 0,012",
+                             "Mod(mu2) = 1,98765",
+                             "Number of data = 100000",
+                         }));
+}
+
+// A locale whose minus sign is U+2212: the lines carry it, and the file
+// holds the hyphen-minus, which CP932 has.
+TEST(Report, Utf8MinusSignInTheFile) {
+    ScopedNumberLocale minus(cmmn::NumberLocale{"sv_SE.UTF-8", ",", "\u2212"});
+    LineList lines;
+    report::WriteDensityBlock(lines, Param::Rho, 0.05, -0.25);
+    EXPECT_EQ(lines.lines, (Lines{"", "k_w(rho) = 0,05", "Mod(rho) = \u22120,25000"}));
+
+    TempFile file;
+    ReportWriter out;
+    std::string error;
+    ASSERT_TRUE(out.Create(file.Path(), &error)) << error;
+    report::WriteDensityBlock(out, Param::Rho, 0.05, -0.25);
+    ASSERT_TRUE(out.Close(&error)) << error;
+    EXPECT_EQ(ReadBytes(file.Path()), "\r\nk_w(rho) = 0,05\r\nMod(rho) = -0,25000\r\n");
+}
+
+} // namespace
