@@ -1,0 +1,274 @@
+#include "app/MyForm.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+#include <utility>
+#include <variant>
+
+#include "analysis/AnalysisRun.h"
+#include "graphs/GraphMu1.h"
+#include "graphs/GraphMu2.h"
+#include "graphs/GraphRho.h"
+#include "graphs/GraphSgm1.h"
+#include "graphs/GraphSgm2.h"
+#include "graphs/Toolkit.h"
+
+namespace Kestrane {
+
+namespace {
+
+constexpr double kLabelPoints = 10.8;
+const char kTextFilter[] = "Text File (*.txt)|*.txt";
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, const LayoutScale& scale,
+                        int left, int top, int width, int height)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    Place(*button, scale, left, top, width, height);
+    return button;
+}
+
+// Holds a counter up for the length of a scope.
+class BusyScope {
+public:
+    explicit BusyScope(int& busy) : busy_(busy) { ++busy_; }
+    ~BusyScope() { --busy_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    int& busy_;
+};
+
+} // namespace
+
+MyForm::MyForm(QWidget* parent)
+    : QDialog(parent)
+{
+    InitializeComponent();
+}
+
+MyForm::~MyForm() = default;
+
+void MyForm::InitializeComponent()
+{
+    components = new QObject(this);
+    const LayoutScale scale = ScaleFor(*this, kDesignCell);
+
+    label1 = new QLabel("GOボタンをクリックして下さい", this);
+    label1->setObjectName("label1");
+    label1->setFont(DesignFont(kUiGothic, kLabelPoints));
+    PlaceAutoSize(*label1, scale, 23, 51);
+
+    buttonGO = MakeButton(this, "buttonGO", "GO", scale, 41, 95, 56, 25);
+    buttonClose = MakeButton(this, "buttonClose", "Close", scale, 179, 95, 56, 25);
+
+    openFileDialog1 = new FileDialog(FileDialog::Mode::Open, components);
+    openFileDialog1->setObjectName("openFileDialog1");
+    saveFileDialog1 = new FileDialog(FileDialog::Mode::Save, components);
+    saveFileDialog1->setObjectName("saveFileDialog1");
+
+    buttonMu1 = MakeButton(this, "buttonMu1", "mu1", scale, 41, 181, 56, 26);
+    buttonMu2 = MakeButton(this, "buttonMu2", "mu2", scale, 179, 181, 56, 26);
+    buttonSgm1 = MakeButton(this, "buttonSgm1", "sigma1", scale, 41, 241, 56, 23);
+    buttonSgm2 = MakeButton(this, "buttonSgm2", "sigma2", scale, 179, 241, 56, 23);
+    buttonRho = MakeButton(this, "buttonRho", "rho", scale, 112, 136, 56, 23);
+
+    QWidget* tabOrder[] = {buttonGO, buttonClose, buttonMu1, buttonMu2, buttonSgm1, buttonSgm2, buttonRho};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    setObjectName("MyForm");
+    setWindowTitle("MyForm");
+    resize(scale.X(279), scale.Y(301));
+
+    connect(buttonGO, &QPushButton::clicked, this, &MyForm::buttonGO_Click);
+    connect(buttonClose, &QPushButton::clicked, this, &MyForm::buttonClose_Click);
+    connect(buttonMu1, &QPushButton::clicked, this, &MyForm::buttonMu1_Click);
+    connect(buttonMu2, &QPushButton::clicked, this, &MyForm::buttonMu2_Click);
+    connect(buttonSgm1, &QPushButton::clicked, this, &MyForm::buttonSgm1_Click);
+    connect(buttonSgm2, &QPushButton::clicked, this, &MyForm::buttonSgm2_Click);
+    connect(buttonRho, &QPushButton::clicked, this, &MyForm::buttonRho_Click);
+}
+
+std::string MyForm::SeekStr(std::string_view str, int pos) const
+{
+    return Kestrane::SeekStr(str, pos);
+}
+
+double MyForm::scale_sgm(double acpt_r, int& ck) const
+{
+    return Kestrane::scale_sgm(acpt_r, ck);
+}
+
+void MyForm::setVisible(bool visible)
+{
+    if (visible && !loaded_) {
+        loaded_ = true;
+        MyForm_Load();
+    }
+    QDialog::setVisible(visible);
+}
+
+void MyForm::MyForm_Load()
+{
+    for (QPushButton* button : {buttonMu1, buttonMu2, buttonSgm1, buttonSgm2, buttonRho})
+        button->setEnabled(false);
+}
+
+void MyForm::buttonGO_Click()
+{
+    QString inputPath;
+    QString reportPath;
+    if (!AskFile(*openFileDialog1, "入力データファイル名 ?", inputPath))
+        return;
+    if (!AskFile(*saveFileDialog1, "出力データファイル名 ?", reportPath))
+        return;
+    std::optional<DataFile> file = ReadInput(inputPath);
+    if (!file || !CreateReport(reportPath))
+        return;
+
+    {
+        const BusyScope busy(busy_);
+        ShowRunning();
+        WriteDataSections(*fout, *file);
+        TuneAndRun(*fout, *file);
+        file.reset();
+        if (!closeRequested_) {
+            ShowFinished();
+            OpenGraph<GraphMu1>();
+        }
+    }
+    if (closeRequested_)
+        FinishClose();
+}
+
+bool MyForm::AskFile(FileDialog& dialog, const char* title, QString& path)
+{
+    dialog.Title = QString::fromUtf8(title);
+    dialog.Filter = kTextFilter;
+    dialog.FileName.clear();
+    if (!dialog.ShowDialog(this))
+        return false;
+    path = dialog.FileName;
+    return true;
+}
+
+std::optional<DataFile> MyForm::ReadInput(const QString& path)
+{
+    std::variant<DataFile, DataError> read = ReadDataFile(path.toStdString());
+    if (auto* error = std::get_if<DataError>(&read)) {
+        ShowMessageBox(this, QString::fromStdString(error->message));
+        return std::nullopt;
+    }
+    return std::move(std::get<DataFile>(read));
+}
+
+bool MyForm::CreateReport(const QString& path)
+{
+    auto writer = std::make_unique<ReportWriter>();
+    std::string error;
+    if (!writer->Create(path.toStdString(), &error)) {
+        ShowMessageBox(this, QString::fromStdString(error));
+        return false;
+    }
+    fout = std::move(writer);
+    return true;
+}
+
+void MyForm::ShowRunning()
+{
+    buttonGO->setEnabled(false);
+    SetAutoSizeText(*label1, "計算中です。");
+}
+
+void MyForm::ShowFinished()
+{
+    for (QPushButton* button : {buttonMu1, buttonMu2, buttonSgm1, buttonSgm2, buttonRho})
+        button->setEnabled(true);
+    SetAutoSizeText(*label1, "ボタンをクリックして下さい。");
+}
+
+template <class Graph>
+void MyForm::OpenGraph()
+{
+    {
+        const BusyScope busy(busy_);
+        Graph graph(this);
+        graph.fout = fout.get();
+        graph.exec();
+    }
+    if (closeRequested_ && busy_ == 0)
+        FinishClose();
+}
+
+void MyForm::buttonMu1_Click()
+{
+    OpenGraph<GraphMu1>();
+}
+
+void MyForm::buttonMu2_Click()
+{
+    OpenGraph<GraphMu2>();
+}
+
+void MyForm::buttonSgm1_Click()
+{
+    OpenGraph<GraphSgm1>();
+}
+
+void MyForm::buttonSgm2_Click()
+{
+    OpenGraph<GraphSgm2>();
+}
+
+void MyForm::buttonRho_Click()
+{
+    OpenGraph<GraphRho>();
+}
+
+void MyForm::buttonClose_Click()
+{
+    buttonClose->setEnabled(false);
+    RequestClose();
+}
+
+void MyForm::RequestClose()
+{
+    if (busy_ > 0)
+        closeRequested_ = true;
+    else
+        FinishClose();
+}
+
+void MyForm::FinishClose()
+{
+    closeRequested_ = false;
+    if (fout) {
+        const QString path = QString::fromStdString(fout->Path());
+        std::string error;
+        const bool closed = fout->Close(&error);
+        fout.reset();
+        ShowMessageBox(this, closed ? path + " was saved."
+                                    : path + " could not be saved completely: " + QString::fromStdString(error));
+    }
+    done(QDialog::Accepted);
+}
+
+void MyForm::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (buttonClose->isEnabled())
+        buttonClose_Click();
+}
+
+void MyForm::reject()
+{
+}
+
+} // namespace Kestrane

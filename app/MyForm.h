@@ -1,0 +1,89 @@
+// MyForm: the main window. GO runs the one analysis of a program run (data
+// phase, tuning stages, main run) and opens the mu1 density window; the five
+// parameter buttons open density windows; Close closes the report and the
+// program. The window owns the report writer `fout` from the confirmation of
+// the output dialog until Close, and lends it to each density window.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "analysis/DataReader.h"
+#include "report/TextFile.h"
+
+class QLabel;
+class QPushButton;
+class QCloseEvent;
+
+namespace Kestrane {
+
+class FileDialog;
+
+class MyForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit MyForm(QWidget* parent = nullptr);
+    ~MyForm() override;
+
+    // Field pos of a data line; the reading itself is shared with the batch tool.
+    std::string SeekStr(std::string_view str, int pos) const;
+    // Factor for a proposal width at acceptance rate acpt_r (counts into ck).
+    double scale_sgm(double acpt_r, int& ck) const;
+
+protected:
+    void setVisible(bool visible) override;
+    // The title bar and the system menu close as the Close button does.
+    void closeEvent(QCloseEvent* event) override;
+    // Escape does not close the main window; only Close and the title bar do.
+    void reject() override;
+
+private:
+    void InitializeComponent();
+    void MyForm_Load();
+    void buttonGO_Click();
+    void buttonClose_Click();
+    void buttonMu1_Click();
+    void buttonMu2_Click();
+    void buttonSgm1_Click();
+    void buttonSgm2_Click();
+    void buttonRho_Click();
+
+    // The phases of GO.
+    bool AskFile(FileDialog& dialog, const char* title, QString& path);
+    std::optional<DataFile> ReadInput(const QString& path);
+    bool CreateReport(const QString& path);
+    void ShowRunning();
+    void ShowFinished();
+
+    template <class Graph>
+    void OpenGraph();
+    // Closes the report (with its message) and the window.
+    void FinishClose();
+    // Runs Close now, or once the analysis or density window in progress has
+    // ended; the report is never closed under a writer still using it.
+    void RequestClose();
+
+    QLabel* label1 = nullptr;
+    QPushButton* buttonGO = nullptr;
+    QPushButton* buttonClose = nullptr;
+    FileDialog* openFileDialog1 = nullptr;
+    FileDialog* saveFileDialog1 = nullptr;
+    QPushButton* buttonMu1 = nullptr;
+    QPushButton* buttonMu2 = nullptr;
+    QPushButton* buttonSgm1 = nullptr;
+    QPushButton* buttonSgm2 = nullptr;
+    QPushButton* buttonRho = nullptr;
+    QObject* components = nullptr;
+    std::unique_ptr<ReportWriter> fout;
+
+    bool loaded_ = false;
+    int busy_ = 0;              // an analysis or a density window is running
+    bool closeRequested_ = false;
+};
+
+} // namespace Kestrane

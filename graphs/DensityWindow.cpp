@@ -1,0 +1,303 @@
+#include "graphs/DensityWindow.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <QPushButton>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "cmmn/NumberFormat.h"
+#include "cmmn/cmmn.h"
+#include "graphs/Toolkit.h"
+
+namespace Kestrane {
+
+namespace {
+
+const std::array<GraphVariant, 5> kVariants = {{
+    {Param::Mu1, "GraphMu1", "Mod(mu1) = ", kWideDesignCell, 335, 329, 10.8, 2, 0, 10.8,
+     {6, 22, 86, 25}, {6, 86, 86, 33}, {6, 181, 86, 38}, {6, 263, 86, 34}},
+    {Param::Mu2, "GraphMu2", "Mod(mu2) = ", kDesignCell, 396, 388, 11.25, 0, 0, 11.25,
+     {3, 27, 78, 22}, {3, 96, 78, 26}, {3, 184, 78, 27}, {3, 268, 78, 26}},
+    {Param::Sgm1, "GraphSgm1", "Mod(sgm1) = ", kDesignCell, 284, 297, 12, 2, 0, 11.25,
+     {3, 19, 77, 22}, {3, 82, 77, 27}, {3, 162, 77, 26}, {3, 244, 77, 27}},
+    {Param::Sgm2, "GraphSgm2", "Mod(sgm2) = ", kDesignCell, 284, 261, 12, 0, 0, 11.25,
+     {-1, 19, 75, 22}, {-1, 72, 75, 29}, {-1, 143, 75, 27}, {-1, 223, 75, 26}},
+    {Param::Rho, "GraphRho", "Mod(rho) = ", kDesignCell, 284, 261, 12, 1, -1, 11.25,
+     {4, 18, 75, 22}, {4, 72, 75, 27}, {4, 146, 75, 26}, {4, 223, 75, 26}},
+}};
+
+constexpr int kFramePen = 3;  // frame and ticks
+constexpr int kCurvePen = 5;
+constexpr int kNoSpreadDecimals = 5;
+
+const char kSaveFilter[] = "Bitmap(*.bmp)|*.bmp";
+
+void Place(QWidget& control, const LayoutScale& scale, const PixelRect& r)
+{
+    Kestrane::Place(control, scale, r.left, r.top, r.width, r.height);
+}
+
+QFont PictureFont(int pixels)
+{
+    QFont font(QString::fromUtf8(kGothic));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QString ToQString(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// Left top corner at the placement's point.
+void DrawText(QPainter& painter, const QFont& font, const TextPlacement& text)
+{
+    painter.setFont(font);
+    painter.drawText(QPointF(text.left, text.top + QFontMetricsF(font).ascent()), ToQString(text.text));
+}
+
+void PaintFrame(QPainter& painter, const PixelRect& frame)
+{
+    QPen pen(Qt::black, kFramePen);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(frame.left, frame.top, frame.width, frame.height));
+}
+
+void PaintCurveAndTexts(QImage& image, const DensityPicture& picture, const QFont& font)
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    QPolygon curve;
+    curve.reserve(static_cast<qsizetype>(picture.curve.size()));
+    for (const PixelPoint& p : picture.curve)
+        curve << QPoint(p.x, p.y);
+    QPen curvePen(Qt::black, kCurvePen);
+    curvePen.setJoinStyle(Qt::RoundJoin);
+    curvePen.setCapStyle(Qt::RoundCap);
+    painter.setPen(curvePen);
+    painter.drawPolyline(curve);
+
+    painter.setPen(Qt::black);
+    DrawText(painter, font, picture.title);
+
+    QPen tickPen(Qt::black, kFramePen);
+    tickPen.setCapStyle(Qt::FlatCap);
+    for (const TickMark& tick : picture.ticks) {
+        painter.setPen(tickPen);
+        painter.drawLine(QPoint(tick.from.x, tick.from.y), QPoint(tick.to.x, tick.to.y));
+        painter.setPen(Qt::black);
+        DrawText(painter, font, tick.label);
+    }
+}
+
+} // namespace
+
+const GraphVariant& VariantOf(Param p)
+{
+    return kVariants[static_cast<std::size_t>(p)];
+}
+
+DensityWindow::DensityWindow(Param p, QWidget* parent)
+    : QDialog(parent), variant_(VariantOf(p))
+{
+    InitializeComponent();
+}
+
+DensityWindow::~DensityWindow() = default;
+
+void DensityWindow::InitializeComponent()
+{
+    const LayoutScale scale = ScaleFor(*this, variant_.designCell);
+
+    label1 = new QLabel("kw =", this);
+    label1->setObjectName("label1");
+    label1->setFont(DesignFont(kUiGothic, variant_.labelPoints));
+    PlaceAutoSize(*label1, scale, variant_.labelLeft, variant_.labelTop);
+
+    textBox1 = new QLineEdit(this);
+    textBox1->setObjectName("textBox1");
+    textBox1->setFont(DesignFont(kUiGothic, variant_.boxPoints));
+    Place(*textBox1, scale, variant_.textBox);
+
+    buttonReDraw = new QPushButton("ReDraw", this);
+    buttonReDraw->setObjectName("buttonReDraw");
+    Place(*buttonReDraw, scale, variant_.reDraw);
+
+    buttonSave = new QPushButton("Save", this);
+    buttonSave->setObjectName("buttonSave");
+    Place(*buttonSave, scale, variant_.save);
+
+    buttonClose = new QPushButton("Close", this);
+    buttonClose->setObjectName("buttonClose");
+    Place(*buttonClose, scale, variant_.close);
+
+    pictureBox1 = new PictureBox(this);
+    pictureBox1->setObjectName("pictureBox1");
+
+    saveFileDialog1 = new FileDialog(FileDialog::Mode::Save, this);
+    saveFileDialog1->setObjectName("saveFileDialog1");
+
+    setTabOrder(textBox1, buttonReDraw);
+    setTabOrder(buttonReDraw, buttonSave);
+    setTabOrder(buttonSave, buttonClose);
+
+    // Enter in the width box must not press a default button and close.
+    for (QPushButton* button : {buttonReDraw, buttonSave, buttonClose})
+        button->setAutoDefault(false);
+
+    setObjectName(variant_.name);
+    setWindowTitle(variant_.name);
+    resize(scale.X(variant_.clientWidth), scale.Y(variant_.clientHeight));
+
+    connect(buttonReDraw, &QPushButton::clicked, this, &DensityWindow::buttonReDraw_Click);
+    connect(buttonSave, &QPushButton::clicked, this, &DensityWindow::buttonSave_Click);
+    connect(buttonClose, &QPushButton::clicked, this, &DensityWindow::buttonClose_Click);
+}
+
+void DensityWindow::setVisible(bool visible)
+{
+    if (visible && !loaded_) {
+        loaded_ = true;
+        Load();
+    }
+    QDialog::setVisible(visible);
+}
+
+void DensityWindow::Graph_Load()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+    const QSize client = MaximisedClientSize(*this);
+    const int left = buttonReDraw->x() + buttonReDraw->width() + 1;
+    pictureBox1->setGeometry(left, 0, client.width() - left, client.height());
+    pw = pictureBox1->width();
+    ph = pictureBox1->height();
+
+    const std::vector<double>& s = SampleArray(variant_.param);
+    const double range = s[static_cast<std::size_t>(cmmn::n_data - 1)] - s[0];
+    textBox1->setText(ToQString(range > 0 ? DefaultBandwidthText(range) : cmmn::FormatFixed(range, 3)));
+    DrawGraph();
+}
+
+int DensityWindow::xpos(double x) const
+{
+    return PlotFrame{x0, x1, y0, y1}.xpos(x);
+}
+
+int DensityWindow::ypos(double y) const
+{
+    return PlotFrame{x0, x1, y0, y1}.ypos(y);
+}
+
+std::optional<double> DensityWindow::ReadBandwidth(double range)
+{
+    const std::string text = textBox1->text().toStdString();
+    const std::optional<double> h = cmmn::ParseNumber(text);
+    if (h && std::isfinite(*h) && *h > 0)
+        return h;
+    ShowMessageBox(this, ToQString("kw = \"" + text + "\" is not a bandwidth. Enter a number greater than "
+                                   "zero, such as " + DefaultBandwidthText(range) + ", and press ReDraw."));
+    return std::nullopt;
+}
+
+QImage DensityWindow::BlankPicture() const
+{
+    QImage image(pw, ph, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+void DensityWindow::DrawNoSpread(double value)
+{
+    QImage image = BlankPicture();
+    const QFont font = PictureFont(TextFontPixels(MakePlotFrame(pw, ph)));
+    const QString text = QString("All %1 draws of %2 equal %3: there is no spread to draw a density over.")
+                             .arg(cmmn::n_data)
+                             .arg(ToQString(std::string(ShortName(variant_.param))))
+                             .arg(ToQString(cmmn::FormatFixed(value, kNoSpreadDecimals)));
+    const QFontMetricsF metrics(font);
+    const TextPlacement placement = CentredText(pw, ph, text.toStdString(), metrics.horizontalAdvance(text),
+                                                static_cast<int>(metrics.height()));
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    DrawText(painter, font, placement);
+    painter.end();
+    pictureBox1->SetImage(image);
+}
+
+void DensityWindow::DrawGraph()
+{
+    const std::vector<double>& s = SampleArray(variant_.param);
+    const int n = cmmn::n_data;
+    const double range = s[static_cast<std::size_t>(n - 1)] - s[0];
+    if (!(range > 0)) {
+        DrawNoSpread(s[0]);
+        return;
+    }
+    const std::optional<double> h = ReadBandwidth(range);
+    if (!h)
+        return;
+
+    // The frame first, shown before the long kernel computation.
+    const PlotFrame frame = MakePlotFrame(pw, ph);
+    x0 = frame.x0;
+    x1 = frame.x1;
+    y0 = frame.y0;
+    y1 = frame.y1;
+    QImage image = BlankPicture();
+    {
+        QPainter painter(&image);
+        PaintFrame(painter, FrameRect(frame));
+    }
+    pictureBox1->SetImage(image);
+    repaint();
+
+    const DensityCurve curve = ComputeDensity(s.data(), n, *h);
+    const QFont font = PictureFont(TextFontPixels(frame));
+    const QFontMetricsF metrics(font);
+    const DensityPicture picture = LayoutDensityPicture(
+        pw, ph, curve, variant_.titlePrefix,
+        [&metrics](const std::string& text) { return metrics.horizontalAdvance(ToQString(text)); });
+    PaintCurveAndTexts(image, picture, font);
+    pictureBox1->SetImage(image);
+
+    if (fout != nullptr)
+        report::WriteDensityBlock(*fout, variant_.param, *h, curve.mode);
+}
+
+void DensityWindow::buttonReDraw_Click()
+{
+    DrawGraph();
+}
+
+void DensityWindow::buttonSave_Click()
+{
+    saveFileDialog1->FileName.clear();
+    saveFileDialog1->Filter = kSaveFilter;
+    if (!saveFileDialog1->ShowDialog(this))
+        return;
+    const QString& file = saveFileDialog1->FileName;
+    QImageWriter writer(file, "bmp");
+    if (writer.write(pictureBox1->Image()))
+        ShowMessageBox(this, file + " was saved.");
+    else
+        ShowMessageBox(this, file + " could not be saved: " + writer.errorString() + ".");
+}
+
+void DensityWindow::buttonClose_Click()
+{
+    close();
+}
+
+} // namespace Kestrane

@@ -1,0 +1,102 @@
+// The posterior density window of one parameter, shared by its five twins
+// GraphMu1 ... GraphRho, which differ only in their row of the variants table
+// (which sorted draws they read, the texts that name the parameter, their
+// design-time layout). The window reads the sample store and never changes
+// it; it borrows the report writer `fout` from its opener and only appends
+// density blocks to it.
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+
+#include "analysis/Density.h"
+#include "graphs/DensityGeometry.h"
+#include "graphs/LayoutScale.h"
+#include "report/LineSink.h"
+#include "report/Report.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace Kestrane {
+
+class FileDialog;
+class PictureBox;
+
+// One density window type: places and sizes are design pixels for a font
+// whose cell is designCell.
+struct GraphVariant {
+    Param param;
+    const char* name;         // window title, also the window's object name
+    const char* titlePrefix;  // "Mod(mu1) = ", the start of the picture's title
+    CharCell designCell;
+    int clientWidth, clientHeight;  // when not maximised
+    double labelPoints;
+    int labelLeft, labelTop;
+    double boxPoints;
+    PixelRect textBox, reDraw, save, close;
+};
+
+const GraphVariant& VariantOf(Param p);
+
+class DensityWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    ~DensityWindow() override;
+
+    const GraphVariant& Variant() const { return variant_; }
+
+    // Draws with the bandwidth in textBox1 and appends the density block;
+    // an entry that is not a finite positive number is refused with a
+    // message box, and draws without spread are described in words; neither
+    // appends a block.
+    void DrawGraph();
+
+    int xpos(double x) const;
+    int ypos(double y) const;
+
+protected:
+    DensityWindow(Param p, QWidget* parent);
+
+    // The load handler of the window type (GraphMu1_Load, ...), which runs
+    // Graph_Load; called once, before the window is first shown.
+    virtual void Load() = 0;
+    void Graph_Load();
+
+    void setVisible(bool visible) override;
+
+private:
+    void InitializeComponent();
+    void buttonReDraw_Click();
+    void buttonSave_Click();
+    void buttonClose_Click();
+
+    std::optional<double> ReadBandwidth(double range);
+    QImage BlankPicture() const;
+    void DrawNoSpread(double value);
+
+    const GraphVariant& variant_;
+    bool loaded_ = false;
+
+    QLabel* label1 = nullptr;
+    QLineEdit* textBox1 = nullptr;
+    QPushButton* buttonReDraw = nullptr;
+    QPushButton* buttonSave = nullptr;
+    QPushButton* buttonClose = nullptr;
+    PictureBox* pictureBox1 = nullptr;
+    FileDialog* saveFileDialog1 = nullptr;
+
+public:
+    LineSink* fout = nullptr;  // borrowed; never flushed or closed here
+    int pw = 0, ph = 0;        // picture size, fixed at load
+
+private:
+    double x0 = 0, x1 = 0;     // pixel x of the frame's left and right edges
+    double y0 = 0, y1 = 0;     // pixel y of its bottom and top edges
+};
+
+} // namespace Kestrane

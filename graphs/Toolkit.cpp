@@ -1,0 +1,200 @@
+#include "graphs/Toolkit.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QStringList>
+
+#include <cmath>
+
+namespace Kestrane {
+
+namespace {
+
+constexpr double kDefaultPointSize = 9.0;
+
+// Japanese families that Debian, Fedora and other desktops ship, best first.
+const QStringList kProportionalJapanese = {
+    "IPAPGothic", "IPA Pゴシック", "Noto Sans CJK JP", "Source Han Sans JP",
+    "VL PGothic", "TakaoPGothic", "Droid Sans Japanese",
+};
+const QStringList kFixedJapanese = {
+    "IPAGothic", "IPAゴシック", "Noto Sans Mono CJK JP", "VL Gothic", "TakaoGothic",
+    "Noto Sans CJK JP", "Source Han Sans JP",
+};
+
+// The first installed family of `preferred`, then any family that supports
+// Japanese, so that a machine with some Japanese font always gets one.
+QStringList InstalledJapanese(const QStringList& preferred)
+{
+    const QStringList installed = QFontDatabase::families();
+    QStringList result;
+    for (const QString& family : preferred)
+        if (installed.contains(family, Qt::CaseInsensitive))
+            result << family;
+    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    if (!japanese.isEmpty() && !result.contains(japanese.first()))
+        result << japanese.first();
+    return result;
+}
+
+} // namespace
+
+void InstallJapaneseFontSubstitutes()
+{
+    QFont::insertSubstitutions(QString::fromUtf8(kUiGothic), InstalledJapanese(kProportionalJapanese));
+    QFont::insertSubstitutions(QString::fromUtf8(kGothic), InstalledJapanese(kFixedJapanese));
+}
+
+void InstallToolkit()
+{
+    InstallJapaneseFontSubstitutes();
+    QApplication::setFont(DesignFont(kUiGothic, kDefaultPointSize));
+}
+
+QFont DesignFont(const char* family, double pointSize)
+{
+    QFont font(QString::fromUtf8(family));
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+CharCell FontCell(const QFont& font)
+{
+    static const QString kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const QFontMetricsF metrics(font);
+    return {metrics.horizontalAdvance(kLetters) / static_cast<double>(kLetters.size()), metrics.height()};
+}
+
+LayoutScale ScaleFor(const QWidget& window, CharCell design)
+{
+    return LayoutScale(design, FontCell(window.font()));
+}
+
+QRect ToQRect(const PixelRect& r)
+{
+    return QRect(r.left, r.top, r.width, r.height);
+}
+
+void Place(QWidget& control, const LayoutScale& scale, int left, int top, int width, int height)
+{
+    control.setGeometry(ToQRect(scale.Rect(left, top, width, height)));
+}
+
+void PlaceAutoSize(QLabel& label, const LayoutScale& scale, int left, int top)
+{
+    label.move(scale.X(left), scale.Y(top));
+    label.adjustSize();
+}
+
+void SetAutoSizeText(QLabel& label, const QString& text)
+{
+    label.setText(text);
+    label.adjustSize();
+}
+
+QString QtFileFilter(std::string_view filter)
+{
+    const QStringList pieces = QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())).split('|');
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2) {
+        const QString& description = pieces[i];
+        QString patterns = pieces[i + 1];
+        patterns.replace(';', ' ');
+        if (description.endsWith('(' + patterns + ')'))
+            entries << description;
+        else
+            entries << description + " (" + patterns + ')';
+    }
+    return entries.join(";;");
+}
+
+FileDialog::FileDialog(Mode mode, QObject* parent)
+    : QObject(parent), mode_(mode)
+{
+}
+
+bool FileDialog::ShowDialog(QWidget* owner)
+{
+    QFileDialog dialog(owner, Title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (mode_ == Mode::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    }
+    const QString qtFilter = QtFileFilter(Filter.toStdString());
+    dialog.setNameFilter(qtFilter);
+    // A name typed without an extension gets the first pattern's one.
+    const QString firstPattern = Filter.section('|', 1, 1).section(';', 0, 0);
+    if (firstPattern.startsWith("*.") && firstPattern.count(QChar('*')) == 1)
+        dialog.setDefaultSuffix(firstPattern.mid(2));
+    if (!folder_.isEmpty())
+        dialog.setDirectory(folder_);
+    if (!FileName.isEmpty())
+        dialog.selectFile(FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    FileName = dialog.selectedFiles().first();
+    folder_ = QFileInfo(FileName).absolutePath();
+    return true;
+}
+
+void ShowMessageBox(QWidget* owner, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+PictureBox::PictureBox(QWidget* parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureBox::SetImage(const QImage& image)
+{
+    image_ = image;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+QSize MaximisedClientSize(const QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    QSize size = screen->availableGeometry().size();
+    // A window not shown yet has no frame of its own; take that of the
+    // shown top-level window it belongs to, which the same manager framed.
+    const QWidget* framed = window.isVisible() ? &window : window.parentWidget();
+    if (framed != nullptr) {
+        const QWidget* top = framed->window();
+        if (top->isVisible())
+            size -= top->frameGeometry().size() - top->geometry().size();
+    }
+    return size;
+}
+
+void RepaintAndDoEvents(QWidget& window)
+{
+    window.repaint();
+    QCoreApplication::processEvents();
+}
+
+} // namespace Kestrane
