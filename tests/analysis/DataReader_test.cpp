@@ -168,8 +168,9 @@ TEST_F(ReadDataFileTest, RefusesInvalidFilesWithAClearMessage)
         EXPECT_EQ(error->line, c.line);
         EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;
         EXPECT_EQ(error->message.rfind("The data file \"" + path + "\"", 0), 0u) << error->message;
-        if (c.line > 0)
+        if (c.line > 0) {
             EXPECT_NE(error->message.find("line " + std::to_string(c.line) + ":"), std::string::npos);
+        }
     }
 }
 
