@@ -137,8 +137,10 @@ bool FileDialog::ShowDialog(QWidget* owner)
     dialog.setNameFilter(qtFilter);
     // A name typed without an extension gets the first pattern's one.
     const QString firstPattern = Filter.section('|', 1, 1).section(';', 0, 0);
+    QString suffix;
     if (firstPattern.startsWith("*.") && firstPattern.count(QChar('*')) == 1)
-        dialog.setDefaultSuffix(firstPattern.mid(2));
+        suffix = firstPattern.mid(2);
+    dialog.setDefaultSuffix(suffix);
     if (!folder_.isEmpty())
         dialog.setDirectory(folder_);
     if (!FileName.isEmpty())
@@ -146,6 +148,9 @@ bool FileDialog::ShowDialog(QWidget* owner)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().first();
+    // Qt adds the suffix to a typed name but not to a selected row.
+    if (mode_ == Mode::Save && !suffix.isEmpty() && !QFileInfo(FileName).fileName().contains('.'))
+        FileName += '.' + suffix;
     folder_ = QFileInfo(FileName).absolutePath();
     return true;
 }

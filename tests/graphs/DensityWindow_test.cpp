@@ -1,0 +1,379 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "ModalDriver.h"
+#include "TestSupport.h"
+#include "analysis/Density.h"
+#include "cmmn/NumberFormat.h"
+#include "cmmn/cmmn.h"
+#include "graphs/DensityWindow.h"
+#include "graphs/GraphMu1.h"
+#include "graphs/GraphMu2.h"
+#include "graphs/GraphRho.h"
+#include "graphs/GraphSgm1.h"
+#include "graphs/GraphSgm2.h"
+#include "graphs/Toolkit.h"
+
+using namespace Kestrane;
+using namespace Kestrane::testing;
+
+Q_DECLARE_METATYPE(Kestrane::Param)
+
+namespace {
+
+constexpr int kDraws = 4000;
+
+std::unique_ptr<DensityWindow> MakeGraph(Param p)
+{
+    switch (p) {
+    case Param::Mu1: return std::make_unique<GraphMu1>();
+    case Param::Mu2: return std::make_unique<GraphMu2>();
+    case Param::Sgm1: return std::make_unique<GraphSgm1>();
+    case Param::Sgm2: return std::make_unique<GraphSgm2>();
+    case Param::Rho: return std::make_unique<GraphRho>();
+    }
+    return nullptr;
+}
+
+QLineEdit* TextBox(QWidget& w)
+{
+    return w.findChild<QLineEdit*>("textBox1");
+}
+
+PictureBox* Picture(QWidget& w)
+{
+    return dynamic_cast<PictureBox*>(w.findChild<QWidget*>("pictureBox1"));
+}
+
+QPushButton* Button(QWidget& w, const char* name)
+{
+    return w.findChild<QPushButton*>(name);
+}
+
+double Range(Param p)
+{
+    const std::vector<double>& s = SampleArray(p);
+    return s.back() - s.front();
+}
+
+// The block a drawing with bandwidth h must append.
+std::vector<std::string> BlockFor(Param p, double h)
+{
+    LinesSink expected;
+    const std::vector<double>& s = SampleArray(p);
+    report::WriteDensityBlock(expected, p, h, ComputeDensity(s.data(), cmmn::n_data, h).mode);
+    return expected.lines;
+}
+
+std::vector<std::string> Repeated(const std::vector<std::string>& block, int times)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < times; ++i)
+        lines.insert(lines.end(), block.begin(), block.end());
+    return lines;
+}
+
+// Restores the process-wide number locale when a test changes it.
+class LocaleScope {
+public:
+    explicit LocaleScope(const cmmn::NumberLocale& loc) : saved_(cmmn::UserNumberLocale())
+    {
+        cmmn::SetUserNumberLocale(loc);
+    }
+    ~LocaleScope() { cmmn::SetUserNumberLocale(saved_); }
+
+private:
+    cmmn::NumberLocale saved_;
+};
+
+cmmn::NumberLocale Locale(const QString& decimalPoint)
+{
+    cmmn::NumberLocale loc;
+    loc.name = decimalPoint == "," ? "de_DE" : "C";
+    loc.decimalPoint = decimalPoint.toStdString();
+    return loc;
+}
+
+} // namespace
+
+class DensityWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { FillSampleStore(kDraws); }
+
+    void loadPlacesThePictureAndDrawsOnce_data();
+    void loadPlacesThePictureAndDrawsOnce();
+    void pictureHasFrameCurveAndTexts();
+    void redrawAppendsABlockEachTime();
+    void editedBandwidthIsUsedAsTyped_data();
+    void editedBandwidthIsUsedAsTyped();
+    void refusedBandwidth_data();
+    void refusedBandwidth();
+    void drawsWithoutSpread();
+    void saveWritesA24BitBmp();
+    void saveCancelled();
+    void saveFails();
+};
+
+void DensityWindowTest::loadPlacesThePictureAndDrawsOnce_data()
+{
+    QTest::addColumn<Param>("param");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("mu1") << Param::Mu1 << "GraphMu1";
+    QTest::newRow("mu2") << Param::Mu2 << "GraphMu2";
+    QTest::newRow("sgm1") << Param::Sgm1 << "GraphSgm1";
+    QTest::newRow("sgm2") << Param::Sgm2 << "GraphSgm2";
+    QTest::newRow("rho") << Param::Rho << "GraphRho";
+}
+
+void DensityWindowTest::loadPlacesThePictureAndDrawsOnce()
+{
+    QFETCH(Param, param);
+    QFETCH(QString, title);
+    LinesSink sink;
+    const std::unique_ptr<DensityWindow> graph = MakeGraph(param);
+    graph->fout = &sink;
+    graph->show();
+
+    QCOMPARE(graph->windowTitle(), title);
+    QVERIFY(graph->windowState().testFlag(Qt::WindowMaximized));
+    const QPushButton* reDraw = Button(*graph, "buttonReDraw");
+    const PictureBox* picture = Picture(*graph);
+    QCOMPARE(picture->x(), reDraw->x() + reDraw->width() + 1);
+    QCOMPARE(picture->y(), 0);
+    QCOMPARE(graph->pw, picture->width());
+    QCOMPARE(graph->ph, picture->height());
+    QCOMPARE(picture->Image().size(), QSize(graph->pw, graph->ph));
+    QVERIFY(reDraw->x() < Button(*graph, "buttonSave")->x() + 1);
+
+    const QString bandwidth = TextBox(*graph)->text();
+    QCOMPARE(bandwidth, QString::fromStdString(DefaultBandwidthText(Range(param))));
+    const double h = *cmmn::ParseNumber(bandwidth.toStdString());
+    QCOMPARE(sink.lines, BlockFor(param, h));
+}
+
+void DensityWindowTest::pictureHasFrameCurveAndTexts()
+{
+    LinesSink sink;
+    GraphMu2 graph;
+    graph.fout = &sink;
+    graph.show();
+    const QImage image = Picture(graph)->Image();
+    const PixelRect frame = FrameRect(MakePlotFrame(graph.pw, graph.ph));
+    const int right = frame.left + frame.width;
+    const int bottom = frame.top + frame.height;
+    const int middleY = frame.top + frame.height / 2;
+
+    QVERIFY(IsBlack(image, frame.left, middleY));
+    QVERIFY(IsBlack(image, right, middleY));
+    QVERIFY(IsBlack(image, frame.left + 5, frame.top));
+    QVERIFY(IsBlack(image, frame.left + 5, bottom));
+    QVERIFY(IsWhite(image, 1, 1));
+    QVERIFY(IsWhite(image, frame.left + 4, frame.top + 4));
+    QVERIFY(IsWhite(image, graph.pw - 2, graph.ph - 2));
+    // Title above the frame, tick labels below it, the curve inside.
+    QVERIFY(DarkPixels(image, 0, frame.top - 2) > 0);
+    QVERIFY(DarkPixels(image, bottom + 2, graph.ph) > 0);
+    QVERIFY(DarkPixels(image, frame.top + 3, bottom - 2) > 2 * frame.height);
+}
+
+void DensityWindowTest::redrawAppendsABlockEachTime()
+{
+    LinesSink sink;
+    GraphMu1 graph;
+    graph.fout = &sink;
+    graph.show();
+    QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
+    QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
+    const double h = *cmmn::ParseNumber(TextBox(graph)->text().toStdString());
+    QCOMPARE(sink.lines, Repeated(BlockFor(Param::Mu1, h), 3));
+}
+
+void DensityWindowTest::editedBandwidthIsUsedAsTyped_data()
+{
+    QTest::addColumn<QString>("decimalPoint");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("h");
+    QTest::addColumn<QString>("widthLine");
+    QTest::newRow("plain") << "." << "0.05" << 0.05 << "k_w(sgm1) = 0.05";
+    QTest::newRow("exponent") << "." << "5E-2" << 0.05 << "k_w(sgm1) = 0.05";
+    QTest::newRow("more digits than shown") << "." << "0.1234567890123456" << 0.1234567890123456
+                                            << "k_w(sgm1) = 0.123456789012346";
+    QTest::newRow("comma locale") << "," << "0,25" << 0.25 << "k_w(sgm1) = 0,25";
+}
+
+void DensityWindowTest::editedBandwidthIsUsedAsTyped()
+{
+    QFETCH(QString, decimalPoint);
+    QFETCH(QString, typed);
+    QFETCH(double, h);
+    QFETCH(QString, widthLine);
+    const LocaleScope locale(Locale(decimalPoint));
+    LinesSink sink;
+    GraphSgm1 graph;
+    graph.fout = &sink;
+    graph.show();
+    sink.lines.clear();
+
+    TextBox(graph)->setText(typed);
+    QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
+    QCOMPARE(TextBox(graph)->text(), typed);
+    QCOMPARE(sink.lines, BlockFor(Param::Sgm1, h));
+    QCOMPARE(QString::fromStdString(sink.lines.at(1)), widthLine);
+}
+
+void DensityWindowTest::refusedBandwidth_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("word") << "abc";
+    QTest::newRow("empty") << "";
+    QTest::newRow("zero") << "0";
+    QTest::newRow("negative") << "-0.5";
+    QTest::newRow("beyond the double range") << "1e999";
+    QTest::newRow("not a number") << "nan";
+    QTest::newRow("infinity") << "inf";
+    QTest::newRow("trailing text") << "0.05x";
+    QTest::newRow("comma in a full-stop locale") << "0,05";
+}
+
+void DensityWindowTest::refusedBandwidth()
+{
+    QFETCH(QString, typed);
+    LinesSink sink;
+    GraphRho graph;
+    graph.fout = &sink;
+    graph.show();
+    sink.lines.clear();
+    const QImage before = Picture(graph)->Image();
+
+    TextBox(graph)->setText(typed);
+    ModalDriver driver;
+    driver.MessageBox("kw = \"" + typed + "\" is not a bandwidth. Enter a number greater than zero, such as " +
+                      QString::fromStdString(DefaultBandwidthText(Range(Param::Rho))) + ", and press ReDraw.");
+    QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
+
+    QVERIFY2(driver.Failures().isEmpty(), qPrintable(driver.Failures().join("; ")));
+    QVERIFY2(driver.Done(), qPrintable(driver.Pending()));
+    QVERIFY(sink.lines.empty());
+    QVERIFY(Picture(graph)->Image() == before);
+}
+
+void DensityWindowTest::drawsWithoutSpread()
+{
+    FillFlat(Param::Rho, 0.5);
+    LinesSink sink;
+    GraphRho graph;
+    graph.fout = &sink;
+    graph.show();
+    QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
+
+    QVERIFY(sink.lines.empty());
+    QCOMPARE(TextBox(graph)->text(), QString("0.000"));
+    const QImage image = Picture(graph)->Image();
+    const PixelRect frame = FrameRect(MakePlotFrame(graph.pw, graph.ph));
+    QVERIFY(IsWhite(image, frame.left, frame.top + frame.height / 2));
+    QVERIFY(DarkPixels(image, graph.ph / 2 - frame.height / 20, graph.ph / 2 + frame.height / 20) > 0);
+}
+
+void DensityWindowTest::saveWritesA24BitBmp()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("mu1.bmp");
+    LinesSink sink;
+    GraphMu1 graph;
+    graph.fout = &sink;
+    graph.show();
+
+    ModalDriver driver;
+    driver.AcceptFile(QString(), path, [&driver](QWidget* w) {
+        driver.Check(qobject_cast<QFileDialog*>(w)->nameFilters() == QStringList{"Bitmap(*.bmp)"}, "filter");
+        driver.Check(FileNameBoxText(w).isEmpty(), "file name box not empty: " + FileNameBoxText(w));
+    });
+    driver.MessageBox(path + " was saved.");
+    QTest::mouseClick(Button(graph, "buttonSave"), Qt::LeftButton);
+    QVERIFY2(driver.Failures().isEmpty(), qPrintable(driver.Failures().join("; ")));
+    QVERIFY2(driver.Done(), qPrintable(driver.Pending()));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.read(30);
+    QCOMPARE(header.left(2), QByteArray("BM"));
+    QCOMPARE(static_cast<int>(static_cast<unsigned char>(header[28])), 24);
+    QCOMPARE(static_cast<int>(header[29]), 0);
+
+    const QImage saved(path);
+    QCOMPARE(saved.size(), QSize(graph.pw, graph.ph));
+    const PixelRect frame = FrameRect(MakePlotFrame(graph.pw, graph.ph));
+    QVERIFY(IsBlack(saved, frame.left, frame.top + frame.height / 2));
+    QVERIFY(IsBlack(saved, frame.left + frame.width, frame.top + frame.height / 2));
+    QVERIFY(IsWhite(saved, 1, 1));
+    QVERIFY(IsWhite(saved, frame.left + 4, frame.top + 4));
+    QVERIFY(saved.convertToFormat(QImage::Format_RGB32) == Picture(graph)->Image());
+    QCOMPARE(sink.lines.size(), 3u);
+}
+
+void DensityWindowTest::saveCancelled()
+{
+    QTemporaryDir folder;
+    GraphSgm2 graph;
+    graph.show();
+    ModalDriver driver;
+    driver.CancelFile(QString());
+    QTest::mouseClick(Button(graph, "buttonSave"), Qt::LeftButton);
+    QVERIFY2(driver.Failures().isEmpty(), qPrintable(driver.Failures().join("; ")));
+    QVERIFY2(driver.Done(), qPrintable(driver.Pending()));
+    QVERIFY(QDir(folder.path()).isEmpty());
+}
+
+// The chosen folder disappears before the file is written; root cannot be
+// stopped by permissions, but nobody can write into a missing folder.
+void DensityWindowTest::saveFails()
+{
+    QTemporaryDir folder;
+    const QString gone = folder.filePath("gone");
+    QVERIFY(QDir().mkdir(gone));
+    const QString path = gone + "/rho.bmp";
+    GraphRho graph;
+    graph.show();
+
+    ModalDriver driver;
+    driver.Modal(
+        "save dialog", [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+        [gone, path](QWidget* w) {
+            FillFileDialog(w, path);
+            QDir().rmdir(gone);
+            static_cast<QDialog*>(w)->accept();
+        });
+    QString shown;
+    driver.Modal(
+        "failure message", [](QWidget* w) { return !MessageText(w).isEmpty(); },
+        [&shown](QWidget* w) {
+            shown = MessageText(w);
+            static_cast<QDialog*>(w)->accept();
+        });
+    QTest::mouseClick(Button(graph, "buttonSave"), Qt::LeftButton);
+    QVERIFY2(driver.Failures().isEmpty(), qPrintable(driver.Failures().join("; ")));
+    QVERIFY2(driver.Done(), qPrintable(driver.Pending()));
+    QVERIFY2(shown.startsWith(path + " could not be saved: "), qPrintable(shown));
+    QVERIFY(!QFile::exists(path));
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    InstallToolkit();
+    DensityWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "DensityWindow_test.moc"

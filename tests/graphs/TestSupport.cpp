@@ -1,0 +1,75 @@
+#include "TestSupport.h"
+
+#include <cmath>
+
+#include "cmmn/cmmn.h"
+
+namespace Kestrane::testing {
+
+namespace {
+
+std::vector<double>& Store(Param p)
+{
+    switch (p) {
+    case Param::Mu1: return cmmn::smpl_mu1;
+    case Param::Mu2: return cmmn::smpl_mu2;
+    case Param::Sgm1: return cmmn::smpl_sgm1;
+    case Param::Sgm2: return cmmn::smpl_sgm2;
+    case Param::Rho: return cmmn::smpl_rho;
+    }
+    return cmmn::smpl_mu1;
+}
+
+// Quantile of the tent distribution on [-1, 1] at u in (0, 1).
+double Tent(double u)
+{
+    return u < 0.5 ? std::sqrt(2 * u) - 1 : 1 - std::sqrt(2 * (1 - u));
+}
+
+} // namespace
+
+void FillSampleStore(int n)
+{
+    struct Shape {
+        Param p;
+        double centre, halfWidth;
+    };
+    const Shape shapes[] = {
+        {Param::Mu1, 165, 3}, {Param::Mu2, 60, 4}, {Param::Sgm1, 8, 1}, {Param::Sgm2, 13, 2}, {Param::Rho, 0.7, 0.1},
+    };
+    cmmn::n_data = n;
+    for (const Shape& shape : shapes) {
+        std::vector<double>& s = Store(shape.p);
+        s.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            s[static_cast<std::size_t>(i)] = shape.centre + shape.halfWidth * Tent((i + 0.5) / n);
+    }
+}
+
+void FillFlat(Param p, double value)
+{
+    std::vector<double>& s = Store(p);
+    s.assign(static_cast<std::size_t>(cmmn::n_data), value);
+}
+
+int DarkPixels(const QImage& image, int top, int bottom)
+{
+    int dark = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!IsWhite(image, x, y))
+                ++dark;
+    return dark;
+}
+
+bool IsBlack(const QImage& image, int x, int y)
+{
+    return (image.pixel(x, y) & 0xffffffu) == 0x000000u;
+}
+
+bool IsWhite(const QImage& image, int x, int y)
+{
+    return (image.pixel(x, y) & 0xffffffu) == 0xffffffu;
+}
+
+} // namespace Kestrane::testing

@@ -1,0 +1,36 @@
+// Shared set-up of the window tests: the toolkit as the program installs it,
+// a report sink that keeps its lines, sample stores of known shape, and a
+// private folder per test.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/LineSink.h"
+#include "report/Report.h"
+
+namespace Kestrane::testing {
+
+class LinesSink : public LineSink {
+public:
+    void WriteLine(std::string_view utf8) override { lines.emplace_back(utf8); }
+    std::vector<std::string> lines;
+};
+
+// Fills the sample store with n sorted draws per parameter from a tent
+// distribution around a centre typical of each parameter.
+void FillSampleStore(int n);
+// Every draw of p set to `value`.
+void FillFlat(Param p, double value);
+
+// Pixels that are not white in the rows [top, bottom) of an image.
+int DarkPixels(const QImage& image, int top, int bottom);
+
+bool IsBlack(const QImage& image, int x, int y);
+bool IsWhite(const QImage& image, int x, int y);
+
+} // namespace Kestrane::testing
