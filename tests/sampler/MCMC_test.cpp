@@ -1,1 +1,494 @@
+#include "sampler/MCMC.h"
+
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "rnp2to191/RNP2to191.h"
+#include "tests/sampler/RecordingView.h"
+
+namespace {
+
+using Kestrane::MCMC;
+using rnp2to191::RNP2to191;
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+// Rows of (x1, x2) and the row pointers the sampler borrows.
+class DataSet {
+public:
+    explicit DataSet(std::vector<std::array<double, 2>> rows) : rows_(std::move(rows))
+    {
+        for (const auto& row : rows_)
+            pointers_.push_back(row.data());
+    }
+    int n() const { return static_cast<int>(rows_.size()); }
+    const double* const* X() const { return pointers_.data(); }
+    const std::vector<std::array<double, 2>>& rows() const { return rows_; }
+
+private:
+    std::vector<std::array<double, 2>> rows_;
+    std::vector<const double*> pointers_;
+};
+
+const DataSet& SmallData()
+{
+    static const DataSet data({{1.2, 2.0}, {0.8, 1.5}, {2.5, 3.1}, {1.9, 2.2}, {0.3, 0.9}, {1.4, 2.6}});
+    return data;
+}
+
+// Start values and proposal widths of one run, in the sampler's order
+// mean1, mean2, sd1, sd2, rho.
+struct RunArgs {
+    int nJump = 0;
+    int NSimu = 100;
+    std::array<double, 5> start{1.35, 2.05, 0.75, 0.75, 0.8};
+    std::array<double, 5> width{0.4, 0.4, 0.5, 0.5, 0.3};
+};
+
+void InitSampler(MCMC& s, const DataSet& data, const RunArgs& run)
+{
+    s.Init(run.nJump, data.n(), data.X(), run.NSimu, run.start[0], run.start[1], run.start[2],
+           run.start[3], run.start[4], run.width[0], run.width[1], run.width[2], run.width[3],
+           run.width[4]);
+}
+
+void RunSampler(MCMC& s, const DataSet& data, const RunArgs& run)
+{
+    InitSampler(s, data, run);
+    s.do_mcmc();
+}
+
+const double* Chain(const MCMC& s, int parameter)
+{
+    const std::unique_ptr<double[]>* chains[] = {&s.mean1, &s.mean2, &s.sd1, &s.sd2, &s.rho};
+    return chains[parameter]->get();
+}
+
+int Counter(const MCMC& s, int parameter)
+{
+    const int counters[] = {s.acpt_mean1, s.acpt_mean2, s.acpt_sd1, s.acpt_sd2, s.acpt_rho};
+    return counters[parameter];
+}
+
+bool SamePosition(const RNP2to191& a, const RNP2to191& b)
+{
+    return std::memcmp(a.hist1, b.hist1, 3 * sizeof a.hist1[0]) == 0 &&
+           std::memcmp(a.hist2, b.hist2, 3 * sizeof a.hist2[0]) == 0;
+}
+
+RNP2to191 JumpedGenerator(int jumps)
+{
+    RNP2to191 g;
+    for (int k = 0; k < jumps; ++k)
+        g.Jump2toj(100);
+    return g;
+}
+
+// ---- Log-likelihood and acceptance probability ----
+
+TEST(LogL, WorkedExamples)
+{
+    const DataSet data({{1, 2}, {3, 5}});
+    MCMC s;
+    InitSampler(s, data, RunArgs{});
+    EXPECT_EQ(s.LogL(2, 3.5, 1, 1.5, 0.5), -1.856581477097881);
+    EXPECT_EQ(s.LogL(0, 0, 1, 1, 0), -19.5);
+}
+
+// Sum over the pairs of the bivariate normal log-density, plus n ln(2 pi).
+double DirectLogL(const DataSet& data, double mu1, double mu2, double sgm1, double sgm2, double rho)
+{
+    double sum = 0;
+    const double w = 1 - rho * rho;
+    for (const auto& row : data.rows()) {
+        const double z1 = (row[0] - mu1) / sgm1;
+        const double z2 = (row[1] - mu2) / sgm2;
+        sum += -std::log(sgm1) - std::log(sgm2) - 0.5 * std::log(w) -
+               (z1 * z1 - 2 * rho * z1 * z2 + z2 * z2) / (2 * w);
+    }
+    return sum;
+}
+
+TEST(LogL, AgreesWithThePairByPairSum)
+{
+    struct Row {
+        double mu1, mu2, sgm1, sgm2, rho;
+    };
+    const Row rows[] = {
+        {1.35, 2.05, 0.75, 0.75, 0.8},
+        {0, 0, 1, 1, 0},
+        {2, -1, 0.3, 4, -0.95},
+        {1.2, 2.0, 2.5, 0.1, 0.3},
+    };
+    const DataSet& data = SmallData();
+    MCMC s;
+    InitSampler(s, data, RunArgs{});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.mu1) + ", " + std::to_string(row.rho));
+        const double direct = DirectLogL(data, row.mu1, row.mu2, row.sgm1, row.sgm2, row.rho);
+        EXPECT_NEAR(s.LogL(row.mu1, row.mu2, row.sgm1, row.sgm2, row.rho), direct,
+                    1e-11 * std::fabs(direct));
+    }
+}
+
+TEST(LogL, NoDataGivesZeroInsideTheSupport)
+{
+    const DataSet none({});
+    MCMC s;
+    InitSampler(s, none, RunArgs{});
+    EXPECT_EQ(s.LogL(3, -2, 0.5, 7, 0.9), 0.0);
+    EXPECT_EQ(s.LogL(0, 0, 1, 1, 0), 0.0);
+}
+
+TEST(LogL, OutsideTheSupportIsNotFinite)
+{
+    MCMC s;
+    InitSampler(s, SmallData(), RunArgs{});
+    EXPECT_FALSE(std::isfinite(s.LogL(1, 2, 0, 1, 0)));
+    EXPECT_TRUE(std::isnan(s.LogL(1, 2, -1, 1, 0)));
+    EXPECT_FALSE(std::isfinite(s.LogL(1, 2, 1, 1, 1)));
+    EXPECT_TRUE(std::isnan(s.LogL(1, 2, 1, 1, 1.5)));
+}
+
+TEST(Exp0, IsMinOfOneAndExp)
+{
+    struct Row {
+        double v, expected;
+    };
+    const Row rows[] = {
+        {0, 1}, {1e-300, 1}, {5, 1}, {inf, 1}, {-1, std::exp(-1.0)}, {-700, std::exp(-700.0)}, {-inf, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.v);
+        EXPECT_EQ(Kestrane::Exp0(row.v), row.expected);
+    }
+    EXPECT_TRUE(std::isnan(Kestrane::Exp0(nan)));
+}
+
+TEST(Sqr, Squares)
+{
+    EXPECT_EQ(Kestrane::sqr(-3), 9);
+    EXPECT_EQ(Kestrane::sqr(0.1), 0.1 * 0.1);
+}
+
+// ---- Init and Clear ----
+
+TEST(MCMC, InitStoresStartValuesAndZeroCounters)
+{
+    MCMC s;
+    EXPECT_EQ(s.Generator(), nullptr);
+    EXPECT_EQ(s.mean1, nullptr);
+    RunArgs run;
+    run.width = {0.1, 0.2, 0.3, 0.4, 0.5};
+    InitSampler(s, SmallData(), run);
+    for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(Chain(s, p)[0], run.start[static_cast<std::size_t>(p)]);
+        EXPECT_EQ(Counter(s, p), 0);
+    }
+    EXPECT_EQ(s.GenMuSgm1, 0.1);
+    EXPECT_EQ(s.GenMuSgm2, 0.2);
+    EXPECT_EQ(s.GenSDSgm1, 0.3);
+    EXPECT_EQ(s.GenSDSgm2, 0.4);
+    EXPECT_EQ(s.GenRhoSgm, 0.5);
+}
+
+TEST(MCMC, GeneratorStartsNJumpTimes2to100StepsIn)
+{
+    for (int nJump : {-3, 0, 1, 2, 4}) {
+        SCOPED_TRACE("nJump = " + std::to_string(nJump));
+        MCMC s;
+        RunArgs run;
+        run.nJump = nJump;
+        InitSampler(s, SmallData(), run);
+        ASSERT_NE(s.Generator(), nullptr);
+        EXPECT_TRUE(SamePosition(*s.Generator(), JumpedGenerator(nJump)));
+    }
+}
+
+TEST(MCMC, ClearFreesGeneratorAndChainsAndMayRepeat)
+{
+    MCMC s;
+    RunSampler(s, SmallData(), RunArgs{});
+    s.Clear();
+    EXPECT_EQ(s.Generator(), nullptr);
+    for (int p = 0; p < 5; ++p)
+        EXPECT_EQ(Chain(s, p), nullptr);
+    s.Clear();
+    EXPECT_EQ(s.Generator(), nullptr);
+}
+
+// ---- The chain ----
+
+// Replays a run by hand on a copy of the sampler's generator: per iteration
+// a normal candidate and an acceptance uniform for mean1, mean2, sd1, sd2
+// and rho in that order, the uniform drawn also for a candidate outside the
+// support, and each update seeing the parameters already updated.
+struct Replay {
+    std::array<std::vector<double>, 5> chains;
+    std::array<int, 5> counters{};
+    int outOfSupport = 0;
+    int rejectedInSupport = 0;
+    RNP2to191 generator;
+};
+
+Replay ReplayRun(const MCMC& logl, const RunArgs& run)
+{
+    Replay replay;
+    replay.generator = JumpedGenerator(run.nJump);
+    std::array<double, 5> state = run.start;
+    for (int p = 0; p < 5; ++p)
+        replay.chains[static_cast<std::size_t>(p)].push_back(state[static_cast<std::size_t>(p)]);
+    const auto at = [&](const std::array<double, 5>& v) { return logl.LogL(v[0], v[1], v[2], v[3], v[4]); };
+
+    for (int i = 0; i < run.NSimu; ++i) {
+        for (std::size_t p = 0; p < 5; ++p) {
+            const double c = replay.generator.normalMS(state[p], run.width[p]);
+            const bool inSupport = p < 2 || (p < 4 ? c > 0 : (c > -1 && c < 1));
+            double r = 0;
+            if (inSupport) {
+                std::array<double, 5> candidate = state;
+                candidate[p] = c;
+                r = Kestrane::Exp0(at(candidate) - at(state));
+            } else {
+                ++replay.outOfSupport;
+            }
+            const double u = replay.generator.uni();
+            if (u < r) {
+                state[p] = c;
+                ++replay.counters[p];
+            } else if (inSupport) {
+                ++replay.rejectedInSupport;
+            }
+            replay.chains[p].push_back(state[p]);
+        }
+    }
+    return replay;
+}
+
+TEST(MCMC, ChainFollowsTheDrawOrderOfAHandReplay)
+{
+    RunArgs run;
+    run.nJump = 1;
+    run.NSimu = 40;
+    // Wide widths for sd1 and rho so that candidates leave the support.
+    run.width = {0.3, 0.5, 1.5, 0.4, 0.9};
+
+    MCMC s;
+    RunSampler(s, SmallData(), run);
+
+    const Replay replay = ReplayRun(s, run);
+    ASSERT_GT(replay.outOfSupport, 0);
+    ASSERT_GT(replay.rejectedInSupport, 0);
+    for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE("parameter " + std::to_string(p));
+        const auto& expected = replay.chains[static_cast<std::size_t>(p)];
+        const std::vector<double> actual(Chain(s, p), Chain(s, p) + run.NSimu + 1);
+        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(Counter(s, p), replay.counters[static_cast<std::size_t>(p)]);
+        EXPECT_GT(Counter(s, p), 0);
+    }
+    EXPECT_TRUE(SamePosition(*s.Generator(), replay.generator));
+}
+
+TEST(MCMC, EqualArgumentsGiveBitIdenticalRuns)
+{
+    RunArgs run;
+    run.nJump = 2;
+    run.NSimu = 3000;
+    MCMC a;
+    MCMC b;
+    RunSampler(a, SmallData(), run);
+    RunSampler(b, SmallData(), run);
+    for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(std::memcmp(Chain(a, p), Chain(b, p), sizeof(double) * (run.NSimu + 1)), 0);
+        EXPECT_EQ(Counter(a, p), Counter(b, p));
+    }
+}
+
+TEST(MCMC, DifferentStreamsGiveDifferentChains)
+{
+    RunArgs first;
+    RunArgs second;
+    second.nJump = 1;
+    MCMC a;
+    MCMC b;
+    RunSampler(a, SmallData(), first);
+    RunSampler(b, SmallData(), second);
+    EXPECT_NE(a.mean1[1], b.mean1[1]);
+}
+
+TEST(MCMC, CountersMatchTheChangesAndStatesStayInTheSupport)
+{
+    RunArgs run;
+    run.NSimu = 5000;
+    run.width = {0.5, 0.5, 0.8, 0.8, 0.7};
+    MCMC s;
+    RunSampler(s, SmallData(), run);
+    for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE("parameter " + std::to_string(p));
+        const double* chain = Chain(s, p);
+        int changes = 0;
+        for (int i = 0; i < run.NSimu; ++i)
+            changes += chain[i + 1] != chain[i];
+        EXPECT_EQ(changes, Counter(s, p));
+        EXPECT_LE(Counter(s, p), run.NSimu);
+    }
+    for (int i = 0; i <= run.NSimu; ++i) {
+        ASSERT_GT(s.sd1[i], 0);
+        ASSERT_GT(s.sd2[i], 0);
+        ASSERT_GT(s.rho[i], -1);
+        ASSERT_LT(s.rho[i], 1);
+    }
+}
+
+TEST(MCMC, StartOutsideTheSupportRepeatsTheStartAndAcceptsNothing)
+{
+    struct Row {
+        const char* name;
+        std::size_t parameter;
+        double value;
+    };
+    const Row rows[] = {
+        {"sd1 = 0", 2, 0.0},       {"sd1 < 0", 2, -1.0},   {"sd2 = 0", 3, 0.0},
+        {"rho = 1", 4, 1.0},       {"rho = -1", 4, -1.0},  {"rho > 1", 4, 1.5},
+        {"mean1 NaN", 0, nan},     {"sd2 NaN", 3, nan},    {"rho NaN", 4, nan},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RunArgs run;
+        run.NSimu = 300;
+        run.start[row.parameter] = row.value;
+        MCMC s;
+        RunSampler(s, SmallData(), run);
+        for (int p = 0; p < 5; ++p) {
+            const double* chain = Chain(s, p);
+            for (int i = 1; i <= run.NSimu; ++i)
+                ASSERT_EQ(std::memcmp(&chain[i], &chain[0], sizeof(double)), 0) << "parameter " << p << " i " << i;
+            EXPECT_EQ(Counter(s, p), 0);
+        }
+    }
+}
+
+TEST(MCMC, WithoutDataEveryInSupportCandidateIsAccepted)
+{
+    const DataSet none({});
+    RunArgs run;
+    run.NSimu = 2000;
+    run.width = {1, 1, 2, 2, 1.5};
+    MCMC s;
+    RunSampler(s, none, run);
+    EXPECT_EQ(s.acpt_mean1, run.NSimu);
+    EXPECT_EQ(s.acpt_mean2, run.NSimu);
+    // Wide widths: some sd and rho candidates fall outside the support.
+    EXPECT_LT(s.acpt_sd1, run.NSimu);
+    EXPECT_LT(s.acpt_rho, run.NSimu);
+    EXPECT_GT(s.acpt_rho, 0);
+}
+
+TEST(MCMC, ZeroIterationsKeepOnlyTheStart)
+{
+    RunArgs run;
+    run.NSimu = 0;
+    MCMC s;
+    RunSampler(s, SmallData(), run);
+    for (int p = 0; p < 5; ++p) {
+        EXPECT_EQ(Chain(s, p)[0], run.start[static_cast<std::size_t>(p)]);
+        EXPECT_EQ(Counter(s, p), 0);
+    }
+    EXPECT_TRUE(SamePosition(*s.Generator(), RNP2to191()));
+}
+
+// The posterior under flat priors centres on the sample's own statistics;
+// a wrong sign or factor in the likelihood moves it far from them.
+TEST(MCMC, ChainMeansSitNearTheSampleStatistics)
+{
+    RNP2to191 g;
+    g.Jump2toj(120);
+    std::vector<std::array<double, 2>> rows;
+    for (int k = 0; k < 400; ++k) {
+        double z1 = 0, z2 = 0;
+        g.normalPair_r(z1, z2, 0.6);
+        rows.push_back({1 + 0.5 * z1, -2 + 2 * z2});
+    }
+    const DataSet data(rows);
+    double m1 = 0, m2 = 0;
+    for (const auto& row : rows) {
+        m1 += row[0];
+        m2 += row[1];
+    }
+    m1 /= 400;
+    m2 /= 400;
+    double s11 = 0, s22 = 0, s12 = 0;
+    for (const auto& row : rows) {
+        s11 += (row[0] - m1) * (row[0] - m1);
+        s22 += (row[1] - m2) * (row[1] - m2);
+        s12 += (row[0] - m1) * (row[1] - m2);
+    }
+    const double sd1 = std::sqrt(s11 / 400), sd2 = std::sqrt(s22 / 400), r = s12 / std::sqrt(s11 * s22);
+
+    RunArgs run;
+    run.NSimu = 20000;
+    run.start = {m1, m2, sd1, sd2, r};
+    run.width = {0.04, 0.15, 0.03, 0.12, 0.05};
+    MCMC s;
+    RunSampler(s, data, run);
+    const auto mean = [&](const double* chain) {
+        double sum = 0;
+        for (int i = 1; i <= run.NSimu; ++i)
+            sum += chain[i];
+        return sum / run.NSimu;
+    };
+    // Posterior standard deviations are about sd / 20 and (1 - r^2) / 20.
+    EXPECT_NEAR(mean(s.mean1.get()), m1, 0.02);
+    EXPECT_NEAR(mean(s.mean2.get()), m2, 0.08);
+    EXPECT_NEAR(mean(s.sd1.get()), sd1, 0.02);
+    EXPECT_NEAR(mean(s.sd2.get()), sd2, 0.08);
+    EXPECT_NEAR(mean(s.rho.get()), r, 0.03);
+}
+
+// ---- Progress ----
+
+TEST(MCMC, ProgressEveryThousandIterationsBetweenShowAndClose)
+{
+    struct Row {
+        int NSimu;
+        const char* prefix;
+        std::vector<std::string> texts;
+    };
+    std::vector<std::string> tenThousand;
+    for (int i = 0; i < 10000; i += 1000)
+        tenThousand.push_back("Adaptive stage-1:  " + std::to_string(i) + "/10000");
+    const Row rows[] = {
+        {0, "Main MCMC", {}},
+        {1, "Main MCMC", {"Main MCMC:  0/1"}},
+        {1000, "Main MCMC", {"Main MCMC:  0/1000"}},
+        {2001, "Main MCMC", {"Main MCMC:  0/2001", "Main MCMC:  1000/2001", "Main MCMC:  2000/2001"}},
+        {10000, "Adaptive stage-1", tenThousand},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("NSimu = " + std::to_string(row.NSimu));
+        Kestrane::testing::RecordingFactory recorder;
+        MCMC s;
+        s.dmf.SetMsg(row.prefix);
+        RunArgs run;
+        run.NSimu = row.NSimu;
+        RunSampler(s, SmallData(), run);
+
+        Kestrane::testing::CallLog expected{"show"};
+        for (const std::string& text : row.texts)
+            expected.push_back("display [" + text + "] [ ]");
+        expected.push_back("close");
+        EXPECT_EQ(recorder.Calls(), expected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+// A progress view for tests: it writes every call it receives, in order,
+// into a shared log, and an installer that puts it behind every
+// DispMessage created while the installer lives.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sampler/DispMessage.h"
+
+namespace Kestrane::testing {
+
+using CallLog = std::vector<std::string>;
+
+class RecordingView : public ProgressView {
+public:
+    explicit RecordingView(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
+    void Show() override { log_->push_back("show"); }
+    void Close() override { log_->push_back("close"); }
+    void Display(const std::string& line1, const std::string& line2) override
+    {
+        log_->push_back("display [" + line1 + "] [" + line2 + "]");
+    }
+
+private:
+    std::shared_ptr<CallLog> log_;
+};
+
+// Installs the recording factory; removes every factory when it goes.
+class RecordingFactory {
+public:
+    RecordingFactory()
+    {
+        DispMessage::SetViewFactory([log = log_] { return std::make_unique<RecordingView>(log); });
+    }
+    ~RecordingFactory() { DispMessage::SetViewFactory({}); }
+    RecordingFactory(const RecordingFactory&) = delete;
+    RecordingFactory& operator=(const RecordingFactory&) = delete;
+
+    const CallLog& Calls() const { return *log_; }
+
+private:
+    std::shared_ptr<CallLog> log_ = std::make_shared<CallLog>();
+};
+
+} // namespace Kestrane::testing
