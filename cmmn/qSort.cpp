@@ -1,1 +1,46 @@
 #include "cmmn/qSort.h"
+
+#include <cmath>
+#include <utility>
+
+namespace cmmn {
+
+// Both scans stop at elements equal to the pivot and swap them like any
+// other, so long runs of equal draws (rejected proposals) are split between
+// the two parts instead of piling up on one side. The scans need no bound
+// checks: the pivot itself, or an element swapped in an earlier pass, stops
+// each of them inside [Lb, Ub]. Only the left part recurses; the right part
+// continues in this call. Lb + Ub must fit in an int (arrays below 2^30).
+void qSort(double* d, int Lb, int Ub)
+{
+    while (Lb < Ub) {
+        const double p = d[(Lb + Ub) / 2];  // a copy: later swaps leave it alone
+        int i = Lb;
+        int j = Ub;
+        do {
+            while (d[i] < p)
+                ++i;
+            while (p < d[j])
+                --j;
+            if (i <= j) {
+                std::swap(d[i], d[j]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        qSort(d, Lb, j);
+        Lb = i;
+    }
+}
+
+int QuantileIndex(int n, double p)
+{
+    return static_cast<int>(std::floor(static_cast<double>(n) * p));
+}
+
+double Quantile(const double* sorted, int n, double p)
+{
+    return sorted[QuantileIndex(n, p)];
+}
+
+} // namespace cmmn
