@@ -11,10 +11,12 @@ namespace rnp2to191 {
 
 namespace {
 
-// 2^32, exactly representable; the moduli and the scale are derived from it.
+// 2^32 as a double (exact); norm and valueAtZero are single divisions of
+// numbers formed from it.
 constexpr double two32 = 4294967296.0;
 
-// Component 1: x1(n) = (a12 * x1(n-2) - a13n * x1(n-3)) mod m1.
+// Component 1: x1(n) = (a12 * x1(n-2) - a13n * x1(n-3)) mod m1. A name
+// ending in n is a multiplier that enters with a minus sign.
 constexpr std::int64_t m1 = 4294967087;  // 2^32 - 209, prime
 constexpr std::int64_t a12 = 1403580;
 constexpr std::int64_t a13n = 810728;
@@ -47,8 +49,8 @@ constexpr Matrix3 T2 = {
 
 // Raises T to the power 2^j modulo p by j squarings (afresh on every call,
 // nothing is cached), then replaces the state triple hist[0..2] by
-// hist * T^(2^j). hist[3] is left alone. Every product
-// goes through MultDivModP, since entries and state are residues of p < 2^32.
+// hist * T^(2^j); hist[3] is left alone. Every product goes through
+// MultDivModP, since matrix entries and state are residues of p < 2^32.
 void JumpComponent(const Matrix3& T, std::int64_t p, int j, std::int64_t* hist)
 {
     std::int64_t W[3][3];
