@@ -25,15 +25,21 @@ bool IsFileDialog(QWidget* w, const QString& title)
 
 } // namespace
 
+ModalDriver* ModalDriver::newest_ = nullptr;
+
 ModalDriver::ModalDriver()
 {
+    if (newest_ != nullptr)
+        newest_->stopped_ = true;
+    newest_ = this;
     sinceStep_.start();
     Arm();
 }
 
 ModalDriver::~ModalDriver()
 {
-    stopped_ = true;
+    if (newest_ == this)
+        newest_ = nullptr;
 }
 
 void ModalDriver::Modal(const QString& what, Match match, Action act)

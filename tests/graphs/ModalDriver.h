@@ -5,7 +5,8 @@
 // steps are collected, not raised, and the test asserts on them afterwards.
 // Once the queue is empty or a step has failed, any modal window still
 // coming up is closed and counted as a failure, so a broken flow ends the
-// click instead of hanging the test.
+// click instead of hanging the test. Only the newest driver acts: creating
+// one retires the one before it.
 #pragma once
 
 #include <QElapsedTimer>
@@ -59,6 +60,7 @@ private:
     QStringList failures_;
     QElapsedTimer sinceStep_;
     bool stopped_ = false;
+    static ModalDriver* newest_;
 };
 
 // Puts a folder and a file name into a non-native file dialog.

@@ -1,0 +1,116 @@
+#include "app/DispMessageWindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <string>
+
+#include "graphs/Toolkit.h"
+#include "sampler/DispMessage.h"
+
+using namespace Kestrane;
+
+namespace {
+
+// The progress window a DispMessage created, found among the top-level
+// windows, since the core keeps its view to itself.
+QWidget* ProgressWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<DispMessageWindow*>(w) != nullptr)
+            return w;
+    return nullptr;
+}
+
+QString LabelText(QWidget* window, const char* name)
+{
+    return window->findChild<QLabel*>(name)->text();
+}
+
+} // namespace
+
+class DispMessageWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InstallDispMessageWindow(); }
+    void createdHiddenWithItsTitleAndTexts();
+    void showMessage_data();
+    void showMessage();
+    void displayHandlesPendingEvents();
+};
+
+void DispMessageWindowTest::createdHiddenWithItsTitleAndTexts()
+{
+    DispMessage dmf;
+    QWidget* window = ProgressWindow();
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->windowTitle(), QString("DispMessage"));
+    QVERIFY(window->parentWidget() == nullptr);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(LabelText(window, "label1"), QString("label1"));
+    QCOMPARE(LabelText(window, "label2"), QString("label2"));
+    dmf.Show();
+    QVERIFY(window->isVisible());
+    dmf.Close();
+    QVERIFY(!window->isVisible());
+}
+
+void DispMessageWindowTest::showMessage_data()
+{
+    QTest::addColumn<QStringList>("prefixes");
+    QTest::addColumn<QString>("s");
+    QTest::addColumn<QString>("later");  // a prefix set after the message
+    QTest::addColumn<QString>("line1");
+    QTest::newRow("no prefix") << QStringList{} << " 0/10000" << "" << " 0/10000";
+    QTest::newRow("tuning stage") << QStringList{"Adaptive stage-1"} << " 3000/10000" << ""
+                                  << "Adaptive stage-1:  3000/10000";
+    QTest::newRow("second prefix wins") << QStringList{"Adaptive stage-1", "Main MCMC"} << " 0/100000" << ""
+                                        << "Main MCMC:  0/100000";
+    QTest::newRow("prefix shows at the next message only")
+        << QStringList{"Adaptive stage-2"} << " 1000/10000" << "Main MCMC" << "Adaptive stage-2:  1000/10000";
+}
+
+void DispMessageWindowTest::showMessage()
+{
+    QFETCH(QStringList, prefixes);
+    QFETCH(QString, s);
+    QFETCH(QString, later);
+    QFETCH(QString, line1);
+    DispMessage dmf;
+    QWidget* window = ProgressWindow();
+    dmf.Show();
+    for (const QString& prefix : prefixes)
+        dmf.SetMsg(prefix.toStdString());
+    dmf.ShowMessage(s.toStdString(), " ");
+    if (!later.isEmpty())
+        dmf.SetMsg(later.toStdString());
+
+    QCOMPARE(LabelText(window, "label1"), line1);
+    QCOMPARE(LabelText(window, "label2"), QString(" "));
+    const QLabel* label1 = window->findChild<QLabel*>("label1");
+    QVERIFY(label1->width() >= label1->fontMetrics().horizontalAdvance(line1));
+}
+
+// A click on the main window during a run is handled inside the report.
+void DispMessageWindowTest::displayHandlesPendingEvents()
+{
+    DispMessage dmf;
+    dmf.Show();
+    bool handled = false;
+    QTimer::singleShot(0, this, [&handled] { handled = true; });
+    dmf.ShowMessage(" 0/10000", " ");
+    QVERIFY(handled);
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    InstallToolkit();
+    DispMessageWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "DispMessageWindow_test.moc"

@@ -1,0 +1,375 @@
+#include "app/MyForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <variant>
+
+#include "ModalDriver.h"
+#include "analysis/DataReader.h"
+#include "app/DispMessageWindow.h"
+#include "graphs/DensityWindow.h"
+#include "graphs/Toolkit.h"
+#include "platform/UserLocale.h"
+
+using namespace Kestrane;
+using namespace Kestrane::testing;
+
+namespace {
+
+const QString kInputTitle = "入力データファイル名 ?";
+const QString kOutputTitle = "出力データファイル名 ?";
+const QString kStartLabel = "GOボタンをクリックして下さい";
+const QString kRunningLabel = "計算中です。";
+const QString kFinishedLabel = "ボタンをクリックして下さい。";
+const char* const kParamButtons[] = {"buttonMu1", "buttonMu2", "buttonSgm1", "buttonSgm2", "buttonRho"};
+
+QString Example()
+{
+    return QFileInfo(KESTRANE_EXAMPLE).absoluteFilePath();
+}
+
+QPushButton* Button(QWidget& w, const char* name)
+{
+    return w.findChild<QPushButton*>(name);
+}
+
+QString Label(QWidget& w)
+{
+    return w.findChild<QLabel*>("label1")->text();
+}
+
+// GO, Close, the five parameter buttons, and the label, in one string so
+// that a wrong state reads at once in a failure.
+QString State(QWidget& form)
+{
+    QString state;
+    for (const char* name : {"buttonGO", "buttonClose"})
+        state += Button(form, name)->isEnabled() ? '1' : '0';
+    state += ' ';
+    for (const char* name : kParamButtons)
+        state += Button(form, name)->isEnabled() ? '1' : '0';
+    return state + ' ' + Label(form);
+}
+
+bool IsGraph(QWidget* w, const char* title)
+{
+    return dynamic_cast<DensityWindow*>(w) != nullptr && w->windowTitle() == title;
+}
+
+bool IsProgress(QWidget* w, const QString& prefix)
+{
+    return qobject_cast<DispMessageWindow*>(w) != nullptr &&
+           w->findChild<QLabel*>("label1")->text().startsWith(prefix);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// What the batch tool writes for the example with the extra density blocks.
+QByteArray BatchReport(const QString& folder, const QString& densities)
+{
+    const QString report = folder + "/batch-report.txt";
+    QStringList args;
+    if (!densities.isEmpty())
+        args << "--density" << densities;
+    args << Example() << report;
+    QProcess batch;
+    batch.start(KESTRANE_BATCH, args);
+    if (!batch.waitForFinished(120000) || batch.exitCode() != 0)
+        return "(batch tool failed: " + batch.readAllStandardError() + ")";
+    return ReadAll(report);
+}
+
+// The batch report without its last density block (three lines).
+QByteArray WithoutLastDensityBlock(const QByteArray& report)
+{
+    qsizetype end = report.size();
+    for (int line = 0; line < 3 && end > 0; ++line)
+        end = report.lastIndexOf("\r\n", end - 3) + 2;
+    return report.left(end);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+#define VERIFY_DRIVER(driver)                                                                \
+    do {                                                                                     \
+        QVERIFY2((driver).Failures().isEmpty(), qPrintable((driver).Failures().join("; "))); \
+        QVERIFY2((driver).Done(), qPrintable("still pending: " + (driver).Pending()));       \
+    } while (false)
+
+} // namespace
+
+class MyFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startState();
+    void labelTextsAreInTheLabelFont();
+    void cancelInEitherDialog_data();
+    void cancelInEitherDialog();
+    void closeBeforeAnyRun_data();
+    void closeBeforeAnyRun();
+    void refusedFile_data();
+    void refusedFile();
+    void wholeFlow();
+    void closeDuringRun_data();
+    void closeDuringRun();
+};
+
+void MyFormTest::startState()
+{
+    MyForm form;
+    form.show();
+    QCOMPARE(form.windowTitle(), QString("MyForm"));
+    QCOMPARE(State(form), "11 00000 " + kStartLabel);
+}
+
+// Empty boxes in place of Japanese glyphs must never ship.
+void MyFormTest::labelTextsAreInTheLabelFont()
+{
+    MyForm form;
+    const QFontMetrics metrics(form.findChild<QLabel*>("label1")->font());
+    for (const QChar ch : kStartLabel + kRunningLabel + kFinishedLabel)
+        QVERIFY2(metrics.inFont(ch), qPrintable(QString(ch)));
+}
+
+void MyFormTest::cancelInEitherDialog_data()
+{
+    QTest::addColumn<bool>("inputChosen");
+    QTest::newRow("input dialog") << false;
+    QTest::newRow("output dialog") << true;
+}
+
+void MyFormTest::cancelInEitherDialog()
+{
+    QFETCH(bool, inputChosen);
+    QTemporaryDir folder;
+    MyForm form;
+    form.show();
+    ModalDriver driver;
+    const auto emptyName = [&driver](QWidget* w) {
+        driver.Check(FileNameBoxText(w).isEmpty(), "file name box: " + FileNameBoxText(w));
+        driver.Check(qobject_cast<QFileDialog*>(w)->nameFilters() == QStringList{"Text File (*.txt)"}, "filter");
+    };
+    if (inputChosen) {
+        driver.AcceptFile(kInputTitle, Example(), emptyName);
+        driver.Modal(
+            "output dialog", [](QWidget* w) { return w->windowTitle() == kOutputTitle; },
+            [&driver, &folder, emptyName](QWidget* w) {
+                emptyName(w);
+                FillFileDialog(w, folder.filePath("report.txt"));
+                static_cast<QDialog*>(w)->reject();
+            });
+    } else {
+        driver.CancelFile(kInputTitle);
+    }
+    QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QCOMPARE(State(form), "11 00000 " + kStartLabel);
+    QVERIFY(QDir(folder.path()).isEmpty());
+
+    // GO starts over, with an emptied file name box.
+    ModalDriver again;
+    again.Modal(
+        "input dialog again", [](QWidget* w) { return w->windowTitle() == kInputTitle; },
+        [&again](QWidget* w) {
+            again.Check(FileNameBoxText(w).isEmpty(), "file name box: " + FileNameBoxText(w));
+            static_cast<QDialog*>(w)->reject();
+        });
+    QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(again);
+}
+
+void MyFormTest::closeBeforeAnyRun_data()
+{
+    QTest::addColumn<bool>("titleBar");
+    QTest::newRow("Close button") << false;
+    QTest::newRow("title bar") << true;
+}
+
+void MyFormTest::closeBeforeAnyRun()
+{
+    QFETCH(bool, titleBar);
+    MyForm form;
+    form.show();
+    ModalDriver driver;  // no message box may come up
+    if (titleBar)
+        form.close();
+    else
+        QTest::mouseClick(Button(form, "buttonClose"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+}
+
+void MyFormTest::refusedFile_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("reportExists");
+    QTest::newRow("no markers") << QByteArray("1.5 2.5\r\n2 3\r\n") << false;
+    QTest::newRow("no end marker") << QByteArray("/\r\n1 2\r\n2 3\r\n3 5\r\n") << false;
+    QTest::newRow("one number on a line") << QByteArray("title\r\n/\r\n1 2\r\n2\r\n3 5\r\n/\r\n") << true;
+    QTest::newRow("a word for a number") << QByteArray("/\r\n1 2\r\n2 x\r\n3 5\r\n/\r\n") << true;
+}
+
+void MyFormTest::refusedFile()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, reportExists);
+    QTemporaryDir folder;
+    const QString input = folder.filePath("data.txt");
+    const QString report = folder.filePath("report.txt");
+    WriteFile(input, data);
+    if (reportExists)
+        WriteFile(report, "an earlier report\r\n");
+    const auto refused = ReadDataFile(input.toStdString());
+    QVERIFY(std::holds_alternative<DataError>(refused));
+
+    MyForm form;
+    form.show();
+    ModalDriver driver;
+    driver.AcceptFile(kInputTitle, input);
+    driver.AcceptFile(kOutputTitle, report);
+    if (reportExists)  // Qt asks before replacing a file; the user agrees
+        driver.Modal(
+            "replace question", [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+            [](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
+    driver.MessageBox(QString::fromStdString(std::get<DataError>(refused).message));
+    QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QCOMPARE(State(form), "11 00000 " + kStartLabel);
+    QCOMPARE(QFile::exists(report), reportExists);
+    if (reportExists)
+        QCOMPARE(ReadAll(report), QByteArray("an earlier report\r\n"));
+}
+
+// GO with both dialogs, the run with its progress windows, the mu1 window
+// (ReDraw twice, Save, Close), the mu2 window, Close and its message; the
+// report then equals the batch tool's with the same density blocks.
+void MyFormTest::wholeFlow()
+{
+    QTemporaryDir folder;
+    const QString report = folder.filePath("report.txt");
+    const QString picture = folder.filePath("mu1.bmp");
+    MyForm form;
+    form.show();
+    QStringList seen;
+
+    ModalDriver driver;
+    driver.AcceptFile(kInputTitle, Example());
+    driver.AcceptFile(kOutputTitle, report);
+    driver.Visible(
+        "first tuning stage", [](QWidget* w) { return IsProgress(w, "Adaptive stage-1: "); },
+        [&](QWidget* w) {
+            seen << w->windowTitle();
+            driver.Check(State(form) == "01 00000 " + kRunningLabel, "during the run: " + State(form));
+        });
+    driver.Visible(
+        "main run", [](QWidget* w) { return IsProgress(w, "Main MCMC: "); },
+        [&](QWidget*) { driver.Check(State(form) == "01 00000 " + kRunningLabel, "main run: " + State(form)); });
+    driver.Modal(
+        "GraphMu1", [](QWidget* w) { return IsGraph(w, "GraphMu1"); },
+        [&](QWidget* w) {
+            driver.Check(State(form) == "01 11111 " + kFinishedLabel, "after the run: " + State(form));
+            QTest::mouseClick(Button(*w, "buttonReDraw"), Qt::LeftButton);
+            QTest::mouseClick(Button(*w, "buttonReDraw"), Qt::LeftButton);
+            QTest::mouseClick(Button(*w, "buttonSave"), Qt::LeftButton);
+            QTest::mouseClick(Button(*w, "buttonClose"), Qt::LeftButton);
+        });
+    driver.AcceptFile(QString(), picture);
+    driver.MessageBox(picture + " was saved.");
+    QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QCOMPARE(seen, QStringList{"DispMessage"});
+    QCOMPARE(State(form), "01 11111 " + kFinishedLabel);
+    QCOMPARE(ReadAll(picture).left(2), QByteArray("BM"));
+
+    ModalDriver second;
+    second.Modal(
+        "GraphMu2", [](QWidget* w) { return IsGraph(w, "GraphMu2"); },
+        [](QWidget* w) { QTest::mouseClick(Button(*w, "buttonClose"), Qt::LeftButton); });
+    QTest::mouseClick(Button(form, "buttonMu2"), Qt::LeftButton);
+    VERIFY_DRIVER(second);
+
+    ModalDriver closing;
+    closing.Modal(
+        "saved message", [](QWidget* w) { return !MessageText(w).isEmpty(); },
+        [&](QWidget* w) {
+            closing.Check(form.isVisible(), "the window closed before the message was dismissed");
+            closing.Check(!Button(form, "buttonClose")->isEnabled(), "Close still enabled");
+            closing.Check(MessageText(w) == report + " was saved.", "message " + MessageText(w));
+            static_cast<QDialog*>(w)->accept();
+        });
+    QTest::mouseClick(Button(form, "buttonClose"), Qt::LeftButton);
+    VERIFY_DRIVER(closing);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(ReadAll(report), BatchReport(folder.path(), "mu1,mu1,mu2"));
+}
+
+void MyFormTest::closeDuringRun_data()
+{
+    QTest::addColumn<bool>("titleBar");
+    QTest::newRow("Close button") << false;
+    QTest::newRow("title bar") << true;
+}
+
+// The request is kept until the run has written its interval blocks; no
+// density window opens; then the report is closed with its message.
+void MyFormTest::closeDuringRun()
+{
+    QFETCH(bool, titleBar);
+    QTemporaryDir folder;
+    const QString report = folder.filePath("report.txt");
+    MyForm form;
+    form.show();
+
+    ModalDriver driver;
+    driver.AcceptFile(kInputTitle, Example());
+    driver.AcceptFile(kOutputTitle, report);
+    driver.Visible(
+        "main run", [](QWidget* w) { return IsProgress(w, "Main MCMC: "); },
+        [&](QWidget*) {
+            if (titleBar)
+                form.close();
+            else
+                QTest::mouseClick(Button(form, "buttonClose"), Qt::LeftButton);
+            driver.Check(form.isVisible(), "closed in the middle of the run");
+            driver.Check(State(form) == "00 00000 " + kRunningLabel, "after the request: " + State(form));
+        });
+    driver.MessageBox(report + " was saved.");
+    QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(ReadAll(report), WithoutLastDensityBlock(BatchReport(folder.path(), "")));
+}
+
+int main(int argc, char* argv[])
+{
+    InstallSystemNumberLocale();
+    QApplication app(argc, argv);
+    InstallToolkit();
+    InstallDispMessageWindow();
+    MyFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MyForm_test.moc"
