@@ -16,6 +16,6 @@ function(kestrane_gtest name)
   kestrane_warnings(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
     PROPERTIES ENVIRONMENT "KESTRANE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
