@@ -177,8 +177,7 @@ void DensityWindow::setVisible(bool visible)
 
 void DensityWindow::Graph_Load()
 {
-    setWindowState(windowState() | Qt::WindowMaximized);
-    const QSize client = MaximisedClientSize(*this);
+    const QSize client = SetMaximised(*this);
     const int left = buttonReDraw->x() + buttonReDraw->width() + 1;
     pictureBox1->setGeometry(left, 0, client.width() - left, client.height());
     pw = pictureBox1->width();

@@ -196,6 +196,16 @@ QSize MaximisedClientSize(const QWidget& window)
     return size;
 }
 
+QSize SetMaximised(QWidget& window)
+{
+    const QSize client = MaximisedClientSize(window);
+    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    window.move(screen->availableGeometry().topLeft());
+    window.resize(client);
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    return client;
+}
+
 void RepaintAndDoEvents(QWidget& window)
 {
     window.repaint();

@@ -100,6 +100,11 @@ private:
 // screen area less the frame a top-level window already shown has there.
 QSize MaximisedClientSize(const QWidget& window);
 
+// Sets a window not shown yet to maximised and gives it the maximised size
+// and place too, so that it covers the screen even where no window manager
+// acts on the state; returns the client-area size.
+QSize SetMaximised(QWidget& window);
+
 // Repaints at once, then handles every pending event of the application.
 void RepaintAndDoEvents(QWidget& window);
 

@@ -105,6 +105,8 @@ void ModalDriver::Poll()
         return;
     // Armed first: the step below may open a nested loop of its own.
     Arm();
+    if (held_)
+        return;
     QWidget* modal = QApplication::activeModalWidget();
     if (!failures_.isEmpty() || steps_.empty()) {
         if (modal != nullptr)

@@ -39,6 +39,10 @@ public:
     void CancelFile(const QString& title);
     void MessageBox(const QString& text);
 
+    // While held, polls do nothing: for a step that lets events run without
+    // wanting the next step to start inside it.
+    void Hold(bool held) { held_ = held; }
+
     void Check(bool ok, const QString& what);
     const QStringList& Failures() const { return failures_; }
     bool Done() const { return steps_.empty(); }
@@ -60,6 +64,7 @@ private:
     QStringList failures_;
     QElapsedTimer sinceStep_;
     bool stopped_ = false;
+    bool held_ = false;
     static ModalDriver* newest_;
 };
 

@@ -1,0 +1,101 @@
+// Takes the pictures of the program's windows for the documentation: runs
+// the example through the real windows on the display it is given (a
+// virtual X server in scripts/screenshots.sh) and grabs each window from the
+// screen as the user would see it. Not a test; it checks nothing.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include "ModalDriver.h"
+#include "app/DispMessageWindow.h"
+#include "app/MyForm.h"
+#include "graphs/DensityWindow.h"
+#include "graphs/Toolkit.h"
+#include "platform/UserLocale.h"
+
+using namespace Kestrane;
+using namespace Kestrane::testing;
+
+namespace {
+
+// Lets the display server draw what was painted.
+void Settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool Grab(QWidget* window, const QString& path)
+{
+    Settle(300);
+    const QPixmap shot = window->screen()->grabWindow(window->winId());
+    const bool saved = shot.save(path, "PNG");
+    std::printf("%s %s (%d x %d)\n", saved ? "wrote" : "could not write", qPrintable(path), shot.width(),
+                shot.height());
+    return saved;
+}
+
+// The main run's progress window, once it has passed 30000 iterations.
+bool IsMainRunUnderway(QWidget* w)
+{
+    if (qobject_cast<DispMessageWindow*>(w) == nullptr)
+        return false;
+    const QString text = w->findChild<QLabel*>("label1")->text();
+    return text.startsWith("Main MCMC: ") && text.section(' ', -1).section('/', 0, 0).toInt() >= 30000;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    InstallSystemNumberLocale();
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kestrane-screenshots FOLDER DATA\n");
+        return 2;
+    }
+    InstallToolkit();
+    InstallDispMessageWindow();
+    const QString folder = QDir(argv[1]).absolutePath();
+    const QString data = QFileInfo(argv[2]).absoluteFilePath();
+    QTemporaryDir scratch;
+
+    MyForm form;
+    form.move(40, 40);
+    form.show();
+    bool ok = true;
+    ModalDriver driver;
+    driver.AcceptFile("入力データファイル名 ?", data);
+    driver.AcceptFile("出力データファイル名 ?", scratch.filePath("report.txt"));
+    driver.Visible("main run", IsMainRunUnderway, [&](QWidget* progress) {
+        progress->move(form.x() + form.width() + 30, form.y() + 60);
+        driver.Hold(true);
+        ok &= Grab(&form, folder + "/main-window.png");
+        ok &= Grab(progress, folder + "/progress-window.png");
+        driver.Hold(false);
+    });
+    driver.Modal(
+        "GraphMu1", [](QWidget* w) { return dynamic_cast<DensityWindow*>(w) != nullptr; },
+        [&](QWidget* graph) {
+            driver.Hold(true);
+            ok &= Grab(graph, folder + "/density-window.png");
+            driver.Hold(false);
+            graph->close();
+        });
+    driver.MessageBox(scratch.filePath("report.txt") + " was saved.");
+    form.findChild<QPushButton*>("buttonGO")->click();
+    form.findChild<QPushButton*>("buttonClose")->click();
+    for (const QString& failure : driver.Failures())
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+    return ok && driver.Failures().isEmpty() && driver.Done() ? 0 : 1;
+}
