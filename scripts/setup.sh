@@ -5,6 +5,7 @@ kestrane_packages=(
   cmake g++ make
   libgtest-dev libbenchmark-dev
   qt6-base-dev fonts-ipafont-gothic
+  locales
 )
 
 kestrane_missing_packages() {
