@@ -1,6 +1,7 @@
 #include "app/MyForm.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
@@ -129,6 +130,8 @@ void MyForm::buttonGO_Click()
         return;
     if (!AskFile(*saveFileDialog1, "出力データファイル名 ?", reportPath))
         return;
+    if (IsSameFile(inputPath, reportPath))
+        return;
     std::optional<DataFile> file = ReadInput(inputPath);
     if (!file || !CreateReport(reportPath))
         return;
@@ -156,6 +159,16 @@ bool MyForm::AskFile(FileDialog& dialog, const char* title, QString& path)
     if (!dialog.ShowDialog(this))
         return false;
     path = dialog.FileName;
+    return true;
+}
+
+bool MyForm::IsSameFile(const QString& inputPath, const QString& reportPath)
+{
+    if (QFileInfo(inputPath) != QFileInfo(reportPath))
+        return false;
+    ShowMessageBox(this, "The report file \"" + reportPath +
+                             "\" is the data file itself; writing the report would destroy the data. "
+                             "Choose another name for the report.");
     return true;
 }
 

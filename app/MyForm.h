@@ -55,6 +55,8 @@ private:
 
     // The phases of GO.
     bool AskFile(FileDialog& dialog, const char* title, QString& path);
+    // The report would replace the data file: refused with a message.
+    bool IsSameFile(const QString& inputPath, const QString& reportPath);
     std::optional<DataFile> ReadInput(const QString& path);
     bool CreateReport(const QString& path);
     void ShowRunning();

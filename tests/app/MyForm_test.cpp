@@ -130,6 +130,7 @@ private slots:
     void closeBeforeAnyRun();
     void refusedFile_data();
     void refusedFile();
+    void reportOverTheDataFile();
     void wholeFlow();
     void closeDuringRun_data();
     void closeDuringRun();
@@ -260,6 +261,33 @@ void MyFormTest::refusedFile()
     QCOMPARE(QFile::exists(report), reportExists);
     if (reportExists)
         QCOMPARE(ReadAll(report), QByteArray("an earlier report\r\n"));
+}
+
+// The batch tool refuses the same choice with the same words.
+void MyFormTest::reportOverTheDataFile()
+{
+    QTemporaryDir folder;
+    const QString input = folder.filePath("data.txt");
+    QVERIFY(QFile::copy(Example(), input));
+    const QByteArray data = ReadAll(input);
+    QProcess batch;
+    batch.start(KESTRANE_BATCH, {input, input});
+    QVERIFY(batch.waitForFinished(60000));
+    const QString refusal = QString::fromUtf8(batch.readAllStandardError()).trimmed();
+
+    MyForm form;
+    form.show();
+    ModalDriver driver;
+    driver.AcceptFile(kInputTitle, input);
+    driver.AcceptFile(kOutputTitle, input);
+    driver.Modal(
+        "replace question", [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+        [](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
+    driver.MessageBox(refusal);
+    QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QCOMPARE(State(form), "11 00000 " + kStartLabel);
+    QCOMPARE(ReadAll(input), data);
 }
 
 // GO with both dialogs, the run with its progress windows, the mu1 window
