@@ -21,6 +21,7 @@
 #include "graphs/DensityWindow.h"
 #include "graphs/Toolkit.h"
 #include "platform/UserLocale.h"
+#include "report/TextFile.h"
 
 using namespace Kestrane;
 using namespace Kestrane::testing;
@@ -130,6 +131,7 @@ private slots:
     void closeBeforeAnyRun();
     void refusedFile_data();
     void refusedFile();
+    void reportCannotBeCreated();
     void reportOverTheDataFile();
     void wholeFlow();
     void closeDuringRun_data();
@@ -261,6 +263,34 @@ void MyFormTest::refusedFile()
     QCOMPARE(QFile::exists(report), reportExists);
     if (reportExists)
         QCOMPARE(ReadAll(report), QByteArray("an earlier report\r\n"));
+}
+
+// The chosen folder disappears before the report is created.
+void MyFormTest::reportCannotBeCreated()
+{
+    QTemporaryDir folder;
+    const QString gone = folder.filePath("gone");
+    const QString report = gone + "/report.txt";
+    std::string reason;
+    QVERIFY(!ReportWriter().Create(report.toStdString(), &reason));
+    QVERIFY(QDir().mkdir(gone));
+
+    MyForm form;
+    form.show();
+    ModalDriver driver;
+    driver.AcceptFile(kInputTitle, Example());
+    driver.Modal(
+        "output dialog", [](QWidget* w) { return w->windowTitle() == kOutputTitle; },
+        [gone, report](QWidget* w) {
+            FillFileDialog(w, report);
+            QDir().rmdir(gone);
+            static_cast<QDialog*>(w)->accept();
+        });
+    driver.MessageBox(QString::fromStdString(reason));
+    QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QCOMPARE(State(form), "11 00000 " + kStartLabel);
+    QVERIFY(QDir(folder.path()).isEmpty());
 }
 
 // The batch tool refuses the same choice with the same words.
