@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 
 #include "report/TextFile.h"
@@ -213,6 +214,17 @@ DataSummary Summarise(const DataSet& data)
     sum.s2 = std::sqrt(syy / d);
     sum.r = (sxy / d) / (sum.s2 * sum.s1);
     return sum;
+}
+
+std::optional<DataError> CheckReportPath(const std::string& dataPath, const std::string& reportPath)
+{
+    std::error_code ec;
+    if (!std::filesystem::equivalent(dataPath, reportPath, ec) || ec)
+        return std::nullopt;
+    return DataError{"The report file " + Quoted(reportPath) +
+                         " is the data file itself; writing the report would destroy the data. "
+                         "Choose another name for the report.",
+                     0};
 }
 
 std::variant<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc)

@@ -3,6 +3,7 @@
 // is created. Toolkit-free, shared by the desktop program and the batch tool.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -58,6 +59,10 @@ struct DataError {
     std::string message;
     int line = 0;  // 1-based line of the file, 0 when none applies
 };
+
+// A refusal when the report would be written over the data file itself
+// (the same file under any name); nothing otherwise.
+std::optional<DataError> CheckReportPath(const std::string& dataPath, const std::string& reportPath);
 
 // Reads and checks the whole file: markers, two numbers on every data line,
 // at least three pairs, spread in both variables, not perfectly correlated,

@@ -20,6 +20,12 @@ const std::vector<double>& SampleArray(Param p)
     return cmmn::smpl_rho;
 }
 
+double DrawRange(Param p)
+{
+    const std::vector<double>& s = SampleArray(p);
+    return s[static_cast<std::size_t>(cmmn::n_data - 1)] - s[0];
+}
+
 std::string DefaultBandwidthText(double range, const cmmn::NumberLocale& loc)
 {
     const double h = range / 50;

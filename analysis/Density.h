@@ -16,6 +16,9 @@ inline constexpr int kGridIntervals = 1000;  // 1001 grid points
 // The sorted draws of p in the sample store.
 const std::vector<double>& SampleArray(Param p);
 
+// Largest minus smallest draw of p in the (sorted) sample store.
+double DrawRange(Param p);
+
 // (hi - lo) / 50 with three decimals; where that reads back as zero, with
 // 2 - floor(log10(range / 50)) decimals instead (three significant digits).
 std::string DefaultBandwidthText(double range, const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());

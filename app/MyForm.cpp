@@ -1,7 +1,6 @@
 #include "app/MyForm.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
@@ -164,11 +163,10 @@ bool MyForm::AskFile(FileDialog& dialog, const char* title, QString& path)
 
 bool MyForm::IsSameFile(const QString& inputPath, const QString& reportPath)
 {
-    if (QFileInfo(inputPath) != QFileInfo(reportPath))
+    const auto clash = CheckReportPath(inputPath.toStdString(), reportPath.toStdString());
+    if (!clash)
         return false;
-    ShowMessageBox(this, "The report file \"" + reportPath +
-                             "\" is the data file itself; writing the report would destroy the data. "
-                             "Choose another name for the report.");
+    ShowMessageBox(this, QString::fromStdString(clash->message));
     return true;
 }
 

@@ -125,12 +125,6 @@ std::string AbsolutePath(const std::string& path)
     return ec ? path : abs.lexically_normal().string();
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
 // Round-trip text of a double, full stop as separator whatever the locale,
 // so that R, Python and spreadsheets read it back exactly.
 void AppendRoundTrip(std::string& line, double v)
@@ -162,14 +156,13 @@ bool WriteDraws(std::ofstream& csv, const MCMC& mc, int nSimu)
 // false when the draws have no range to draw over.
 bool WriteDefaultDensity(LineSink& fout, Param p)
 {
-    const std::vector<double>& s = SampleArray(p);
-    const double range = s[static_cast<std::size_t>(cmmn::n_data - 1)] - s[0];
+    const double range = DrawRange(p);
     if (!(range > 0))
         return false;
     const auto h = cmmn::ParseNumber(DefaultBandwidthText(range));
     if (!h || !(*h > 0))
         return false;
-    const DensityCurve curve = ComputeDensity(s.data(), cmmn::n_data, *h);
+    const DensityCurve curve = ComputeDensity(SampleArray(p).data(), cmmn::n_data, *h);
     report::WriteDensityBlock(fout, p, *h, curve.mode);
     return true;
 }
@@ -191,10 +184,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     const std::string dataPath = AbsolutePath(options->data);
     const std::string reportPath = AbsolutePath(options->report);
-    if (SameFile(dataPath, reportPath)) {
-        err << "The report file \"" << reportPath
-            << "\" is the data file itself; writing the report would destroy the data. "
-               "Choose another name for the report.\n";
+    if (const auto clash = CheckReportPath(dataPath, reportPath)) {
+        err << clash->message << "\n";
         return kBatchRefused;
     }
 

@@ -183,8 +183,7 @@ void DensityWindow::Graph_Load()
     pw = pictureBox1->width();
     ph = pictureBox1->height();
 
-    const std::vector<double>& s = SampleArray(variant_.param);
-    const double range = s[static_cast<std::size_t>(cmmn::n_data - 1)] - s[0];
+    const double range = DrawRange(variant_.param);
     textBox1->setText(ToQString(range > 0 ? DefaultBandwidthText(range) : cmmn::FormatFixed(range, 3)));
     DrawGraph();
 }
@@ -239,7 +238,7 @@ void DensityWindow::DrawGraph()
 {
     const std::vector<double>& s = SampleArray(variant_.param);
     const int n = cmmn::n_data;
-    const double range = s[static_cast<std::size_t>(n - 1)] - s[0];
+    const double range = DrawRange(variant_.param);
     if (!(range > 0)) {
         DrawNoSpread(s[0]);
         return;
