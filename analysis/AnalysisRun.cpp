@@ -34,8 +34,8 @@ ParamValues ChainMeans(const MCMC& mc, int nSimu, double divisor)
 
 ParamValues AcceptanceRates(const MCMC& mc, double divisor)
 {
-    return {mc.acpt_mean1 / divisor, mc.acpt_mean2 / divisor, mc.acpt_sd1 / divisor,
-            mc.acpt_sd2 / divisor, mc.acpt_rho / divisor};
+    return {mc.acpt_mean1 / divisor, mc.acpt_mean2 / divisor, mc.acpt_sd1 / divisor, mc.acpt_sd2 / divisor,
+            mc.acpt_rho / divisor};
 }
 
 // One sampler run from `start` with `w`; the sampler is returned for reading.
@@ -91,7 +91,7 @@ void WriteIntervals(LineSink& fout)
     }
 }
 
-} // namespace
+}  // namespace
 
 double scale_sgm(double acpt_r, int& ck)
 {
@@ -162,4 +162,4 @@ RunResult TuneAndRun(LineSink& fout, const DataFile& file, const SamplerRunObser
     return result;
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -24,10 +24,10 @@ double scale_sgm(double acpt_r, int& ck);
 void WriteDataSections(LineSink& fout, const DataFile& file);
 
 struct RunResult {
-    int stages = 0;            // tuning stages run; also the main run's stream index
-    ParamValues means;         // posterior means of the main run
-    ParamValues rates;         // acceptance rates of the main run
-    ParamValues widths;        // tuned proposal widths
+    int stages = 0;      // tuning stages run; also the main run's stream index
+    ParamValues means;   // posterior means of the main run
+    ParamValues rates;   // acceptance rates of the main run
+    ParamValues widths;  // tuned proposal widths
 };
 
 // What an observer sees after each sampler run, before the sampler is
@@ -43,4 +43,4 @@ using SamplerRunObserver = std::function<void(const SamplerRun&)>;
 // Tuning stages, main run, sample store (filled and sorted), interval blocks.
 RunResult TuneAndRun(LineSink& fout, const DataFile& file, const SamplerRunObserver& observer = {});
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -98,7 +98,8 @@ std::optional<DataError> ParseLine(const std::string& path, int lineNumber, cons
     const std::string f1 = SeekStr(line, 1, loc);
     const std::string need = "every line between the two marker lines must hold two numbers, x and y.";
     if (f0.empty())
-        return Refusal(path, lineNumber, (line.empty() ? "the line is empty; " : "the line holds no field; ") + need);
+        return Refusal(path, lineNumber,
+                       (line.empty() ? "the line is empty; " : "the line holds no field; ") + need);
     if (f1.empty())
         return Refusal(path, lineNumber, "the line holds only one field, " + Quoted(f0) + "; " + need);
     const auto x = cmmn::ParseNumber(f0, loc);
@@ -118,28 +119,32 @@ std::optional<DataError> CheckSummary(const std::string& path, const DataSet& da
     const double sds[2] = {sum.s1, sum.s2};
     for (int k = 0; k < 2; ++k) {
         if (sds[k] == 0.0)
-            return Refusal(path, 0, std::string("the ") + names[k] +
-                                        " variable has no spread: all its values are equal.");
+            return Refusal(path, 0,
+                           std::string("the ") + names[k] +
+                               " variable has no spread: all its values are equal.");
         if (!std::isfinite(sds[k]))
-            return Refusal(path, 0, std::string("the spread of the ") + names[k] +
-                                        " variable cannot be computed: its values are too large.");
+            return Refusal(path, 0,
+                           std::string("the spread of the ") + names[k] +
+                               " variable cannot be computed: its values are too large.");
     }
     if (!(std::fabs(sum.r) <= kPerfectCorrelation)) {
-        return Refusal(path, 0, "the two variables are perfectly correlated (the points lie on a straight "
-                                "line), so there is no correlation to estimate.");
+        return Refusal(path, 0,
+                       "the two variables are perfectly correlated (the points lie on a straight "
+                       "line), so there is no correlation to estimate.");
     }
     // The sampler works from raw sums of squares and products; where they
     // overflow, no proposal could ever be accepted.
     MCMC probe;
     probe.Init(0, data.n(), data.X(), 0, sum.m1, sum.m2, sum.s1, sum.s2, sum.r, 0, 0, 0, 0, 0);
     if (!std::isfinite(probe.LogL(sum.m1, sum.m2, sum.s1, sum.s2, sum.r))) {
-        return Refusal(path, 0, "the values are too large: their sums of squares overflow, so the "
-                                "likelihood cannot be computed.");
+        return Refusal(path, 0,
+                       "the values are too large: their sums of squares overflow, so the "
+                       "likelihood cannot be computed.");
     }
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 std::string SeekStr(std::string_view str, int pos, const cmmn::NumberLocale& loc)
 {
@@ -237,8 +242,9 @@ std::variant<DataFile, DataError> ReadDataFile(const std::string& path, const cm
         return error;
     const int startLine = SkipToStart(reader);
     if (startLine == 0)
-        return Refusal(path, 0, "no start marker was found: the data must follow a line whose first "
-                                "character is \"/\".");
+        return Refusal(path, 0,
+                       "no start marker was found: the data must follow a line whose first "
+                       "character is \"/\".");
     int n = 0;
     std::string line;
     for (;;) {
@@ -246,14 +252,15 @@ std::variant<DataFile, DataError> ReadDataFile(const std::string& path, const cm
         if (status == Cp932LineReader::Status::IoError)
             return Refusal(path, reader.LineNumber(), "the file could not be read to its end.");
         if (status == Cp932LineReader::Status::End) {
-            return Refusal(path, 0, "no end marker was found: after the start marker on line " +
-                                        std::to_string(startLine) +
-                                        ", no line begins with \"/\" to end the data.");
+            return Refusal(path, 0,
+                           "no end marker was found: after the start marker on line " +
+                               std::to_string(startLine) + ", no line begins with \"/\" to end the data.");
         }
         if (status == Cp932LineReader::Status::BadEncoding) {
             if (IsMarker(line))
                 break;
-            return Refusal(path, reader.LineNumber(), "the line is not valid Shift-JIS (code page 932) text.");
+            return Refusal(path, reader.LineNumber(),
+                           "the line is not valid Shift-JIS (code page 932) text.");
         }
         if (IsMarker(line))
             break;
@@ -261,9 +268,10 @@ std::variant<DataFile, DataError> ReadDataFile(const std::string& path, const cm
     }
     reader.Close();
     if (n < kMinimumPairs) {
-        return Refusal(path, 0, "it holds " + std::to_string(n) + (n == 1 ? " pair" : " pairs") +
-                                    " between its markers; at least " + std::to_string(kMinimumPairs) +
-                                    " are needed to estimate a correlation.");
+        return Refusal(path, 0,
+                       "it holds " + std::to_string(n) + (n == 1 ? " pair" : " pairs") +
+                           " between its markers; at least " + std::to_string(kMinimumPairs) +
+                           " are needed to estimate a correlation.");
     }
 
     // Parsing pass: exactly n lines into the data set allocated at n rows.
@@ -286,4 +294,4 @@ std::variant<DataFile, DataError> ReadDataFile(const std::string& path, const cm
     return file;
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

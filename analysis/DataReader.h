@@ -70,4 +70,4 @@ std::optional<DataError> CheckReportPath(const std::string& dataPath, const std:
 std::variant<DataFile, DataError> ReadDataFile(const std::string& path,
                                                const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -11,11 +11,16 @@ namespace Kestrane {
 const std::vector<double>& SampleArray(Param p)
 {
     switch (p) {
-    case Param::Mu1: return cmmn::smpl_mu1;
-    case Param::Mu2: return cmmn::smpl_mu2;
-    case Param::Sgm1: return cmmn::smpl_sgm1;
-    case Param::Sgm2: return cmmn::smpl_sgm2;
-    case Param::Rho: break;
+    case Param::Mu1:
+        return cmmn::smpl_mu1;
+    case Param::Mu2:
+        return cmmn::smpl_mu2;
+    case Param::Sgm1:
+        return cmmn::smpl_sgm1;
+    case Param::Sgm2:
+        return cmmn::smpl_sgm2;
+    case Param::Rho:
+        break;
     }
     return cmmn::smpl_rho;
 }
@@ -70,4 +75,4 @@ DensityCurve ComputeDensity(const double* s, int n, double h)
     return c;
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -25,14 +25,14 @@ std::string DefaultBandwidthText(double range, const cmmn::NumberLocale& loc = c
 
 struct DensityCurve {
     double lo = 0, hi = 0, range = 0;
-    std::vector<double> grid;  // kGridIntervals + 1 values at lo + i * range / 1000
-    double top = 0;            // 1.1 times the largest grid value
-    int modeIndex = 0;         // lowest index of the largest value
-    double mode = 0;           // (modeIndex / 1000) * range + lo
+    std::vector<double> grid;     // kGridIntervals + 1 values at lo + i * range / 1000
+    double top = 0;               // 1.1 times the largest grid value
+    int modeIndex = 0;            // lowest index of the largest value
+    double mode = 0;              // (modeIndex / 1000) * range + lo
     double lower = 0, upper = 0;  // draws at floor(0.025 n) and floor(0.975 n)
 };
 
 // s sorted ascending, n >= 1, h > 0.
 DensityCurve ComputeDensity(const double* s, int n, double h);
 
-} // namespace Kestrane
+}  // namespace Kestrane

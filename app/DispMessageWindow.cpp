@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kLabel1Points = 12;
 
-} // namespace
+}  // namespace
 
 DispMessageWindow::DispMessageWindow()
 {
@@ -63,4 +63,4 @@ void InstallDispMessageWindow()
     DispMessage::SetViewFactory([] { return std::make_unique<DispMessageWindow>(); });
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -39,4 +39,4 @@ private:
 // Makes every later DispMessage show itself in a DispMessageWindow.
 void InstallDispMessageWindow();
 
-} // namespace Kestrane
+}  // namespace Kestrane

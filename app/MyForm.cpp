@@ -45,10 +45,9 @@ private:
     int& busy_;
 };
 
-} // namespace
+}  // namespace
 
-MyForm::MyForm(QWidget* parent)
-    : QDialog(parent)
+MyForm::MyForm(QWidget* parent) : QDialog(parent)
 {
     InitializeComponent();
 }
@@ -265,8 +264,9 @@ void MyForm::FinishClose()
         std::string error;
         const bool closed = fout->Close(&error);
         fout.reset();
-        ShowMessageBox(this, closed ? path + " was saved."
-                                    : path + " could not be saved completely: " + QString::fromStdString(error));
+        ShowMessageBox(this, closed
+                                 ? path + " was saved."
+                                 : path + " could not be saved completely: " + QString::fromStdString(error));
     }
     done(QDialog::Accepted);
 }
@@ -278,8 +278,6 @@ void MyForm::closeEvent(QCloseEvent* event)
         buttonClose_Click();
 }
 
-void MyForm::reject()
-{
-}
+void MyForm::reject() {}
 
-} // namespace Kestrane
+}  // namespace Kestrane

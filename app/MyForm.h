@@ -84,8 +84,8 @@ private:
     std::unique_ptr<ReportWriter> fout;
 
     bool loaded_ = false;
-    int busy_ = 0;              // an analysis or a density window is running
+    int busy_ = 0;  // an analysis or a density window is running
     bool closeRequested_ = false;
 };
 
-} // namespace Kestrane
+}  // namespace Kestrane

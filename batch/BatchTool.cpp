@@ -61,7 +61,8 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::stri
         const std::string& a = args[i];
         std::string value;
         const auto takeValue = [&](std::string_view option) -> bool {
-            if (a.size() > option.size() && a.compare(0, option.size(), option) == 0 && a[option.size()] == '=') {
+            if (a.size() > option.size() && a.compare(0, option.size(), option) == 0 &&
+                a[option.size()] == '=') {
                 value = a.substr(option.size() + 1);
                 return true;
             }
@@ -89,7 +90,8 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::stri
                 const std::string name = value.substr(start, comma - start);
                 const auto p = ParamNamed(name);
                 if (!p) {
-                    *problem = "unknown parameter \"" + name + "\" in --density (use mu1, mu2, sgm1, sgm2, rho)";
+                    *problem =
+                        "unknown parameter \"" + name + "\" in --density (use mu1, mu2, sgm1, sgm2, rho)";
                     return std::nullopt;
                 }
                 o.densities.push_back(*p);
@@ -140,7 +142,8 @@ bool WriteDraws(std::ofstream& csv, const MCMC& mc, int nSimu)
     std::string line;
     for (int i = 1; i <= nSimu; ++i) {
         line.clear();
-        for (const double* chain : {mc.mean1.get(), mc.mean2.get(), mc.sd1.get(), mc.sd2.get(), mc.rho.get()}) {
+        for (const double* chain :
+             {mc.mean1.get(), mc.mean2.get(), mc.sd1.get(), mc.sd2.get(), mc.rho.get()}) {
             if (!line.empty())
                 line += ',';
             AppendRoundTrip(line, chain[i]);
@@ -167,7 +170,7 @@ bool WriteDefaultDensity(LineSink& fout, Param p)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -242,4 +245,4 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return kBatchDone;
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -22,4 +22,4 @@ extern const char* const kBatchUsageText;
 // args without the program name; messages go to err, --help to out.
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -15,4 +15,4 @@ void TerminalProgress::Display(const std::string& line1, const std::string&)
     std::fflush(stream_);
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -18,4 +18,4 @@ private:
     std::FILE* stream_;
 };
 
-} // namespace Kestrane
+}  // namespace Kestrane

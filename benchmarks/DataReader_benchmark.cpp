@@ -12,7 +12,8 @@ namespace {
 
 std::string MakeDataFile(int pairs)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("kestrane-bench-" + std::to_string(pairs) + ".txt");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("kestrane-bench-" + std::to_string(pairs) + ".txt");
     std::ofstream out(path, std::ios::binary);
     out << "benchmark data\r\n/ start\r\n";
     unsigned state = 12345;
@@ -44,4 +45,4 @@ void BM_ReadDataFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadDataFile)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -56,4 +56,4 @@ void BM_qSort(benchmark::State& state)
 }
 BENCHMARK(BM_qSort)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

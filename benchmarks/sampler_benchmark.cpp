@@ -31,8 +31,7 @@ void BM_do_mcmc(benchmark::State& state)
     const int NSimu = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Kestrane::MCMC s;
-        s.Init(0, static_cast<int>(rows.size()), X.data(), NSimu, 10, 5, 2, 1, 0.5, 0.3, 0.15, 0.2, 0.1,
-               0.1);
+        s.Init(0, static_cast<int>(rows.size()), X.data(), NSimu, 10, 5, 2, 1, 0.5, 0.3, 0.15, 0.2, 0.1, 0.1);
         s.do_mcmc();
         benchmark::DoNotOptimize(s.mean1[NSimu]);
     }
@@ -67,4 +66,4 @@ void BM_Jump2to100(benchmark::State& state)
 }
 BENCHMARK(BM_Jump2to100);
 
-} // namespace
+}  // namespace

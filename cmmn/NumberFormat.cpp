@@ -19,7 +19,8 @@ constexpr std::size_t kCharsBuffer = 64;
 // whether a value overflows or underflows.
 constexpr long kExponentClamp = 100000;
 
-NumberLocale& MutableUserLocale() {
+NumberLocale& MutableUserLocale()
+{
     static NumberLocale loc;
     return loc;
 }
@@ -33,32 +34,38 @@ struct Decimal15 {
     int exponent = 0;
 };
 
-Decimal15 ToDecimal15(double v) {
+Decimal15 ToDecimal15(double v)
+{
     char buf[kCharsBuffer];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v),
-                                   std::chars_format::scientific, kSignificant - 1);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, kSignificant - 1);
     const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
     Decimal15 d;
     const std::size_t e = text.find('e');
     for (std::size_t i = 0; i < e; ++i) {
-        if (text[i] != '.') d.digits.push_back(text[i]);
+        if (text[i] != '.')
+            d.digits.push_back(text[i]);
     }
     int exponent = 0;
     const char* expBegin = text.data() + e + 1;
-    if (*expBegin == '+') ++expBegin;
+    if (*expBegin == '+')
+        ++expBegin;
     std::from_chars(expBegin, text.data() + text.size(), exponent);
     d.exponent = exponent;
     return d;
 }
 
-std::string NonFinite(double v, const NumberLocale& loc) {
-    if (std::isnan(v)) return "NaN";
+std::string NonFinite(double v, const NumberLocale& loc)
+{
+    if (std::isnan(v))
+        return "NaN";
     return v < 0 ? loc.minusSign + "Infinity" : "Infinity";
 }
 
 // Adds one to a string of decimal digits, growing it on a carry out of the
 // first digit ("999" -> "1000").
-void IncrementDigits(std::string& digits) {
+void IncrementDigits(std::string& digits)
+{
     for (std::size_t i = digits.size(); i-- > 0;) {
         if (digits[i] != '9') {
             ++digits[i];
@@ -69,17 +76,29 @@ void IncrementDigits(std::string& digits) {
     digits.insert(digits.begin(), '1');
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-} // namespace
+}  // namespace
 
-const NumberLocale& UserNumberLocale() { return MutableUserLocale(); }
+const NumberLocale& UserNumberLocale()
+{
+    return MutableUserLocale();
+}
 
-void SetUserNumberLocale(const NumberLocale& loc) { MutableUserLocale() = loc; }
+void SetUserNumberLocale(const NumberLocale& loc)
+{
+    MutableUserLocale() = loc;
+}
 
-std::string FormatFixed(double v, int decimals, const NumberLocale& loc) {
-    if (!std::isfinite(v)) return NonFinite(v, loc);
-    if (decimals < 0) decimals = 0;
+std::string FormatFixed(double v, int decimals, const NumberLocale& loc)
+{
+    if (!std::isfinite(v))
+        return NonFinite(v, loc);
+    if (decimals < 0)
+        decimals = 0;
 
     // `scaled` is |v| * 10^decimals rounded to an integer, as decimal digits.
     std::string scaled = "0";
@@ -97,8 +116,10 @@ std::string FormatFixed(double v, int decimals, const NumberLocale& loc) {
             const std::size_t keep = static_cast<std::size_t>(kSignificant + shift);
             const bool up = d.digits[keep] >= '5';
             scaled = d.digits.substr(0, keep);
-            if (scaled.empty()) scaled = "0";
-            if (up) IncrementDigits(scaled);
+            if (scaled.empty())
+                scaled = "0";
+            if (up)
+                IncrementDigits(scaled);
         }
         // Otherwise |v| < 10^-(decimals+1) and the result is zero.
         const std::size_t firstNonZero = scaled.find_first_not_of('0');
@@ -106,11 +127,13 @@ std::string FormatFixed(double v, int decimals, const NumberLocale& loc) {
     }
 
     const std::size_t places = static_cast<std::size_t>(decimals);
-    if (scaled.size() <= places) scaled.insert(0, places + 1 - scaled.size(), '0');
+    if (scaled.size() <= places)
+        scaled.insert(0, places + 1 - scaled.size(), '0');
     const bool isZero = scaled.find_first_not_of('0') == std::string::npos;
 
     std::string out;
-    if (v < 0 && !isZero) out = loc.minusSign;
+    if (v < 0 && !isZero)
+        out = loc.minusSign;
     out.append(scaled, 0, scaled.size() - places);
     if (places > 0) {
         out += loc.decimalPoint;
@@ -119,16 +142,20 @@ std::string FormatFixed(double v, int decimals, const NumberLocale& loc) {
     return out;
 }
 
-std::string FormatGeneral(double v, const NumberLocale& loc) {
-    if (!std::isfinite(v)) return NonFinite(v, loc);
-    if (v == 0) return "0";
+std::string FormatGeneral(double v, const NumberLocale& loc)
+{
+    if (!std::isfinite(v))
+        return NonFinite(v, loc);
+    if (v == 0)
+        return "0";
 
     Decimal15 d = ToDecimal15(v);
     const std::size_t lastNonZero = d.digits.find_last_not_of('0');
     d.digits.erase(lastNonZero + 1);
 
     std::string out;
-    if (v < 0) out = loc.minusSign;
+    if (v < 0)
+        out = loc.minusSign;
     const int x = d.exponent;
     if (x < -4 || x >= kSignificant) {
         out += d.digits[0];
@@ -138,7 +165,8 @@ std::string FormatGeneral(double v, const NumberLocale& loc) {
         }
         out += x < 0 ? "E-" : "E+";
         const int magnitude = x < 0 ? -x : x;
-        if (magnitude < 10) out += '0';
+        if (magnitude < 10)
+            out += '0';
         out += std::to_string(magnitude);
     } else if (x >= 0) {
         const std::size_t intDigits = static_cast<std::size_t>(x) + 1;
@@ -159,7 +187,8 @@ std::string FormatGeneral(double v, const NumberLocale& loc) {
     return out;
 }
 
-std::string FormatInt(long long v, const NumberLocale& loc) {
+std::string FormatInt(long long v, const NumberLocale& loc)
+{
     char buf[kCharsBuffer];
     const auto res = std::to_chars(buf, buf + sizeof buf, v);
     std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
@@ -172,20 +201,24 @@ std::string FormatInt(long long v, const NumberLocale& loc) {
     return out;
 }
 
-std::string PadLeft(std::string_view text, std::size_t width) {
+std::string PadLeft(std::string_view text, std::size_t width)
+{
     std::size_t codePoints = 0;
     for (const char c : text) {
         // UTF-8 continuation bytes are 10xxxxxx; every other byte starts a
         // code point.
-        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) ++codePoints;
+        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u)
+            ++codePoints;
     }
     std::string out;
-    if (codePoints < width) out.assign(width - codePoints, ' ');
+    if (codePoints < width)
+        out.assign(width - codePoints, ' ');
     out += text;
     return out;
 }
 
-std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc) {
+std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc)
+{
     std::string_view rest = text;
     // An optional sign: '+', '-' or the locale's minus sign (which may be
     // several bytes, U+2212 for one). Consumes it and returns whether it was
@@ -207,7 +240,8 @@ std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc
     };
     auto takeDigits = [&] {
         std::size_t n = 0;
-        while (n < rest.size() && IsDigit(rest[n])) ++n;
+        while (n < rest.size() && IsDigit(rest[n]))
+            ++n;
         const std::string_view digits = rest.substr(0, n);
         rest.remove_prefix(n);
         return digits;
@@ -220,7 +254,8 @@ std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc
         rest.remove_prefix(loc.decimalPoint.size());
         fracPart = takeDigits();
     }
-    if (intPart.empty() && fracPart.empty()) return std::nullopt;
+    if (intPart.empty() && fracPart.empty())
+        return std::nullopt;
 
     bool expNegative = false;
     std::string_view expPart;
@@ -228,9 +263,11 @@ std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc
         rest.remove_prefix(1);
         expNegative = takeSign();
         expPart = takeDigits();
-        if (expPart.empty()) return std::nullopt;
+        if (expPart.empty())
+            return std::nullopt;
     }
-    if (!rest.empty()) return std::nullopt;
+    if (!rest.empty())
+        return std::nullopt;
 
     // The number again in the one form from_chars reads whatever the global
     // locale: digits, '.', digits, 'e', exponent.
@@ -250,7 +287,8 @@ std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc
     const char* first = canonical.data();
     const char* last = first + canonical.size();
     const auto res = std::from_chars(first, last, magnitude, std::chars_format::general);
-    if (res.ptr != last) return std::nullopt;
+    if (res.ptr != last)
+        return std::nullopt;
     if (res.ec == std::errc::result_out_of_range) {
         // Out of range either way: decide by the decimal exponent of the first
         // non-zero digit whether it is too large (not a number) or too small
@@ -263,17 +301,20 @@ std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc
                 break;
             }
         }
-        if (expNegative) exponent = -exponent;
+        if (expNegative)
+            exponent = -exponent;
         const std::size_t intLead = intPart.find_first_not_of('0');
         long lead;
         if (intLead != std::string_view::npos) {
             lead = static_cast<long>(intPart.size() - intLead) - 1;
         } else {
             const std::size_t fracLead = fracPart.find_first_not_of('0');
-            if (fracLead == std::string_view::npos) return negative ? -0.0 : 0.0;
+            if (fracLead == std::string_view::npos)
+                return negative ? -0.0 : 0.0;
             lead = -static_cast<long>(fracLead) - 1;
         }
-        if (exponent + lead >= 0) return std::nullopt;
+        if (exponent + lead >= 0)
+            return std::nullopt;
         magnitude = 0;
     } else if (res.ec != std::errc()) {
         return std::nullopt;
@@ -281,4 +322,4 @@ std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc
     return negative ? -magnitude : magnitude;
 }
 
-} // namespace cmmn
+}  // namespace cmmn

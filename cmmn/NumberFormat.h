@@ -12,7 +12,7 @@ namespace cmmn {
 
 // Separators of the user's locale, as UTF-8 text.
 struct NumberLocale {
-    std::string name = "C";          // e.g. "de_DE.UTF-8", for messages
+    std::string name = "C";  // e.g. "de_DE.UTF-8", for messages
     std::string decimalPoint = ".";
     std::string minusSign = "-";
 };
@@ -43,4 +43,4 @@ std::string PadLeft(std::string_view text, std::size_t width);
 // either; values below its smallest magnitude read as zero.
 std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc = UserNumberLocale());
 
-} // namespace cmmn
+}  // namespace cmmn

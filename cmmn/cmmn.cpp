@@ -14,4 +14,4 @@ std::vector<double> smpl_sgm2;
 std::vector<double> smpl_rho;
 int n_data = 0;
 
-} // namespace cmmn
+}  // namespace cmmn

@@ -17,4 +17,4 @@ extern std::vector<double> smpl_sgm2;
 extern std::vector<double> smpl_rho;
 extern int n_data;
 
-} // namespace cmmn
+}  // namespace cmmn

@@ -25,4 +25,4 @@ double k_smoother(double x, const double* samples, int N, double sgm)
     return sum / (sqrt2pi * (static_cast<double>(N) * sgm));
 }
 
-} // namespace cmmn
+}  // namespace cmmn

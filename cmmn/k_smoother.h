@@ -7,4 +7,4 @@ namespace cmmn {
 // Sums in index order; every sample is tested, sortedness is not used.
 double k_smoother(double x, const double* samples, int N, double sgm);
 
-} // namespace cmmn
+}  // namespace cmmn

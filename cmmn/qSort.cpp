@@ -43,4 +43,4 @@ double Quantile(const double* sorted, int n, double p)
     return sorted[QuantileIndex(n, p)];
 }
 
-} // namespace cmmn
+}  // namespace cmmn

@@ -13,4 +13,4 @@ int QuantileIndex(int n, double p);
 // The element at QuantileIndex(n, p); no interpolation.
 double Quantile(const double* sorted, int n, double p);
 
-} // namespace cmmn
+}  // namespace cmmn

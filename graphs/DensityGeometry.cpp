@@ -36,7 +36,7 @@ TickMark MakeTick(const PlotFrame& frame, const DensityCurve& curve, double v, c
     return tick;
 }
 
-} // namespace
+}  // namespace
 
 int PlotFrame::xpos(double x) const
 {
@@ -108,4 +108,4 @@ TextPlacement CentredText(int pw, int ph, std::string text, double textWidth, in
     return placement;
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

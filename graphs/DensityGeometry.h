@@ -61,10 +61,10 @@ using TextWidth = std::function<double(const std::string&)>;
 struct DensityPicture {
     PlotFrame frame;
     PixelRect frameRect;
-    int fontPixels = 0;              // em size of the text font
-    std::vector<PixelPoint> curve;   // one point per grid point, in grid order
+    int fontPixels = 0;             // em size of the text font
+    std::vector<PixelPoint> curve;  // one point per grid point, in grid order
     TextPlacement title;
-    std::array<TickMark, 3> ticks;   // lower limit, upper limit, mode
+    std::array<TickMark, 3> ticks;  // lower limit, upper limit, mode
 };
 
 PixelRect FrameRect(const PlotFrame& frame);
@@ -85,4 +85,4 @@ DensityPicture LayoutDensityPicture(int pw, int ph, const DensityCurve& curve, s
 // A text centred in the picture, for what is shown in place of a curve.
 TextPlacement CentredText(int pw, int ph, std::string text, double textWidth, int textHeight);
 
-} // namespace Kestrane
+}  // namespace Kestrane

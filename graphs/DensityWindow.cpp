@@ -23,16 +23,76 @@ namespace Kestrane {
 namespace {
 
 const std::array<GraphVariant, 5> kVariants = {{
-    {Param::Mu1, "GraphMu1", "Mod(mu1) = ", kWideDesignCell, 335, 329, 10.8, 2, 0, 10.8,
-     {6, 22, 86, 25}, {6, 86, 86, 33}, {6, 181, 86, 38}, {6, 263, 86, 34}},
-    {Param::Mu2, "GraphMu2", "Mod(mu2) = ", kDesignCell, 396, 388, 11.25, 0, 0, 11.25,
-     {3, 27, 78, 22}, {3, 96, 78, 26}, {3, 184, 78, 27}, {3, 268, 78, 26}},
-    {Param::Sgm1, "GraphSgm1", "Mod(sgm1) = ", kDesignCell, 284, 297, 12, 2, 0, 11.25,
-     {3, 19, 77, 22}, {3, 82, 77, 27}, {3, 162, 77, 26}, {3, 244, 77, 27}},
-    {Param::Sgm2, "GraphSgm2", "Mod(sgm2) = ", kDesignCell, 284, 261, 12, 0, 0, 11.25,
-     {-1, 19, 75, 22}, {-1, 72, 75, 29}, {-1, 143, 75, 27}, {-1, 223, 75, 26}},
-    {Param::Rho, "GraphRho", "Mod(rho) = ", kDesignCell, 284, 261, 12, 1, -1, 11.25,
-     {4, 18, 75, 22}, {4, 72, 75, 27}, {4, 146, 75, 26}, {4, 223, 75, 26}},
+    {Param::Mu1,
+     "GraphMu1",
+     "Mod(mu1) = ",
+     kWideDesignCell,
+     335,
+     329,
+     10.8,
+     2,
+     0,
+     10.8,
+     {6, 22, 86, 25},
+     {6, 86, 86, 33},
+     {6, 181, 86, 38},
+     {6, 263, 86, 34}},
+    {Param::Mu2,
+     "GraphMu2",
+     "Mod(mu2) = ",
+     kDesignCell,
+     396,
+     388,
+     11.25,
+     0,
+     0,
+     11.25,
+     {3, 27, 78, 22},
+     {3, 96, 78, 26},
+     {3, 184, 78, 27},
+     {3, 268, 78, 26}},
+    {Param::Sgm1,
+     "GraphSgm1",
+     "Mod(sgm1) = ",
+     kDesignCell,
+     284,
+     297,
+     12,
+     2,
+     0,
+     11.25,
+     {3, 19, 77, 22},
+     {3, 82, 77, 27},
+     {3, 162, 77, 26},
+     {3, 244, 77, 27}},
+    {Param::Sgm2,
+     "GraphSgm2",
+     "Mod(sgm2) = ",
+     kDesignCell,
+     284,
+     261,
+     12,
+     0,
+     0,
+     11.25,
+     {-1, 19, 75, 22},
+     {-1, 72, 75, 29},
+     {-1, 143, 75, 27},
+     {-1, 223, 75, 26}},
+    {Param::Rho,
+     "GraphRho",
+     "Mod(rho) = ",
+     kDesignCell,
+     284,
+     261,
+     12,
+     1,
+     -1,
+     11.25,
+     {4, 18, 75, 22},
+     {4, 72, 75, 27},
+     {4, 146, 75, 26},
+     {4, 223, 75, 26}},
 }};
 
 constexpr int kFramePen = 3;  // frame and ticks
@@ -102,15 +162,14 @@ void PaintCurveAndTexts(QImage& image, const DensityPicture& picture, const QFon
     }
 }
 
-} // namespace
+}  // namespace
 
 const GraphVariant& VariantOf(Param p)
 {
     return kVariants[static_cast<std::size_t>(p)];
 }
 
-DensityWindow::DensityWindow(Param p, QWidget* parent)
-    : QDialog(parent), variant_(VariantOf(p))
+DensityWindow::DensityWindow(Param p, QWidget* parent) : QDialog(parent), variant_(VariantOf(p))
 {
     InitializeComponent();
 }
@@ -204,8 +263,10 @@ std::optional<double> DensityWindow::ReadBandwidth(double range)
     const std::optional<double> h = cmmn::ParseNumber(text);
     if (h && std::isfinite(*h) && *h > 0)
         return h;
-    ShowMessageBox(this, ToQString("kw = \"" + text + "\" is not a bandwidth. Enter a number greater than "
-                                   "zero, such as " + DefaultBandwidthText(range) + ", and press ReDraw."));
+    ShowMessageBox(this, ToQString("kw = \"" + text +
+                                   "\" is not a bandwidth. Enter a number greater than "
+                                   "zero, such as " +
+                                   DefaultBandwidthText(range) + ", and press ReDraw."));
     return std::nullopt;
 }
 
@@ -264,9 +325,10 @@ void DensityWindow::DrawGraph()
     const DensityCurve curve = ComputeDensity(s.data(), n, *h);
     const QFont font = PictureFont(TextFontPixels(frame));
     const QFontMetricsF metrics(font);
-    const DensityPicture picture = LayoutDensityPicture(
-        pw, ph, curve, variant_.titlePrefix,
-        [&metrics](const std::string& text) { return metrics.horizontalAdvance(ToQString(text)); });
+    const DensityPicture picture =
+        LayoutDensityPicture(pw, ph, curve, variant_.titlePrefix, [&metrics](const std::string& text) {
+            return metrics.horizontalAdvance(ToQString(text));
+        });
     PaintCurveAndTexts(image, picture, font);
     pictureBox1->SetImage(image);
 
@@ -298,4 +360,4 @@ void DensityWindow::buttonClose_Click()
     close();
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

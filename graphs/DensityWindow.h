@@ -95,8 +95,8 @@ public:
     int pw = 0, ph = 0;        // picture size, fixed at load
 
 private:
-    double x0 = 0, x1 = 0;     // pixel x of the frame's left and right edges
-    double y0 = 0, y1 = 0;     // pixel y of its bottom and top edges
+    double x0 = 0, x1 = 0;  // pixel x of the frame's left and right edges
+    double y0 = 0, y1 = 0;  // pixel y of its bottom and top edges
 };
 
-} // namespace Kestrane
+}  // namespace Kestrane

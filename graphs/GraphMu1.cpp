@@ -2,10 +2,7 @@
 
 namespace Kestrane {
 
-GraphMu1::GraphMu1(QWidget* parent)
-    : DensityWindow(Param::Mu1, parent)
-{
-}
+GraphMu1::GraphMu1(QWidget* parent) : DensityWindow(Param::Mu1, parent) {}
 
 void GraphMu1::Load()
 {
@@ -17,4 +14,4 @@ void GraphMu1::GraphMu1_Load()
     Graph_Load();
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

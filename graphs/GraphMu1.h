@@ -16,4 +16,4 @@ private:
     void GraphMu1_Load();
 };
 
-} // namespace Kestrane
+}  // namespace Kestrane

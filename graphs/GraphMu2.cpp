@@ -2,10 +2,7 @@
 
 namespace Kestrane {
 
-GraphMu2::GraphMu2(QWidget* parent)
-    : DensityWindow(Param::Mu2, parent)
-{
-}
+GraphMu2::GraphMu2(QWidget* parent) : DensityWindow(Param::Mu2, parent) {}
 
 void GraphMu2::Load()
 {
@@ -17,4 +14,4 @@ void GraphMu2::GraphMu2_Load()
     Graph_Load();
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

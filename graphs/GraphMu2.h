@@ -16,4 +16,4 @@ private:
     void GraphMu2_Load();
 };
 
-} // namespace Kestrane
+}  // namespace Kestrane

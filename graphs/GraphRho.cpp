@@ -2,10 +2,7 @@
 
 namespace Kestrane {
 
-GraphRho::GraphRho(QWidget* parent)
-    : DensityWindow(Param::Rho, parent)
-{
-}
+GraphRho::GraphRho(QWidget* parent) : DensityWindow(Param::Rho, parent) {}
 
 void GraphRho::Load()
 {
@@ -17,4 +14,4 @@ void GraphRho::GraphRho_Load()
     Graph_Load();
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -16,4 +16,4 @@ private:
     void GraphRho_Load();
 };
 
-} // namespace Kestrane
+}  // namespace Kestrane

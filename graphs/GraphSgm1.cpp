@@ -2,10 +2,7 @@
 
 namespace Kestrane {
 
-GraphSgm1::GraphSgm1(QWidget* parent)
-    : DensityWindow(Param::Sgm1, parent)
-{
-}
+GraphSgm1::GraphSgm1(QWidget* parent) : DensityWindow(Param::Sgm1, parent) {}
 
 void GraphSgm1::Load()
 {
@@ -17,4 +14,4 @@ void GraphSgm1::GraphSgm1_Load()
     Graph_Load();
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -16,4 +16,4 @@ private:
     void GraphSgm1_Load();
 };
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -2,10 +2,7 @@
 
 namespace Kestrane {
 
-GraphSgm2::GraphSgm2(QWidget* parent)
-    : DensityWindow(Param::Sgm2, parent)
-{
-}
+GraphSgm2::GraphSgm2(QWidget* parent) : DensityWindow(Param::Sgm2, parent) {}
 
 void GraphSgm2::Load()
 {
@@ -17,4 +14,4 @@ void GraphSgm2::GraphSgm2_Load()
     Graph_Load();
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -16,4 +16,4 @@ private:
     void GraphSgm2_Load();
 };
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -24,4 +24,4 @@ PixelRect LayoutScale::Rect(int left, int top, int width, int height) const
     return {X(left), Y(top), X(width), Y(height)};
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -30,4 +30,4 @@ private:
     double sx_, sy_;
 };
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -23,12 +23,12 @@ constexpr double kDefaultPointSize = 9.0;
 
 // Japanese families that Debian, Fedora and other desktops ship, best first.
 const QStringList kProportionalJapanese = {
-    "IPAPGothic", "IPA Pゴシック", "Noto Sans CJK JP", "Source Han Sans JP",
-    "VL PGothic", "TakaoPGothic", "Droid Sans Japanese",
+    "IPAPGothic", "IPA Pゴシック", "Noto Sans CJK JP",    "Source Han Sans JP",
+    "VL PGothic", "TakaoPGothic",  "Droid Sans Japanese",
 };
 const QStringList kFixedJapanese = {
-    "IPAGothic", "IPAゴシック", "Noto Sans Mono CJK JP", "VL Gothic", "TakaoGothic",
-    "Noto Sans CJK JP", "Source Han Sans JP",
+    "IPAGothic",   "IPAゴシック",      "Noto Sans Mono CJK JP", "VL Gothic",
+    "TakaoGothic", "Noto Sans CJK JP", "Source Han Sans JP",
 };
 
 // The first installed family of `preferred`, then any family that supports
@@ -46,7 +46,7 @@ QStringList InstalledJapanese(const QStringList& preferred)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 void InstallJapaneseFontSubstitutes()
 {
@@ -103,7 +103,8 @@ void SetAutoSizeText(QLabel& label, const QString& text)
 
 QString QtFileFilter(std::string_view filter)
 {
-    const QStringList pieces = QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())).split('|');
+    const QStringList pieces =
+        QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())).split('|');
     QStringList entries;
     for (qsizetype i = 0; i + 1 < pieces.size(); i += 2) {
         const QString& description = pieces[i];
@@ -117,10 +118,7 @@ QString QtFileFilter(std::string_view filter)
     return entries.join(";;");
 }
 
-FileDialog::FileDialog(Mode mode, QObject* parent)
-    : QObject(parent), mode_(mode)
-{
-}
+FileDialog::FileDialog(Mode mode, QObject* parent) : QObject(parent), mode_(mode) {}
 
 bool FileDialog::ShowDialog(QWidget* owner)
 {
@@ -161,8 +159,7 @@ void ShowMessageBox(QWidget* owner, const QString& text)
     box.exec();
 }
 
-PictureBox::PictureBox(QWidget* parent)
-    : QWidget(parent)
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -212,4 +209,4 @@ void RepaintAndDoEvents(QWidget& window)
     QCoreApplication::processEvents();
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -108,4 +108,4 @@ QSize SetMaximised(QWidget& window);
 // Repaints at once, then handles every pending event of the application.
 void RepaintAndDoEvents(QWidget& window);
 
-} // namespace Kestrane
+}  // namespace Kestrane

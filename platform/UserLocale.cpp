@@ -28,4 +28,4 @@ void InstallSystemNumberLocale()
     cmmn::SetUserNumberLocale(SystemNumberLocale());
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -15,4 +15,4 @@ cmmn::NumberLocale SystemNumberLocale();
 // it once at start-up.
 void InstallSystemNumberLocale();
 
-} // namespace Kestrane
+}  // namespace Kestrane

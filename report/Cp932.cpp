@@ -19,8 +19,10 @@ constexpr std::string_view kMinusSignUtf8 = "\xE2\x88\x92";
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    ~Converter()
+    {
+        if (cd_ != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -31,7 +33,8 @@ public:
     // 0 when all of it was converted, else the errno of the stop (EILSEQ for
     // an unconvertible or invalid sequence, EINVAL for one cut short at the
     // end); `in` is left at the byte where it stopped.
-    int Convert(std::string_view& in, std::string& out) {
+    int Convert(std::string_view& in, std::string& out)
+    {
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char chunk[256];
         while (!in.empty()) {
@@ -45,7 +48,8 @@ public:
             const int err = rc == static_cast<std::size_t>(-1) ? errno : 0;
             out.append(chunk, static_cast<std::size_t>(outPtr - chunk));
             in.remove_prefix(in.size() - inLeft);
-            if (err != 0 && err != E2BIG) return err;
+            if (err != 0 && err != E2BIG)
+                return err;
         }
         return 0;
     }
@@ -54,9 +58,11 @@ private:
     iconv_t cd_;
 };
 
-bool IsAscii(std::string_view text) {
+bool IsAscii(std::string_view text)
+{
     for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80u) return false;
+        if (static_cast<unsigned char>(c) >= 0x80u)
+            return false;
     }
     return true;
 }
@@ -65,45 +71,55 @@ bool IsAscii(std::string_view text) {
 // continuation bytes that follow, as many as the lead byte announces. A byte
 // that cannot lead counts alone, so a broken sequence costs one "?" without
 // swallowing the characters after it.
-std::size_t Utf8CharLength(std::string_view text) {
+std::size_t Utf8CharLength(std::string_view text)
+{
     const auto lead = static_cast<unsigned char>(text.front());
     std::size_t expected = 1;
-    if (lead >= 0xC2u && lead <= 0xDFu) expected = 2;
-    else if (lead >= 0xE0u && lead <= 0xEFu) expected = 3;
-    else if (lead >= 0xF0u && lead <= 0xF4u) expected = 4;
+    if (lead >= 0xC2u && lead <= 0xDFu)
+        expected = 2;
+    else if (lead >= 0xE0u && lead <= 0xEFu)
+        expected = 3;
+    else if (lead >= 0xF0u && lead <= 0xF4u)
+        expected = 4;
     std::size_t n = 1;
-    while (n < expected && n < text.size() &&
-           (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) {
+    while (n < expected && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) {
         ++n;
     }
     return n;
 }
 
-} // namespace
+}  // namespace
 
-std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
+std::optional<std::string> Cp932ToUtf8(std::string_view bytes)
+{
     // CP932 keeps 0x00 to 0x7F as ASCII (0x5C is the backslash, 0x7E the
     // tilde), so plain ASCII needs no table.
-    if (IsAscii(bytes)) return std::string(bytes);
+    if (IsAscii(bytes))
+        return std::string(bytes);
     thread_local Converter decoder("UTF-8", "CP932");
-    if (!decoder.Ok()) return std::nullopt;
+    if (!decoder.Ok())
+        return std::nullopt;
     std::string out;
     out.reserve(bytes.size() * 3 / 2);
-    if (decoder.Convert(bytes, out) != 0) return std::nullopt;
+    if (decoder.Convert(bytes, out) != 0)
+        return std::nullopt;
     return out;
 }
 
-std::string Utf8ToCp932(std::string_view utf8) {
+std::string Utf8ToCp932(std::string_view utf8)
+{
     std::string text;
     text.reserve(utf8.size());
     for (std::size_t pos = 0;;) {
         const std::size_t hit = utf8.find(kMinusSignUtf8, pos);
         text.append(utf8, pos, hit == std::string_view::npos ? std::string_view::npos : hit - pos);
-        if (hit == std::string_view::npos) break;
+        if (hit == std::string_view::npos)
+            break;
         text += '-';
         pos = hit + kMinusSignUtf8.size();
     }
-    if (IsAscii(text)) return text;
+    if (IsAscii(text))
+        return text;
 
     thread_local Converter encoder("CP932", "UTF-8");
     std::string out;
@@ -114,7 +130,8 @@ std::string Utf8ToCp932(std::string_view utf8) {
             out.append(rest.size(), '?');
             break;
         }
-        if (encoder.Convert(rest, out) == 0) break;
+        if (encoder.Convert(rest, out) == 0)
+            break;
         // An unencodable character, or bytes that are not UTF-8: one "?" for
         // it, then go on after it.
         out += '?';
@@ -123,4 +140,4 @@ std::string Utf8ToCp932(std::string_view utf8) {
     return out;
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -15,4 +15,4 @@ std::optional<std::string> Cp932ToUtf8(std::string_view bytes);
 // the minus sign U+2212 becomes the hyphen-minus.
 std::string Utf8ToCp932(std::string_view utf8);
 
-} // namespace Kestrane
+}  // namespace Kestrane

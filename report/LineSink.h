@@ -12,4 +12,4 @@ public:
     virtual void WriteLine(std::string_view utf8) = 0;
 };
 
-} // namespace Kestrane
+}  // namespace Kestrane

@@ -15,20 +15,32 @@ constexpr std::size_t kField = 10;
 // Decimals of the report's fixed-point numbers.
 constexpr int kDecimals = 5;
 
-std::string F5(double v) { return cmmn::FormatFixed(v, kDecimals); }
+std::string F5(double v)
+{
+    return cmmn::FormatFixed(v, kDecimals);
+}
 
-std::string F5Wide(double v) { return cmmn::PadLeft(F5(v), kField); }
+std::string F5Wide(double v)
+{
+    return cmmn::PadLeft(F5(v), kField);
+}
 
-std::string PlainWide(double v) { return cmmn::PadLeft(cmmn::FormatGeneral(v), kField); }
+std::string PlainWide(double v)
+{
+    return cmmn::PadLeft(cmmn::FormatGeneral(v), kField);
+}
 
-std::string Concat(std::initializer_list<std::string_view> parts) {
+std::string Concat(std::initializer_list<std::string_view> parts)
+{
     std::string line;
-    for (const std::string_view part : parts) line += part;
+    for (const std::string_view part : parts)
+        line += part;
     return line;
 }
 
 // The five acceptance-rate lines, in the order mu1, mu2, sigma1, sigma2, rho.
-void WriteRates(LineSink& out, const ParamValues& rates) {
+void WriteRates(LineSink& out, const ParamValues& rates)
+{
     out.WriteLine("r_acpt_mean1 = " + F5(rates.mu1));
     out.WriteLine("r_acpt_mean2 = " + F5(rates.mu2));
     out.WriteLine("r_acpt_sd1 = " + F5(rates.sgm1));
@@ -36,38 +48,51 @@ void WriteRates(LineSink& out, const ParamValues& rates) {
     out.WriteLine("r_acpt_rho = " + F5(rates.rho));
 }
 
-} // namespace
+}  // namespace
 
-std::string_view ShortName(Param p) {
+std::string_view ShortName(Param p)
+{
     switch (p) {
-    case Param::Mu1: return "mu1";
-    case Param::Mu2: return "mu2";
-    case Param::Sgm1: return "sgm1";
-    case Param::Sgm2: return "sgm2";
-    case Param::Rho: return "rho";
+    case Param::Mu1:
+        return "mu1";
+    case Param::Mu2:
+        return "mu2";
+    case Param::Sgm1:
+        return "sgm1";
+    case Param::Sgm2:
+        return "sgm2";
+    case Param::Rho:
+        return "rho";
     }
     return "";
 }
 
 namespace report {
 
-void WriteHeaderPath(LineSink& out, std::string_view path) {
+void WriteHeaderPath(LineSink& out, std::string_view path)
+{
     out.WriteLine(Concat({"Data file...", path}));
     out.WriteLine("");
     out.WriteLine("");
 }
 
-void WriteHeaderCount(LineSink& out, int n) { out.WriteLine("Number of data = " + cmmn::FormatInt(n)); }
+void WriteHeaderCount(LineSink& out, int n)
+{
+    out.WriteLine("Number of data = " + cmmn::FormatInt(n));
+}
 
-void WriteDataListing(LineSink& out, const double* const* X, int n) {
+void WriteDataListing(LineSink& out, const double* const* X, int n)
+{
     out.WriteLine("");
     out.WriteLine("Data...");
     // A value wider than the field is written whole, so two neighbours may
     // touch without a blank between them.
-    for (int i = 0; i < n; ++i) out.WriteLine(PlainWide(X[i][0]) + PlainWide(X[i][1]));
+    for (int i = 0; i < n; ++i)
+        out.WriteLine(PlainWide(X[i][0]) + PlainWide(X[i][1]));
 }
 
-void WriteDataSummary(LineSink& out, double m1, double s1, double m2, double s2, double r) {
+void WriteDataSummary(LineSink& out, double m1, double s1, double m2, double s2, double r)
+{
     out.WriteLine("");
     out.WriteLine("Mean1 = " + F5Wide(m1) + "     SD1 = " + F5Wide(s1));
     out.WriteLine("Mean2 = " + F5Wide(m2) + "     SD2 = " + F5Wide(s2));
@@ -76,7 +101,8 @@ void WriteDataSummary(LineSink& out, double m1, double s1, double m2, double s2,
 
 // "sd1" and "sd2" name the parameters sigma1 and sigma2: the values are the
 // means of their draws.
-void WriteStageBlock(LineSink& out, const ParamValues& means, const ParamValues& rates, int n_param) {
+void WriteStageBlock(LineSink& out, const ParamValues& means, const ParamValues& rates, int n_param)
+{
     out.WriteLine("");
     out.WriteLine("mean1 = " + F5(means.mu1) + "   sd1 = " + F5(means.sgm1));
     out.WriteLine("mean2 = " + F5(means.mu2) + "   sd2 = " + F5(means.sgm2));
@@ -86,13 +112,15 @@ void WriteStageBlock(LineSink& out, const ParamValues& means, const ParamValues&
     out.WriteLine("n_param = " + cmmn::FormatInt(n_param));
 }
 
-void WriteMainRunStart(LineSink& out) {
+void WriteMainRunStart(LineSink& out)
+{
     out.WriteLine("");
     out.WriteLine("Main MCMC started.");
     out.WriteLine("");
 }
 
-void WriteMainRunResult(LineSink& out, const ParamValues& means, const ParamValues& rates) {
+void WriteMainRunResult(LineSink& out, const ParamValues& means, const ParamValues& rates)
+{
     out.WriteLine("");
     out.WriteLine("mean1(sample) = " + F5(means.mu1) + "   sd1(sample) = " + F5(means.sgm1));
     out.WriteLine("mean2(sample) = " + F5(means.mu2) + "   sd2(sample) = " + F5(means.sgm2));
@@ -101,21 +129,22 @@ void WriteMainRunResult(LineSink& out, const ParamValues& means, const ParamValu
     WriteRates(out, rates);
 }
 
-void WriteIntervalBlock(LineSink& out, Param p, double q25, double q50, double q75,
-                        double q025, double q975) {
+void WriteIntervalBlock(LineSink& out, Param p, double q25, double q50, double q75, double q025, double q975)
+{
     const std::string_view name = ShortName(p);
     out.WriteLine("");
-    out.WriteLine(Concat({"Q1(", name, ") = ", F5(q25), "   Med(", name, ") = ", F5(q50),
-                          "   Q3(", name, ") = ", F5(q75)}));
+    out.WriteLine(Concat(
+        {"Q1(", name, ") = ", F5(q25), "   Med(", name, ") = ", F5(q50), "   Q3(", name, ") = ", F5(q75)}));
     out.WriteLine(Concat({"95% Credible Interval(", name, ") = [", F5(q025), ", ", F5(q975), "]"}));
 }
 
-void WriteDensityBlock(LineSink& out, Param p, double bandwidth, double mode) {
+void WriteDensityBlock(LineSink& out, Param p, double bandwidth, double mode)
+{
     const std::string_view name = ShortName(p);
     out.WriteLine("");
     out.WriteLine(Concat({"k_w(", name, ") = ", cmmn::FormatGeneral(bandwidth)}));
     out.WriteLine(Concat({"Mod(", name, ") = ", F5(mode)}));
 }
 
-} // namespace report
-} // namespace Kestrane
+}  // namespace report
+}  // namespace Kestrane

@@ -32,9 +32,8 @@ void WriteStageBlock(LineSink& out, const ParamValues& means, const ParamValues&
 void WriteMainRunStart(LineSink& out);
 // Lines 4 to 13, written after it ends.
 void WriteMainRunResult(LineSink& out, const ParamValues& means, const ParamValues& rates);
-void WriteIntervalBlock(LineSink& out, Param p, double q25, double q50, double q75,
-                        double q025, double q975);
+void WriteIntervalBlock(LineSink& out, Param p, double q25, double q50, double q75, double q025, double q975);
 void WriteDensityBlock(LineSink& out, Param p, double bandwidth, double mode);
 
-} // namespace report
-} // namespace Kestrane
+}  // namespace report
+}  // namespace Kestrane

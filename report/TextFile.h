@@ -76,4 +76,4 @@ private:
     bool Report(std::string* error) const;
 };
 
-} // namespace Kestrane
+}  // namespace Kestrane

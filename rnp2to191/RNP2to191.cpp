@@ -64,8 +64,7 @@ void JumpComponent(const Matrix3& T, std::int64_t p, int j, std::int64_t* hist)
             for (int c = 0; c < 3; ++c) {
                 P[r][c] = 0;
                 for (int k = 0; k < 3; ++k)
-                    P[r][c] = RNP2to191::DivModP(
-                        RNP2to191::MultDivModP(W[r][k], W[k][c], p) + P[r][c], p);
+                    P[r][c] = RNP2to191::DivModP(RNP2to191::MultDivModP(W[r][k], W[k][c], p) + P[r][c], p);
             }
         }
         for (int r = 0; r < 3; ++r)
@@ -83,7 +82,7 @@ void JumpComponent(const Matrix3& T, std::int64_t p, int j, std::int64_t* hist)
     }
 }
 
-} // namespace
+}  // namespace
 
 double sqr(double v)
 {
@@ -187,7 +186,7 @@ double PolarFactor(RNP2to191& g, double& u1, double& u2)
     }
 }
 
-} // namespace
+}  // namespace
 
 // Only the value built from u1 is returned; nothing is kept for the next
 // call, so every call starts from a fresh pair.
@@ -284,4 +283,4 @@ double RNP2to191::beta(double a, double b)
     return x / (y + x);
 }
 
-} // namespace rnp2to191
+}  // namespace rnp2to191

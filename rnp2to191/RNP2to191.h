@@ -47,4 +47,4 @@ public:
     double valueAtZero;
 };
 
-} // namespace rnp2to191
+}  // namespace rnp2to191

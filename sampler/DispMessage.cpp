@@ -14,7 +14,7 @@ ProgressViewFactory& ViewFactory()
     return factory;
 }
 
-} // namespace
+}  // namespace
 
 DispMessage::DispMessage()
 {
@@ -54,4 +54,4 @@ void DispMessage::SetViewFactory(ProgressViewFactory factory)
     ViewFactory() = std::move(factory);
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

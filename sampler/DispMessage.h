@@ -51,4 +51,4 @@ private:
     std::string text2_ = "label2";
 };
 
-} // namespace Kestrane
+}  // namespace Kestrane

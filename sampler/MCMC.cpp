@@ -15,9 +15,18 @@ constexpr int streamJump = 100;
 // multiple of this.
 constexpr int progressEvery = 1000;
 
-bool Anywhere(double) { return true; }
-bool Positive(double c) { return c > 0; }
-bool Correlation(double c) { return c > -1 && c < 1; }
+bool Anywhere(double)
+{
+    return true;
+}
+bool Positive(double c)
+{
+    return c > 0;
+}
+bool Correlation(double c)
+{
+    return c > -1 && c < 1;
+}
 
 // One random-walk Metropolis update of chain p at iteration i with width g.
 // The normal candidate is drawn first and the acceptance uniform second,
@@ -26,8 +35,8 @@ bool Correlation(double c) { return c > -1 && c < 1; }
 // log-likelihood with v in this parameter's place and the other four at
 // their current values. A not-a-number ratio gives r NaN, and u < r is false.
 template <class LogLAt>
-void Update(rnp2to191::RNP2to191& rn, double* p, int i, double g, bool (*inSupport)(double),
-            int& acpt, LogLAt logLAt)
+void Update(rnp2to191::RNP2to191& rn, double* p, int i, double g, bool (*inSupport)(double), int& acpt,
+            LogLAt logLAt)
 {
     const double c = rn.normalMS(p[i], g);
     double r = 0;
@@ -42,7 +51,7 @@ void Update(rnp2to191::RNP2to191& rn, double* p, int i, double g, bool (*inSuppo
     }
 }
 
-} // namespace
+}  // namespace
 
 double sqr(double v)
 {
@@ -63,10 +72,9 @@ MCMC::~MCMC()
     Clear();
 }
 
-void MCMC::Init(int nJump, int vn, const double* const* vX, int vNSimu,
-                double InitMean1, double InitMean2, double InitSD1, double InitSD2, double InitRho,
-                double vGenMuSgm1, double vGenMuSgm2, double vGenSDSgm1, double vGenSDSgm2,
-                double vGenRhoSgm)
+void MCMC::Init(int nJump, int vn, const double* const* vX, int vNSimu, double InitMean1, double InitMean2,
+                double InitSD1, double InitSD2, double InitRho, double vGenMuSgm1, double vGenMuSgm2,
+                double vGenSDSgm1, double vGenSDSgm2, double vGenRhoSgm)
 {
     rn = std::make_unique<rnp2to191::RNP2to191>();
     for (int k = 0; k < nJump; ++k)
@@ -130,21 +138,16 @@ void MCMC::do_mcmc()
             dmf.ShowMessage(" " + std::to_string(i) + "/" + std::to_string(NSimu), " ");
 
         const int k = i + 1;
-        Update(*rn, mean1.get(), i, GenMuSgm1, Anywhere, acpt_mean1, [&](double c) {
-            return LogL(c, mean2[i], sd1[i], sd2[i], rho[i]);
-        });
-        Update(*rn, mean2.get(), i, GenMuSgm2, Anywhere, acpt_mean2, [&](double c) {
-            return LogL(mean1[k], c, sd1[i], sd2[i], rho[i]);
-        });
-        Update(*rn, sd1.get(), i, GenSDSgm1, Positive, acpt_sd1, [&](double c) {
-            return LogL(mean1[k], mean2[k], c, sd2[i], rho[i]);
-        });
-        Update(*rn, sd2.get(), i, GenSDSgm2, Positive, acpt_sd2, [&](double c) {
-            return LogL(mean1[k], mean2[k], sd1[k], c, rho[i]);
-        });
-        Update(*rn, rho.get(), i, GenRhoSgm, Correlation, acpt_rho, [&](double c) {
-            return LogL(mean1[k], mean2[k], sd1[k], sd2[k], c);
-        });
+        Update(*rn, mean1.get(), i, GenMuSgm1, Anywhere, acpt_mean1,
+               [&](double c) { return LogL(c, mean2[i], sd1[i], sd2[i], rho[i]); });
+        Update(*rn, mean2.get(), i, GenMuSgm2, Anywhere, acpt_mean2,
+               [&](double c) { return LogL(mean1[k], c, sd1[i], sd2[i], rho[i]); });
+        Update(*rn, sd1.get(), i, GenSDSgm1, Positive, acpt_sd1,
+               [&](double c) { return LogL(mean1[k], mean2[k], c, sd2[i], rho[i]); });
+        Update(*rn, sd2.get(), i, GenSDSgm2, Positive, acpt_sd2,
+               [&](double c) { return LogL(mean1[k], mean2[k], sd1[k], c, rho[i]); });
+        Update(*rn, rho.get(), i, GenRhoSgm, Correlation, acpt_rho,
+               [&](double c) { return LogL(mean1[k], mean2[k], sd1[k], sd2[k], c); });
     }
     dmf.Close();
 }
@@ -177,4 +180,4 @@ double MCMC::LogL(double mu1, double mu2, double sgm1, double sgm2, double r) co
     return a - Q / (w * 2);
 }
 
-} // namespace Kestrane
+}  // namespace Kestrane

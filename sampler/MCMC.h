@@ -35,10 +35,9 @@ public:
     MCMC(const MCMC&) = delete;
     MCMC& operator=(const MCMC&) = delete;
 
-    void Init(int nJump, int vn, const double* const* vX, int vNSimu,
-              double InitMean1, double InitMean2, double InitSD1, double InitSD2, double InitRho,
-              double vGenMuSgm1, double vGenMuSgm2, double vGenSDSgm1, double vGenSDSgm2,
-              double vGenRhoSgm);
+    void Init(int nJump, int vn, const double* const* vX, int vNSimu, double InitMean1, double InitMean2,
+              double InitSD1, double InitSD2, double InitRho, double vGenMuSgm1, double vGenMuSgm2,
+              double vGenSDSgm1, double vGenSDSgm2, double vGenRhoSgm);
     void do_mcmc();
     void Clear();
 
@@ -50,4 +49,4 @@ public:
     const rnp2to191::RNP2to191* Generator() const { return rn.get(); }
 };
 
-} // namespace Kestrane
+}  // namespace Kestrane

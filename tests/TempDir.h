@@ -18,11 +18,13 @@ public:
     TempDir()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info ? info->test_suite_name() : "t") + "-" + (info ? info->name() : "t");
+        std::string name =
+            std::string(info ? info->test_suite_name() : "t") + "-" + (info ? info->name() : "t");
         for (char& c : name)
             if (c == '/')
                 c = '_';
-        path_ = std::filesystem::temp_directory_path() / ("kestrane-" + name + "-" + std::to_string(::getpid()));
+        path_ =
+            std::filesystem::temp_directory_path() / ("kestrane-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -50,4 +52,4 @@ inline std::string ReadBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-} // namespace Kestrane::testing
+}  // namespace Kestrane::testing

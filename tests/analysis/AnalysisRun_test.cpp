@@ -26,10 +26,14 @@ TEST(scale_sgm, FactorsAndCounting)
         double factor;
         int counted;
     } cases[] = {
-        {0.3, 1.0, 0},          {0.4, 1.0, 0},
-        {0.5, 1.0, 0},          {3000 / 10000.0, 1.0, 0},
-        {0.75, 5.5, 1},         {1.0, 10.0, 1},
-        {0.0, 0.1, 1},          {0.15, 1.0 / 5.5, 1},
+        {0.3, 1.0, 0},
+        {0.4, 1.0, 0},
+        {0.5, 1.0, 0},
+        {3000 / 10000.0, 1.0, 0},
+        {0.75, 5.5, 1},
+        {1.0, 10.0, 1},
+        {0.0, 0.1, 1},
+        {0.15, 1.0 / 5.5, 1},
         {0.2345, 1.0 / (((0.3 - 0.2345) * 9.0) / 0.3 + 1.0), 1},
         {0.6, ((0.6 - 0.5) * 9.0) * 2.0 + 1.0, 1},
     };
@@ -47,7 +51,7 @@ TEST(scale_sgm, FactorsAndCounting)
 // Twelve pairs with a moderate positive correlation.
 DataFile SmallFile()
 {
-    const double xy[][2] = {{1.2, 2.1}, {2.3, 2.9}, {3.1, 4.4}, {4.8, 4.1}, {5.0, 6.3}, {6.7, 5.8},
+    const double xy[][2] = {{1.2, 2.1}, {2.3, 2.9}, {3.1, 4.4}, {4.8, 4.1},  {5.0, 6.3},   {6.7, 5.8},
                             {7.1, 7.9}, {8.4, 7.2}, {9.0, 9.6}, {10.2, 8.8}, {11.5, 11.9}, {12.1, 10.4}};
     DataFile file{"/data/small.txt", DataSet(12), {}};
     for (int i = 0; i < 12; ++i) {
@@ -92,14 +96,16 @@ TEST(TuneAndRun, WritesStagesMainRunAndIntervalsWithOwnStreams)
 
     // The sample store holds the sorted main-run draws.
     EXPECT_EQ(cmmn::n_data, kMainIterations);
-    for (const auto* s : {&cmmn::smpl_mu1, &cmmn::smpl_mu2, &cmmn::smpl_sgm1, &cmmn::smpl_sgm2, &cmmn::smpl_rho}) {
+    for (const auto* s :
+         {&cmmn::smpl_mu1, &cmmn::smpl_mu2, &cmmn::smpl_sgm1, &cmmn::smpl_sgm2, &cmmn::smpl_rho}) {
         ASSERT_EQ(s->size(), static_cast<std::size_t>(kMainIterations));
         EXPECT_TRUE(std::is_sorted(s->begin(), s->end()));
     }
     // The posterior mean of mu1 stays near the sample mean (flat priors).
     EXPECT_NEAR(result.means.mu1, file.summary.m1, 0.5 * file.summary.s1);
     EXPECT_GT(result.means.rho, 0.5);
-    for (double rate : {result.rates.mu1, result.rates.mu2, result.rates.sgm1, result.rates.sgm2, result.rates.rho}) {
+    for (double rate :
+         {result.rates.mu1, result.rates.mu2, result.rates.sgm1, result.rates.sgm2, result.rates.rho}) {
         EXPECT_GE(rate, 0.25);
         EXPECT_LE(rate, 0.55);
     }
@@ -133,5 +139,5 @@ TEST(WriteDataSections, HeaderListingAndSummary)
     EXPECT_EQ(out.lines[21].rfind("Correlation = ", 0), 0u);
 }
 
-} // namespace
-} // namespace Kestrane
+}  // namespace
+}  // namespace Kestrane

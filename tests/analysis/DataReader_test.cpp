@@ -32,7 +32,10 @@ TEST(SeekStr, CutsAtFiveSeparatorsAndSkipsEmptyPieces)
         {"comma", "1.5,2.5", 1, "2.5"},
         {"blanks", "1.5    2.5", 1, "2.5"},
         {"tab", "1.5\t2.5", 1, "2.5"},
-        {"ideographic space", "1.5\xE3\x80\x80" "2.5", 1, "2.5"},
+        {"ideographic space",
+         "1.5\xE3\x80\x80"
+         "2.5",
+         1, "2.5"},
         {"slash", "1.5/2.5", 1, "2.5"},
         {"comma with blanks", "1.5 , 2.5", 1, "2.5"},
         {"leading and trailing", "  \t1.5 2.5 ,", 0, "1.5"},
@@ -79,13 +82,17 @@ TEST_F(ReadDataFileTest, ReadsOnlyTheDataBlock)
         {"LF line ends", "/\n1 2\n3 5\n4 9\n/\n", {{1, 2}, {3, 5}, {4, 9}}},
         {"CR line ends", "/\r1 2\r3 5\r4 9\r/", {{1, 2}, {3, 5}, {4, 9}}},
         {"mixed line ends", "x\r/\n1 2\r\n3 5\r4 9\n/\r\n", {{1, 2}, {3, 5}, {4, 9}}},
-        {"blank then slash is data", "/\r\n /7 8\r\n" + std::string(kMorePairs) + "/\r\n", {{7, 8}, {3, 5}, {4, 9}}},
+        {"blank then slash is data",
+         "/\r\n /7 8\r\n" + std::string(kMorePairs) + "/\r\n",
+         {{7, 8}, {3, 5}, {4, 9}}},
         {"numbers as parsed", "/\r\n1.50 2e1\r\n-3 +5\r\n4. .5E+1\r\n/\r\n", {{1.5, 20}, {-3, 5}, {4, 5}}},
         {"ideographic space and slash",
          "/\r\n1" + Utf8ToCp932("　") + "2\r\n3/5\r\n4 , 9\r\n/\r\n",
          {{1, 2}, {3, 5}, {4, 9}}},
-        {"comma decimals", "/\r\n172,3 65,2\r\n160,5\t50\r\n181 77,25\r\n/\r\n",
-         {{172.3, 65.2}, {160.5, 50}, {181, 77.25}}, kGerman},
+        {"comma decimals",
+         "/\r\n172,3 65,2\r\n160,5\t50\r\n181 77,25\r\n/\r\n",
+         {{172.3, 65.2}, {160.5, 50}, {181, 77.25}},
+         kGerman},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,5 +188,5 @@ TEST_F(ReadDataFileTest, MissingFileNamesTheReason)
     EXPECT_NE(std::get<DataError>(result).message.find("cannot be read"), std::string::npos);
 }
 
-} // namespace
-} // namespace Kestrane
+}  // namespace
+}  // namespace Kestrane

@@ -19,11 +19,10 @@ TEST(DefaultBandwidthText, ThreeDecimalsOrThreeSignificantDigits)
         double range;
         const char* text;
     } cases[] = {
-        {0.06, "0.001"},       // 0.0012 shown and used with three decimals
-        {1.0, "0.020"},        {123.4, "2.468"},
-        {0.025, "0.001"},      // 0.0005 rounds away from zero
-        {0.02, "0.000400"},    // would read back as zero
-        {0.0123, "0.000246"},  {1e-7, "0.00000000200"},
+        {0.06, "0.001"},  // 0.0012 shown and used with three decimals
+        {1.0, "0.020"},       {123.4, "2.468"},        {0.025, "0.001"},  // 0.0005 rounds away from zero
+        {0.02, "0.000400"},                                               // would read back as zero
+        {0.0123, "0.000246"}, {1e-7, "0.00000000200"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.range);
@@ -64,5 +63,5 @@ TEST(ComputeDensity, ModeLiesOnTheGrid)
     EXPECT_EQ(c.upper, s[3900]);
 }
 
-} // namespace
-} // namespace Kestrane
+}  // namespace
+}  // namespace Kestrane

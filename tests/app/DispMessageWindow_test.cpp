@@ -29,7 +29,7 @@ QString LabelText(QWidget* window, const char* name)
     return window->findChild<QLabel*>(name)->text();
 }
 
-} // namespace
+}  // namespace
 
 class DispMessageWindowTest : public QObject {
     Q_OBJECT
@@ -64,13 +64,18 @@ void DispMessageWindowTest::showMessage_data()
     QTest::addColumn<QString>("s");
     QTest::addColumn<QString>("later");  // a prefix set after the message
     QTest::addColumn<QString>("line1");
-    QTest::newRow("no prefix") << QStringList{} << " 0/10000" << "" << " 0/10000";
-    QTest::newRow("tuning stage") << QStringList{"Adaptive stage-1"} << " 3000/10000" << ""
+    QTest::newRow("no prefix") << QStringList{} << " 0/10000"
+                               << ""
+                               << " 0/10000";
+    QTest::newRow("tuning stage") << QStringList{"Adaptive stage-1"} << " 3000/10000"
+                                  << ""
                                   << "Adaptive stage-1:  3000/10000";
-    QTest::newRow("second prefix wins") << QStringList{"Adaptive stage-1", "Main MCMC"} << " 0/100000" << ""
+    QTest::newRow("second prefix wins") << QStringList{"Adaptive stage-1", "Main MCMC"} << " 0/100000"
+                                        << ""
                                         << "Main MCMC:  0/100000";
-    QTest::newRow("prefix shows at the next message only")
-        << QStringList{"Adaptive stage-2"} << " 1000/10000" << "Main MCMC" << "Adaptive stage-2:  1000/10000";
+    QTest::newRow("prefix shows at the next message only") << QStringList{"Adaptive stage-2"} << " 1000/10000"
+                                                           << "Main MCMC"
+                                                           << "Adaptive stage-2:  1000/10000";
 }
 
 void DispMessageWindowTest::showMessage()

@@ -111,13 +111,13 @@ void WriteFile(const QString& path, const QByteArray& bytes)
         file.write(bytes);
 }
 
-#define VERIFY_DRIVER(driver)                                                                \
-    do {                                                                                     \
-        QVERIFY2((driver).Failures().isEmpty(), qPrintable((driver).Failures().join("; "))); \
-        QVERIFY2((driver).Done(), qPrintable("still pending: " + (driver).Pending()));       \
+#define VERIFY_DRIVER(driver)                                                                                \
+    do {                                                                                                     \
+        QVERIFY2((driver).Failures().isEmpty(), qPrintable((driver).Failures().join("; ")));                 \
+        QVERIFY2((driver).Done(), qPrintable("still pending: " + (driver).Pending()));                       \
     } while (false)
 
-} // namespace
+}  // namespace
 
 class MyFormTest : public QObject {
     Q_OBJECT
@@ -171,7 +171,8 @@ void MyFormTest::cancelInEitherDialog()
     ModalDriver driver;
     const auto emptyName = [&driver](QWidget* w) {
         driver.Check(FileNameBoxText(w).isEmpty(), "file name box: " + FileNameBoxText(w));
-        driver.Check(qobject_cast<QFileDialog*>(w)->nameFilters() == QStringList{"Text File (*.txt)"}, "filter");
+        driver.Check(qobject_cast<QFileDialog*>(w)->nameFilters() == QStringList{"Text File (*.txt)"},
+                     "filter");
     };
     if (inputChosen) {
         driver.AcceptFile(kInputTitle, Example(), emptyName);
@@ -343,7 +344,9 @@ void MyFormTest::wholeFlow()
         });
     driver.Visible(
         "main run", [](QWidget* w) { return IsProgress(w, "Main MCMC: "); },
-        [&](QWidget*) { driver.Check(State(form) == "01 00000 " + kRunningLabel, "main run: " + State(form)); });
+        [&](QWidget*) {
+            driver.Check(State(form) == "01 00000 " + kRunningLabel, "main run: " + State(form));
+        });
     driver.Modal(
         "GraphMu1", [](QWidget* w) { return IsGraph(w, "GraphMu1"); },
         [&](QWidget* w) {

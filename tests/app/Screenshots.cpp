@@ -54,7 +54,7 @@ bool IsMainRunUnderway(QWidget* w)
     return text.startsWith("Main MCMC: ") && text.section(' ', -1).section('/', 0, 0).toInt() >= 30000;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {

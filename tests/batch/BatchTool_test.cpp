@@ -54,7 +54,8 @@ TEST_F(BatchTest, ProgramWritesTheSameBytesOnEveryRun)
 {
     const std::string a = dir.File("a.txt"), b = dir.File("b.txt");
     for (const auto& report : {a, b}) {
-        const std::string command = std::string(KESTRANE_BATCH_EXE) + " '" + kExample + "' '" + report + "' > /dev/null";
+        const std::string command =
+            std::string(KESTRANE_BATCH_EXE) + " '" + kExample + "' '" + report + "' > /dev/null";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         ASSERT_EQ(WEXITSTATUS(status), 0);
@@ -202,5 +203,5 @@ TEST_F(BatchTest, UnwritableReportExitsWithThreeAndSaysWhy)
     }
 }
 
-} // namespace
-} // namespace Kestrane
+}  // namespace
+}  // namespace Kestrane

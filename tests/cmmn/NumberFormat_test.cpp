@@ -75,7 +75,8 @@ const FixedCase kFixedCases[] = {
     {"minus infinity", -kInf, 5, "-Infinity"},
 };
 
-TEST(NumberFormat, FormatFixedTable) {
+TEST(NumberFormat, FormatFixedTable)
+{
     for (const FixedCase& c : kFixedCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FormatFixed(c.v, c.decimals, kC), c.expected);
@@ -116,14 +117,16 @@ const GeneralCase kGeneralCases[] = {
     {"minus infinity", -kInf, "-Infinity"},
 };
 
-TEST(NumberFormat, FormatGeneralTable) {
+TEST(NumberFormat, FormatGeneralTable)
+{
     for (const GeneralCase& c : kGeneralCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FormatGeneral(c.v, kC), c.expected);
     }
 }
 
-std::string Printf15G(double v) {
+std::string Printf15G(double v)
+{
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15G", v);
     return buf;
@@ -132,27 +135,31 @@ std::string Printf15G(double v) {
 // Random bit patterns cover every exponent; random short decimals hit the
 // values people type, where the 15-digit rounding and the switch between
 // fixed and exponent form are decided.
-TEST(NumberFormat, FormatGeneralMatchesPrintf) {
+TEST(NumberFormat, FormatGeneralMatchesPrintf)
+{
     ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
     std::mt19937_64 gen(20240611u);
     for (int i = 0; i < 200000; ++i) {
         const std::uint64_t bits = gen();
         double v;
         std::memcpy(&v, &bits, sizeof v);
-        if (!std::isfinite(v) || v == 0) continue;
+        if (!std::isfinite(v) || v == 0)
+            continue;
         ASSERT_EQ(FormatGeneral(v, kC), Printf15G(v)) << "bits " << bits;
     }
     std::uniform_int_distribution<long long> mantissa(-99999999, 99999999);
     std::uniform_int_distribution<int> exponent(-25, 25);
     for (int i = 0; i < 200000; ++i) {
         const long long m = mantissa(gen);
-        if (m == 0) continue;
+        if (m == 0)
+            continue;
         const double v = static_cast<double>(m) * std::pow(10.0, exponent(gen));
         ASSERT_EQ(FormatGeneral(v, kC), Printf15G(v)) << "mantissa " << m;
     }
 }
 
-TEST(NumberFormat, FormatInt) {
+TEST(NumberFormat, FormatInt)
+{
     EXPECT_EQ(FormatInt(0, kC), "0");
     EXPECT_EQ(FormatInt(100000, kC), "100000");
     EXPECT_EQ(FormatInt(-5, kC), "-5");
@@ -160,7 +167,8 @@ TEST(NumberFormat, FormatInt) {
     EXPECT_EQ(FormatInt(std::numeric_limits<long long>::min(), kC), "-9223372036854775808");
 }
 
-TEST(NumberFormat, CommaLocale) {
+TEST(NumberFormat, CommaLocale)
+{
     EXPECT_EQ(FormatFixed(-1234.56789, 5, kComma), "-1234,56789");
     EXPECT_EQ(FormatFixed(2.675, 2, kComma), "2,68");
     EXPECT_EQ(FormatFixed(-0.000001, 5, kComma), "0,00000");
@@ -173,7 +181,8 @@ TEST(NumberFormat, CommaLocale) {
     EXPECT_EQ(FormatGeneral(-2.5e-7, kMinus2212), "\u22122,5E-07");
 }
 
-TEST(NumberFormat, UserLocaleIsCUntilSet) {
+TEST(NumberFormat, UserLocaleIsCUntilSet)
+{
     EXPECT_EQ(cmmn::UserNumberLocale().decimalPoint, ".");
     EXPECT_EQ(FormatFixed(1.5, 5), "1.50000");
     cmmn::SetUserNumberLocale(kComma);
@@ -183,7 +192,8 @@ TEST(NumberFormat, UserLocaleIsCUntilSet) {
     EXPECT_EQ(FormatGeneral(1.5), "1.5");
 }
 
-TEST(NumberFormat, PadLeft) {
+TEST(NumberFormat, PadLeft)
+{
     EXPECT_EQ(PadLeft("123456", 10), "    123456");
     EXPECT_EQ(PadLeft("", 3), "   ");
     EXPECT_EQ(PadLeft("1.23456789012346E+17", 10), "1.23456789012346E+17");
@@ -261,21 +271,24 @@ const ParseCase kParseCases[] = {
     {&kMinus2212, "1e\u22122", 0.01},
 };
 
-TEST(NumberFormat, ParseNumberTable) {
+TEST(NumberFormat, ParseNumberTable)
+{
     for (const ParseCase& c : kParseCases) {
         SCOPED_TRACE(c.loc->name + " " + c.text);
         EXPECT_EQ(ParseNumber(c.text, *c.loc), c.expected);
     }
 }
 
-TEST(NumberFormat, ParseNumberLongDigitStrings) {
+TEST(NumberFormat, ParseNumberLongDigitStrings)
+{
     const std::string huge = "1" + std::string(400, '0');
     EXPECT_EQ(ParseNumber(huge, kC), std::nullopt);
     EXPECT_EQ(ParseNumber("0." + std::string(400, '0') + "1", kC), 0.0);
     EXPECT_EQ(ParseNumber(std::string(400, '0') + "1.5", kC), 1.5);
 }
 
-TEST(NumberFormat, ParseNumberUnderflowKeepsSign) {
+TEST(NumberFormat, ParseNumberUnderflowKeepsSign)
+{
     const std::optional<double> v = ParseNumber("-1e-400", kC);
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ(*v, 0.0);
@@ -286,9 +299,10 @@ TEST(NumberFormat, ParseNumberUnderflowKeepsSign) {
 // global locale set to a comma-decimal one, as the toolkit's application
 // object does, the full-stop locale object still gets full stops. Skipped
 // where no such locale is installed.
-TEST(NumberFormat, IndependentOfGlobalLocale) {
-    const char* const candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
-                                      "nl_NL.UTF-8", "ru_RU.UTF-8"};
+TEST(NumberFormat, IndependentOfGlobalLocale)
+{
+    const char* const candidates[] = {"de_DE.UTF-8", "de_DE.utf8",  "fr_FR.UTF-8",
+                                      "fr_FR.utf8",  "nl_NL.UTF-8", "ru_RU.UTF-8"};
     const char* active = nullptr;
     for (const char* name : candidates) {
         if (std::setlocale(LC_ALL, name) != nullptr) {
@@ -296,7 +310,8 @@ TEST(NumberFormat, IndependentOfGlobalLocale) {
             break;
         }
     }
-    if (active == nullptr) GTEST_SKIP() << "no comma-decimal locale installed";
+    if (active == nullptr)
+        GTEST_SKIP() << "no comma-decimal locale installed";
     SCOPED_TRACE(active);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", 1.5);
@@ -312,4 +327,4 @@ TEST(NumberFormat, IndependentOfGlobalLocale) {
     std::setlocale(LC_ALL, "C");
 }
 
-} // namespace
+}  // namespace

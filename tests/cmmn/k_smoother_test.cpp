@@ -35,7 +35,8 @@ TEST(k_smoother, FixedValues)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const double value = k_smoother(row.x, row.samples.data(), static_cast<int>(row.samples.size()), row.sgm);
+        const double value =
+            k_smoother(row.x, row.samples.data(), static_cast<int>(row.samples.size()), row.sgm);
         EXPECT_NEAR(value, row.expected, 1e-15 * std::fabs(row.expected));
     }
 }
@@ -69,4 +70,4 @@ TEST(k_smoother, IntegratesToOneMinusTheCutTails)
     EXPECT_NEAR(sum * step, 0.99993665751633, 2e-6);
 }
 
-} // namespace
+}  // namespace

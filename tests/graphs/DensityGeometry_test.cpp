@@ -169,5 +169,5 @@ TEST(CentredTextTest, CentresAMeasuredText)
     EXPECT_EQ(text.top, 384);
 }
 
-} // namespace
-} // namespace Kestrane
+}  // namespace
+}  // namespace Kestrane

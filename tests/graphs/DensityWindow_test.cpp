@@ -35,11 +35,16 @@ constexpr int kDraws = 4000;
 std::unique_ptr<DensityWindow> MakeGraph(Param p)
 {
     switch (p) {
-    case Param::Mu1: return std::make_unique<GraphMu1>();
-    case Param::Mu2: return std::make_unique<GraphMu2>();
-    case Param::Sgm1: return std::make_unique<GraphSgm1>();
-    case Param::Sgm2: return std::make_unique<GraphSgm2>();
-    case Param::Rho: return std::make_unique<GraphRho>();
+    case Param::Mu1:
+        return std::make_unique<GraphMu1>();
+    case Param::Mu2:
+        return std::make_unique<GraphMu2>();
+    case Param::Sgm1:
+        return std::make_unique<GraphSgm1>();
+    case Param::Sgm2:
+        return std::make_unique<GraphSgm2>();
+    case Param::Rho:
+        return std::make_unique<GraphRho>();
     }
     return nullptr;
 }
@@ -103,7 +108,7 @@ cmmn::NumberLocale Locale(const QString& decimalPoint)
     return loc;
 }
 
-} // namespace
+}  // namespace
 
 class DensityWindowTest : public QObject {
     Q_OBJECT
@@ -205,11 +210,15 @@ void DensityWindowTest::editedBandwidthIsUsedAsTyped_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("h");
     QTest::addColumn<QString>("widthLine");
-    QTest::newRow("plain") << "." << "0.05" << 0.05 << "k_w(sgm1) = 0.05";
-    QTest::newRow("exponent") << "." << "5E-2" << 0.05 << "k_w(sgm1) = 0.05";
-    QTest::newRow("more digits than shown") << "." << "0.1234567890123456" << 0.1234567890123456
-                                            << "k_w(sgm1) = 0.123456789012346";
-    QTest::newRow("comma locale") << "," << "0,25" << 0.25 << "k_w(sgm1) = 0,25";
+    QTest::newRow("plain") << "."
+                           << "0.05" << 0.05 << "k_w(sgm1) = 0.05";
+    QTest::newRow("exponent") << "."
+                              << "5E-2" << 0.05 << "k_w(sgm1) = 0.05";
+    QTest::newRow("more digits than shown")
+        << "."
+        << "0.1234567890123456" << 0.1234567890123456 << "k_w(sgm1) = 0.123456789012346";
+    QTest::newRow("comma locale") << ","
+                                  << "0,25" << 0.25 << "k_w(sgm1) = 0,25";
 }
 
 void DensityWindowTest::editedBandwidthIsUsedAsTyped()
@@ -258,8 +267,9 @@ void DensityWindowTest::refusedBandwidth()
 
     TextBox(graph)->setText(typed);
     ModalDriver driver;
-    driver.MessageBox("kw = \"" + typed + "\" is not a bandwidth. Enter a number greater than zero, such as " +
-                      QString::fromStdString(DefaultBandwidthText(Range(Param::Rho))) + ", and press ReDraw.");
+    driver.MessageBox(
+        "kw = \"" + typed + "\" is not a bandwidth. Enter a number greater than zero, such as " +
+        QString::fromStdString(DefaultBandwidthText(Range(Param::Rho))) + ", and press ReDraw.");
     QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
 
     QVERIFY2(driver.Failures().isEmpty(), qPrintable(driver.Failures().join("; ")));

@@ -36,5 +36,5 @@ TEST(LayoutScaleTest, RectScalesPlaceAndSize)
     EXPECT_EQ(scale.Rect(6, 86, 86, 33), (PixelRect{5, 69, 65, 26}));
 }
 
-} // namespace
-} // namespace Kestrane
+}  // namespace
+}  // namespace Kestrane

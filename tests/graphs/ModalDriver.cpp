@@ -23,7 +23,7 @@ bool IsFileDialog(QWidget* w, const QString& title)
     return qobject_cast<QFileDialog*>(w) != nullptr && (title.isNull() || w->windowTitle() == title);
 }
 
-} // namespace
+}  // namespace
 
 ModalDriver* ModalDriver::newest_ = nullptr;
 
@@ -118,8 +118,8 @@ void ModalDriver::Poll()
     if (step.modal) {
         if (modal != nullptr && modal->isVisible()) {
             if (!step.match(modal)) {
-                failures_ << "while waiting for " + step.what + ": " + modal->metaObject()->className() + " \"" +
-                                 modal->windowTitle() + "\" came up";
+                failures_ << "while waiting for " + step.what + ": " + modal->metaObject()->className() +
+                                 " \"" + modal->windowTitle() + "\" came up";
                 CloseStray(modal);
                 return;
             }
@@ -144,8 +144,8 @@ void ModalDriver::Poll()
 void ModalDriver::CloseStray(QWidget* modal)
 {
     if (failures_.isEmpty())
-        failures_ << QString("unexpected ") + modal->metaObject()->className() + " \"" + modal->windowTitle() +
-                         "\": " + MessageText(modal);
+        failures_ << QString("unexpected ") + modal->metaObject()->className() + " \"" +
+                         modal->windowTitle() + "\": " + MessageText(modal);
     if (auto* dialog = qobject_cast<QDialog*>(modal))
         dialog->done(QDialog::Rejected);
     else
@@ -183,4 +183,4 @@ QString MessageText(QWidget* box)
     return message != nullptr ? message->text() : QString();
 }
 
-} // namespace Kestrane::testing
+}  // namespace Kestrane::testing

@@ -79,4 +79,4 @@ QString FileNameBoxText(QWidget* dialog);
 // The texts of a message box.
 QString MessageText(QWidget* box);
 
-} // namespace Kestrane::testing
+}  // namespace Kestrane::testing

@@ -11,11 +11,16 @@ namespace {
 std::vector<double>& Store(Param p)
 {
     switch (p) {
-    case Param::Mu1: return cmmn::smpl_mu1;
-    case Param::Mu2: return cmmn::smpl_mu2;
-    case Param::Sgm1: return cmmn::smpl_sgm1;
-    case Param::Sgm2: return cmmn::smpl_sgm2;
-    case Param::Rho: return cmmn::smpl_rho;
+    case Param::Mu1:
+        return cmmn::smpl_mu1;
+    case Param::Mu2:
+        return cmmn::smpl_mu2;
+    case Param::Sgm1:
+        return cmmn::smpl_sgm1;
+    case Param::Sgm2:
+        return cmmn::smpl_sgm2;
+    case Param::Rho:
+        return cmmn::smpl_rho;
     }
     return cmmn::smpl_mu1;
 }
@@ -26,7 +31,7 @@ double Tent(double u)
     return u < 0.5 ? std::sqrt(2 * u) - 1 : 1 - std::sqrt(2 * (1 - u));
 }
 
-} // namespace
+}  // namespace
 
 void FillSampleStore(int n)
 {
@@ -35,7 +40,8 @@ void FillSampleStore(int n)
         double centre, halfWidth;
     };
     const Shape shapes[] = {
-        {Param::Mu1, 165, 3}, {Param::Mu2, 60, 4}, {Param::Sgm1, 8, 1}, {Param::Sgm2, 13, 2}, {Param::Rho, 0.7, 0.1},
+        {Param::Mu1, 165, 3}, {Param::Mu2, 60, 4},    {Param::Sgm1, 8, 1},
+        {Param::Sgm2, 13, 2}, {Param::Rho, 0.7, 0.1},
     };
     cmmn::n_data = n;
     for (const Shape& shape : shapes) {
@@ -72,4 +78,4 @@ bool IsWhite(const QImage& image, int x, int y)
     return (image.pixel(x, y) & 0xffffffu) == 0xffffffu;
 }
 
-} // namespace Kestrane::testing
+}  // namespace Kestrane::testing

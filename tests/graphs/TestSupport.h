@@ -33,4 +33,4 @@ int DarkPixels(const QImage& image, int top, int bottom);
 bool IsBlack(const QImage& image, int x, int y);
 bool IsWhite(const QImage& image, int x, int y);
 
-} // namespace Kestrane::testing
+}  // namespace Kestrane::testing

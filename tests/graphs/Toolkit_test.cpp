@@ -29,11 +29,16 @@ void ToolkitTest::qtFileFilter_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("qt");
-    QTest::newRow("text files") << "Text File (*.txt)|*.txt" << "Text File (*.txt)";
-    QTest::newRow("bitmap, no blank") << "Bitmap(*.bmp)|*.bmp" << "Bitmap(*.bmp)";
-    QTest::newRow("pattern not in the description") << "Text|*.txt" << "Text (*.txt)";
-    QTest::newRow("two entries") << "Text File (*.txt)|*.txt|All|*.*" << "Text File (*.txt);;All (*.*)";
-    QTest::newRow("several patterns") << "Data|*.txt;*.csv" << "Data (*.txt *.csv)";
+    QTest::newRow("text files") << "Text File (*.txt)|*.txt"
+                                << "Text File (*.txt)";
+    QTest::newRow("bitmap, no blank") << "Bitmap(*.bmp)|*.bmp"
+                                      << "Bitmap(*.bmp)";
+    QTest::newRow("pattern not in the description") << "Text|*.txt"
+                                                    << "Text (*.txt)";
+    QTest::newRow("two entries") << "Text File (*.txt)|*.txt|All|*.*"
+                                 << "Text File (*.txt);;All (*.*)";
+    QTest::newRow("several patterns") << "Data|*.txt;*.csv"
+                                      << "Data (*.txt *.csv)";
 }
 
 void ToolkitTest::qtFileFilter()

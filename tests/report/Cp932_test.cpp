@@ -23,14 +23,18 @@ const RoundTripCase kRoundTrips[] = {
     {"ascii", "Data file...C:\\x~y", "Data file...C:\\x~y"},
     {"fullwidth tilde", "\uFF5E", "\x81\x60"},
     {"circled one", "\u2460", "\x87\x40"},
-    {"kanji", "入力データファイル名 ?", "\x93\xFC\x97\xCD\x83\x66\x81\x5B\x83\x5E\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC ?"},
-    {"ideographic space", "1\u30002", "1\x81\x40" "2"},
+    {"kanji", "入力データファイル名 ?",
+     "\x93\xFC\x97\xCD\x83\x66\x81\x5B\x83\x5E\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC ?"},
+    {"ideographic space", "1\u30002",
+     "1\x81\x40"
+     "2"},
     {"half-width kana", "\uFF71", "\xB1"},
     {"fullwidth hyphen-minus", "\uFF0D", "\x81\x7C"},
     {"empty", "", ""},
 };
 
-TEST(Cp932, RoundTrips) {
+TEST(Cp932, RoundTrips)
+{
     for (const RoundTripCase& c : kRoundTrips) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932);
@@ -38,22 +42,27 @@ TEST(Cp932, RoundTrips) {
     }
 }
 
-TEST(Cp932, UnencodableBecomesQuestionMark) {
+TEST(Cp932, UnencodableBecomesQuestionMark)
+{
     EXPECT_EQ(Utf8ToCp932("a\u00E9b"), "a?b");
     EXPECT_EQ(Utf8ToCp932("\U0001F600\u30C7"), "?\x83\x66");
     // Bytes that are not UTF-8 at all: each broken piece is one "?".
     EXPECT_EQ(Utf8ToCp932("x\xFFy"), "x?y");
-    EXPECT_EQ(Utf8ToCp932("\xE3\x83" "a"), "?a");
+    EXPECT_EQ(Utf8ToCp932("\xE3\x83"
+                          "a"),
+              "?a");
 }
 
 // U+2212 would become 0x817C, which reads back as U+FF0D: written as the
 // hyphen-minus it stays a minus sign a number parser understands.
-TEST(Cp932, MinusSignBecomesHyphenMinus) {
+TEST(Cp932, MinusSignBecomesHyphenMinus)
+{
     EXPECT_EQ(Utf8ToCp932("\u22121,5"), "-1,5");
     EXPECT_EQ(Utf8ToCp932("データ \u22122"), "\x83\x66\x81\x5B\x83\x5E -2");
 }
 
-TEST(Cp932, InvalidBytesAreNotText) {
+TEST(Cp932, InvalidBytesAreNotText)
+{
     const char* const invalid[] = {"\x81", "ab\x81", "\xA0", "\x80", "\x81\x20", "\xFD"};
     for (const char* bytes : invalid) {
         SCOPED_TRACE(::testing::PrintToString(std::string(bytes)));
@@ -61,4 +70,4 @@ TEST(Cp932, InvalidBytesAreNotText) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -47,7 +47,8 @@ const double kRow2[] = {2, 4};
 const double kRow3[] = {3, 6};
 const double* const kThreePairs[] = {kRow1, kRow2, kRow3};
 
-void WriteThreePairs(LineSink& out) {
+void WriteThreePairs(LineSink& out)
+{
     report::WriteDataListing(out, kThreePairs, 3);
     report::WriteDataSummary(out, 2, 1, 4, 2, 1);
 }
@@ -64,13 +65,15 @@ const Lines kThreePairsLines = {
     "Correlation =    1.00000",
 };
 
-TEST(Report, ThreePairListingAndSummary) {
+TEST(Report, ThreePairListingAndSummary)
+{
     LineList out;
     WriteThreePairs(out);
     EXPECT_EQ(out.lines, kThreePairsLines);
 }
 
-TEST(Report, ThreePairListingInTheFile) {
+TEST(Report, ThreePairListingInTheFile)
+{
     TempFile file;
     ReportWriter out;
     std::string error;
@@ -78,19 +81,21 @@ TEST(Report, ThreePairListingInTheFile) {
     WriteThreePairs(out);
     ASSERT_TRUE(out.Close(&error)) << error;
     std::string expected;
-    for (const std::string& line : kThreePairsLines) expected += line + "\r\n";
+    for (const std::string& line : kThreePairsLines)
+        expected += line + "\r\n";
     EXPECT_EQ(ReadBytes(file.Path()), expected);
 }
 
-TEST(Report, HeaderSection) {
+TEST(Report, HeaderSection)
+{
     LineList out;
     report::WriteHeaderPath(out, "/home/user/データ.txt");
     report::WriteHeaderCount(out, 120);
-    EXPECT_EQ(out.lines,
-              (Lines{"Data file.../home/user/データ.txt", "", "", "Number of data = 120"}));
+    EXPECT_EQ(out.lines, (Lines{"Data file.../home/user/データ.txt", "", "", "Number of data = 120"}));
 }
 
-TEST(Report, HeaderPathInCp932) {
+TEST(Report, HeaderPathInCp932)
+{
     TempFile file;
     ReportWriter out;
     std::string error;
@@ -115,11 +120,11 @@ const ListingCase kListing[] = {
     {"as parsed, not as typed", 1.50, 2e1, "       1.5        20"},
     {"negative", -2.5, -0.0, "      -2.5         0"},
     {"exactly ten", 1234567890, 0.1234567, "1234567890 0.1234567"},
-    {"too wide touches", 123456789012345678.0, 1.0 / 3.0,
-     "1.23456789012346E+170.333333333333333"},
+    {"too wide touches", 123456789012345678.0, 1.0 / 3.0, "1.23456789012346E+170.333333333333333"},
 };
 
-TEST(Report, DataListingLines) {
+TEST(Report, DataListingLines)
+{
     for (const ListingCase& c : kListing) {
         SCOPED_TRACE(c.name);
         const double row[] = {c.x, c.y};
@@ -130,42 +135,36 @@ TEST(Report, DataListingLines) {
     }
 }
 
-TEST(Report, DataSummaryNegativeAndWide) {
+TEST(Report, DataSummaryNegativeAndWide)
+{
     LineList out;
     report::WriteDataSummary(out, -0.000001, 12345678.123456, -172.25, 0.5, -0.987654321);
-    EXPECT_EQ(out.lines, (Lines{"",
-                                "Mean1 =    0.00000     SD1 = 12345678.12346",
-                                "Mean2 = -172.25000     SD2 =    0.50000",
-                                "Correlation =   -0.98765"}));
+    EXPECT_EQ(out.lines, (Lines{"", "Mean1 =    0.00000     SD1 = 12345678.12346",
+                                "Mean2 = -172.25000     SD2 =    0.50000", "Correlation =   -0.98765"}));
 }
 
 const ParamValues kMeans{1.23456789, -4.5, 2.000005, 0.75, -0.3};
 const ParamValues kRates{0.2345, 0.3, 0.5, 0.4999, 1.0};
 
 const Lines kRateLines = {
-    "r_acpt_mean1 = 0.23450",
-    "r_acpt_mean2 = 0.30000",
-    "r_acpt_sd1 = 0.50000",
-    "r_acpt_sd2 = 0.49990",
-    "r_acpt_rho = 1.00000",
+    "r_acpt_mean1 = 0.23450", "r_acpt_mean2 = 0.30000", "r_acpt_sd1 = 0.50000",
+    "r_acpt_sd2 = 0.49990",   "r_acpt_rho = 1.00000",
 };
 
-TEST(Report, StageBlock) {
+TEST(Report, StageBlock)
+{
     LineList out;
     report::WriteStageBlock(out, kMeans, kRates, 0);
     Lines expected = {
-        "",
-        "mean1 = 1.23457   sd1 = 2.00001",
-        "mean2 = -4.50000   sd2 = 0.75000",
-        "rho = -0.30000",
-        "",
+        "", "mean1 = 1.23457   sd1 = 2.00001", "mean2 = -4.50000   sd2 = 0.75000", "rho = -0.30000", "",
     };
     expected.insert(expected.end(), kRateLines.begin(), kRateLines.end());
     expected.push_back("n_param = 0");
     EXPECT_EQ(out.lines, expected);
 }
 
-TEST(Report, MainRunBlock) {
+TEST(Report, MainRunBlock)
+{
     LineList out;
     report::WriteMainRunStart(out);
     EXPECT_EQ(out.lines, (Lines{"", "Main MCMC started.", ""}));
@@ -196,20 +195,19 @@ const ParamCase kParams[] = {
     {Param::Mu1, "Q1(mu1) = 1.00000   Med(mu1) = 2.00000   Q3(mu1) = 3.00000",
      "95% Credible Interval(mu1) = [-0.50000, 4.50000]", "k_w(mu1) = 0.012", "Mod(mu1) = 1.98765"},
     {Param::Sgm1, "Q1(sgm1) = 1.00000   Med(sgm1) = 2.00000   Q3(sgm1) = 3.00000",
-     "95% Credible Interval(sgm1) = [-0.50000, 4.50000]", "k_w(sgm1) = 0.012",
-     "Mod(sgm1) = 1.98765"},
+     "95% Credible Interval(sgm1) = [-0.50000, 4.50000]", "k_w(sgm1) = 0.012", "Mod(sgm1) = 1.98765"},
     {Param::Mu2, "Q1(mu2) = 1.00000   Med(mu2) = 2.00000   Q3(mu2) = 3.00000",
      "95% Credible Interval(mu2) = [-0.50000, 4.50000]", "k_w(mu2) = 0.012", "Mod(mu2) = 1.98765"},
     {Param::Sgm2, "Q1(sgm2) = 1.00000   Med(sgm2) = 2.00000   Q3(sgm2) = 3.00000",
-     "95% Credible Interval(sgm2) = [-0.50000, 4.50000]", "k_w(sgm2) = 0.012",
-     "Mod(sgm2) = 1.98765"},
+     "95% Credible Interval(sgm2) = [-0.50000, 4.50000]", "k_w(sgm2) = 0.012", "Mod(sgm2) = 1.98765"},
     {Param::Rho, "Q1(rho) = 1.00000   Med(rho) = 2.00000   Q3(rho) = 3.00000",
      "95% Credible Interval(rho) = [-0.50000, 4.50000]", "k_w(rho) = 0.012", "Mod(rho) = 1.98765"},
 };
 
 // Arguments in the order Q1, median, Q3, then the interval's ends; the
 // values differ so that a swap shows.
-TEST(Report, IntervalBlocks) {
+TEST(Report, IntervalBlocks)
+{
     for (const ParamCase& c : kParams) {
         SCOPED_TRACE(ShortName(c.p));
         LineList out;
@@ -218,7 +216,8 @@ TEST(Report, IntervalBlocks) {
     }
 }
 
-TEST(Report, DensityBlocks) {
+TEST(Report, DensityBlocks)
+{
     for (const ParamCase& c : kParams) {
         SCOPED_TRACE(ShortName(c.p));
         LineList out;
@@ -227,13 +226,15 @@ TEST(Report, DensityBlocks) {
     }
 }
 
-TEST(Report, DensityWidthInGeneralForm) {
+TEST(Report, DensityWidthInGeneralForm)
+{
     LineList out;
     report::WriteDensityBlock(out, Param::Rho, 0.00005, -0.000004);
     EXPECT_EQ(out.lines, (Lines{"", "k_w(rho) = 5E-05", "Mod(rho) = 0.00000"}));
 }
 
-TEST(Report, ShortNames) {
+TEST(Report, ShortNames)
+{
     EXPECT_EQ(ShortName(Param::Mu1), "mu1");
     EXPECT_EQ(ShortName(Param::Mu2), "mu2");
     EXPECT_EQ(ShortName(Param::Sgm1), "sgm1");
@@ -241,7 +242,8 @@ TEST(Report, ShortNames) {
     EXPECT_EQ(ShortName(Param::Rho), "rho");
 }
 
-TEST(Report, CommaLocale) {
+TEST(Report, CommaLocale)
+{
     ScopedNumberLocale comma(kComma);
     LineList out;
     const double row[] = {1.5, -0.00001};
@@ -271,7 +273,8 @@ TEST(Report, CommaLocale) {
 
 // A locale whose minus sign is U+2212: the lines carry it, and the file
 // holds the hyphen-minus, which CP932 has.
-TEST(Report, Utf8MinusSignInTheFile) {
+TEST(Report, Utf8MinusSignInTheFile)
+{
     ScopedNumberLocale minus(cmmn::NumberLocale{"sv_SE.UTF-8", ",", "\u2212"});
     LineList lines;
     report::WriteDensityBlock(lines, Param::Rho, 0.05, -0.25);
@@ -286,4 +289,4 @@ TEST(Report, Utf8MinusSignInTheFile) {
     EXPECT_EQ(ReadBytes(file.Path()), "\r\nk_w(rho) = 0,05\r\nMod(rho) = -0,25000\r\n");
 }
 
-} // namespace
+}  // namespace

@@ -16,13 +16,15 @@ namespace Kestrane::testfiles {
 
 class TempFile {
 public:
-    TempFile() {
+    TempFile()
+    {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         path_ = std::filesystem::temp_directory_path() /
                 ("kestrane_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
                  std::to_string(::getpid()) + ".txt");
     }
-    ~TempFile() {
+    ~TempFile()
+    {
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);
     }
@@ -35,13 +37,15 @@ private:
     std::filesystem::path path_;
 };
 
-inline void WriteBytes(const std::string& path, std::string_view bytes) {
+inline void WriteBytes(const std::string& path, std::string_view bytes)
+{
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string ReadBytes(const std::string& path) {
+inline std::string ReadBytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-} // namespace Kestrane::testfiles
+}  // namespace Kestrane::testfiles

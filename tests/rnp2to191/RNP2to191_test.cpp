@@ -16,8 +16,14 @@ using rnp2to191::RNP2to191;
 
 using Triple = std::array<std::int64_t, 3>;
 
-Triple Component1(const RNP2to191& g) { return {g.hist1[0], g.hist1[1], g.hist1[2]}; }
-Triple Component2(const RNP2to191& g) { return {g.hist2[0], g.hist2[1], g.hist2[2]}; }
+Triple Component1(const RNP2to191& g)
+{
+    return {g.hist1[0], g.hist1[1], g.hist1[2]};
+}
+Triple Component2(const RNP2to191& g)
+{
+    return {g.hist2[0], g.hist2[1], g.hist2[2]};
+}
 
 // Same position in the sequence: the two state triples agree (the working
 // words hist[3] carry no meaning between steps).
@@ -143,12 +149,8 @@ TEST(RNP2to191, DivModP)
     };
     const std::int64_t p1 = 4294967087;
     const Row rows[] = {
-        {7, 5, 2},
-        {-1, 5, 4},
-        {-10, 5, 0},
-        {0, 5, 0},
-        {4, 5, 4},
-        {-(std::int64_t{1} << 53), p1, p1 - (std::int64_t{1} << 53) % p1},
+        {7, 5, 2},   {-1, 5, 4}, {-10, 5, 0},
+        {0, 5, 0},   {4, 5, 4},  {-(std::int64_t{1} << 53), p1, p1 - (std::int64_t{1} << 53) % p1},
         {p1, p1, 0},
     };
     for (const Row& row : rows) {
@@ -166,11 +168,8 @@ TEST(RNP2to191, MultDivModPFixedCases)
     const std::int64_t two32 = std::int64_t{1} << 32;
     const std::int64_t two31 = std::int64_t{1} << 31;
     const Row rows[] = {
-        {p1 - 1, p1 - 1, p1, 1},
-        {two32 - 1, two32 - 1, p1, 43264},
-        {two31, two31, p1, 1073752692},
-        {0, two32 - 1, p1, 0},
-        {1, p1 - 1, p1, p1 - 1},
+        {p1 - 1, p1 - 1, p1, 1}, {two32 - 1, two32 - 1, p1, 43264}, {two31, two31, p1, 1073752692},
+        {0, two32 - 1, p1, 0},   {1, p1 - 1, p1, p1 - 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.A) + " * " + std::to_string(row.B));
@@ -492,4 +491,4 @@ TEST(RNP2to191, Sqr)
     EXPECT_EQ(rnp2to191::sqr(0.1), 0.1 * 0.1);
 }
 
-} // namespace
+}  // namespace

@@ -90,4 +90,4 @@ TEST(DispMessage, WithoutFactoryTextsAreKeptAndNothingFails)
     EXPECT_EQ(dm.Text1(), "Main MCMC:  0/1");
 }
 
-} // namespace
+}  // namespace

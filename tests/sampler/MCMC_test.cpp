@@ -54,9 +54,8 @@ struct RunArgs {
 
 void InitSampler(MCMC& s, const DataSet& data, const RunArgs& run)
 {
-    s.Init(run.nJump, data.n(), data.X(), run.NSimu, run.start[0], run.start[1], run.start[2],
-           run.start[3], run.start[4], run.width[0], run.width[1], run.width[2], run.width[3],
-           run.width[4]);
+    s.Init(run.nJump, data.n(), data.X(), run.NSimu, run.start[0], run.start[1], run.start[2], run.start[3],
+           run.start[4], run.width[0], run.width[1], run.width[2], run.width[3], run.width[4]);
 }
 
 void RunSampler(MCMC& s, const DataSet& data, const RunArgs& run)
@@ -133,8 +132,7 @@ TEST(LogL, AgreesWithThePairByPairSum)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.mu1) + ", " + std::to_string(row.rho));
         const double direct = DirectLogL(data, row.mu1, row.mu2, row.sgm1, row.sgm2, row.rho);
-        EXPECT_NEAR(s.LogL(row.mu1, row.mu2, row.sgm1, row.sgm2, row.rho), direct,
-                    1e-11 * std::fabs(direct));
+        EXPECT_NEAR(s.LogL(row.mu1, row.mu2, row.sgm1, row.sgm2, row.rho), direct, 1e-11 * std::fabs(direct));
     }
 }
 
@@ -358,9 +356,9 @@ TEST(MCMC, StartOutsideTheSupportRepeatsTheStartAndAcceptsNothing)
         double value;
     };
     const Row rows[] = {
-        {"sd1 = 0", 2, 0.0},       {"sd1 < 0", 2, -1.0},   {"sd2 = 0", 3, 0.0},
-        {"rho = 1", 4, 1.0},       {"rho = -1", 4, -1.0},  {"rho > 1", 4, 1.5},
-        {"mean1 NaN", 0, nan},     {"sd2 NaN", 3, nan},    {"rho NaN", 4, nan},
+        {"sd1 = 0", 2, 0.0},   {"sd1 < 0", 2, -1.0},  {"sd2 = 0", 3, 0.0},
+        {"rho = 1", 4, 1.0},   {"rho = -1", 4, -1.0}, {"rho > 1", 4, 1.5},
+        {"mean1 NaN", 0, nan}, {"sd2 NaN", 3, nan},   {"rho NaN", 4, nan},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -372,7 +370,8 @@ TEST(MCMC, StartOutsideTheSupportRepeatsTheStartAndAcceptsNothing)
         for (int p = 0; p < 5; ++p) {
             const double* chain = Chain(s, p);
             for (int i = 1; i <= run.NSimu; ++i)
-                ASSERT_EQ(std::memcmp(&chain[i], &chain[0], sizeof(double)), 0) << "parameter " << p << " i " << i;
+                ASSERT_EQ(std::memcmp(&chain[i], &chain[0], sizeof(double)), 0)
+                    << "parameter " << p << " i " << i;
             EXPECT_EQ(Counter(s, p), 0);
         }
     }
@@ -491,4 +490,4 @@ TEST(MCMC, ProgressEveryThousandIterationsBetweenShowAndClose)
     }
 }
 
-} // namespace
+}  // namespace

@@ -45,4 +45,4 @@ private:
     std::shared_ptr<CallLog> log_ = std::make_shared<CallLog>();
 };
 
-} // namespace Kestrane::testing
+}  // namespace Kestrane::testing
