@@ -37,8 +37,10 @@ kestrane_install() {
 kestrane_build() {
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
-  if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "$@"
+  # KESTRANE_WERROR=ON in the environment (CI sets it) turns warnings into
+  # errors; it reconfigures an existing build folder too.
+  if [ ! -f build/CMakeCache.txt ] || [ -n "${KESTRANE_WERROR:-}" ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKESTRANE_WERROR="${KESTRANE_WERROR:-OFF}" "$@"
   fi
   cmake --build build --parallel "$jobs"
 }
