@@ -8,7 +8,7 @@
 
 #include "analysis/DataReader.h"
 #include "report/LineSink.h"
-#include "report/Report.h"
+#include "cmmn/Param.h"
 #include "sampler/MCMC.h"
 
 namespace Kestrane {

@@ -5,6 +5,7 @@
 #include "cmmn/cmmn.h"
 #include "cmmn/k_smoother.h"
 #include "cmmn/qSort.h"
+#include "report/Report.h"
 
 namespace Kestrane {
 
@@ -53,7 +54,8 @@ DensityCurve ComputeDensity(const double* s, int n, double h)
     c.range = c.hi - c.lo;
     c.grid.resize(kGridIntervals + 1);
     for (int i = 0; i <= kGridIntervals; ++i)
-        c.grid[static_cast<std::size_t>(i)] = cmmn::k_smoother((i * c.range) / 1000 + c.lo, s, n, h);
+        c.grid[static_cast<std::size_t>(i)] =
+            cmmn::k_smoother((i * c.range) / kGridIntervals + c.lo, s, n, h);
 
     c.top = c.grid[0];
     for (int i = 1; i <= kGridIntervals; ++i)
@@ -67,12 +69,30 @@ DensityCurve ComputeDensity(const double* s, int n, double h)
         if (c.grid[static_cast<std::size_t>(m)] < c.grid[static_cast<std::size_t>(k)])
             m = k;
     c.modeIndex = m;
-    c.mode = (m / 1000.0) * c.range + c.lo;
+    c.mode = (m / static_cast<double>(kGridIntervals)) * c.range + c.lo;
 
-    const double dn = n;
-    c.lower = s[static_cast<int>(0.025 * dn)];
-    c.upper = s[static_cast<int>(0.975 * dn)];
+    c.lower = cmmn::Quantile(s, n, 0.025);
+    c.upper = cmmn::Quantile(s, n, 0.975);
     return c;
+}
+
+std::optional<double> DefaultBandwidth(Param p, const cmmn::NumberLocale& loc)
+{
+    const double range = DrawRange(p);
+    if (!(range > 0))
+        return std::nullopt;
+    const auto h = cmmn::ParseNumber(DefaultBandwidthText(range, loc), loc);
+    if (!h || !(*h > 0))
+        return std::nullopt;
+    return h;
+}
+
+DensityCurve DrawDensity(LineSink* fout, Param p, double h)
+{
+    DensityCurve curve = ComputeDensity(SampleArray(p).data(), cmmn::n_data, h);
+    if (fout != nullptr)
+        report::WriteDensityBlock(*fout, p, h, curve.mode);
+    return curve;
 }
 
 }  // namespace Kestrane

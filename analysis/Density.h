@@ -3,11 +3,13 @@
 // the mode and the 95% limits. Shared by the windows and the batch tool.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cmmn/NumberFormat.h"
-#include "report/Report.h"
+#include "cmmn/Param.h"
+#include "report/LineSink.h"
 
 namespace Kestrane {
 
@@ -34,5 +36,14 @@ struct DensityCurve {
 
 // s sorted ascending, n >= 1, h > 0.
 DensityCurve ComputeDensity(const double* s, int n, double h);
+
+// The bandwidth a density window of p opens with: DefaultBandwidthText read
+// back as the window reads its width box. None when the draws have no range.
+std::optional<double> DefaultBandwidth(Param p, const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
+
+// One drawing's numbers: the curve of p's sorted draws at bandwidth h
+// (h > 0, positive range), and its density block appended to the report
+// when there is one. Every density drawing of both programs goes through it.
+DensityCurve DrawDensity(LineSink* fout, Param p, double h);
 
 }  // namespace Kestrane

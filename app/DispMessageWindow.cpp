@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "graphs/Toolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace Kestrane {
 

@@ -14,7 +14,7 @@
 #include "graphs/GraphRho.h"
 #include "graphs/GraphSgm1.h"
 #include "graphs/GraphSgm2.h"
-#include "graphs/Toolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace Kestrane {
 

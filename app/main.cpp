@@ -2,7 +2,7 @@
 
 #include "app/DispMessageWindow.h"
 #include "app/MyForm.h"
-#include "graphs/Toolkit.h"
+#include "toolkit/Toolkit.h"
 #include "platform/UserLocale.h"
 
 int main(int argc, char* argv[])

@@ -159,14 +159,10 @@ bool WriteDraws(std::ofstream& csv, const MCMC& mc, int nSimu)
 // false when the draws have no range to draw over.
 bool WriteDefaultDensity(LineSink& fout, Param p)
 {
-    const double range = DrawRange(p);
-    if (!(range > 0))
+    const std::optional<double> h = DefaultBandwidth(p);
+    if (!h)
         return false;
-    const auto h = cmmn::ParseNumber(DefaultBandwidthText(range));
-    if (!h || !(*h > 0))
-        return false;
-    const DensityCurve curve = ComputeDensity(SampleArray(p).data(), cmmn::n_data, *h);
-    report::WriteDensityBlock(fout, p, *h, curve.mode);
+    DrawDensity(&fout, p, *h);
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include "analysis/Density.h"
 #include "cmmn/NumberFormat.h"
+#include "toolkit/Pixels.h"
 
 namespace Kestrane {
 
@@ -29,17 +30,6 @@ struct PlotFrame {
 
 // x0 = 0.1 pw, x1 = 0.9 pw, y0 = 0.85 ph, y1 = 0.1 ph.
 PlotFrame MakePlotFrame(int pw, int ph);
-
-struct PixelPoint {
-    int x = 0, y = 0;
-    bool operator==(const PixelPoint&) const = default;
-};
-
-// Left top corner and size; a 3-pixel pen is centred on its outline.
-struct PixelRect {
-    int left = 0, top = 0, width = 0, height = 0;
-    bool operator==(const PixelRect&) const = default;
-};
 
 // A text whose left top corner is (left, top); left is fractional because it
 // centres a measured width.

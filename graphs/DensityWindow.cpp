@@ -16,7 +16,7 @@
 
 #include "cmmn/NumberFormat.h"
 #include "cmmn/cmmn.h"
-#include "graphs/Toolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace Kestrane {
 
@@ -297,11 +297,9 @@ void DensityWindow::DrawNoSpread(double value)
 
 void DensityWindow::DrawGraph()
 {
-    const std::vector<double>& s = SampleArray(variant_.param);
-    const int n = cmmn::n_data;
     const double range = DrawRange(variant_.param);
     if (!(range > 0)) {
-        DrawNoSpread(s[0]);
+        DrawNoSpread(SampleArray(variant_.param)[0]);
         return;
     }
     const std::optional<double> h = ReadBandwidth(range);
@@ -322,7 +320,7 @@ void DensityWindow::DrawGraph()
     pictureBox1->SetImage(image);
     repaint();
 
-    const DensityCurve curve = ComputeDensity(s.data(), n, *h);
+    const DensityCurve curve = DrawDensity(fout, variant_.param, *h);
     const QFont font = PictureFont(TextFontPixels(frame));
     const QFontMetricsF metrics(font);
     const DensityPicture picture =
@@ -331,9 +329,6 @@ void DensityWindow::DrawGraph()
         });
     PaintCurveAndTexts(image, picture, font);
     pictureBox1->SetImage(image);
-
-    if (fout != nullptr)
-        report::WriteDensityBlock(*fout, variant_.param, *h, curve.mode);
 }
 
 void DensityWindow::buttonReDraw_Click()

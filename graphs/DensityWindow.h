@@ -13,9 +13,9 @@
 
 #include "analysis/Density.h"
 #include "graphs/DensityGeometry.h"
-#include "graphs/LayoutScale.h"
+#include "toolkit/LayoutScale.h"
 #include "report/LineSink.h"
-#include "report/Report.h"
+#include "cmmn/Param.h"
 
 class QLabel;
 class QLineEdit;

@@ -50,23 +50,6 @@ void WriteRates(LineSink& out, const ParamValues& rates)
 
 }  // namespace
 
-std::string_view ShortName(Param p)
-{
-    switch (p) {
-    case Param::Mu1:
-        return "mu1";
-    case Param::Mu2:
-        return "mu2";
-    case Param::Sgm1:
-        return "sgm1";
-    case Param::Sgm2:
-        return "sgm2";
-    case Param::Rho:
-        return "rho";
-    }
-    return "";
-}
-
 namespace report {
 
 void WriteHeaderPath(LineSink& out, std::string_view path)

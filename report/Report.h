@@ -5,19 +5,10 @@
 
 #include <string_view>
 
+#include "cmmn/Param.h"
 #include "report/LineSink.h"
 
 namespace Kestrane {
-
-// The five parameters in chain order.
-enum class Param { Mu1, Mu2, Sgm1, Sgm2, Rho };
-
-// "mu1", "mu2", "sgm1", "sgm2", "rho": the name in report and window texts.
-std::string_view ShortName(Param p);
-
-struct ParamValues {
-    double mu1 = 0, mu2 = 0, sgm1 = 0, sgm2 = 0, rho = 0;
-};
 
 namespace report {
 

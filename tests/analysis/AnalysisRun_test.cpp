@@ -9,7 +9,7 @@
 
 #include "cmmn/cmmn.h"
 #include "report/Report.h"
-#include "tests/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace Kestrane {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "report/Cp932.h"
-#include "tests/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace Kestrane {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "graphs/Toolkit.h"
+#include "toolkit/Toolkit.h"
 #include "sampler/DispMessage.h"
 
 using namespace Kestrane;

@@ -15,11 +15,11 @@
 
 #include <variant>
 
-#include "ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "analysis/DataReader.h"
 #include "app/DispMessageWindow.h"
 #include "graphs/DensityWindow.h"
-#include "graphs/Toolkit.h"
+#include "toolkit/Toolkit.h"
 #include "platform/UserLocale.h"
 #include "report/TextFile.h"
 

@@ -14,11 +14,11 @@
 
 #include <cstdio>
 
-#include "ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "app/DispMessageWindow.h"
 #include "app/MyForm.h"
 #include "graphs/DensityWindow.h"
-#include "graphs/Toolkit.h"
+#include "toolkit/Toolkit.h"
 #include "platform/UserLocale.h"
 
 using namespace Kestrane;

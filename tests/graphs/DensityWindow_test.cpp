@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "ModalDriver.h"
-#include "TestSupport.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/TestSupport.h"
 #include "analysis/Density.h"
 #include "cmmn/NumberFormat.h"
 #include "cmmn/cmmn.h"
@@ -21,7 +21,8 @@
 #include "graphs/GraphRho.h"
 #include "graphs/GraphSgm1.h"
 #include "graphs/GraphSgm2.h"
-#include "graphs/Toolkit.h"
+#include "report/Report.h"
+#include "toolkit/Toolkit.h"
 
 using namespace Kestrane;
 using namespace Kestrane::testing;

@@ -15,7 +15,7 @@
 
 #include <string_view>
 
-#include "graphs/LayoutScale.h"
+#include "toolkit/LayoutScale.h"
 
 class QLabel;
 

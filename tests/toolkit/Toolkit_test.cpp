@@ -1,4 +1,4 @@
-#include "graphs/Toolkit.h"
+#include "toolkit/Toolkit.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 
 using namespace Kestrane;
 using namespace Kestrane::testing;

@@ -6,7 +6,7 @@
 // rounded to the nearest pixel (halves away from zero).
 #pragma once
 
-#include "graphs/DensityGeometry.h"
+#include "toolkit/Pixels.h"
 
 namespace Kestrane {
 

@@ -1,4 +1,4 @@
-#include "graphs/Toolkit.h"
+#include "toolkit/Toolkit.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "report/LineSink.h"
-#include "report/Report.h"
+#include "cmmn/Param.h"
 
 namespace Kestrane::testing {
 

@@ -1,4 +1,4 @@
-#include "graphs/LayoutScale.h"
+#include "toolkit/LayoutScale.h"
 
 #include <gtest/gtest.h>
 
