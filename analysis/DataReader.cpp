@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "report/TextFile.h"
-#include "sampler/MCMC.h"
+#include "sampler/SufficientStats.h"
 
 namespace Kestrane {
 
@@ -134,9 +134,8 @@ std::optional<DataError> CheckSummary(const std::string& path, const DataSet& da
     }
     // The sampler works from raw sums of squares and products; where they
     // overflow, no proposal could ever be accepted.
-    MCMC probe;
-    probe.Init(0, data.n(), data.X(), 0, sum.m1, sum.m2, sum.s1, sum.s2, sum.r, 0, 0, 0, 0, 0);
-    if (!std::isfinite(probe.LogL(sum.m1, sum.m2, sum.s1, sum.s2, sum.r))) {
+    const SufficientStats stats = ComputeSufficientStats(data.n(), data.X());
+    if (!std::isfinite(LogL(stats, sum.m1, sum.m2, sum.s1, sum.s2, sum.r))) {
         return Refusal(path, 0,
                        "the values are too large: their sums of squares overflow, so the "
                        "likelihood cannot be computed.");

@@ -110,21 +110,7 @@ void MCMC::Init(int nJump, int vn, const double* const* vX, int vNSimu, double I
     acpt_sd2 = 0;
     acpt_rho = 0;
 
-    // Raw (uncentred) sums, in row order; all stay 0 when n <= 0.
-    sumX1X2 = 0;
-    ssumX2 = 0;
-    sumX2 = 0;
-    ssumX1 = 0;
-    sumX1 = 0;
-    for (int i = 0; i < n; ++i) {
-        const double x1 = X[i][0];
-        const double x2 = X[i][1];
-        sumX1 += x1;
-        ssumX1 += x1 * x1;
-        sumX2 += x2;
-        ssumX2 += x2 * x2;
-        sumX1X2 += x2 * x1;
-    }
+    stats = ComputeSufficientStats(n, X);
 }
 
 // Per iteration the generator is consumed in this order: normal and uniform
@@ -160,24 +146,6 @@ void MCMC::Clear()
     sd1.reset();
     sd2.reset();
     rho.reset();
-}
-
-// Differences of this value at the same data are all the sampler uses, so
-// the constant -n ln(2 pi) is left out. The operation order is fixed: it
-// decides every accept or reject of the chain bit for bit. The correlation
-// is called r here because rho names the chain member.
-double MCMC::LogL(double mu1, double mu2, double sgm1, double sgm2, double r) const
-{
-    const double N = static_cast<double>(n);
-    double a = std::log(sgm1) * static_cast<double>(-n);
-    a = a - std::log(sgm2) * N;
-    const double w = 1 - r * r;
-    a = a - std::log(w) * (N * 0.5);
-    const double A1 = (ssumX1 - (mu1 * 2) * sumX1) + (mu1 * mu1) * N;
-    const double B = ((sumX1X2 - sumX2 * mu1) - sumX1 * mu2) + (N * mu1) * mu2;
-    const double A2 = (ssumX2 - (mu2 * 2) * sumX2) + (mu2 * mu2) * N;
-    const double Q = (A1 / (sgm1 * sgm1) - (B * (r * 2)) / (sgm1 * sgm2)) + A2 / (sgm2 * sgm2);
-    return a - Q / (w * 2);
 }
 
 }  // namespace Kestrane

@@ -9,6 +9,7 @@
 
 #include "rnp2to191/RNP2to191.h"
 #include "sampler/DispMessage.h"
+#include "sampler/SufficientStats.h"
 
 namespace Kestrane {
 
@@ -19,7 +20,7 @@ double Exp0(double v);
 class MCMC {
     const double* const* X = nullptr;  // n rows of (x1, x2), borrowed
     int n = 0;
-    double sumX1 = 0, ssumX1 = 0, sumX2 = 0, ssumX2 = 0, sumX1X2 = 0;
+    SufficientStats stats;  // of X, computed by Init
     std::unique_ptr<rnp2to191::RNP2to191> rn;
     int NSimu = 0;
 
@@ -43,7 +44,11 @@ public:
 
     // Log-likelihood of the data without the constant -n ln(2 pi), from the
     // sufficient statistics in a fixed operation order; guards nothing.
-    double LogL(double mu1, double mu2, double sgm1, double sgm2, double rho) const;
+    // The correlation is called r because rho names the chain member.
+    double LogL(double mu1, double mu2, double sgm1, double sgm2, double r) const
+    {
+        return Kestrane::LogL(stats, mu1, mu2, sgm1, sgm2, r);
+    }
 
     // The generator, for checking positions in the sequence (null before Init).
     const rnp2to191::RNP2to191* Generator() const { return rn.get(); }

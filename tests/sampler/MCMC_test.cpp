@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rnp2to191/RNP2to191.h"
+#include "sampler/SufficientStats.h"
 #include "tests/sampler/RecordingView.h"
 
 namespace {
@@ -99,6 +100,23 @@ TEST(LogL, WorkedExamples)
     InitSampler(s, data, RunArgs{});
     EXPECT_EQ(s.LogL(2, 3.5, 1, 1.5, 0.5), -1.856581477097881);
     EXPECT_EQ(s.LogL(0, 0, 1, 1, 0), -19.5);
+}
+
+// The data check evaluates the likelihood without a sampler: the same sums
+// and the same values.
+TEST(LogL, FromTheSumsAloneWithoutASampler)
+{
+    const DataSet data({{1, 2}, {3, 5}});
+    const Kestrane::SufficientStats stats = Kestrane::ComputeSufficientStats(data.n(), data.X());
+    EXPECT_EQ(stats.n, 2);
+    EXPECT_EQ(stats.sumX1, 4.0);
+    EXPECT_EQ(stats.ssumX1, 10.0);
+    EXPECT_EQ(stats.sumX2, 7.0);
+    EXPECT_EQ(stats.ssumX2, 29.0);
+    EXPECT_EQ(stats.sumX1X2, 17.0);
+    EXPECT_EQ(Kestrane::LogL(stats, 2, 3.5, 1, 1.5, 0.5), -1.856581477097881);
+    EXPECT_EQ(Kestrane::LogL(stats, 0, 0, 1, 1, 0), -19.5);
+    EXPECT_EQ(Kestrane::LogL(Kestrane::ComputeSufficientStats(0, nullptr), 3, -2, 0.5, 7, 0.9), 0.0);
 }
 
 // Sum over the pairs of the bivariate normal log-density, plus n ln(2 pi).
