@@ -46,16 +46,17 @@ std::string DefaultBandwidthText(double range, const cmmn::NumberLocale& loc)
     return text;
 }
 
-DensityCurve ComputeDensity(const double* s, int n, double h)
+DensityCurve ComputeDensity(const double* s, int n, double h, unsigned threads)
 {
     DensityCurve c;
     c.lo = s[0];
     c.hi = s[n - 1];
     c.range = c.hi - c.lo;
-    c.grid.resize(kGridIntervals + 1);
+    std::vector<double> xs(kGridIntervals + 1);
     for (int i = 0; i <= kGridIntervals; ++i)
-        c.grid[static_cast<std::size_t>(i)] =
-            cmmn::k_smoother((i * c.range) / kGridIntervals + c.lo, s, n, h);
+        xs[static_cast<std::size_t>(i)] = (i * c.range) / kGridIntervals + c.lo;
+    c.grid.resize(kGridIntervals + 1);
+    cmmn::k_smoother_grid(xs.data(), c.grid.data(), kGridIntervals + 1, s, n, h, threads);
 
     c.top = c.grid[0];
     for (int i = 1; i <= kGridIntervals; ++i)

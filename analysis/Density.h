@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cmmn/NumberFormat.h"
@@ -34,8 +35,10 @@ struct DensityCurve {
     double lower = 0, upper = 0;  // draws at floor(0.025 n) and floor(0.975 n)
 };
 
-// s sorted ascending, n >= 1, h > 0.
-DensityCurve ComputeDensity(const double* s, int n, double h);
+// s sorted ascending (no NaN), n >= 1, h > 0. The grid points are shared
+// among `threads` threads; the curve is the same for every count.
+DensityCurve ComputeDensity(const double* s, int n, double h,
+                            unsigned threads = std::thread::hardware_concurrency());
 
 // The bandwidth a density window of p opens with: DefaultBandwidthText read
 // back as the window reads its width box. None when the draws have no range.

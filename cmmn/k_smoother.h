@@ -1,10 +1,26 @@
-// Gaussian kernel density estimate at one point, tails cut at 4 bandwidths.
+// Gaussian kernel density estimate at one point, tails cut at 4 bandwidths,
+// and the same estimate at many points over sorted samples, computed faster
+// but bit for bit equal to the one-point loop.
 #pragma once
+
+#include <thread>
 
 namespace cmmn {
 
 // Density at x of the N values in samples, bandwidth sgm (> 0), N >= 1.
 // Sums in index order; every sample is tested, sortedness is not used.
 double k_smoother(double x, const double* samples, int N, double sgm);
+
+// k_smoother(x, sorted, N, sgm), bit for bit, for sorted ascending (no NaN)
+// samples: only the index range that passes the cut test is visited, and a
+// run of equal samples has its term computed once and added once per copy.
+double k_smoother_sorted(double x, const double* sorted, int N, double sgm);
+
+// out[k] = k_smoother_sorted(xs[k], sorted, N, sgm) for k in [0, count),
+// the points shared among `threads` threads (at least one; the caller's
+// thread is one of them). Each point's sum is sequential, so the result does
+// not depend on the thread count.
+void k_smoother_grid(const double* xs, double* out, int count, const double* sorted, int N, double sgm,
+                     unsigned threads = std::thread::hardware_concurrency());
 
 }  // namespace cmmn
