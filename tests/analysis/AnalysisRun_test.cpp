@@ -9,15 +9,13 @@
 
 #include "cmmn/cmmn.h"
 #include "report/Report.h"
+#include "tests/support/LinesSink.h"
 #include "tests/support/TempDir.h"
 
 namespace Kestrane {
 namespace {
 
-struct LineList : LineSink {
-    std::vector<std::string> lines;
-    void WriteLine(std::string_view utf8) override { lines.emplace_back(utf8); }
-};
+using testing::LinesSink;
 
 TEST(scale_sgm, FactorsAndCounting)
 {
@@ -65,7 +63,7 @@ DataFile SmallFile()
 TEST(TuneAndRun, WritesStagesMainRunAndIntervalsWithOwnStreams)
 {
     const DataFile file = SmallFile();
-    LineList out;
+    LinesSink out;
     std::vector<std::pair<int, int>> runs;  // (nJump, nSimu)
     const RunResult result = TuneAndRun(out, file, [&](const SamplerRun& run) {
         runs.emplace_back(run.nJump, run.nSimu);
@@ -114,7 +112,7 @@ TEST(TuneAndRun, WritesStagesMainRunAndIntervalsWithOwnStreams)
 TEST(TuneAndRun, SameInputGivesTheSameLines)
 {
     const DataFile file = SmallFile();
-    LineList a, b;
+    LinesSink a, b;
     TuneAndRun(a, file);
     const std::vector<double> first = cmmn::smpl_rho;
     TuneAndRun(b, file);
@@ -125,7 +123,7 @@ TEST(TuneAndRun, SameInputGivesTheSameLines)
 TEST(WriteDataSections, HeaderListingAndSummary)
 {
     DataFile file = SmallFile();
-    LineList out;
+    LinesSink out;
     WriteDataSections(out, file);
     ASSERT_EQ(out.lines.size(), 4u + 2u + 12u + 4u);
     EXPECT_EQ(out.lines[0], "Data file.../data/small.txt");

@@ -59,7 +59,7 @@ TEST_P(GoldenReport, BatchToolWritesTheCheckedInReport)
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, GoldenReport, ::testing::ValuesIn(kGoldenCases),
-                         [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<GoldenCase>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace Kestrane

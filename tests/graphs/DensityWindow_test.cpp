@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "tests/support/ModalDriver.h"
+#include "tests/support/NumberLocaleScope.h"
 #include "tests/support/TestSupport.h"
 #include "analysis/Density.h"
 #include "cmmn/NumberFormat.h"
@@ -87,19 +88,6 @@ std::vector<std::string> Repeated(const std::vector<std::string>& block, int tim
         lines.insert(lines.end(), block.begin(), block.end());
     return lines;
 }
-
-// Restores the process-wide number locale when a test changes it.
-class LocaleScope {
-public:
-    explicit LocaleScope(const cmmn::NumberLocale& loc) : saved_(cmmn::UserNumberLocale())
-    {
-        cmmn::SetUserNumberLocale(loc);
-    }
-    ~LocaleScope() { cmmn::SetUserNumberLocale(saved_); }
-
-private:
-    cmmn::NumberLocale saved_;
-};
 
 cmmn::NumberLocale Locale(const QString& decimalPoint)
 {
@@ -228,7 +216,7 @@ void DensityWindowTest::editedBandwidthIsUsedAsTyped()
     QFETCH(QString, typed);
     QFETCH(double, h);
     QFETCH(QString, widthLine);
-    const LocaleScope locale(Locale(decimalPoint));
+    const NumberLocaleScope locale(Locale(decimalPoint));
     LinesSink sink;
     GraphSgm1 graph;
     graph.fout = &sink;

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "TempFile.h"
+#include "tests/support/LinesSink.h"
+#include "tests/support/NumberLocaleScope.h"
+#include "tests/support/TempDir.h"
 #include "cmmn/NumberFormat.h"
 #include "report/TextFile.h"
 
@@ -16,25 +18,12 @@ using Kestrane::Param;
 using Kestrane::ParamValues;
 using Kestrane::ReportWriter;
 using Kestrane::ShortName;
-using Kestrane::testfiles::ReadBytes;
-using Kestrane::testfiles::TempFile;
+using Kestrane::testing::ReadBytes;
+using Kestrane::testing::TempFile;
+using Kestrane::testing::LinesSink;
+using Kestrane::testing::NumberLocaleScope;
 namespace report = Kestrane::report;
 using Lines = std::vector<std::string>;
-
-class LineList : public LineSink {
-public:
-    void WriteLine(std::string_view utf8) override { lines.emplace_back(utf8); }
-    Lines lines;
-};
-
-// Sets the process-wide number locale for one test and puts "C" back.
-class ScopedNumberLocale {
-public:
-    explicit ScopedNumberLocale(const cmmn::NumberLocale& loc) { cmmn::SetUserNumberLocale(loc); }
-    ~ScopedNumberLocale() { cmmn::SetUserNumberLocale(cmmn::NumberLocale{}); }
-    ScopedNumberLocale(const ScopedNumberLocale&) = delete;
-    ScopedNumberLocale& operator=(const ScopedNumberLocale&) = delete;
-};
 
 const cmmn::NumberLocale kComma{"de_DE.UTF-8", ",", "-"};
 
@@ -67,7 +56,7 @@ const Lines kThreePairsLines = {
 
 TEST(Report, ThreePairListingAndSummary)
 {
-    LineList out;
+    LinesSink out;
     WriteThreePairs(out);
     EXPECT_EQ(out.lines, kThreePairsLines);
 }
@@ -88,7 +77,7 @@ TEST(Report, ThreePairListingInTheFile)
 
 TEST(Report, HeaderSection)
 {
-    LineList out;
+    LinesSink out;
     report::WriteHeaderPath(out, "/home/user/データ.txt");
     report::WriteHeaderCount(out, 120);
     EXPECT_EQ(out.lines, (Lines{"Data file.../home/user/データ.txt", "", "", "Number of data = 120"}));
@@ -129,7 +118,7 @@ TEST(Report, DataListingLines)
         SCOPED_TRACE(c.name);
         const double row[] = {c.x, c.y};
         const double* const X[] = {row};
-        LineList out;
+        LinesSink out;
         report::WriteDataListing(out, X, 1);
         EXPECT_EQ(out.lines, (Lines{"", "Data...", c.line}));
     }
@@ -137,7 +126,7 @@ TEST(Report, DataListingLines)
 
 TEST(Report, DataSummaryNegativeAndWide)
 {
-    LineList out;
+    LinesSink out;
     report::WriteDataSummary(out, -0.000001, 12345678.123456, -172.25, 0.5, -0.987654321);
     EXPECT_EQ(out.lines, (Lines{"", "Mean1 =    0.00000     SD1 = 12345678.12346",
                                 "Mean2 = -172.25000     SD2 =    0.50000", "Correlation =   -0.98765"}));
@@ -153,7 +142,7 @@ const Lines kRateLines = {
 
 TEST(Report, StageBlock)
 {
-    LineList out;
+    LinesSink out;
     report::WriteStageBlock(out, kMeans, kRates, 0);
     Lines expected = {
         "", "mean1 = 1.23457   sd1 = 2.00001", "mean2 = -4.50000   sd2 = 0.75000", "rho = -0.30000", "",
@@ -165,7 +154,7 @@ TEST(Report, StageBlock)
 
 TEST(Report, MainRunBlock)
 {
-    LineList out;
+    LinesSink out;
     report::WriteMainRunStart(out);
     EXPECT_EQ(out.lines, (Lines{"", "Main MCMC started.", ""}));
     report::WriteMainRunResult(out, kMeans, kRates);
@@ -210,7 +199,7 @@ TEST(Report, IntervalBlocks)
 {
     for (const ParamCase& c : kParams) {
         SCOPED_TRACE(ShortName(c.p));
-        LineList out;
+        LinesSink out;
         report::WriteIntervalBlock(out, c.p, 1, 2, 3, -0.5, 4.5);
         EXPECT_EQ(out.lines, (Lines{"", c.interval2, c.interval3}));
     }
@@ -220,7 +209,7 @@ TEST(Report, DensityBlocks)
 {
     for (const ParamCase& c : kParams) {
         SCOPED_TRACE(ShortName(c.p));
-        LineList out;
+        LinesSink out;
         report::WriteDensityBlock(out, c.p, 0.012, 1.987654);
         EXPECT_EQ(out.lines, (Lines{"", c.density2, c.density3}));
     }
@@ -228,7 +217,7 @@ TEST(Report, DensityBlocks)
 
 TEST(Report, DensityWidthInGeneralForm)
 {
-    LineList out;
+    LinesSink out;
     report::WriteDensityBlock(out, Param::Rho, 0.00005, -0.000004);
     EXPECT_EQ(out.lines, (Lines{"", "k_w(rho) = 5E-05", "Mod(rho) = 0.00000"}));
 }
@@ -244,8 +233,8 @@ TEST(Report, ShortNames)
 
 TEST(Report, CommaLocale)
 {
-    ScopedNumberLocale comma(kComma);
-    LineList out;
+    NumberLocaleScope comma(kComma);
+    LinesSink out;
     const double row[] = {1.5, -0.00001};
     const double* const X[] = {row};
     report::WriteDataListing(out, X, 1);
@@ -275,8 +264,8 @@ TEST(Report, CommaLocale)
 // holds the hyphen-minus, which CP932 has.
 TEST(Report, Utf8MinusSignInTheFile)
 {
-    ScopedNumberLocale minus(cmmn::NumberLocale{"sv_SE.UTF-8", ",", "\u2212"});
-    LineList lines;
+    NumberLocaleScope minus(cmmn::NumberLocale{"sv_SE.UTF-8", ",", "\u2212"});
+    LinesSink lines;
     report::WriteDensityBlock(lines, Param::Rho, 0.05, -0.25);
     EXPECT_EQ(lines.lines, (Lines{"", "k_w(rho) = 0,05", "Mod(rho) = \u22120,25000"}));
 

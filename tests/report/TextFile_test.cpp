@@ -8,15 +8,15 @@
 
 #include <unistd.h>
 
-#include "TempFile.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using Kestrane::Cp932LineReader;
 using Kestrane::ReportWriter;
-using Kestrane::testfiles::ReadBytes;
-using Kestrane::testfiles::TempFile;
-using Kestrane::testfiles::WriteBytes;
+using Kestrane::testing::ReadBytes;
+using Kestrane::testing::TempFile;
+using Kestrane::testing::WriteBytes;
 using Status = Cp932LineReader::Status;
 
 std::vector<std::string> ReadAllLines(const std::string& path)

@@ -10,8 +10,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/GeneratorPosition.h"
+
 namespace {
 
+using Kestrane::testing::SamePosition;
 using rnp2to191::RNP2to191;
 
 using Triple = std::array<std::int64_t, 3>;
@@ -23,13 +26,6 @@ Triple Component1(const RNP2to191& g)
 Triple Component2(const RNP2to191& g)
 {
     return {g.hist2[0], g.hist2[1], g.hist2[2]};
-}
-
-// Same position in the sequence: the two state triples agree (the working
-// words hist[3] carry no meaning between steps).
-bool SamePosition(const RNP2to191& a, const RNP2to191& b)
-{
-    return Component1(a) == Component1(b) && Component2(a) == Component2(b);
 }
 
 // A generator with the given triples, newest value first.

@@ -12,10 +12,12 @@
 #include "rnp2to191/RNP2to191.h"
 #include "sampler/SufficientStats.h"
 #include "tests/sampler/RecordingView.h"
+#include "tests/support/GeneratorPosition.h"
 
 namespace {
 
 using Kestrane::MCMC;
+using Kestrane::testing::SamePosition;
 using rnp2to191::RNP2to191;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -75,12 +77,6 @@ int Counter(const MCMC& s, int parameter)
 {
     const int counters[] = {s.acpt_mean1, s.acpt_mean2, s.acpt_sd1, s.acpt_sd2, s.acpt_rho};
     return counters[parameter];
-}
-
-bool SamePosition(const RNP2to191& a, const RNP2to191& b)
-{
-    return std::memcmp(a.hist1, b.hist1, 3 * sizeof a.hist1[0]) == 0 &&
-           std::memcmp(a.hist2, b.hist2, 3 * sizeof a.hist2[0]) == 0;
 }
 
 RNP2to191 JumpedGenerator(int jumps)

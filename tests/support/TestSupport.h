@@ -10,16 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "report/LineSink.h"
+#include "tests/support/LinesSink.h"
 #include "cmmn/Param.h"
 
 namespace Kestrane::testing {
-
-class LinesSink : public LineSink {
-public:
-    void WriteLine(std::string_view utf8) override { lines.emplace_back(utf8); }
-    std::vector<std::string> lines;
-};
 
 // Fills the sample store with n sorted draws per parameter from a tent
 // distribution around a centre typical of each parameter.
