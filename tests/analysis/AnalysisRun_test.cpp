@@ -24,6 +24,7 @@ TEST(scale_sgm, FactorsAndCounting)
         double factor;
         int counted;
     } cases[] = {
+        // clang-format off
         {0.3, 1.0, 0},
         {0.4, 1.0, 0},
         {0.5, 1.0, 0},
@@ -32,8 +33,9 @@ TEST(scale_sgm, FactorsAndCounting)
         {1.0, 10.0, 1},
         {0.0, 0.1, 1},
         {0.15, 1.0 / 5.5, 1},
-        {0.2345, 1.0 / (((0.3 - 0.2345) * 9.0) / 0.3 + 1.0), 1},
-        {0.6, ((0.6 - 0.5) * 9.0) * 2.0 + 1.0, 1},
+        {0.2345, 0.3372681281618887, 1},
+        {0.6, 2.8, 1},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);

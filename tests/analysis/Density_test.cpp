@@ -6,8 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "cmmn/k_smoother.h"
-
 namespace Kestrane {
 namespace {
 
@@ -39,14 +37,16 @@ TEST(ComputeDensity, GridScaleModeAndLimits)
     ASSERT_EQ(c.grid.size(), 1001u);
     EXPECT_EQ(c.lo, 0.0);
     EXPECT_EQ(c.range, 1.0);
-    EXPECT_EQ(c.grid[0], c.grid[1000]);
+    // 1 / (sqrt(2 pi) * (2 * 0.01)) at each sample, nothing between them.
+    EXPECT_EQ(c.grid[0], 19.947114020071638);
+    EXPECT_EQ(c.grid[1000], 19.947114020071638);
+    EXPECT_EQ(c.grid[250], 0.0);
     EXPECT_EQ(c.grid[500], 0.0);
     EXPECT_EQ(c.modeIndex, 0);  // the lowest of equal maxima
     EXPECT_EQ(c.mode, 0.0);
-    EXPECT_EQ(c.top, c.grid[0] * 1.1);
+    EXPECT_EQ(c.top, 21.941825422078804);
     EXPECT_EQ(c.lower, 0.0);  // s[trunc(0.05)]
     EXPECT_EQ(c.upper, 1.0);  // s[trunc(1.95)]
-    EXPECT_EQ(c.grid[250], cmmn::k_smoother((250 * 1.0) / 1000 + 0.0, s, 2, 0.01));
 }
 
 TEST(ComputeDensity, ModeLiesOnTheGrid)
@@ -56,7 +56,9 @@ TEST(ComputeDensity, ModeLiesOnTheGrid)
         s.push_back(2.0 + 3.0 * std::sin(i * 0.001) * std::sin(i * 0.001));
     std::sort(s.begin(), s.end());
     const DensityCurve c = ComputeDensity(s.data(), 4000, 0.05);
-    EXPECT_EQ(c.mode, (c.modeIndex / 1000.0) * c.range + c.lo);
+    EXPECT_EQ(c.modeIndex, 13);
+    EXPECT_EQ(c.mode, 2.0389999983821716);  // (13 / 1000) * range + lo
+    EXPECT_EQ(c.top, 1.0954439405187817);
     for (double g : c.grid)
         EXPECT_LE(g, c.grid[static_cast<std::size_t>(c.modeIndex)]);
     EXPECT_EQ(c.lower, s[100]);

@@ -22,7 +22,6 @@
 #include "graphs/GraphRho.h"
 #include "graphs/GraphSgm1.h"
 #include "graphs/GraphSgm2.h"
-#include "report/Report.h"
 #include "toolkit/Toolkit.h"
 
 using namespace Kestrane;
@@ -72,13 +71,10 @@ double Range(Param p)
     return s.back() - s.front();
 }
 
-// The block a drawing with bandwidth h must append.
-std::vector<std::string> BlockFor(Param p, double h)
+// The block a drawing appends: an empty line, the width line, the mode line.
+std::vector<std::string> Block(const QString& widthLine, const QString& modeLine)
 {
-    LinesSink expected;
-    const std::vector<double>& s = SampleArray(p);
-    report::WriteDensityBlock(expected, p, h, ComputeDensity(s.data(), cmmn::n_data, h).mode);
-    return expected.lines;
+    return {"", widthLine.toStdString(), modeLine.toStdString()};
 }
 
 std::vector<std::string> Repeated(const std::vector<std::string>& block, int times)
@@ -121,19 +117,34 @@ private slots:
 
 void DensityWindowTest::loadPlacesThePictureAndDrawsOnce_data()
 {
+    // The tent-shaped draws of the fixture peak at their centres.
     QTest::addColumn<Param>("param");
     QTest::addColumn<QString>("title");
-    QTest::newRow("mu1") << Param::Mu1 << "GraphMu1";
-    QTest::newRow("mu2") << Param::Mu2 << "GraphMu2";
-    QTest::newRow("sgm1") << Param::Sgm1 << "GraphSgm1";
-    QTest::newRow("sgm2") << Param::Sgm2 << "GraphSgm2";
-    QTest::newRow("rho") << Param::Rho << "GraphRho";
+    QTest::addColumn<QString>("widthLine");
+    QTest::addColumn<QString>("modeLine");
+    QTest::newRow("mu1") << Param::Mu1 << "GraphMu1"
+                         << "k_w(mu1) = 0.118"
+                         << "Mod(mu1) = 165.00000";
+    QTest::newRow("mu2") << Param::Mu2 << "GraphMu2"
+                         << "k_w(mu2) = 0.157"
+                         << "Mod(mu2) = 60.00000";
+    QTest::newRow("sgm1") << Param::Sgm1 << "GraphSgm1"
+                          << "k_w(sgm1) = 0.039"
+                          << "Mod(sgm1) = 8.00000";
+    QTest::newRow("sgm2") << Param::Sgm2 << "GraphSgm2"
+                          << "k_w(sgm2) = 0.079"
+                          << "Mod(sgm2) = 13.00000";
+    QTest::newRow("rho") << Param::Rho << "GraphRho"
+                         << "k_w(rho) = 0.004"
+                         << "Mod(rho) = 0.70000";
 }
 
 void DensityWindowTest::loadPlacesThePictureAndDrawsOnce()
 {
     QFETCH(Param, param);
     QFETCH(QString, title);
+    QFETCH(QString, widthLine);
+    QFETCH(QString, modeLine);
     LinesSink sink;
     const std::unique_ptr<DensityWindow> graph = MakeGraph(param);
     graph->fout = &sink;
@@ -152,8 +163,7 @@ void DensityWindowTest::loadPlacesThePictureAndDrawsOnce()
 
     const QString bandwidth = TextBox(*graph)->text();
     QCOMPARE(bandwidth, QString::fromStdString(DefaultBandwidthText(Range(param))));
-    const double h = *cmmn::ParseNumber(bandwidth.toStdString());
-    QCOMPARE(sink.lines, BlockFor(param, h));
+    QCOMPARE(sink.lines, Block(widthLine, modeLine));
 }
 
 void DensityWindowTest::pictureHasFrameCurveAndTexts()
@@ -189,33 +199,39 @@ void DensityWindowTest::redrawAppendsABlockEachTime()
     graph.show();
     QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
     QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
-    const double h = *cmmn::ParseNumber(TextBox(graph)->text().toStdString());
-    QCOMPARE(sink.lines, Repeated(BlockFor(Param::Mu1, h), 3));
+    QCOMPARE(sink.lines, Repeated(Block("k_w(mu1) = 0.118", "Mod(mu1) = 165.00000"), 3));
 }
 
 void DensityWindowTest::editedBandwidthIsUsedAsTyped_data()
 {
     QTest::addColumn<QString>("decimalPoint");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<double>("h");
     QTest::addColumn<QString>("widthLine");
+    QTest::addColumn<QString>("modeLine");
     QTest::newRow("plain") << "."
-                           << "0.05" << 0.05 << "k_w(sgm1) = 0.05";
+                           << "0.05"
+                           << "k_w(sgm1) = 0.05"
+                           << "Mod(sgm1) = 8.00000";
     QTest::newRow("exponent") << "."
-                              << "5E-2" << 0.05 << "k_w(sgm1) = 0.05";
-    QTest::newRow("more digits than shown")
-        << "."
-        << "0.1234567890123456" << 0.1234567890123456 << "k_w(sgm1) = 0.123456789012346";
+                              << "5E-2"
+                              << "k_w(sgm1) = 0.05"
+                              << "Mod(sgm1) = 8.00000";
+    QTest::newRow("more digits than shown") << "."
+                                            << "0.1234567890123456"
+                                            << "k_w(sgm1) = 0.123456789012346"
+                                            << "Mod(sgm1) = 8.00000";
     QTest::newRow("comma locale") << ","
-                                  << "0,25" << 0.25 << "k_w(sgm1) = 0,25";
+                                  << "0,25"
+                                  << "k_w(sgm1) = 0,25"
+                                  << "Mod(sgm1) = 8,00000";
 }
 
 void DensityWindowTest::editedBandwidthIsUsedAsTyped()
 {
     QFETCH(QString, decimalPoint);
     QFETCH(QString, typed);
-    QFETCH(double, h);
     QFETCH(QString, widthLine);
+    QFETCH(QString, modeLine);
     const NumberLocaleScope locale(Locale(decimalPoint));
     LinesSink sink;
     GraphSgm1 graph;
@@ -226,8 +242,7 @@ void DensityWindowTest::editedBandwidthIsUsedAsTyped()
     TextBox(graph)->setText(typed);
     QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
     QCOMPARE(TextBox(graph)->text(), typed);
-    QCOMPARE(sink.lines, BlockFor(Param::Sgm1, h));
-    QCOMPARE(QString::fromStdString(sink.lines.at(1)), widthLine);
+    QCOMPARE(sink.lines, Block(widthLine, modeLine));
 }
 
 void DensityWindowTest::refusedBandwidth_data()

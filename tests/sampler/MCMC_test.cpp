@@ -187,7 +187,7 @@ TEST(Exp0, IsMinOfOneAndExp)
 TEST(Sqr, Squares)
 {
     EXPECT_EQ(Kestrane::sqr(-3), 9);
-    EXPECT_EQ(Kestrane::sqr(0.1), 0.1 * 0.1);
+    EXPECT_EQ(Kestrane::sqr(0.1), 0.010000000000000002);
 }
 
 // ---- Init and Clear ----
