@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "tests/support/TempDir.h"
@@ -24,6 +25,11 @@ struct GoldenCase {
     const char* options;  // extra options of the batch tool
     const char* locale;   // LC_ALL of the run
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* os)
+{
+    *os << c.data << " " << c.options << " under " << c.locale;
+}
 
 const GoldenCase kGoldenCases[] = {
     {"SmallMixedSeparators", "small.txt", "", "C.UTF-8"},

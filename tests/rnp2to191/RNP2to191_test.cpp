@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -279,6 +280,12 @@ struct VariateCase {
     double expected;
     int uniforms;
 };
+
+// Test listings show the row's name, not the bytes of its function object.
+void PrintTo(const VariateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Variate : public ::testing::TestWithParam<VariateCase> {};
 
