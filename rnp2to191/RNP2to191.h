@@ -29,12 +29,34 @@ public:
     // Moves 2^j steps ahead (nothing for j < 1).
     void Jump2toj(int j);
 
+    // The variates below draw every uniform from uni() of this object, so
+    // each advances the sequence by exactly the uniforms it consumes. None
+    // keeps a value between calls.
+
+    // Standard normal over all reals, by Marsaglia's polar method: two
+    // uniforms per attempt, an attempt failing (u1^2 + u2^2 outside (0, 1))
+    // with probability 1 - pi/4, so 8/pi (about 2.55) uniforms on average.
     double normal();
+    // normal() * s + m: normal with mean m and standard deviation s for
+    // s > 0 (s is not tested: s = 0 gives m, s < 0 the mirrored draw).
+    // Consumes what normal() consumes.
     double normalMS(double m, double s);
+    // Two independent standard normals from one polar attempt; n1 is what
+    // normal() would have returned. Consumes what normal() consumes.
     void normalPair(double& n1, double& n2);
+    // A standard bivariate normal pair with correlation r, for r in [-1, 1]
+    // (not tested; n2 is not a number for |r| > 1). Consumes what normal()
+    // consumes.
     void normalPair_r(double& n1, double& n2, double r);
-    // Throws std::invalid_argument for a <= 0 or b <= 0, before any draw.
+    // Gamma with shape a and scale b (mean a * b), support (0, infinity);
+    // throws std::invalid_argument for a <= 0 or b <= 0 (or a not finite,
+    // or either not a number) before any draw. Consumes one uniform for
+    // a = 1; otherwise two per attempt of its rejection method (Cheng and
+    // Feast for a > 1, Best for a < 1), attempts repeating until accepted.
     double gamma(double a, double b);
+    // Beta with parameters a, b > 0, support (0, 1): gamma(a, 1), then
+    // gamma(b, 1), so it consumes what those two draws consume and passes
+    // on their exception.
     double beta(double a, double b);
 
     // State, public so that tests and callers can check positions in the
