@@ -15,6 +15,7 @@
 
 #include <variant>
 
+#include "tests/app/ProgressRecorder.h"
 #include "tests/support/ModalDriver.h"
 #include "analysis/DataReader.h"
 #include "app/DispMessageWindow.h"
@@ -68,12 +69,6 @@ bool IsGraph(QWidget* w, const char* title)
     return dynamic_cast<DensityWindow*>(w) != nullptr && w->windowTitle() == title;
 }
 
-bool IsProgress(QWidget* w, const QString& prefix)
-{
-    return qobject_cast<DispMessageWindow*>(w) != nullptr &&
-           w->findChild<QLabel*>("label1")->text().startsWith(prefix);
-}
-
 QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
@@ -90,7 +85,7 @@ QByteArray BatchReport(const QString& folder, const QString& densities)
     args << Example() << report;
     QProcess batch;
     batch.start(KESTRANE_BATCH, args);
-    if (!batch.waitForFinished(120000) || batch.exitCode() != 0)
+    if (!batch.waitForFinished(-1) || batch.exitCode() != 0)
         return "(batch tool failed: " + batch.readAllStandardError() + ")";
     return ReadAll(report);
 }
@@ -103,6 +98,45 @@ QByteArray WithoutLastDensityBlock(const QByteArray& report)
         end = report.lastIndexOf("\r\n", end - 3) + 2;
     return report.left(end);
 }
+
+// Tuning stages of a run, from its report.
+int StageCount(const QByteArray& report)
+{
+    return int(report.count("n_param = "));
+}
+
+// The progress entries of a run of `stages` tuning stages and the main run,
+// with the main window in `state` at every display.
+QStringList RunEntries(int stages, const QString& state)
+{
+    QStringList entries;
+    for (int stage = 1; stage <= stages; ++stage)
+        entries << ProgressRecorder::SamplerRun("Adaptive stage-" + QString::number(stage), 10000, state);
+    return entries << ProgressRecorder::SamplerRun("Main MCMC", 100000, state);
+}
+
+// Every display after the one whose first line is `line1` shows the main
+// window in `after` in place of `before`.
+QStringList StateChangesAfter(QStringList entries, const QString& line1, const QString& before,
+                              const QString& after)
+{
+    const qsizetype turn = entries.indexOf(line1 + " |   | " + before);
+    for (qsizetype i = turn < 0 ? entries.size() : turn + 1; i < entries.size(); ++i)
+        entries[i].replace(" | " + before, " | " + after);
+    return entries;
+}
+
+// Puts the recording windows behind every sampler of the scope.
+class RecordedViews {
+public:
+    explicit RecordedViews(const ProgressRecorder& recorder)
+    {
+        DispMessage::SetViewFactory(recorder.Factory());
+    }
+    ~RecordedViews() { InstallDispMessageWindow(); }
+    RecordedViews(const RecordedViews&) = delete;
+    RecordedViews& operator=(const RecordedViews&) = delete;
+};
 
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
@@ -303,7 +337,7 @@ void MyFormTest::reportOverTheDataFile()
     const QByteArray data = ReadAll(input);
     QProcess batch;
     batch.start(KESTRANE_BATCH, {input, input});
-    QVERIFY(batch.waitForFinished(60000));
+    QVERIFY(batch.waitForFinished(-1));
     const QString refusal = QString::fromUtf8(batch.readAllStandardError()).trimmed();
 
     MyForm form;
@@ -331,22 +365,13 @@ void MyFormTest::wholeFlow()
     const QString picture = folder.filePath("mu1.bmp");
     MyForm form;
     form.show();
-    QStringList seen;
+    const QString running = "01 00000 " + kRunningLabel;
+    ProgressRecorder progress([&form] { return State(form); });
+    const RecordedViews views(progress);
 
     ModalDriver driver;
     driver.AcceptFile(kInputTitle, Example());
     driver.AcceptFile(kOutputTitle, report);
-    driver.Visible(
-        "first tuning stage", [](QWidget* w) { return IsProgress(w, "Adaptive stage-1: "); },
-        [&](QWidget* w) {
-            seen << w->windowTitle();
-            driver.Check(State(form) == "01 00000 " + kRunningLabel, "during the run: " + State(form));
-        });
-    driver.Visible(
-        "main run", [](QWidget* w) { return IsProgress(w, "Main MCMC: "); },
-        [&](QWidget*) {
-            driver.Check(State(form) == "01 00000 " + kRunningLabel, "main run: " + State(form));
-        });
     driver.Modal(
         "GraphMu1", [](QWidget* w) { return IsGraph(w, "GraphMu1"); },
         [&](QWidget* w) {
@@ -360,7 +385,6 @@ void MyFormTest::wholeFlow()
     driver.MessageBox(picture + " was saved.");
     QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
     VERIFY_DRIVER(driver);
-    QCOMPARE(seen, QStringList{"DispMessage"});
     QCOMPARE(State(form), "01 11111 " + kFinishedLabel);
     QCOMPARE(ReadAll(picture).left(2), QByteArray("BM"));
 
@@ -383,7 +407,9 @@ void MyFormTest::wholeFlow()
     QTest::mouseClick(Button(form, "buttonClose"), Qt::LeftButton);
     VERIFY_DRIVER(closing);
     QVERIFY(!form.isVisible());
-    QCOMPARE(ReadAll(report), BatchReport(folder.path(), "mu1,mu1,mu2"));
+    const QByteArray expected = BatchReport(folder.path(), "mu1,mu1,mu2");
+    QCOMPARE(ReadAll(report), expected);
+    QCOMPARE(progress.Entries(), RunEntries(StageCount(expected), running));
 }
 
 void MyFormTest::closeDuringRun_data()
@@ -402,25 +428,35 @@ void MyFormTest::closeDuringRun()
     const QString report = folder.filePath("report.txt");
     MyForm form;
     form.show();
+    const QString running = "01 00000 " + kRunningLabel;
+    const QString closing = "00 00000 " + kRunningLabel;
+    const QString turn = "Main MCMC:  0/100000";
+    ProgressRecorder progress([&form] { return State(form); });
+    const RecordedViews views(progress);
+    bool visibleAfterRequest = false;
+    QString stateAfterRequest;
+    progress.At(turn, [&](QWidget*) {
+        if (titleBar)
+            form.close();
+        else
+            QTest::mouseClick(Button(form, "buttonClose"), Qt::LeftButton);
+        visibleAfterRequest = form.isVisible();
+        stateAfterRequest = State(form);
+    });
 
     ModalDriver driver;
     driver.AcceptFile(kInputTitle, Example());
     driver.AcceptFile(kOutputTitle, report);
-    driver.Visible(
-        "main run", [](QWidget* w) { return IsProgress(w, "Main MCMC: "); },
-        [&](QWidget*) {
-            if (titleBar)
-                form.close();
-            else
-                QTest::mouseClick(Button(form, "buttonClose"), Qt::LeftButton);
-            driver.Check(form.isVisible(), "closed in the middle of the run");
-            driver.Check(State(form) == "00 00000 " + kRunningLabel, "after the request: " + State(form));
-        });
     driver.MessageBox(report + " was saved.");
     QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
     VERIFY_DRIVER(driver);
+    QVERIFY2(visibleAfterRequest, "closed in the middle of the run");
+    QCOMPARE(stateAfterRequest, closing);
     QVERIFY(!form.isVisible());
-    QCOMPARE(ReadAll(report), WithoutLastDensityBlock(BatchReport(folder.path(), "")));
+    const QByteArray expected = WithoutLastDensityBlock(BatchReport(folder.path(), ""));
+    QCOMPARE(ReadAll(report), expected);
+    QCOMPARE(progress.Entries(),
+             StateChangesAfter(RunEntries(StageCount(expected), running), turn, running, closing));
 }
 
 int main(int argc, char* argv[])

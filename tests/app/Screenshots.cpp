@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -14,8 +13,8 @@
 
 #include <cstdio>
 
+#include "tests/app/ProgressRecorder.h"
 #include "tests/support/ModalDriver.h"
-#include "app/DispMessageWindow.h"
 #include "app/MyForm.h"
 #include "graphs/DensityWindow.h"
 #include "toolkit/Toolkit.h"
@@ -45,15 +44,6 @@ bool Grab(QWidget* window, const QString& path)
     return saved;
 }
 
-// The main run's progress window, once it has passed 30000 iterations.
-bool IsMainRunUnderway(QWidget* w)
-{
-    if (qobject_cast<DispMessageWindow*>(w) == nullptr)
-        return false;
-    const QString text = w->findChild<QLabel*>("label1")->text();
-    return text.startsWith("Main MCMC: ") && text.section(' ', -1).section('/', 0, 0).toInt() >= 30000;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -65,7 +55,6 @@ int main(int argc, char* argv[])
         return 2;
     }
     InstallToolkit();
-    InstallDispMessageWindow();
     const QString folder = QDir(argv[1]).absolutePath();
     const QString data = QFileInfo(argv[2]).absoluteFilePath();
     QTemporaryDir scratch;
@@ -75,15 +64,18 @@ int main(int argc, char* argv[])
     form.show();
     bool ok = true;
     ModalDriver driver;
-    driver.AcceptFile("入力データファイル名 ?", data);
-    driver.AcceptFile("出力データファイル名 ?", scratch.filePath("report.txt"));
-    driver.Visible("main run", IsMainRunUnderway, [&](QWidget* progress) {
-        progress->move(form.x() + form.width() + 30, form.y() + 60);
+    ProgressRecorder progress([] { return QString(); });
+    DispMessage::SetViewFactory(progress.Factory());
+    // The main run, once it has passed 30000 iterations.
+    progress.At("Main MCMC:  30000/100000", [&](QWidget* window) {
+        window->move(form.x() + form.width() + 30, form.y() + 60);
         driver.Hold(true);
         ok &= Grab(&form, folder + "/main-window.png");
-        ok &= Grab(progress, folder + "/progress-window.png");
+        ok &= Grab(window, folder + "/progress-window.png");
         driver.Hold(false);
     });
+    driver.AcceptFile("入力データファイル名 ?", data);
+    driver.AcceptFile("出力データファイル名 ?", scratch.filePath("report.txt"));
     driver.Modal(
         "GraphMu1", [](QWidget* w) { return dynamic_cast<DensityWindow*>(w) != nullptr; },
         [&](QWidget* graph) {

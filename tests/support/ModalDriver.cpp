@@ -44,12 +44,7 @@ ModalDriver::~ModalDriver()
 
 void ModalDriver::Modal(const QString& what, Match match, Action act)
 {
-    steps_.push_back({what, true, std::move(match), std::move(act)});
-}
-
-void ModalDriver::Visible(const QString& what, Match match, Action act)
-{
-    steps_.push_back({what, false, std::move(match), std::move(act)});
+    steps_.push_back({what, std::move(match), std::move(act)});
 }
 
 void ModalDriver::AcceptFile(const QString& title, const QString& path, Action check)
@@ -115,20 +110,14 @@ void ModalDriver::Poll()
     }
     Step& step = steps_.front();
     QWidget* target = nullptr;
-    if (step.modal) {
-        if (modal != nullptr && modal->isVisible()) {
-            if (!step.match(modal)) {
-                failures_ << "while waiting for " + step.what + ": " + modal->metaObject()->className() +
-                                 " \"" + modal->windowTitle() + "\" came up";
-                CloseStray(modal);
-                return;
-            }
-            target = modal;
+    if (modal != nullptr && modal->isVisible()) {
+        if (!step.match(modal)) {
+            failures_ << "while waiting for " + step.what + ": " + modal->metaObject()->className() + " \"" +
+                             modal->windowTitle() + "\" came up";
+            CloseStray(modal);
+            return;
         }
-    } else {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && step.match(w))
-                target = w;
+        target = modal;
     }
     if (target == nullptr) {
         if (sinceStep_.elapsed() > kStepPatienceMs)

@@ -6,7 +6,9 @@
 // Once the queue is empty or a step has failed, any modal window still
 // coming up is closed and counted as a failure, so a broken flow ends the
 // click instead of hanging the test. Only the newest driver acts: creating
-// one retires the one before it.
+// one retires the one before it. Windows that are not modal, such as a
+// progress window that may be up for a few milliseconds, are not polled
+// for: a test records what they show instead.
 #pragma once
 
 #include <QElapsedTimer>
@@ -30,9 +32,6 @@ public:
 
     // The next modal window must satisfy `match`; `act` then runs in it.
     void Modal(const QString& what, Match match, Action act);
-    // A visible top-level window that is not modal (the progress window):
-    // `act` runs on the first poll that sees one satisfying `match`.
-    void Visible(const QString& what, Match match, Action act);
 
     // Shorthands for the usual modal windows; a null title matches any.
     void AcceptFile(const QString& title, const QString& path, Action check = {});
@@ -51,7 +50,6 @@ public:
 private:
     struct Step {
         QString what;
-        bool modal;
         Match match;
         Action act;
     };
