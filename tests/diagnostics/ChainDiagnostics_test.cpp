@@ -1,0 +1,286 @@
+#include "diagnostics/ChainDiagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rnp2to191/RNP2to191.h"
+
+using namespace Kestrane;
+
+namespace {
+
+// ---- AR(1): x_t = phi x_{t-1} + e_t has ESS / N -> (1 - phi) / (1 + phi).
+
+constexpr int kArDraws = 1 << 18;
+
+struct ArCase {
+    const char* name;
+    double phi;
+};
+
+const ArCase kArCases[] = {
+    {"antithetic_half", -0.5}, {"independent", 0.0}, {"half", 0.5},
+    {"like_the_example", 0.8}, {"sticky", 0.9},
+};
+
+// Stationary from the first draw: x_0 has variance 1 / (1 - phi^2).
+std::vector<double> ArSeries(double phi, int n)
+{
+    rnp2to191::RNP2to191 rn;
+    std::vector<double> x(static_cast<std::size_t>(n));
+    x[0] = rn.normalMS(0, 1 / std::sqrt(1 - phi * phi));
+    for (std::size_t t = 1; t < x.size(); ++t)
+        x[t] = phi * x[t - 1] + rn.normal();
+    return x;
+}
+
+// A lag window of L lags estimates the spectrum at zero, and with it the
+// autocorrelation time, with a relative standard error near
+// sqrt(2 (2L + 1) / N). Geyer's sequence stops about where phi^L falls to
+// the noise level 1 / sqrt(N / 2) of one half's autocorrelations; the
+// tolerance is four such standard errors.
+double ArTolerance(double phi)
+{
+    const double n = kArDraws;
+    double lags = 2;
+    if (phi != 0)
+        lags = std::max(lags, std::ceil(std::log(1 / std::sqrt(n / 2)) / std::log(std::fabs(phi))));
+    return 4 * std::sqrt(2 * (2 * lags + 1) / n);
+}
+
+class ArEss : public testing::TestWithParam<ArCase> {};
+
+TEST_P(ArEss, MatchesTheClosedForm)
+{
+    const double phi = GetParam().phi;
+    const std::vector<double> x = ArSeries(phi, kArDraws);
+    std::vector<double> sorted = x;
+    std::sort(sorted.begin(), sorted.end());
+    const double expected = (1 - phi) / (1 + phi);
+    const double tolerance = ArTolerance(phi);
+    EXPECT_NEAR(EssMean(x) / kArDraws / expected, 1.0, tolerance);
+    // Ranks of a normal series are nearly its values, so the bulk ESS agrees.
+    EXPECT_NEAR(EssBulk(x, sorted) / kArDraws / expected, 1.0, tolerance);
+    EXPECT_LT(SplitRhat(x, sorted), 1.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phi, ArEss, testing::ValuesIn(kArCases),
+                         [](const testing::TestParamInfo<ArCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// ---- The whole summary against R's posterior package (1.4.0): the figures
+// below are the output of tests/diagnostics/reference-summary.R over
+// reference-draws.csv.
+
+struct SummaryCase {
+    const char* name;
+    const char* column;
+    int n;  // the column's first n draws
+    ChainSummary expected;
+};
+
+const SummaryCase kSummaryCases[] = {
+    {"skewed",
+     "skewed",
+     2001,
+     {3.2271499805973614,
+      1.8494674961719397,
+      0.65776582038920917,
+      1.8530502623717502,
+      2.8913206740206787,
+      4.1863048643168375,
+      7.9312375762924514,
+      {0.14846867355540261, 6.9084109360471029},
+      175.87086367885161,
+      185.24401392634738,
+      1.0052084908872947,
+      0.1499821915478883,
+      0.1539300674280506,
+      0.12087699226034243,
+      0.39843032437812109}},
+    {"skewed_even",
+     "skewed",
+     2000,
+     {3.2268450597882903,
+      1.8498797259607056,
+      0.65776582038920917,
+      1.8530502623717502,
+      2.8913206740206787,
+      4.1917537131039859,
+      7.9314229992975687,
+      {0.14846867355540261, 6.9084109360471029},
+      175.90627892781436,
+      185.22203845642707,
+      1.0051685205338461,
+      0.15005656043176083,
+      0.15426865034901005,
+      0.12087699226034243,
+      0.39843032437812109}},
+    {"sticky",
+     "sticky",
+     2001,
+     {0.70192305863296478,
+      3.1677996073562302,
+      -5.5304383891964815,
+      -1.4446850210947975,
+      0.69578284375213295,
+      2.8793844489900842,
+      6.7749088004589506,
+      {-5.235470406862917, 6.940333768384102},
+      69.320117515286881,
+      112.32025341217928,
+      1.0243305644690333,
+      0.38284824836008996,
+      0.43321109409395198,
+      0.64153712041655231,
+      0.34610484531246932}},
+    {"ties",
+     "ties",
+     2001,
+     {0.15007496251874064,
+      0.93687312074678031,
+      -1.7,
+      -0.5,
+      0.20000000000000001,
+      0.80000000000000004,
+      2,
+      {-1.7, 1.8999999999999999},
+      600.98689712537191,
+      694.09536773453044,
+      1.0002827459575303,
+      0.038255691926835575,
+      0.050000000000000003,
+      0.099999999999999978,
+      0.10000000000000009}},
+    {"ties_short",
+     "ties",
+     101,
+     {0.11584158415841585,
+      0.93784142297803486,
+      -2.1000000000000001,
+      -0.40000000000000002,
+      0.20000000000000001,
+      0.80000000000000004,
+      1.8,
+      {-1.3999999999999999, 2},
+      13.242346062237095,
+      6.0179230943816666,
+      1.0208754283515258,
+      0.27195285752458798,
+      0.25,
+      0.59999999999999998,
+      0.099999999999999978}},
+};
+
+std::vector<double> ReferenceColumn(const std::string& column)
+{
+    std::ifstream in(KESTRANE_REFERENCE_DRAWS);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> names;
+    std::stringstream header(line);
+    for (std::string name; std::getline(header, name, ',');)
+        names.push_back(name);
+    const auto at = static_cast<std::size_t>(std::find(names.begin(), names.end(), column) - names.begin());
+    std::vector<double> draws;
+    while (std::getline(in, line)) {
+        std::stringstream fields(line);
+        std::string field;
+        for (std::size_t i = 0; i <= at; ++i)
+            std::getline(fields, field, ',');
+        draws.push_back(std::stod(field));
+    }
+    return draws;
+}
+
+class ReferenceSummary : public testing::TestWithParam<SummaryCase> {};
+
+TEST_P(ReferenceSummary, AgreesWithPosterior)
+{
+    const SummaryCase& c = GetParam();
+    std::vector<double> chain = ReferenceColumn(c.column);
+    ASSERT_GE(chain.size(), static_cast<std::size_t>(c.n));
+    chain.resize(static_cast<std::size_t>(c.n));
+    std::vector<double> sorted = chain;
+    std::sort(sorted.begin(), sorted.end());
+    const ChainSummary s = SummariseChain(chain, sorted);
+    const ChainSummary& e = c.expected;
+
+    // Order statistics and halved differences of them are exact.
+    EXPECT_EQ(s.q025, e.q025);
+    EXPECT_EQ(s.q25, e.q25);
+    EXPECT_EQ(s.q50, e.q50);
+    EXPECT_EQ(s.q75, e.q75);
+    EXPECT_EQ(s.q975, e.q975);
+    EXPECT_EQ(s.hpd.lower, e.hpd.lower);
+    EXPECT_EQ(s.hpd.upper, e.hpd.upper);
+    EXPECT_EQ(s.mcseMedian, e.mcseMedian);
+    EXPECT_EQ(s.mcseQ025, e.mcseQ025);
+    EXPECT_EQ(s.mcseQ975, e.mcseQ975);
+    // Sums differ in rounding only: R accumulates in long double and takes
+    // autocovariances by FFT, this code sums lag products directly.
+    EXPECT_NEAR(s.mean, e.mean, 1e-14 * std::fabs(e.mean));
+    EXPECT_NEAR(s.sd, e.sd, 1e-13 * e.sd);
+    EXPECT_NEAR(s.essBulk, e.essBulk, 1e-10 * e.essBulk);
+    EXPECT_NEAR(s.essTail, e.essTail, 1e-10 * e.essTail);
+    EXPECT_NEAR(s.rhat, e.rhat, 1e-12);
+    EXPECT_NEAR(s.mcseMean, e.mcseMean, 1e-10 * e.mcseMean);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, ReferenceSummary, testing::ValuesIn(kSummaryCases),
+                         [](const testing::TestParamInfo<SummaryCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// ---- Edge cases.
+
+TEST(ChainDiagnostics, NoSpreadGivesNotANumber)
+{
+    const std::vector<double> flat(100, 2.5);
+    EXPECT_TRUE(std::isnan(EssMean(flat)));
+    EXPECT_TRUE(std::isnan(EssBulk(flat, flat)));
+    EXPECT_TRUE(std::isnan(SplitRhat(flat, flat)));
+    EXPECT_TRUE(std::isnan(McseQuantile(flat, flat, 0.5)));
+}
+
+struct IntervalCase {
+    const char* name;
+    std::vector<double> sorted;
+    double mass;
+    Interval expected;
+};
+
+class ShortestIntervalTable : public testing::TestWithParam<IntervalCase> {};
+
+TEST_P(ShortestIntervalTable, Picks)
+{
+    const IntervalCase& c = GetParam();
+    const Interval got = ShortestInterval(c.sorted, c.mass);
+    EXPECT_EQ(got.lower, c.expected.lower);
+    EXPECT_EQ(got.upper, c.expected.upper);
+}
+
+const IntervalCase kIntervals[] = {
+    // round(10 * 0.5) = 5 steps: [3, 6] is 3 wide, every other window wider.
+    {"dense_middle", {0, 1, 3, 3.5, 4, 5, 5.5, 6, 9, 20}, 0.5, {3, 6}},
+    // Equally narrow windows: the lowest wins.
+    {"ties_take_the_lowest", {0, 1, 2, 3, 4}, 0.5, {0, 2}},
+    {"one_draw", {7}, 0.95, {7, 7}},
+    // round(4 * 0.95) = 4 steps would leave the array: n - 1 instead.
+    {"steps_capped_at_n_minus_1", {0, 1, 2, 100}, 0.95, {0, 100}},
+    {"outlier_left_out", {0, 1, 2, 100}, 0.5, {0, 2}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShortestIntervalTable, testing::ValuesIn(kIntervals),
+                         [](const testing::TestParamInfo<IntervalCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+}  // namespace
