@@ -17,7 +17,6 @@ constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // U+3000 in UTF
 // Correlations closer to +-1 than this are treated as exact: collinear data
 // such as y = 2x + 1 computes r a few units in the last place below 1.
 constexpr double kPerfectCorrelation = 1.0 - 1e-10;
-constexpr int kMinimumPairs = 3;
 
 // Length of the separator that starts at str[i], 0 when none does.
 std::size_t SeparatorAt(std::string_view str, std::size_t i, bool commaCuts)
@@ -113,6 +112,13 @@ std::optional<DataError> ParseLine(const std::string& path, int lineNumber, cons
     return std::nullopt;
 }
 
+}  // namespace
+
+DataError DataFileRefusal(const std::string& path, int line, const std::string& what)
+{
+    return Refusal(path, line, what);
+}
+
 std::optional<DataError> CheckSummary(const std::string& path, const DataSet& data, const DataSummary& sum)
 {
     const char* names[2] = {"first", "second"};
@@ -142,8 +148,6 @@ std::optional<DataError> CheckSummary(const std::string& path, const DataSet& da
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 std::string SeekStr(std::string_view str, int pos, const cmmn::NumberLocale& loc)
 {

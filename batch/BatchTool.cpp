@@ -13,6 +13,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/DataReader.h"
 #include "analysis/Density.h"
+#include "analysis/TableReader.h"
 #include "batch/TerminalProgress.h"
 #include "cmmn/cmmn.h"
 #include "report/TextFile.h"
@@ -26,6 +27,10 @@ const char* const kBatchUsageText =
     "from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),\n"
     "replacing a file of that name. The report ends with the density block of mu1.\n"
     "\n"
+    "  --format F      read DATA as marker text (marker) or as a CSV or TSV table\n"
+    "                  (table); by default a name ending in .csv or .tsv is a table\n"
+    "  --columns X,Y   the table's columns of x and y, by header name or 1-based\n"
+    "                  number; by default its first two columns of numbers\n"
     "  --density LIST  append one density block per name, in order, at the default\n"
     "                  bandwidth; LIST is comma-separated: mu1,mu2,sgm1,sgm2,rho\n"
     "  --draws FILE    also write the main run's draws in chain order as CSV\n"
@@ -40,6 +45,8 @@ struct Options {
     std::string draws;
     std::string data;
     std::string report;
+    std::optional<DataFormat> format;  // from the name of DATA when not given
+    std::string columns;
     bool help = false;
 };
 
@@ -99,6 +106,18 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::stri
                     break;
                 start = comma + 1;
             }
+        } else if (takeValue("--format")) {
+            if (!problem->empty())
+                return std::nullopt;
+            if (value != "marker" && value != "table") {
+                *problem = "unknown format \"" + value + "\" in --format (use marker or table)";
+                return std::nullopt;
+            }
+            o.format = value == "table" ? DataFormat::Table : DataFormat::Marker;
+        } else if (takeValue("--columns")) {
+            if (!problem->empty())
+                return std::nullopt;
+            o.columns = value;
         } else if (takeValue("--draws")) {
             if (!problem->empty())
                 return std::nullopt;
@@ -116,6 +135,10 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::stri
     }
     o.data = files[0];
     o.report = files[1];
+    if (!o.columns.empty() && o.format.value_or(FormatOfPath(o.data)) != DataFormat::Table) {
+        *problem = "--columns applies to a table only (a .csv or .tsv file, or --format table)";
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -155,6 +178,21 @@ bool WriteDraws(std::ofstream& csv, const MCMC& mc, int nSimu)
     return static_cast<bool>(csv);
 }
 
+// DATA by the reader its name or --format asks for; the count of table rows
+// left out for a missing value goes to err.
+std::variant<DataFile, DataError> ReadData(const Options& o, const std::string& dataPath, std::ostream& err)
+{
+    if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker)
+        return ReadDataFile(dataPath);
+    auto read = ReadTableFile(dataPath, o.columns);
+    if (auto* refused = std::get_if<DataError>(&read))
+        return std::move(*refused);
+    TablePairs& pairs = std::get<TablePairs>(read);
+    if (pairs.dropped > 0)
+        err << DroppedRowsText(pairs) << "\n";
+    return std::move(pairs.file);
+}
+
 // The block a density window appends when it opens at its default bandwidth;
 // false when the draws have no range to draw over.
 bool WriteDefaultDensity(LineSink& fout, Param p)
@@ -188,7 +226,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kBatchRefused;
     }
 
-    auto read = ReadDataFile(dataPath);
+    auto read = ReadData(*options, dataPath, err);
     if (auto* refused = std::get_if<DataError>(&read)) {
         err << refused->message << "\n";
         return kBatchRefused;
