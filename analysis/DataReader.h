@@ -23,6 +23,8 @@ std::string SeekStr(std::string_view str, int pos, const cmmn::NumberLocale& loc
 class DataSet {
 public:
     explicit DataSet(int n = 0);
+    // Rows taken over from x0, y0, x1, y1, ...; a last lone value is dropped.
+    explicit DataSet(std::vector<double> xy);
     // Copies point their rows at their own values; moves keep the buffer.
     DataSet(const DataSet& other);
     DataSet& operator=(const DataSet& other);

@@ -58,6 +58,26 @@ private:
     iconv_t cd_;
 };
 
+// UTF-8 of the single bytes that Windows' code page 932 decodes but iconv's
+// table refuses; nullptr for every other byte.
+const char* WindowsOnlyByte(unsigned char byte)
+{
+    switch (byte) {
+    case 0x80:
+        return "\xC2\x80";  // U+0080
+    case 0xA0:
+        return "\xEF\xA3\xB0";  // U+F8F0
+    case 0xFD:
+        return "\xEF\xA3\xB1";  // U+F8F1
+    case 0xFE:
+        return "\xEF\xA3\xB2";  // U+F8F2
+    case 0xFF:
+        return "\xEF\xA3\xB3";  // U+F8F3
+    default:
+        return nullptr;
+    }
+}
+
 bool IsAscii(std::string_view text)
 {
     for (const char c : text) {
@@ -101,9 +121,68 @@ std::optional<std::string> Cp932ToUtf8(std::string_view bytes)
         return std::nullopt;
     std::string out;
     out.reserve(bytes.size() * 3 / 2);
-    if (decoder.Convert(bytes, out) != 0)
+    // Runs between the Windows-only bytes go through iconv whole. Such a byte
+    // counts only where a character starts: 0x80 and 0xA0 are also trail
+    // bytes of pairs, which iconv decodes with their lead.
+    std::size_t runStart = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const char* windowsOnly = WindowsOnlyByte(byte);
+        if (windowsOnly == nullptr) {
+            i += IsCp932LeadByte(byte) ? 2 : 1;
+            continue;
+        }
+        std::string_view run = bytes.substr(runStart, i - runStart);
+        if (decoder.Convert(run, out) != 0)
+            return std::nullopt;
+        out += windowsOnly;
+        runStart = ++i;
+    }
+    std::string_view run = bytes.substr(runStart);
+    if (decoder.Convert(run, out) != 0)
         return std::nullopt;
     return out;
+}
+
+bool IsCp932LeadByte(unsigned char byte)
+{
+    return (byte >= 0x81u && byte <= 0x9Fu) || (byte >= 0xE0u && byte <= 0xFCu);
+}
+
+void Cp932Checker::Feed(std::string_view bytes)
+{
+    if (!ok_ || bytes.empty())
+        return;
+    if (!pendingLead_ && IsAscii(bytes))
+        return;
+    if (pendingLead_) {
+        const char pair[2] = {lead_, bytes.front()};
+        pendingLead_ = false;
+        ok_ = Cp932ToUtf8(std::string_view(pair, 2)).has_value();
+        bytes.remove_prefix(1);
+        if (!ok_)
+            return;
+    }
+    // Walk the character starts to see whether the last byte opens a pair
+    // whose trail comes with the next piece.
+    std::size_t i = 0;
+    while (i < bytes.size())
+        i += IsCp932LeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+    if (i > bytes.size()) {
+        pendingLead_ = true;
+        lead_ = bytes.back();
+        bytes.remove_suffix(1);
+    }
+    if (!IsAscii(bytes))
+        ok_ = Cp932ToUtf8(bytes).has_value();
+}
+
+void Cp932Checker::Reset()
+{
+    ok_ = true;
+    pendingLead_ = false;
+    lead_ = 0;
 }
 
 std::string Utf8ToCp932(std::string_view utf8)

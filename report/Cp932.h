@@ -8,8 +8,29 @@
 
 namespace Kestrane {
 
-// Decodes CP932 bytes; nullopt when they are not valid CP932.
+// Decodes CP932 bytes; nullopt when they are not valid CP932. The single
+// bytes 0x80, 0xA0 and 0xFD to 0xFF, which iconv's table lacks, decode as
+// Windows decodes them: U+0080, U+F8F0, U+F8F1, U+F8F2, U+F8F3.
 std::optional<std::string> Cp932ToUtf8(std::string_view bytes);
+
+// True for a byte that starts a two-byte character (0x81 to 0x9F, 0xE0 to
+// 0xFC); every other byte is a character of its own.
+bool IsCp932LeadByte(unsigned char byte);
+
+// Checks CP932 text that arrives in pieces, cut anywhere, without keeping it:
+// the line reader scans the part of a long line that nobody reads this way.
+class Cp932Checker {
+public:
+    void Feed(std::string_view bytes);
+    // True when everything fed since the last Reset is complete CP932 text.
+    bool Valid() const { return ok_ && !pendingLead_; }
+    void Reset();
+
+private:
+    bool ok_ = true;
+    bool pendingLead_ = false;  // the last byte fed leads a pair still open
+    char lead_ = 0;
+};
 
 // Encodes UTF-8 text as CP932. A character CP932 cannot hold becomes "?";
 // the minus sign U+2212 becomes the hyphen-minus.

@@ -57,11 +57,13 @@ void WriteHeaderPath(LineSink& out, std::string_view path)
     out.WriteLine(Concat({"Data file...", path}));
     out.WriteLine("");
     out.WriteLine("");
+    out.EndSection();
 }
 
 void WriteHeaderCount(LineSink& out, int n)
 {
     out.WriteLine("Number of data = " + cmmn::FormatInt(n));
+    out.EndSection();
 }
 
 void WriteDataListing(LineSink& out, const double* const* X, int n)
@@ -72,6 +74,7 @@ void WriteDataListing(LineSink& out, const double* const* X, int n)
     // touch without a blank between them.
     for (int i = 0; i < n; ++i)
         out.WriteLine(PlainWide(X[i][0]) + PlainWide(X[i][1]));
+    out.EndSection();
 }
 
 void WriteDataSummary(LineSink& out, double m1, double s1, double m2, double s2, double r)
@@ -80,6 +83,7 @@ void WriteDataSummary(LineSink& out, double m1, double s1, double m2, double s2,
     out.WriteLine("Mean1 = " + F5Wide(m1) + "     SD1 = " + F5Wide(s1));
     out.WriteLine("Mean2 = " + F5Wide(m2) + "     SD2 = " + F5Wide(s2));
     out.WriteLine("Correlation = " + F5Wide(r));
+    out.EndSection();
 }
 
 // "sd1" and "sd2" name the parameters sigma1 and sigma2: the values are the
@@ -93,6 +97,7 @@ void WriteStageBlock(LineSink& out, const ParamValues& means, const ParamValues&
     out.WriteLine("");
     WriteRates(out, rates);
     out.WriteLine("n_param = " + cmmn::FormatInt(n_param));
+    out.EndSection();
 }
 
 void WriteMainRunStart(LineSink& out)
@@ -100,6 +105,7 @@ void WriteMainRunStart(LineSink& out)
     out.WriteLine("");
     out.WriteLine("Main MCMC started.");
     out.WriteLine("");
+    out.EndSection();
 }
 
 void WriteMainRunResult(LineSink& out, const ParamValues& means, const ParamValues& rates)
@@ -110,6 +116,7 @@ void WriteMainRunResult(LineSink& out, const ParamValues& means, const ParamValu
     out.WriteLine("rho(sample)   = " + F5(means.rho));
     out.WriteLine("");
     WriteRates(out, rates);
+    out.EndSection();
 }
 
 void WriteIntervalBlock(LineSink& out, Param p, double q25, double q50, double q75, double q025, double q975)
@@ -119,6 +126,7 @@ void WriteIntervalBlock(LineSink& out, Param p, double q25, double q50, double q
     out.WriteLine(Concat(
         {"Q1(", name, ") = ", F5(q25), "   Med(", name, ") = ", F5(q50), "   Q3(", name, ") = ", F5(q75)}));
     out.WriteLine(Concat({"95% Credible Interval(", name, ") = [", F5(q025), ", ", F5(q975), "]"}));
+    out.EndSection();
 }
 
 void WriteDensityBlock(LineSink& out, Param p, double bandwidth, double mode)
@@ -127,6 +135,7 @@ void WriteDensityBlock(LineSink& out, Param p, double bandwidth, double mode)
     out.WriteLine("");
     out.WriteLine(Concat({"k_w(", name, ") = ", cmmn::FormatGeneral(bandwidth)}));
     out.WriteLine(Concat({"Mod(", name, ") = ", F5(mode)}));
+    out.EndSection();
 }
 
 }  // namespace report

@@ -4,6 +4,11 @@
 #include <cstring>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "report/Cp932.h"
 
 namespace Kestrane {
@@ -13,6 +18,10 @@ namespace {
 // Read-ahead of the line reader; large enough that a data file of a million
 // lines takes a few hundred reads.
 constexpr std::size_t kReadChunk = 1 << 16;
+
+// A line up to this long is kept whole whatever LineKeep asks; a longer one
+// keeps only the fields asked for.
+constexpr std::size_t kKeepWindow = 1 << 16;
 
 // The report writer's stdio buffer: the sections are written line by line,
 // so a larger buffer than the default saves system calls.
@@ -39,6 +48,8 @@ bool Cp932LineReader::Open(const std::string& path, std::string* error)
             *error = ErrnoText(errno);
         return false;
     }
+    struct stat info {};
+    regular_ = ::fstat(::fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
     return true;
 }
 
@@ -47,10 +58,13 @@ void Cp932LineReader::Close()
     if (file_ != nullptr)
         std::fclose(file_);
     file_ = nullptr;
+    regular_ = false;
     lineNumber_ = 0;
+    offset_ = 0;
     buffer_.clear();
     pos_ = 0;
     readError_ = false;
+    errorText_.clear();
 }
 
 bool Cp932LineReader::Fill()
@@ -58,11 +72,14 @@ bool Cp932LineReader::Fill()
     if (file_ == nullptr || readError_)
         return false;
     buffer_.resize(kReadChunk);
+    errno = 0;
     const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     buffer_.resize(got);
     pos_ = 0;
-    if (got == 0 && std::ferror(file_))
+    if (got == 0 && std::ferror(file_)) {
         readError_ = true;
+        errorText_ = ErrnoText(errno != 0 ? errno : EIO);
+    }
     return got > 0;
 }
 
@@ -73,38 +90,134 @@ int Cp932LineReader::Peek()
     return static_cast<unsigned char>(buffer_[pos_]);
 }
 
-Cp932LineReader::Status Cp932LineReader::ReadLine(std::string& line)
+bool Cp932LineReader::EndOfField(const LineKeep& keep)
+{
+    if (!inField_)
+        return false;
+    inField_ = false;
+    return ++fieldsEnded_ == keep.fields;
+}
+
+std::size_t Cp932LineReader::Walk(std::string_view bytes, const LineKeep& keep)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (trailNext_) {
+            trailNext_ = false;
+            if (lead_ != 0x81u || byte != 0x40u)
+                inField_ = true;
+            else if (EndOfField(keep))
+                return i - 1;  // wraps to npos when the lead came before `bytes`
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '/' || (c == ',' && keep.commaCuts)) {
+            if (EndOfField(keep))
+                return i;
+            continue;
+        }
+        if (IsCp932LeadByte(byte)) {
+            trailNext_ = true;
+            lead_ = byte;
+        } else {
+            inField_ = true;
+        }
+    }
+    return bytes.size();
+}
+
+void Cp932LineReader::Take(std::string_view piece, const LineKeep& keep)
+{
+    for (std::size_t i = 0; i < piece.size() && headSize_ < sizeof head_; ++i)
+        head_[headSize_++] = piece[i];
+    if (!keeping_) {
+        checker_.Feed(piece);
+        return;
+    }
+    // A line that fits in the window is kept whole: cutting it would save
+    // nothing. Past the window, the kept fields are found and the rest of
+    // the line goes to the checker.
+    if (keep.fields < 0 || (!walking_ && raw_.size() + piece.size() <= kKeepWindow)) {
+        raw_.append(piece);
+        return;
+    }
+    if (!walking_) {
+        walking_ = true;
+        const std::size_t cut = Walk(raw_, keep);
+        if (cut < raw_.size()) {
+            keeping_ = false;
+            checker_.Feed(std::string_view(raw_).substr(cut));
+            raw_.resize(cut);
+            checker_.Feed(piece);
+            return;
+        }
+    }
+    const std::size_t cut = Walk(piece, keep);
+    if (cut == std::string_view::npos) {
+        // An ideographic space ends the fields, and its lead byte is the last
+        // byte kept from the piece before.
+        keeping_ = false;
+        raw_.pop_back();
+        checker_.Feed("\x81");
+        checker_.Feed(piece);
+        return;
+    }
+    raw_.append(piece.substr(0, cut));
+    if (cut < piece.size()) {
+        keeping_ = false;
+        checker_.Feed(piece.substr(cut));
+    }
+}
+
+Cp932LineReader::Status Cp932LineReader::ReadLine(std::string& line, const LineKeep& keep)
 {
     line.clear();
     raw_.clear();
+    headSize_ = 0;
+    keeping_ = keep.fields != 0;
+    fieldsEnded_ = 0;
+    inField_ = false;
+    trailNext_ = false;
+    walking_ = false;
+    checker_.Reset();
     if (file_ == nullptr)
         return Status::IoError;
 
     // A line ends at LF, at CR, or at CR LF; the bytes after the last line
     // end, if any, are a last line of their own.
     bool ended = false;
+    std::size_t length = 0;
     while (!ended) {
         if (Peek() < 0)
             break;
         const std::size_t begin = pos_;
         while (pos_ < buffer_.size() && buffer_[pos_] != '\n' && buffer_[pos_] != '\r')
             ++pos_;
-        raw_.append(buffer_, begin, pos_ - begin);
+        length += pos_ - begin;
+        offset_ += pos_ - begin;
+        if (length > kMaxLineBytes) {
+            ++lineNumber_;
+            return Status::TooLong;
+        }
+        Take(std::string_view(buffer_).substr(begin, pos_ - begin), keep);
         if (pos_ == buffer_.size())
             continue;
         const char end = buffer_[pos_++];
-        if (end == '\r' && Peek() == '\n')
+        ++offset_;
+        if (end == '\r' && Peek() == '\n') {
             ++pos_;
+            ++offset_;
+        }
         ended = true;
     }
     if (readError_)
         return Status::IoError;
-    if (!ended && raw_.empty())
+    if (!ended && length == 0)
         return Status::End;
 
     ++lineNumber_;
     std::optional<std::string> decoded = Cp932ToUtf8(raw_);
-    if (!decoded) {
+    if (!decoded || trailNext_ || !checker_.Valid()) {
         line = raw_;
         return Status::BadEncoding;
     }
@@ -122,16 +235,45 @@ bool ReportWriter::Create(const std::string& path, std::string* error)
 {
     if (file_ != nullptr)
         std::fclose(file_);
+    file_ = nullptr;
     path_ = path;
     errno_ = 0;
-    // "wb": an existing file is truncated, and no newline translation
-    // happens, so the CR LF we write is what lands on disk.
-    file_ = std::fopen(path.c_str(), "wb");
+    const auto refuse = [&](const std::string& reason) {
+        if (error != nullptr)
+            *error = "cannot create the report file " + path + ": " + reason;
+        return false;
+    };
+    // Opened without O_TRUNC: the file is emptied only once this writer holds
+    // the lock, so a second run writing the same report at the same time is
+    // refused and leaves the first run's lines where they are.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return refuse(ErrnoText(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        // A file system without locks (EINVAL, ENOLCK, EOPNOTSUPP) must not
+        // stop the report; only a lock held by another writer does.
+        if (err == EWOULDBLOCK) {
+            ::close(fd);
+            return refuse("another run is writing this report now. Wait until it has finished, "
+                          "or choose another name for the report.");
+        }
+    }
+    // Only a regular file can be truncated; a device such as /dev/null is
+    // written as it is.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return refuse(ErrnoText(err));
+    }
+    // "wb": no newline translation happens, so the CR LF we write is what
+    // lands on disk.
+    file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) {
         const int err = errno;
-        if (error != nullptr)
-            *error = "cannot create the report file " + path + ": " + ErrnoText(err);
-        return false;
+        ::close(fd);
+        return refuse(ErrnoText(err));
     }
     std::setvbuf(file_, nullptr, _IOFBF, kWriteBuffer);
     return true;
@@ -157,6 +299,15 @@ void ReportWriter::WriteLine(std::string_view utf8)
     bytes += "\r\n";
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        Fail(errno);
+}
+
+void ReportWriter::EndSection()
+{
+    if (file_ == nullptr || errno_ != 0)
+        return;
+    errno = 0;
+    if (std::fflush(file_) != 0)
         Fail(errno);
 }
 

@@ -1,19 +1,37 @@
 // Line-oriented CP932 text files: a reader that accepts CR LF, LF and CR line
 // ends, and the report writer, which ends every line with CR LF, writes no
-// byte-order mark and replaces an existing file.
+// byte-order mark, replaces an existing file and holds an advisory lock on it
+// while it is open.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "report/Cp932.h"
 #include "report/LineSink.h"
 
 namespace Kestrane {
 
+// How much of a line ReadLine keeps: the first `fields` fields, cut at the
+// data line's separators as SeekStr cuts them, and what lies between them;
+// -1 keeps the whole line. The bytes after them are still read and checked as
+// CP932 but not stored, so a very long line costs no more memory than its
+// first fields (a line shorter than 64 KiB may be kept whole: the fields of
+// the kept part are the same).
+struct LineKeep {
+    int fields = -1;
+    bool commaCuts = true;  // false where the comma is the decimal separator
+};
+
 class Cp932LineReader {
 public:
-    enum class Status { Line, End, BadEncoding, IoError };
+    enum class Status { Line, End, BadEncoding, IoError, TooLong };
+
+    // A line longer than this is no line of a text file meant for people
+    // (a device such as /dev/zero, a binary file): ReadLine stops reading it
+    // with TooLong. Lines of a data file are tens of bytes long.
+    static constexpr std::size_t kMaxLineBytes = std::size_t{64} << 20;
 
     Cp932LineReader() = default;
     ~Cp932LineReader();
@@ -23,13 +41,23 @@ public:
     // False (with errno's text in *error) when the file cannot be opened.
     bool Open(const std::string& path, std::string* error = nullptr);
     void Close();
+    // A regular file can be opened again for a second pass; a pipe, a FIFO
+    // or a device cannot be relied on to give the same bytes twice.
+    bool IsRegularFile() const { return regular_; }
 
-    // The next line as UTF-8, without its line end. BadEncoding leaves the
-    // raw line undecoded; LineNumber() is the 1-based number of the line
-    // just read.
-    // IoError is a failed read; End follows the last line.
-    Status ReadLine(std::string& line);
+    // The next line as UTF-8, without its line end, as much of it as `keep`
+    // asks for. BadEncoding leaves the kept raw bytes undecoded; LineNumber()
+    // is the 1-based number of the line just read. IoError is a failed read
+    // (ErrorText() says why); End follows the last line; TooLong stops in a
+    // line longer than kMaxLineBytes, which then counts as read.
+    Status ReadLine(std::string& line, const LineKeep& keep = {});
     int LineNumber() const { return lineNumber_; }
+    // Up to the first four raw bytes of the line just read, kept whatever
+    // `keep` says: enough to tell a marker line or a byte-order mark.
+    std::string_view Head() const { return {head_, headSize_}; }
+    // Bytes taken from the file so far, line ends included.
+    unsigned long long Offset() const { return offset_; }
+    const std::string& ErrorText() const { return errorText_; }
 
 private:
     // Refills buffer_ from the file; false at the end of the file or on a
@@ -37,14 +65,38 @@ private:
     bool Fill();
     // The next byte without consuming it, or -1 at the end or on an error.
     int Peek();
+    // Stores the kept part of one piece of a line in raw_, feeds the rest to
+    // checker_.
+    void Take(std::string_view piece, const LineKeep& keep);
+    // At a separator: true when it ends the last field to keep.
+    bool EndOfField(const LineKeep& keep);
+    // Follows the fields through `bytes`; the offset of the separator that
+    // ends the last field to keep, bytes.size() when none does, npos when
+    // it began with the last byte before `bytes`.
+    std::size_t Walk(std::string_view bytes, const LineKeep& keep);
 
     std::FILE* file_ = nullptr;
+    bool regular_ = false;
     int lineNumber_ = 0;
+    unsigned long long offset_ = 0;
     // Bytes read ahead from file_; buffer_[pos_] is the next one.
     std::string buffer_;
     std::size_t pos_ = 0;
     bool readError_ = false;
-    std::string raw_;  // the line's bytes before decoding
+    std::string errorText_;
+    std::string raw_;  // the kept bytes of the line before decoding
+    char head_[4] = {};
+    std::size_t headSize_ = 0;
+    // State of the line being read: whether bytes are still kept, how many
+    // fields have ended, whether a field is open, and whether the last kept
+    // byte leads a pair whose trail has not been seen.
+    bool keeping_ = true;
+    bool walking_ = false;  // the kept bytes have been walked for fields
+    int fieldsEnded_ = 0;
+    bool inField_ = false;
+    bool trailNext_ = false;
+    unsigned char lead_ = 0;  // the lead byte when trailNext_
+    Cp932Checker checker_;
 };
 
 // The report writer ("fout"): buffered, CP932, CR LF.
@@ -56,9 +108,15 @@ public:
     ReportWriter& operator=(const ReportWriter&) = delete;
 
     // Creates or truncates the file. False with a user-readable reason
-    // (missing folder, no permission, ...) in *error.
+    // (missing folder, no permission, another run writing it, ...) in
+    // *error. The file is locked (flock, exclusive) before it is truncated,
+    // so a second writer is refused without harming the first one's file;
+    // the lock lasts until Close.
     bool Create(const std::string& path, std::string* error);
     void WriteLine(std::string_view utf8) override;
+    // Hands the finished section to the operating system, so that it
+    // survives the program; a failure sticks like a failed write.
+    void EndSection() override;
     // Flush and close report a failed write (a full disk, say) that the
     // buffered writes could not; after a failure every later call fails too.
     bool Flush(std::string* error);
