@@ -6,8 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPen>
-#include <QPolygon>
 #include <QPushButton>
 
 #include <array>
@@ -16,6 +14,7 @@
 
 #include "cmmn/NumberFormat.h"
 #include "cmmn/cmmn.h"
+#include "graphs/PicturePainting.h"
 #include "toolkit/Toolkit.h"
 
 namespace Kestrane {
@@ -95,8 +94,6 @@ const std::array<GraphVariant, 5> kVariants = {{
      {4, 223, 75, 26}},
 }};
 
-constexpr int kFramePen = 3;  // frame and ticks
-constexpr int kCurvePen = 5;
 constexpr int kNoSpreadDecimals = 5;
 
 const char kSaveFilter[] = "Bitmap(*.bmp)|*.bmp";
@@ -106,60 +103,9 @@ void Place(QWidget& control, const LayoutScale& scale, const PixelRect& r)
     Kestrane::Place(control, scale, r.left, r.top, r.width, r.height);
 }
 
-QFont PictureFont(int pixels)
-{
-    QFont font(QString::fromUtf8(kGothic));
-    font.setPixelSize(pixels);
-    return font;
-}
-
 QString ToQString(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
-}
-
-// Left top corner at the placement's point.
-void DrawText(QPainter& painter, const QFont& font, const TextPlacement& text)
-{
-    painter.setFont(font);
-    painter.drawText(QPointF(text.left, text.top + QFontMetricsF(font).ascent()), ToQString(text.text));
-}
-
-void PaintFrame(QPainter& painter, const PixelRect& frame)
-{
-    QPen pen(Qt::black, kFramePen);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(frame.left, frame.top, frame.width, frame.height));
-}
-
-void PaintCurveAndTexts(QImage& image, const DensityPicture& picture, const QFont& font)
-{
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-
-    QPolygon curve;
-    curve.reserve(static_cast<qsizetype>(picture.curve.size()));
-    for (const PixelPoint& p : picture.curve)
-        curve << QPoint(p.x, p.y);
-    QPen curvePen(Qt::black, kCurvePen);
-    curvePen.setJoinStyle(Qt::RoundJoin);
-    curvePen.setCapStyle(Qt::RoundCap);
-    painter.setPen(curvePen);
-    painter.drawPolyline(curve);
-
-    painter.setPen(Qt::black);
-    DrawText(painter, font, picture.title);
-
-    QPen tickPen(Qt::black, kFramePen);
-    tickPen.setCapStyle(Qt::FlatCap);
-    for (const TickMark& tick : picture.ticks) {
-        painter.setPen(tickPen);
-        painter.drawLine(QPoint(tick.from.x, tick.from.y), QPoint(tick.to.x, tick.to.y));
-        painter.setPen(Qt::black);
-        DrawText(painter, font, tick.label);
-    }
 }
 
 }  // namespace
@@ -234,11 +180,20 @@ void DensityWindow::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
+QRect DensityWindow::PictureRect(const QSize& client) const
+{
+    const int left = buttonReDraw->x() + buttonReDraw->width() + 1;
+    return QRect(left, 0, client.width() - left, client.height());
+}
+
+QSize DensityWindow::MaximisedPictureSize() const
+{
+    return PictureRect(MaximisedClientSize(*this)).size();
+}
+
 void DensityWindow::Graph_Load()
 {
-    const QSize client = SetMaximised(*this);
-    const int left = buttonReDraw->x() + buttonReDraw->width() + 1;
-    pictureBox1->setGeometry(left, 0, client.width() - left, client.height());
+    pictureBox1->setGeometry(PictureRect(SetMaximised(*this)));
     pw = pictureBox1->width();
     ph = pictureBox1->height();
 
@@ -270,16 +225,9 @@ std::optional<double> DensityWindow::ReadBandwidth(double range)
     return std::nullopt;
 }
 
-QImage DensityWindow::BlankPicture() const
-{
-    QImage image(pw, ph, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
 void DensityWindow::DrawNoSpread(double value)
 {
-    QImage image = BlankPicture();
+    QImage image = BlankPicture(pw, ph);
     const QFont font = PictureFont(TextFontPixels(MakePlotFrame(pw, ph)));
     const QString text = QString("All %1 draws of %2 equal %3: there is no spread to draw a density over.")
                              .arg(cmmn::n_data)
@@ -312,7 +260,7 @@ void DensityWindow::DrawGraph()
     x1 = frame.x1;
     y0 = frame.y0;
     y1 = frame.y1;
-    QImage image = BlankPicture();
+    QImage image = BlankPicture(pw, ph);
     {
         QPainter painter(&image);
         PaintFrame(painter, FrameRect(frame));
@@ -321,14 +269,14 @@ void DensityWindow::DrawGraph()
     repaint();
 
     const DensityCurve curve = DrawDensity(fout, variant_.param, *h);
-    const QFont font = PictureFont(TextFontPixels(frame));
-    const QFontMetricsF metrics(font);
-    const DensityPicture picture =
-        LayoutDensityPicture(pw, ph, curve, variant_.titlePrefix, [&metrics](const std::string& text) {
-            return metrics.horizontalAdvance(ToQString(text));
-        });
-    PaintCurveAndTexts(image, picture, font);
-    pictureBox1->SetImage(image);
+    const DensityPicture picture = LayoutDensityPicture(pw, ph, curve, variant_.titlePrefix,
+                                                        MeasureWith(PictureFont(TextFontPixels(frame))));
+    QImage finished = BlankPicture(pw, ph);
+    {
+        QPainter painter(&finished);
+        PaintDensityPicture(painter, picture);
+    }
+    pictureBox1->SetImage(finished);
 }
 
 void DensityWindow::buttonReDraw_Click()

@@ -59,6 +59,9 @@ public:
     int xpos(double x) const;
     int ypos(double y) const;
 
+    // The picture size the load gives the window when it opens maximised.
+    QSize MaximisedPictureSize() const;
+
 protected:
     DensityWindow(Param p, QWidget* parent);
 
@@ -76,7 +79,8 @@ private:
     void buttonClose_Click();
 
     std::optional<double> ReadBandwidth(double range);
-    QImage BlankPicture() const;
+    // The picture box's place in a client area: right of the buttons, full height.
+    QRect PictureRect(const QSize& client) const;
     void DrawNoSpread(double value);
 
     const GraphVariant& variant_;

@@ -1,0 +1,42 @@
+// The painting of the density and trace pictures with QPainter, shared by
+// the density windows and kestrane-batch --plots, so that a window's bitmap
+// and a written picture come from literally the same calls. Each function
+// walks a layout of plain pixel numbers (graphs/DensityGeometry,
+// graphs/TraceGeometry) onto any paint device: a bitmap or an SVG file.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <string>
+#include <string_view>
+
+#include "graphs/DensityGeometry.h"
+#include "graphs/TraceGeometry.h"
+
+namespace Kestrane {
+
+// The picture's text font at an em size in pixels.
+QFont PictureFont(int pixels);
+
+// Width of a text in `font`, for the layouts.
+TextWidth MeasureWith(const QFont& font);
+
+// A pw x ph bitmap filled white, the ground of every picture.
+QImage BlankPicture(int pw, int ph);
+
+// The plot frame alone, as a window shows it during the kernel computation.
+void PaintFrame(QPainter& painter, const PixelRect& frame);
+
+// Onto a white ground: the frame, then with antialiasing the curve as one
+// polyline, the title and the three ticks with their labels.
+void PaintDensityPicture(QPainter& painter, const DensityPicture& picture);
+
+// Onto a white ground: the frame, the trace as one polyline and its texts.
+void PaintTracePicture(QPainter& painter, const TracePicture& picture);
+
+// Left top corner of the text at the placement's point.
+void DrawText(QPainter& painter, const QFont& font, const TextPlacement& text);
+
+}  // namespace Kestrane
