@@ -9,6 +9,8 @@
 #include <variant>
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/TableReader.h"
+#include "app/ColumnDialog.h"
 #include "graphs/GraphMu1.h"
 #include "graphs/GraphMu2.h"
 #include "graphs/GraphRho.h"
@@ -22,6 +24,10 @@ namespace {
 
 constexpr double kLabelPoints = 10.8;
 const char kTextFilter[] = "Text File (*.txt)|*.txt";
+// The open dialog offers tables beside the marker files; its second entry
+// reads the chosen file as a table whatever its name.
+const char kOpenFilter[] = "Text File (*.txt)|*.txt|CSV File (*.csv *.tsv)|*.csv;*.tsv|All Files (*)|*";
+constexpr int kTableFilterIndex = 2;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, const LayoutScale& scale,
                         int left, int top, int width, int height)
@@ -124,9 +130,9 @@ void MyForm::buttonGO_Click()
 {
     QString inputPath;
     QString reportPath;
-    if (!AskFile(*openFileDialog1, "入力データファイル名 ?", inputPath))
+    if (!AskFile(*openFileDialog1, "入力データファイル名 ?", kOpenFilter, inputPath))
         return;
-    if (!AskFile(*saveFileDialog1, "出力データファイル名 ?", reportPath))
+    if (!AskFile(*saveFileDialog1, "出力データファイル名 ?", kTextFilter, reportPath))
         return;
     if (IsSameFile(inputPath, reportPath))
         return;
@@ -149,10 +155,10 @@ void MyForm::buttonGO_Click()
         FinishClose();
 }
 
-bool MyForm::AskFile(FileDialog& dialog, const char* title, QString& path)
+bool MyForm::AskFile(FileDialog& dialog, const char* title, const char* filter, QString& path)
 {
     dialog.Title = QString::fromUtf8(title);
-    dialog.Filter = kTextFilter;
+    dialog.Filter = QString::fromUtf8(filter);
     dialog.FileName.clear();
     if (!dialog.ShowDialog(this))
         return false;
@@ -171,12 +177,50 @@ bool MyForm::IsSameFile(const QString& inputPath, const QString& reportPath)
 
 std::optional<DataFile> MyForm::ReadInput(const QString& path)
 {
+    if (openFileDialog1->FilterIndex == kTableFilterIndex ||
+        FormatOfPath(path.toStdString()) == DataFormat::Table)
+        return ReadTableInput(path);
     std::variant<DataFile, DataError> read = ReadDataFile(path.toStdString());
     if (auto* error = std::get_if<DataError>(&read)) {
         ShowMessageBox(this, QString::fromStdString(error->message));
         return std::nullopt;
     }
     return std::move(std::get<DataFile>(read));
+}
+
+std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
+{
+    const auto refuse = [this](const DataError& error) -> std::optional<DataFile> {
+        ShowMessageBox(this, QString::fromStdString(error.message));
+        return std::nullopt;
+    };
+    std::variant<Table, DataError> read = ReadTable(path.toStdString());
+    if (auto* error = std::get_if<DataError>(&read))
+        return refuse(*error);
+    const Table& table = std::get<Table>(read);
+    std::array<int, 2> chosen{};
+    if (!table.header.empty() && table.numericColumns.size() > 2) {
+        std::vector<std::string> names;
+        for (int c : table.numericColumns)
+            names.push_back(ColumnLabel(table, c));
+        ColumnDialog dialog(names, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        chosen = {table.numericColumns[static_cast<std::size_t>(dialog.XIndex())],
+                  table.numericColumns[static_cast<std::size_t>(dialog.YIndex())]};
+    } else {
+        const auto columns = ChooseColumns(table, {});
+        if (const auto* error = std::get_if<DataError>(&columns))
+            return refuse(*error);
+        chosen = std::get<std::array<int, 2>>(columns);
+    }
+    std::variant<TablePairs, DataError> pairs = TableDataFile(table, chosen);
+    if (auto* error = std::get_if<DataError>(&pairs))
+        return refuse(*error);
+    TablePairs& used = std::get<TablePairs>(pairs);
+    if (used.dropped > 0)
+        ShowMessageBox(this, QString::fromStdString(DroppedRowsText(used)));
+    return std::move(used.file);
 }
 
 bool MyForm::CreateReport(const QString& path)

@@ -54,10 +54,13 @@ private:
     void buttonRho_Click();
 
     // The phases of GO.
-    bool AskFile(FileDialog& dialog, const char* title, QString& path);
+    bool AskFile(FileDialog& dialog, const char* title, const char* filter, QString& path);
     // The report would replace the data file: refused with a message.
     bool IsSameFile(const QString& inputPath, const QString& reportPath);
     std::optional<DataFile> ReadInput(const QString& path);
+    // A CSV or TSV table; asks for the two columns where the header names
+    // more than two columns of numbers, and says how many rows were left out.
+    std::optional<DataFile> ReadTableInput(const QString& path);
     bool CreateReport(const QString& path);
     void ShowRunning();
     void ShowFinished();

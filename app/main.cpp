@@ -1,6 +1,9 @@
 #include <QApplication>
 
+#include <cstdio>
+
 #include "app/DispMessageWindow.h"
+#include "app/DisplayCheck.h"
 #include "app/MyForm.h"
 #include "toolkit/Toolkit.h"
 #include "platform/UserLocale.h"
@@ -10,7 +13,12 @@ int main(int argc, char* argv[])
     // Read from Qt's locale data before QApplication sets the C library's
     // locale; no number of ours is ever formatted through the C locale.
     Kestrane::InstallSystemNumberLocale();
+    Kestrane::AllowStartWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
+    if (const QString noDisplay = Kestrane::NoDisplayMessage(); !noDisplay.isEmpty()) {
+        std::fprintf(stderr, "%s\n", noDisplay.toLocal8Bit().constData());
+        return Kestrane::kNoDisplayExit;
+    }
     Kestrane::InstallToolkit();
     Kestrane::InstallDispMessageWindow();
 

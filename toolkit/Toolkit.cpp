@@ -146,6 +146,7 @@ bool FileDialog::ShowDialog(QWidget* owner)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().first();
+    FilterIndex = static_cast<int>(qtFilter.split(";;").indexOf(dialog.selectedNameFilter())) + 1;
     // Qt adds the suffix to a typed name but not to a selected row.
     if (mode_ == Mode::Save && !suffix.isEmpty() && !QFileInfo(FileName).fileName().contains('.'))
         FileName += '.' + suffix;

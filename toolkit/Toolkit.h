@@ -69,6 +69,9 @@ public:
     QString Title;
     QString Filter;    // in the "Description|pattern" form
     QString FileName;  // preset before showing; the chosen full path after
+    // 1-based entry of Filter in force when the user confirmed, as the
+    // dialog's caller needs it to know how the file is meant to be read.
+    int FilterIndex = 1;
 
     // Modal; true when the user confirmed a file, which is then in FileName.
     bool ShowDialog(QWidget* owner);

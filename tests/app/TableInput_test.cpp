@@ -1,0 +1,196 @@
+// Tables in the desktop program: the open dialog's filters, the reader the
+// file's name or the chosen filter asks for, the column dialog for a header
+// with more than two columns of numbers, and the message on rows left out.
+// Each whole run is held against the batch tool's report of the same table.
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/support/ModalDriver.h"
+#include "app/ColumnDialog.h"
+#include "app/DispMessageWindow.h"
+#include "app/MyForm.h"
+#include "graphs/DensityWindow.h"
+#include "toolkit/Toolkit.h"
+#include "platform/UserLocale.h"
+
+using namespace Kestrane;
+using namespace Kestrane::testing;
+
+namespace {
+
+const QString kInputTitle = "入力データファイル名 ?";
+const QString kOutputTitle = "出力データファイル名 ?";
+const QString kTableFilter = "CSV File (*.csv *.tsv)";
+
+const QByteArray kTwoColumns = "height,weight\n157.8,48.9\n189.1,94.3\n160.0,54.2\n155.4,62.7\n157.5,48.9\n";
+const QByteArray kFourColumns = "id,age,height,weight\nA,31,157.8,48.9\nB,45,189.1,94.3\nC,22,160.0,54.2\nD,"
+                                "58,155.4,62.7\nE,39,157.5,48.9\n";
+const QByteArray kMissing =
+    "height,weight\n157.8,48.9\n189.1,NA\n160.0,54.2\n,62.7\n155.4,62.7\n157.5,48.9\n";
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray BatchReport(const QStringList& options, const QString& data, const QString& report)
+{
+    QProcess batch;
+    batch.start(KESTRANE_BATCH, QStringList(options) << data << report);
+    if (!batch.waitForFinished(-1) || batch.exitCode() != 0)
+        return "(batch tool failed: " + batch.readAllStandardError() + ")";
+    return ReadAll(report);
+}
+
+bool IsColumnDialog(QWidget* w)
+{
+    return qobject_cast<ColumnDialog*>(w) != nullptr;
+}
+
+#define VERIFY_DRIVER(driver)                                                                                \
+    do {                                                                                                     \
+        QVERIFY2((driver).Failures().isEmpty(), qPrintable((driver).Failures().join("; ")));                 \
+        QVERIFY2((driver).Done(), qPrintable("still pending: " + (driver).Pending()));                       \
+    } while (false)
+
+}  // namespace
+
+class TableInputTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void openDialogOffersTextTablesAndAll();
+    void wholeRunMatchesTheBatchTool_data();
+    void wholeRunMatchesTheBatchTool();
+    void cancelInTheColumnDialog();
+};
+
+void TableInputTest::openDialogOffersTextTablesAndAll()
+{
+    MyForm form;
+    form.show();
+    QStringList filters;
+    ModalDriver driver;
+    driver.Modal(
+        "input dialog", [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+        [&](QWidget* w) {
+            filters = qobject_cast<QFileDialog*>(w)->nameFilters();
+            static_cast<QDialog*>(w)->reject();
+        });
+    QTest::mouseClick(form.findChild<QPushButton*>("buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QCOMPARE(filters, QStringList({"Text File (*.txt)", kTableFilter, "All Files (*)"}));
+}
+
+void TableInputTest::wholeRunMatchesTheBatchTool_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<bool>("tableFilter");     // the CSV filter chosen in the open dialog
+    QTest::addColumn<QStringList>("columns");  // picked in the column dialog; none when it must not come
+    QTest::addColumn<QStringList>("batchOptions");
+    QTest::addColumn<QString>("dropped");  // the message on rows left out, "" when none
+    QTest::newRow("csv by its name") << "pairs.csv" << kTwoColumns << false << QStringList() << QStringList()
+                                     << "";
+    QTest::newRow("any name through the CSV filter")
+        << "pairs.dat" << kTwoColumns << true << QStringList() << QStringList{"--format", "table"} << "";
+    QTest::newRow("more than two columns of numbers")
+        << "people.csv" << kFourColumns << false << QStringList{"weight", "height"}
+        << QStringList{"--columns", "weight,height"} << "";
+    QTest::newRow("rows with a missing value")
+        << "pairs.csv" << kMissing << false << QStringList() << QStringList()
+        << "\": 2 rows lack x or y (an empty field, \"NA\" or \".\") and were left out; 4 pairs remain.";
+}
+
+void TableInputTest::wholeRunMatchesTheBatchTool()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, table);
+    QFETCH(bool, tableFilter);
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, batchOptions);
+    QFETCH(QString, dropped);
+    QTemporaryDir folder;
+    const QString input = folder.filePath(fileName);
+    const QString report = folder.filePath("report.txt");
+    WriteFile(input, table);
+
+    MyForm form;
+    form.show();
+    ModalDriver driver;
+    driver.AcceptFile(kInputTitle, input, [tableFilter](QWidget* w) {
+        if (tableFilter)
+            qobject_cast<QFileDialog*>(w)->selectNameFilter(kTableFilter);
+    });
+    driver.AcceptFile(kOutputTitle, report);
+    if (!columns.isEmpty()) {
+        driver.Modal("column dialog", IsColumnDialog, [&driver, columns](QWidget* w) {
+            auto* x = w->findChild<QComboBox*>("comboBox1");
+            auto* y = w->findChild<QComboBox*>("comboBox2");
+            QStringList offered;
+            for (int i = 0; i < x->count(); ++i)
+                offered << x->itemText(i);
+            driver.Check(offered == QStringList({"age", "height", "weight"}), "offered " + offered.join(','));
+            x->setCurrentText(columns[0]);
+            y->setCurrentText(columns[1]);
+            w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+    }
+    if (!dropped.isEmpty())
+        driver.MessageBox("The data file \"" + input + dropped);
+    driver.Modal(
+        "GraphMu1", [](QWidget* w) { return dynamic_cast<DensityWindow*>(w) != nullptr; },
+        [](QWidget* w) { w->close(); });
+    QTest::mouseClick(form.findChild<QPushButton*>("buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+
+    ModalDriver closing;
+    closing.MessageBox(report + " was saved.");
+    QTest::mouseClick(form.findChild<QPushButton*>("buttonClose"), Qt::LeftButton);
+    VERIFY_DRIVER(closing);
+    const QByteArray desktop = ReadAll(report);
+    QCOMPARE(desktop, BatchReport(batchOptions, input, report));
+}
+
+void TableInputTest::cancelInTheColumnDialog()
+{
+    QTemporaryDir folder;
+    const QString input = folder.filePath("people.csv");
+    const QString report = folder.filePath("report.txt");
+    WriteFile(input, kFourColumns);
+    MyForm form;
+    form.show();
+    ModalDriver driver;
+    driver.AcceptFile(kInputTitle, input);
+    driver.AcceptFile(kOutputTitle, report);
+    driver.Modal("column dialog", IsColumnDialog, [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    QTest::mouseClick(form.findChild<QPushButton*>("buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QVERIFY(form.findChild<QPushButton*>("buttonGO")->isEnabled());
+    QVERIFY(!QFile::exists(report));
+}
+
+int main(int argc, char* argv[])
+{
+    InstallSystemNumberLocale();
+    QApplication app(argc, argv);
+    InstallToolkit();
+    TableInputTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TableInput_test.moc"
