@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
 # Takes PNG screenshots of the main window (during a run), the progress
-# window and the mu1 density window under a virtual X server, into docs/.
-# Builds first where needed; needs xvfb, xauth and imagemagick besides the
-# build packages.
+# window and the mu1 density window under a virtual X server, in the full
+# colour the screen shows (24-bit, as Qt grabs them; no palette reduction).
+#
+#   scripts/screenshots.sh                 pictures into out/screenshots/
+#   scripts/screenshots.sh FOLDER          pictures into FOLDER
+#   scripts/screenshots.sh --update-docs   pictures into docs/, for the README
+#
+# Only --update-docs touches the work tree's tracked files. Builds first
+# where needed; needs xvfb and xauth besides the build packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+folder="out/screenshots"
+case "${1:-}" in
+  --update-docs) folder="docs" ;;
+  -h | --help)
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    exit 0
+    ;;
+  "") ;;
+  *) folder="$1" ;;
+esac
 . scripts/setup.sh
-kestrane_install "${kestrane_packages[@]}" xvfb xauth imagemagick
+kestrane_install "${kestrane_packages[@]}" xvfb xauth
 kestrane_build
-mkdir -p docs
+mkdir -p "$folder"
 xvfb-run --auto-servernum --server-args="-screen 0 1024x720x24 -dpi 96" \
-  env QT_QPA_PLATFORM=xcb build/bin/kestrane-screenshots docs examples/height-weight.txt
-# A 32-colour palette keeps the pictures small without visible loss.
-if command -v convert >/dev/null; then
-  for shot in docs/main-window.png docs/progress-window.png docs/density-window.png; do
-    convert "$shot" -strip -colors 32 "PNG8:$shot"
-  done
-fi
+  env QT_QPA_PLATFORM=xcb build/bin/kestrane-screenshots "$folder" examples/height-weight.txt
