@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/DataError.h"
 #include "cmmn/NumberFormat.h"
 
 namespace Kestrane {
@@ -54,12 +55,6 @@ struct DataFile {
     std::string path;  // as given, shown in the header line
     DataSet data;
     DataSummary summary;
-};
-
-// Why a file was refused, in words for the user.
-struct DataError {
-    std::string message;
-    int line = 0;  // 1-based line of the file, 0 when none applies
 };
 
 // At least this many pairs are needed to estimate a correlation.

@@ -73,26 +73,24 @@ bool ReadBytes(const std::string& path, std::string& bytes, DataError* error)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        *error = DataFileRefusal(path, 0, "it is a folder, not a file.");
+        *error = MakeDataError(DataErrorCode::TableFolder, 0, {path});
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        *error = DataFileRefusal(path, 0, "the file cannot be opened for reading.");
+        *error = MakeDataError(DataErrorCode::TableCannotOpen, 0, {path});
         return false;
     }
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
         if (bytes.size() > kMaximumTableBytes) {
-            *error = DataFileRefusal(path, 0,
-                                     "the file is larger than 1 GiB, far more than any table of pairs; "
-                                     "it cannot be a table of data.");
+            *error = MakeDataError(DataErrorCode::TableTooLarge, 0, {path});
             return false;
         }
     }
     if (in.bad()) {
-        *error = DataFileRefusal(path, 0, "the file could not be read to its end.");
+        *error = MakeDataError(DataErrorCode::TableCannotRead, 0, {path});
         return false;
     }
     return true;
@@ -309,7 +307,7 @@ std::variant<Table, DataError> ReadTable(const std::string& path)
         return error;
     const std::optional<std::string> text = DecodeText(bytes);
     if (!text)
-        return DataFileRefusal(path, 0, "the file is neither UTF-8 nor Shift-JIS (code page 932) text.");
+        return MakeDataError(DataErrorCode::TableNotText, 0, {path});
 
     Table table;
     table.path = path;
@@ -317,8 +315,7 @@ std::variant<Table, DataError> ReadTable(const std::string& path)
     int openQuote = 0;
     table.records = CutRecords(*text, table.delimiter, &openQuote);
     if (openQuote > 0)
-        return DataFileRefusal(path, openQuote,
-                               "a quoted field begins here and its closing quote never comes.");
+        return MakeDataError(DataErrorCode::TableOpenQuote, openQuote, {path, std::to_string(openQuote)});
     table.decimalComma = table.delimiter == ';' && UsesDecimalComma(table.records);
     const cmmn::NumberLocale& loc = table.decimalComma ? kComma : kFullStop;
     if (FirstRowIsHeader(table.records, loc)) {
@@ -357,32 +354,29 @@ std::variant<std::array<int, 2>, DataError> ChooseColumns(const Table& table, st
 {
     if (spec.empty()) {
         if (table.numericColumns.size() < 2) {
-            return DataFileRefusal(table.path, 0,
-                                   "it has " + std::to_string(table.numericColumns.size()) +
-                                       (table.numericColumns.size() == 1 ? " column" : " columns") +
-                                       " of numbers; two are needed, x and y.");
+            if (table.numericColumns.size() == 1)
+                return MakeDataError(DataErrorCode::TableOneColumn, 0, {table.path});
+            return MakeDataError(DataErrorCode::TableTooFewColumns, 0,
+                                 {table.path, std::to_string(table.numericColumns.size())});
         }
         return std::array<int, 2>{table.numericColumns[0], table.numericColumns[1]};
     }
     const std::size_t comma = spec.find(',');
     if (comma == std::string_view::npos || spec.find(',', comma + 1) != std::string_view::npos) {
-        return DataFileRefusal(table.path, 0,
-                               "the columns " + Quoted(spec) +
-                                   " are not two names or numbers separated by a comma.");
+        return MakeDataError(DataErrorCode::TableColumnsNotTwo, 0, {table.path, std::string(spec)});
     }
     std::array<int, 2> columns{};
     const std::string_view names[2] = {spec.substr(0, comma), spec.substr(comma + 1)};
     for (int k = 0; k < 2; ++k) {
         const std::optional<int> c = ColumnNamed(table, names[k]);
         if (!c) {
-            return DataFileRefusal(table.path, 0,
-                                   "it has no column " + Quoted(names[k]) + "; its columns are " +
-                                       ColumnList(table) + ".");
+            return MakeDataError(DataErrorCode::TableNoSuchColumn, 0,
+                                 {table.path, std::string(names[k]), ColumnList(table)});
         }
         columns[static_cast<std::size_t>(k)] = *c;
     }
     if (columns[0] == columns[1])
-        return DataFileRefusal(table.path, 0, "x and y name the same column, " + Quoted(names[0]) + ".");
+        return MakeDataError(DataErrorCode::TableSameColumn, 0, {table.path, std::string(names[0])});
     return columns;
 }
 
@@ -398,11 +392,12 @@ std::variant<TablePairs, DataError> TableDataFile(const Table& table, const std:
             ++n;
     }
     if (n < kMinimumPairs) {
-        return DataFileRefusal(table.path, 0,
-                               "it holds " + std::to_string(n) + (n == 1 ? " pair" : " pairs") +
-                                   " with both values in columns " + Quoted(ColumnLabel(table, columns[0])) +
-                                   " and " + Quoted(ColumnLabel(table, columns[1])) + "; at least " +
-                                   std::to_string(kMinimumPairs) + " are needed to estimate a correlation.");
+        const std::string x = ColumnLabel(table, columns[0]), y = ColumnLabel(table, columns[1]);
+        const std::string least = std::to_string(kMinimumPairs);
+        if (n == 1)
+            return MakeDataError(DataErrorCode::TableOnePair, 0, {table.path, x, y, least});
+        return MakeDataError(DataErrorCode::TableTooFewPairs, 0,
+                             {table.path, std::to_string(n), x, y, least});
     }
 
     TablePairs pairs{DataFile{table.path, DataSet(n), {}}, dropped};
@@ -417,16 +412,14 @@ std::variant<TablePairs, DataError> TableDataFile(const Table& table, const std:
             const std::string_view field = k == 0 ? fx : fy;
             const std::optional<double> v = cmmn::ParseNumber(field, loc);
             if (!v) {
-                std::string what = Quoted(field) + " in column " +
-                                   Quoted(ColumnLabel(table, columns[static_cast<std::size_t>(k)])) +
-                                   " is not a number";
-                if (IsNumber(field, table.decimalComma ? kFullStop : kComma)) {
-                    what += table.decimalComma
-                                ? "; the other numbers of this table have the comma as decimal separator"
-                                : "; outside a table separated by semicolons, numbers have the full "
-                                  "stop as decimal separator";
-                }
-                return DataFileRefusal(table.path, record.line, what + ".");
+                // With a hint where only the decimal separator is wrong.
+                DataErrorCode code = DataErrorCode::TableNotANumber;
+                if (IsNumber(field, table.decimalComma ? kFullStop : kComma))
+                    code = table.decimalComma ? DataErrorCode::TableNotANumberComma
+                                              : DataErrorCode::TableNotANumberPoint;
+                return MakeDataError(code, record.line,
+                                     {table.path, std::to_string(record.line), std::string(field),
+                                      ColumnLabel(table, columns[static_cast<std::size_t>(k)])});
             }
             row[k] = *v;
         }
@@ -437,13 +430,12 @@ std::variant<TablePairs, DataError> TableDataFile(const Table& table, const std:
     return pairs;
 }
 
-std::string DroppedRowsText(const TablePairs& pairs)
+DataError DroppedRowsNotice(const TablePairs& pairs)
 {
-    const int n = pairs.file.data.n();
-    return "The data file " + Quoted(pairs.file.path) + ": " + std::to_string(pairs.dropped) +
-           (pairs.dropped == 1 ? " row lacks" : " rows lack") +
-           " x or y (an empty field, \"NA\" or \".\") and " + (pairs.dropped == 1 ? "was" : "were") +
-           " left out; " + std::to_string(n) + " pairs remain.";
+    const std::string n = std::to_string(pairs.file.data.n());
+    if (pairs.dropped == 1)
+        return MakeDataError(DataErrorCode::RowLeftOut, 0, {pairs.file.path, n});
+    return MakeDataError(DataErrorCode::RowsLeftOut, 0, {pairs.file.path, std::to_string(pairs.dropped), n});
 }
 
 std::variant<TablePairs, DataError> ReadTableFile(const std::string& path, std::string_view columns)

@@ -66,8 +66,8 @@ struct TablePairs {
 std::variant<TablePairs, DataError> TableDataFile(const Table& table, const std::array<int, 2>& columns);
 
 // What the user is told when rows were left out: the file, the count and
-// the pairs that remain.
-std::string DroppedRowsText(const TablePairs& pairs);
+// the pairs that remain, in the same code-and-values form as a refusal.
+DataError DroppedRowsNotice(const TablePairs& pairs);
 
 // ReadTable, ChooseColumns and TableDataFile in one.
 std::variant<TablePairs, DataError> ReadTableFile(const std::string& path, std::string_view columns = {});

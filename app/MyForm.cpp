@@ -11,6 +11,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/TableReader.h"
 #include "app/ColumnDialog.h"
+#include "platform/Translations.h"
 #include "graphs/GraphMu1.h"
 #include "graphs/GraphMu2.h"
 #include "graphs/GraphRho.h"
@@ -171,7 +172,7 @@ bool MyForm::IsSameFile(const QString& inputPath, const QString& reportPath)
     const auto clash = CheckReportPath(inputPath.toStdString(), reportPath.toStdString());
     if (!clash)
         return false;
-    ShowMessageBox(this, QString::fromStdString(clash->message));
+    ShowMessageBox(this, QString::fromStdString(DataErrorText(*clash)));
     return true;
 }
 
@@ -182,7 +183,7 @@ std::optional<DataFile> MyForm::ReadInput(const QString& path)
         return ReadTableInput(path);
     std::variant<DataFile, DataError> read = ReadDataFile(path.toStdString());
     if (auto* error = std::get_if<DataError>(&read)) {
-        ShowMessageBox(this, QString::fromStdString(error->message));
+        ShowMessageBox(this, QString::fromStdString(DataErrorText(*error)));
         return std::nullopt;
     }
     return std::move(std::get<DataFile>(read));
@@ -191,7 +192,7 @@ std::optional<DataFile> MyForm::ReadInput(const QString& path)
 std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
 {
     const auto refuse = [this](const DataError& error) -> std::optional<DataFile> {
-        ShowMessageBox(this, QString::fromStdString(error.message));
+        ShowMessageBox(this, QString::fromStdString(DataErrorText(error)));
         return std::nullopt;
     };
     std::variant<Table, DataError> read = ReadTable(path.toStdString());
@@ -219,7 +220,7 @@ std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
         return refuse(*error);
     TablePairs& used = std::get<TablePairs>(pairs);
     if (used.dropped > 0)
-        ShowMessageBox(this, QString::fromStdString(DroppedRowsText(used)));
+        ShowMessageBox(this, QString::fromStdString(DataErrorText(DroppedRowsNotice(used))));
     return std::move(used.file);
 }
 

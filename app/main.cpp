@@ -6,6 +6,7 @@
 #include "app/DisplayCheck.h"
 #include "app/MyForm.h"
 #include "toolkit/Toolkit.h"
+#include "platform/Translations.h"
 #include "platform/UserLocale.h"
 
 int main(int argc, char* argv[])
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     Kestrane::InstallSystemNumberLocale();
     Kestrane::AllowStartWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
+    Kestrane::InstallTranslations();
     if (const QString noDisplay = Kestrane::NoDisplayMessage(); !noDisplay.isEmpty()) {
         std::fprintf(stderr, "%s\n", noDisplay.toLocal8Bit().constData());
         return Kestrane::kNoDisplayExit;

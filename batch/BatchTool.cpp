@@ -14,6 +14,7 @@
 #include "analysis/DataReader.h"
 #include "analysis/Density.h"
 #include "analysis/TableReader.h"
+#include "platform/Translations.h"
 #include "batch/TerminalProgress.h"
 #include "cmmn/cmmn.h"
 #include "report/TextFile.h"
@@ -189,7 +190,7 @@ std::variant<DataFile, DataError> ReadData(const Options& o, const std::string& 
         return std::move(*refused);
     TablePairs& pairs = std::get<TablePairs>(read);
     if (pairs.dropped > 0)
-        err << DroppedRowsText(pairs) << "\n";
+        err << DataErrorText(DroppedRowsNotice(pairs)) << "\n";
     return std::move(pairs.file);
 }
 
@@ -222,13 +223,13 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const std::string dataPath = AbsolutePath(options->data);
     const std::string reportPath = AbsolutePath(options->report);
     if (const auto clash = CheckReportPath(dataPath, reportPath)) {
-        err << clash->message << "\n";
+        err << DataErrorText(*clash) << "\n";
         return kBatchRefused;
     }
 
     auto read = ReadData(*options, dataPath, err);
     if (auto* refused = std::get_if<DataError>(&read)) {
-        err << refused->message << "\n";
+        err << DataErrorText(*refused) << "\n";
         return kBatchRefused;
     }
     const DataFile& file = std::get<DataFile>(read);

@@ -4,6 +4,8 @@
 // --density adds the blocks of further density windows.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -15,11 +17,28 @@ enum BatchExit {
     kBatchRefused = 1,      // the data file was refused; no report written
     kBatchUsage = 2,        // bad command line
     kBatchWriteFailed = 3,  // the report (or the draws file) could not be written
+    kBatchStageLimit = 4,   // no settling within kMaxStages tuning stages; the report keeps them
 };
 
 extern const char* const kBatchUsageText;
 
-// args without the program name; messages go to err, --help to out.
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The main run's draws of each parameter, in chain order (mu1 ... rho).
+using MainChains = std::array<std::vector<double>, 5>;
+
+// What --plots asks for: the folder, and the picture size; 0 x 0 stands for
+// the size of each density window's picture when it opens maximised.
+struct PlotRequest {
+    std::string folder;
+    int width = 0, height = 0;
+};
+
+// Writes the pictures of --plots once the run has filled the sample store;
+// false, with *problem naming the file, when one could not be written.
+using PlotWriter = std::function<bool(const PlotRequest&, const MainChains&, std::string* problem)>;
+
+// args without the program name; messages go to err, --help to out. plots
+// draws what --plots asks for; without one, --plots is refused as bad usage.
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const PlotWriter& plots = {});
 
 }  // namespace Kestrane

@@ -19,4 +19,16 @@ std::string_view ShortName(Param p)
     return "";
 }
 
+std::string_view LongName(Param p)
+{
+    switch (p) {
+    case Param::Sgm1:
+        return "sigma1";
+    case Param::Sgm2:
+        return "sigma2";
+    default:
+        return ShortName(p);
+    }
+}
+
 }  // namespace Kestrane

@@ -14,6 +14,10 @@ inline constexpr Param kParams[] = {Param::Mu1, Param::Mu2, Param::Sgm1, Param::
 // "mu1", "mu2", "sgm1", "sgm2", "rho": the name in report and window texts.
 std::string_view ShortName(Param p);
 
+// "mu1", "mu2", "sigma1", "sigma2", "rho": the name on the buttons, in the
+// headers of the CSV files and in the names of the picture files.
+std::string_view LongName(Param p);
+
 // One value per parameter, in chain order.
 struct ParamValues {
     double mu1 = 0, mu2 = 0, sgm1 = 0, sgm2 = 0, rho = 0;

@@ -1,9 +1,14 @@
 #include "diagnostics/ChainDiagnostics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <future>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "cmmn/qSort.h"
@@ -27,7 +32,7 @@ constexpr double kTailLow = 0.05;
 constexpr double kTailHigh = 0.95;
 
 // Lags whose sums one pass over a chain accumulates side by side.
-constexpr int kLagBlock = 4;
+constexpr std::size_t kLagBlock = 8;
 
 // Mean with a correcting second pass, so that it stays exact to the last
 // bits for draws far from zero.
@@ -96,38 +101,35 @@ private:
             means_.push_back(total[j] / chains_);
     }
 
-    // sums[j] = sum over i of y[i] y[i + k0 + j]: one pass holds every lag of
-    // the block while all of them have a partner, then each finishes alone.
+    // sums[j] = sum over i of y[i] y[i + k0 + j], as the sum of the terms of
+    // even i plus that of the terms of odd i, each in increasing order: two
+    // independent sums per lag that the compiler can keep in one register
+    // pair. One pass holds every lag of the block while all of them have a
+    // partner; the rest of each lag follows alone.
     static void LagSums(const std::vector<double>& y, std::size_t k0, std::size_t count, double* sums)
     {
         const std::size_t n = y.size();
-        const std::size_t kMax = k0 + count - 1;
-        const std::size_t shared = n - kMax;
+        const std::size_t shared = n - (k0 + count - 1);
         const double* yp = y.data();
+        double even[kLagBlock] = {};
+        double odd[kLagBlock] = {};
+        std::size_t i = 0;
         if (count == kLagBlock) {
-            double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-            for (std::size_t i = 0; i < shared; ++i) {
-                const double v = yp[i];
-                s0 += v * yp[i + k0];
-                s1 += v * yp[i + k0 + 1];
-                s2 += v * yp[i + k0 + 2];
-                s3 += v * yp[i + k0 + 3];
-            }
-            sums[0] = s0;
-            sums[1] = s1;
-            sums[2] = s2;
-            sums[3] = s3;
-        } else {
-            for (std::size_t j = 0; j < count; ++j) {
-                double s = 0;
-                for (std::size_t i = 0; i < shared; ++i)
-                    s += yp[i] * yp[i + k0 + j];
-                sums[j] = s;
+            for (; i + 1 < shared; i += 2) {
+                const double a = yp[i];
+                const double b = yp[i + 1];
+                const double* partner = yp + i + k0;
+                for (std::size_t j = 0; j < kLagBlock; ++j) {
+                    even[j] += a * partner[j];
+                    odd[j] += b * partner[j + 1];
+                }
             }
         }
-        for (std::size_t j = 0; j + 1 < count; ++j)
-            for (std::size_t i = shared; i < n - (k0 + j); ++i)
-                sums[j] += yp[i] * yp[i + k0 + j];
+        for (std::size_t j = 0; j < count; ++j) {
+            for (std::size_t t = i; t < n - (k0 + j); ++t)
+                (t % 2 == 0 ? even[j] : odd[j]) += yp[t] * yp[t + k0 + j];
+            sums[j] = even[j] + odd[j];
+        }
     }
 
     std::size_t n_;
@@ -192,79 +194,100 @@ double InterpolatedQuantile(std::span<const double> sorted, double p)
     return (1 - h) * qs + h * upper;
 }
 
+// An unsigned key that orders like the double: the sign bit set for
+// non-negative values, every bit flipped for negative ones.
+std::uint64_t OrderKey(double v)
+{
+    std::uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return (u >> 63) != 0 ? ~u : u | (std::uint64_t{1} << 63);
+}
+
+constexpr std::uint64_t kPlusZero = std::uint64_t{1} << 63;
+constexpr std::uint64_t kMinusZero = ~kPlusZero;
+
+// -0 and +0 are one value to a rank.
+bool SameValue(std::uint64_t a, std::uint64_t b)
+{
+    return a == b || ((a == kPlusZero || a == kMinusZero) && (b == kPlusZero || b == kMinusZero));
+}
+
+struct Keyed {
+    std::uint64_t key;
+    std::uint32_t index;
+};
+
+constexpr int kDigitBits = 11;
+constexpr std::size_t kDigitValues = std::size_t{1} << kDigitBits;
+constexpr int kDigits = (64 + kDigitBits - 1) / kDigitBits;
+
+// The values in ascending order with their positions, by a least significant
+// digit radix sort: reads and writes run through memory in order, where a
+// comparison sort or a search per value would wait on scattered reads. A
+// digit that every value shares is skipped.
+std::vector<Keyed> SortWithPositions(std::span<const double> values)
+{
+    const std::size_t n = values.size();
+    std::vector<Keyed> items(n), spare(n);
+    std::vector<std::array<std::uint32_t, kDigitValues>> counts(kDigits);
+    for (auto& c : counts)
+        c.fill(0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t key = OrderKey(values[i]);
+        items[i] = {key, static_cast<std::uint32_t>(i)};
+        for (int d = 0; d < kDigits; ++d)
+            ++counts[static_cast<std::size_t>(d)][(key >> (d * kDigitBits)) & (kDigitValues - 1)];
+    }
+    for (int d = 0; d < kDigits; ++d) {
+        auto& c = counts[static_cast<std::size_t>(d)];
+        if (std::find(c.begin(), c.end(), static_cast<std::uint32_t>(n)) != c.end())
+            continue;
+        std::uint32_t next = 0;
+        for (std::uint32_t& slot : c) {
+            const std::uint32_t here = slot;
+            slot = next;
+            next += here;
+        }
+        for (const Keyed& item : items)
+            spare[c[(item.key >> (d * kDigitBits)) & (kDigitValues - 1)]++] = item;
+        items.swap(spare);
+    }
+    return items;
+}
+
 // Normal scores of the draws of both halves, end to end: each draw's average
 // rank among the 2h draws of the halves, through Blom's offset and the normal
-// quantile. `sorted` is the ascending copy of all n draws.
-std::vector<double> RankNormalisedHalves(std::span<const double> draws, std::span<const double> sorted)
+// quantile.
+std::vector<double> RankNormalisedHalves(std::span<const double> draws)
 {
-    const std::size_t n = draws.size();
-    const std::size_t h = n / 2;
-    std::vector<double> withoutMiddle;
-    if (n % 2 == 1) {
-        withoutMiddle.assign(sorted.begin(), sorted.end());
-        withoutMiddle.erase(std::lower_bound(withoutMiddle.begin(), withoutMiddle.end(), draws[h]));
-        sorted = withoutMiddle;
-    }
-    const std::size_t s = sorted.size();
+    const Halves halves = Split(draws);
+    std::vector<double> values(halves.first.begin(), halves.first.end());
+    values.insert(values.end(), halves.second.begin(), halves.second.end());
+    const std::vector<Keyed> order = SortWithPositions(values);
+    const std::size_t s = order.size();
     const double denominator = (static_cast<double>(s) - 2 * kRankOffset) + 1;
-    // The score of a run of equal draws, stored at the run's first index.
-    std::vector<double> scoreAt(s);
+    std::vector<double> z(s);
     for (std::size_t j = 0; j < s;) {
         std::size_t k = j + 1;
-        while (k < s && sorted[k] == sorted[j])
+        while (k < s && SameValue(order[k].key, order[j].key))
             ++k;
         const double rank = (static_cast<double>(j + 1) + static_cast<double>(k)) / 2;
-        scoreAt[j] = NormalQuantile((rank - kRankOffset) / denominator);
-        j = k;
+        const double score = NormalQuantile((rank - kRankOffset) / denominator);
+        for (; j < k; ++j)
+            z[order[j].index] = score;
     }
-    const Halves halves = Split(draws);
-    std::vector<double> z;
-    z.reserve(s);
-    // A rejected proposal repeats the draw before it, so the last lookup is
-    // often the answer.
-    double last = kNaN;
-    double lastScore = kNaN;
-    for (std::span<const double> half : {halves.first, halves.second})
-        for (double v : half) {
-            if (!(v == last)) {
-                last = v;
-                lastScore = scoreAt[static_cast<std::size_t>(
-                    std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin())];
-            }
-            z.push_back(lastScore);
-        }
     return z;
 }
 
-// |draw - median| of every draw, and the same distances ascending, merged
-// outward from the median so that no second sort is needed.
-struct Folded {
-    std::vector<double> draws, sorted;
-};
-
-Folded FoldAtMedian(std::span<const double> chain, std::span<const double> sorted)
+// |draw - median| of every draw.
+std::vector<double> FoldAtMedian(std::span<const double> chain, std::span<const double> sorted)
 {
     const double median = Median(sorted);
-    Folded f;
-    f.draws.reserve(chain.size());
+    std::vector<double> folded;
+    folded.reserve(chain.size());
     for (double v : chain)
-        f.draws.push_back(std::fabs(v - median));
-    f.sorted.reserve(sorted.size());
-    std::size_t right =
-        static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), median) - sorted.begin());
-    std::size_t left = right;  // sorted[left - 1] is the next draw below the median
-    while (left > 0 || right < sorted.size()) {
-        const double below = left > 0 ? std::fabs(sorted[left - 1] - median) : kNaN;
-        const double above = right < sorted.size() ? std::fabs(sorted[right] - median) : kNaN;
-        if (right >= sorted.size() || (left > 0 && below <= above)) {
-            f.sorted.push_back(below);
-            --left;
-        } else {
-            f.sorted.push_back(above);
-            ++right;
-        }
-    }
-    return f;
+        folded.push_back(std::fabs(v - median));
+    return folded;
 }
 
 // Split R-hat of two equally long halves given end to end.
@@ -368,9 +391,9 @@ double EssMean(std::span<const double> chain)
     return EssOfHalves(chain);
 }
 
-double EssBulk(std::span<const double> chain, std::span<const double> sorted)
+double EssBulk(std::span<const double> chain, std::span<const double>)
 {
-    return EssOfHalves(RankNormalisedHalves(chain, sorted));
+    return EssOfHalves(RankNormalisedHalves(chain));
 }
 
 double EssQuantile(std::span<const double> chain, std::span<const double> sorted, double p)
@@ -387,9 +410,8 @@ double EssTail(std::span<const double> chain, std::span<const double> sorted)
 
 double SplitRhat(std::span<const double> chain, std::span<const double> sorted)
 {
-    const Folded folded = FoldAtMedian(chain, sorted);
-    return std::max(RhatOfHalves(RankNormalisedHalves(chain, sorted)),
-                    RhatOfHalves(RankNormalisedHalves(folded.draws, folded.sorted)));
+    return std::max(RhatOfHalves(RankNormalisedHalves(chain)),
+                    RhatOfHalves(RankNormalisedHalves(FoldAtMedian(chain, sorted))));
 }
 
 double McseMean(std::span<const double> chain)
@@ -419,6 +441,23 @@ Interval ShortestInterval(std::span<const double> sorted, double mass)
 
 ChainSummary SummariseChain(std::span<const double> chain, std::span<const double> sorted)
 {
+    // The rank normalisations and the seven ESS are independent and each
+    // takes a pass or more over every draw: they run on threads of their own
+    // while this one takes the order statistics.
+    const auto start = [](auto task) { return std::async(std::launch::async, task); };
+    auto bulk = start([chain] {
+        const std::vector<double> z = RankNormalisedHalves(chain);
+        return std::pair{EssOfHalves(z), RhatOfHalves(z)};
+    });
+    auto tailRhat =
+        start([chain, sorted] { return RhatOfHalves(RankNormalisedHalves(FoldAtMedian(chain, sorted))); });
+    auto essLow = start([chain, sorted] { return EssQuantile(chain, sorted, kTailLow); });
+    auto essHigh = start([chain, sorted] { return EssQuantile(chain, sorted, kTailHigh); });
+    auto essMean = start([chain] { return EssMean(chain); });
+    auto mcseMedian = start([chain, sorted] { return McseQuantile(chain, sorted, 0.5); });
+    auto mcseLow = start([chain, sorted] { return McseQuantile(chain, sorted, 0.025); });
+    auto mcseHigh = start([chain, sorted] { return McseQuantile(chain, sorted, 0.975); });
+
     ChainSummary s;
     const int n = static_cast<int>(sorted.size());
     s.mean = Mean(chain);
@@ -430,15 +469,14 @@ ChainSummary SummariseChain(std::span<const double> chain, std::span<const doubl
     s.q975 = cmmn::Quantile(sorted.data(), n, 0.975);
     s.hpd = ShortestInterval(sorted, 0.95);
 
-    const std::vector<double> z = RankNormalisedHalves(chain, sorted);
-    const Folded folded = FoldAtMedian(chain, sorted);
-    s.essBulk = EssOfHalves(z);
-    s.essTail = EssTail(chain, sorted);
-    s.rhat = std::max(RhatOfHalves(z), RhatOfHalves(RankNormalisedHalves(folded.draws, folded.sorted)));
-    s.mcseMean = s.sd / std::sqrt(EssMean(chain));
-    s.mcseMedian = McseQuantile(chain, sorted, 0.5);
-    s.mcseQ025 = McseQuantile(chain, sorted, 0.025);
-    s.mcseQ975 = McseQuantile(chain, sorted, 0.975);
+    const auto [essBulk, bulkRhat] = bulk.get();
+    s.essBulk = essBulk;
+    s.rhat = std::max(bulkRhat, tailRhat.get());
+    s.essTail = std::min(essLow.get(), essHigh.get());
+    s.mcseMean = s.sd / std::sqrt(essMean.get());
+    s.mcseMedian = mcseMedian.get();
+    s.mcseQ025 = mcseLow.get();
+    s.mcseQ975 = mcseHigh.get();
     return s;
 }
 

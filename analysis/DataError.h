@@ -1,0 +1,63 @@
+// Why a data file was refused, or what the user is told about it, as a code
+// and its values, so that a front end can put the message into the user's
+// language through its catalogue. Each code has one English form with
+// numbered places %1, %2, ... for its values; the English text built from
+// it is kept beside the code, for callers that show English only.
+// Toolkit-free.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Marks an English form for the catalogue tools, which read it as Qt's
+// QT_TRANSLATE_NOOP; it expands to the text alone.
+#define KESTRANE_TRANSLATE_NOOP(context, text) text
+
+namespace Kestrane {
+
+enum class DataErrorCode {
+    None,  // a message with no form: shown as it is in every language
+    // Tables: %1 is always the file's path.
+    TableFolder,
+    TableCannotOpen,
+    TableTooLarge,
+    TableCannotRead,
+    TableNotText,
+    TableOpenQuote,        // %2 line
+    TableTooFewColumns,    // %2 count of columns of numbers
+    TableOneColumn,        //
+    TableColumnsNotTwo,    // %2 the --columns text
+    TableNoSuchColumn,     // %2 the name asked for, %3 the list of columns
+    TableSameColumn,       // %2 the name
+    TableNotANumber,       // %2 line, %3 field, %4 column
+    TableNotANumberComma,  // %2 line, %3 field, %4 column: the table's numbers use the comma
+    TableNotANumberPoint,  // %2 line, %3 field, %4 column: only a semicolon table has comma numbers
+    TableTooFewPairs,      // %2 pairs, %3 and %4 the columns, %5 the minimum
+    TableOnePair,          // %2 and %3 the columns, %4 the minimum
+    RowsLeftOut,           // %2 rows left out, %3 pairs that remain
+    RowLeftOut,            // %2 pairs that remain
+    End,                   // one past the last code
+};
+
+struct DataError {
+    std::string message;  // in English
+    int line = 0;         // 1-based line of the file, 0 when none applies
+    DataErrorCode code = DataErrorCode::None;
+    std::vector<std::string> values = {};  // the values of the code's form, %1 first
+};
+
+// The English form of a code, with its numbered places; "" for None.
+const char* DataErrorForm(DataErrorCode code);
+
+// `form` with each %1 ... %9 replaced by its value in one pass, so that a
+// value holding "%2" stays as it is. A place without a value stays as it is.
+std::string FillForm(std::string_view form, const std::vector<std::string>& values);
+
+// A DataError of `code` whose English message is its form filled in.
+DataError MakeDataError(DataErrorCode code, int line, std::vector<std::string> values);
+
+// The context of the forms in the catalogue.
+inline constexpr char kDataErrorContext[] = "Kestrane::DataError";
+
+}  // namespace Kestrane

@@ -1,0 +1,178 @@
+#include "batch/PlotWriter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "analysis/Density.h"
+#include "cmmn/Param.h"
+#include "graphs/DensityWindows.h"
+#include "graphs/PicturePainting.h"
+#include "toolkit/Toolkit.h"
+
+namespace Kestrane {
+
+namespace {
+
+// The overview's cells are this fraction of a density picture each way.
+constexpr int kOverviewShrink = 2;
+
+using Painting = std::function<void(QPainter&)>;
+
+QString PathIn(const PlotRequest& request, std::string_view name, const char* extension)
+{
+    return QDir(QString::fromStdString(request.folder))
+        .filePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + "." + extension);
+}
+
+bool Failed(const QString& path, const QString& why, std::string* problem)
+{
+    *problem = "The picture \"" + QFileInfo(path).absoluteFilePath().toStdString() +
+               "\" cannot be written: " + why.toStdString() + ".";
+    return false;
+}
+
+bool WriteImage(const QImage& image, const QString& path, const char* format, std::string* problem)
+{
+    QImageWriter writer(path, format);
+    return writer.write(image) || Failed(path, writer.errorString(), problem);
+}
+
+QImage PaintImage(QSize size, const Painting& paint)
+{
+    QImage image = BlankPicture(size.width(), size.height());
+    QPainter painter(&image);
+    paint(painter);
+    return image;
+}
+
+// Text stays text and each polyline one element, so the picture scales.
+bool WriteSvg(QSize size, const QString& title, const QString& path, const Painting& paint,
+              std::string* problem)
+{
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title);
+    QPainter painter;
+    if (!painter.begin(&svg))
+        return Failed(path, "the file cannot be created", problem);
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    paint(painter);
+    if (!painter.end() || QFileInfo(path).size() == 0)
+        return Failed(path, "the file could not be written completely", problem);
+    return true;
+}
+
+// The picture size of p's density window as it opens maximised.
+QSize WindowPictureSize(Param p)
+{
+    return MakeDensityWindow(p)->MaximisedPictureSize();
+}
+
+DensityPicture DensityLayout(const DensityCurve& curve, Param p, QSize size)
+{
+    const int pw = size.width();
+    const int ph = size.height();
+    return LayoutDensityPicture(pw, ph, curve, VariantOf(p).titlePrefix,
+                                MeasureWith(PictureFont(TextFontPixels(MakePlotFrame(pw, ph)))));
+}
+
+TracePicture TraceLayout(const std::vector<double>& chain, Param p, QSize size)
+{
+    const int pw = size.width();
+    const int ph = size.height();
+    return LayoutTracePicture(pw, ph, chain, LongName(p),
+                              MeasureWith(PictureFont(TextFontPixels(MakePlotFrame(pw, ph)))));
+}
+
+struct ParamPictures {
+    Param param;
+    std::optional<DensityCurve> curve;  // none for draws without spread
+    QSize size;
+};
+
+bool WriteAll(const PlotRequest& request, const MainChains& chains, std::string* problem)
+{
+    std::vector<ParamPictures> params;
+    for (Param p : kParams) {
+        ParamPictures pictures{
+            p, std::nullopt, request.width > 0 ? QSize(request.width, request.height) : WindowPictureSize(p)};
+        if (const std::optional<double> h = DefaultBandwidth(p))
+            pictures.curve = DrawDensity(nullptr, p, *h);
+        params.push_back(std::move(pictures));
+    }
+
+    for (const ParamPictures& pp : params) {
+        const std::string_view name = LongName(pp.param);
+        if (pp.curve) {
+            const DensityPicture picture = DensityLayout(*pp.curve, pp.param, pp.size);
+            const Painting paint = [&picture](QPainter& painter) { PaintDensityPicture(painter, picture); };
+            const QImage image = PaintImage(pp.size, paint);
+            if (!WriteImage(image, PathIn(request, name, "bmp"), "bmp", problem) ||
+                !WriteImage(image, PathIn(request, name, "png"), "png", problem) ||
+                !WriteSvg(pp.size, QString::fromStdString(picture.title.text), PathIn(request, name, "svg"),
+                          paint, problem))
+                return false;
+        }
+        const TracePicture trace = TraceLayout(chains[static_cast<std::size_t>(pp.param)], pp.param, pp.size);
+        const Painting paint = [&trace](QPainter& painter) { PaintTracePicture(painter, trace); };
+        const std::string traceName = std::string(name) + "-trace";
+        if (!WriteImage(PaintImage(pp.size, paint), PathIn(request, traceName, "png"), "png", problem) ||
+            !WriteSvg(pp.size, QString::fromStdString(trace.title.text), PathIn(request, traceName, "svg"),
+                      paint, problem))
+            return false;
+    }
+
+    // Densities in the top row, traces under them, in chain order.
+    const QSize cell = params.front().size / kOverviewShrink;
+    const QSize overview(cell.width() * static_cast<int>(params.size()), cell.height() * 2);
+    const Painting paint = [&](QPainter& painter) {
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const ParamPictures& pp = params[i];
+            const int left = cell.width() * static_cast<int>(i);
+            painter.save();
+            painter.translate(left, 0);
+            if (pp.curve)
+                PaintDensityPicture(painter, DensityLayout(*pp.curve, pp.param, cell));
+            painter.restore();
+            painter.save();
+            painter.translate(left, cell.height());
+            PaintTracePicture(painter,
+                              TraceLayout(chains[static_cast<std::size_t>(pp.param)], pp.param, cell));
+            painter.restore();
+        }
+    };
+    return WriteImage(PaintImage(overview, paint), PathIn(request, "overview", "png"), "png", problem) &&
+           WriteSvg(overview, "Posterior densities and traces", PathIn(request, "overview", "svg"), paint,
+                    problem);
+}
+
+}  // namespace
+
+bool WritePlots(const PlotRequest& request, const MainChains& chains, std::string* problem)
+{
+    if (QCoreApplication::instance() != nullptr)
+        return WriteAll(request, chains, problem);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "kestrane-batch";
+    char* argv[] = {name, nullptr};
+    // A widget application, since the picture size comes from a density
+    // window's own layout; the desktop program's fonts.
+    QApplication app(argc, argv);
+    InstallToolkit();
+    return WriteAll(request, chains, problem);
+}
+
+}  // namespace Kestrane

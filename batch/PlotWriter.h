@@ -1,0 +1,20 @@
+// kestrane-batch --plots: the pictures of a finished run without a window on
+// screen. The five density pictures as the density windows draw them when
+// they open (same size, default bandwidth, layout and painting), as BMP, PNG
+// and SVG; a trace of each parameter's main-run draws as PNG and SVG; and an
+// overview of the five densities over the five traces. Reads the sample
+// store and the chains; appends nothing to any report.
+#pragma once
+
+#include <string>
+
+#include "batch/BatchTool.h"
+
+namespace Kestrane {
+
+// Makes the Qt application the painting needs when there is none (on the
+// offscreen platform where QT_QPA_PLATFORM is unset and there is no
+// display), then writes every picture into request.folder, which exists.
+bool WritePlots(const PlotRequest& request, const MainChains& chains, std::string* problem);
+
+}  // namespace Kestrane

@@ -1,0 +1,78 @@
+#include "platform/Translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QString>
+#include <QTranslator>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Kestrane {
+
+namespace {
+
+// The program's catalogue, compiled from kestrane_ja.ts into the resources.
+constexpr char kCatalogue[] = ":/i18n/kestrane_ja.qm";
+
+QTranslator& ProgramCatalogue()
+{
+    static QTranslator catalogue;
+    return catalogue;
+}
+
+bool IsSet(const char* value)
+{
+    return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+bool WantsJapaneseMessages(const char* lcAll, const char* lcMessages, const char* lang)
+{
+    for (const char* value : {lcAll, lcMessages, lang})
+        if (IsSet(value))
+            return std::strncmp(value, "ja", 2) == 0;
+    return false;
+}
+
+bool WantsJapaneseMessages()
+{
+    return WantsJapaneseMessages(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+bool LoadProgramCatalogue()
+{
+    if (!ProgramCatalogue().isEmpty())
+        return true;
+    return WantsJapaneseMessages() && ProgramCatalogue().load(QString::fromLatin1(kCatalogue));
+}
+
+void InstallTranslations()
+{
+    if (!LoadProgramCatalogue())
+        return;
+    QCoreApplication::installTranslator(&ProgramCatalogue());
+    // Qt's own dialogs and message boxes: Debian's qt6-translations-l10n.
+    static QTranslator qtOwn;
+    if (qtOwn.load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtOwn);
+}
+
+std::string Translated(const char* context, const char* english)
+{
+    const QString text =
+        ProgramCatalogue().isEmpty() ? QString() : ProgramCatalogue().translate(context, english);
+    return text.isEmpty() ? std::string(english) : text.toStdString();
+}
+
+std::string DataErrorText(const DataError& error)
+{
+    if (error.code == DataErrorCode::None)
+        return error.message;
+    return FillForm(Translated(kDataErrorContext, DataErrorForm(error.code)), error.values);
+}
+
+}  // namespace Kestrane

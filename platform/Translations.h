@@ -1,0 +1,40 @@
+// The user's language for messages. Where the messages locale (LC_ALL, then
+// LC_MESSAGES, then LANG, the first that is set) is Japanese, the program's
+// own messages come from its Japanese catalogue (Qt Linguist, compiled into
+// the program) and the desktop program's Qt dialogs from Debian's Qt
+// translations; everywhere else every text stays in English, byte for byte.
+// The fixed texts of the report and of the windows the report and pictures
+// show are never translated. The interface needs no Qt header, so that the
+// batch tool's code stays toolkit-free; the catalogue lives in Qt Core.
+#pragma once
+
+#include <string>
+
+#include "analysis/DataError.h"
+
+namespace Kestrane {
+
+// Whether these values of LC_ALL, LC_MESSAGES and LANG (null or empty when
+// unset) ask for Japanese messages: the first that is set starts with "ja".
+bool WantsJapaneseMessages(const char* lcAll, const char* lcMessages, const char* lang);
+// The same for the environment of the process.
+bool WantsJapaneseMessages();
+
+// Loads the program's catalogue where Japanese messages are wanted; true
+// when it is in force. Needs no application object.
+bool LoadProgramCatalogue();
+
+// The desktop program, after QApplication: the program's catalogue and Qt's
+// own translations (qtbase_ja.qm), both installed into the application,
+// where Japanese messages are wanted.
+void InstallTranslations();
+
+// `english` (UTF-8) through the catalogue in force, or itself.
+std::string Translated(const char* context, const char* english);
+
+// A data file's refusal or notice in the user's language: its code's form
+// through the catalogue, filled with its values; the English message where
+// the code has no form.
+std::string DataErrorText(const DataError& error);
+
+}  // namespace Kestrane

@@ -1,0 +1,127 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>Kestrane::ColumnDialog</name>
+    <message>
+        <location filename="../app/ColumnDialog.cpp" line="19" />
+        <source>Columns of x and y</source>
+        <translation>x と y の列</translation>
+    </message>
+    <message>
+        <location filename="../app/ColumnDialog.cpp" line="21" />
+        <source>x (mu1, sigma1):</source>
+        <translation>x（mu1、sigma1）:</translation>
+    </message>
+    <message>
+        <location filename="../app/ColumnDialog.cpp" line="25" />
+        <source>y (mu2, sigma2):</source>
+        <translation>y（mu2、sigma2）:</translation>
+    </message>
+</context>
+<context>
+    <name>Kestrane::DataError</name>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="21" />
+        <source>The data file "%1": it is a folder, not a file.</source>
+        <translation>データファイル "%1": ファイルではなくフォルダーです。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="23" />
+        <source>The data file "%1": the file cannot be opened for reading.</source>
+        <translation>データファイル "%1": ファイルを読み込み用に開けません。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="26" />
+        <source>The data file "%1": the file is larger than 1 GiB, far more than any table of pairs; it cannot be a table of data.</source>
+        <translation>データファイル "%1": ファイルが 1 GiB を超えています。組の表としては大きすぎるため、データの表ではありえません。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="31" />
+        <source>The data file "%1": the file could not be read to its end.</source>
+        <translation>データファイル "%1": ファイルを最後まで読めませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="34" />
+        <source>The data file "%1": the file is neither UTF-8 nor Shift-JIS (code page 932) text.</source>
+        <translation>データファイル "%1": ファイルは UTF-8 のテキストでも Shift-JIS（コードページ 932）のテキストでもありません。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="38" />
+        <source>The data file "%1", line %2: a quoted field begins here and its closing quote never comes.</source>
+        <translation>データファイル "%1" の %2 行目: 引用符で囲まれたフィールドがここで始まっていますが、閉じる引用符がありません。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="42" />
+        <source>The data file "%1": it has %2 columns of numbers; two are needed, x and y.</source>
+        <translation>データファイル "%1": 数値の列が %2 列しかありません。x と y の 2 列が必要です。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="45" />
+        <source>The data file "%1": it has 1 column of numbers; two are needed, x and y.</source>
+        <translation>データファイル "%1": 数値の列が 1 列しかありません。x と y の 2 列が必要です。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="48" />
+        <source>The data file "%1": the columns "%2" are not two names or numbers separated by a comma.</source>
+        <translation>データファイル "%1": 列の指定 "%2" が、コンマで区切った 2 つの名前または番号になっていません。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="52" />
+        <source>The data file "%1": it has no column "%2"; its columns are %3.</source>
+        <translation>データファイル "%1": 列 "%2" がありません。列は %3 です。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="55" />
+        <source>The data file "%1": x and y name the same column, "%2".</source>
+        <translation>データファイル "%1": x と y に同じ列 "%2" が指定されています。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="58" />
+        <source>The data file "%1", line %2: "%3" in column "%4" is not a number.</source>
+        <translation>データファイル "%1" の %2 行目: 列 "%4" の "%3" は数値ではありません。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="61" />
+        <source>The data file "%1", line %2: "%3" in column "%4" is not a number; the other numbers of this table have the comma as decimal separator.</source>
+        <translation>データファイル "%1" の %2 行目: 列 "%4" の "%3" は数値ではありません。この表のほかの数値は小数点にコンマを使っています。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="66" />
+        <source>The data file "%1", line %2: "%3" in column "%4" is not a number; outside a table separated by semicolons, numbers have the full stop as decimal separator.</source>
+        <translation>データファイル "%1" の %2 行目: 列 "%4" の "%3" は数値ではありません。セミコロン区切りの表以外では、小数点はピリオドです。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="71" />
+        <source>The data file "%1": it holds %2 pairs with both values in columns "%3" and "%4"; at least %5 are needed to estimate a correlation.</source>
+        <translation>データファイル "%1": 列 "%3" と "%4" の両方に値がある組は %2 組だけです。相関を推定するには少なくとも %5 組が必要です。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="76" />
+        <source>The data file "%1": it holds 1 pair with both values in columns "%2" and "%3"; at least %4 are needed to estimate a correlation.</source>
+        <translation>データファイル "%1": 列 "%2" と "%3" の両方に値がある組は 1 組だけです。相関を推定するには少なくとも %4 組が必要です。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="81" />
+        <source>The data file "%1": %2 rows lack x or y (an empty field, "NA" or ".") and were left out; %3 pairs remain.</source>
+        <translation>データファイル "%1": x または y のない行（空のフィールド、"NA" または "."）が %2 行あり、除外しました。残りは %3 組です。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="86" />
+        <source>The data file "%1": 1 row lacks x or y (an empty field, "NA" or ".") and was left out; %2 pairs remain.</source>
+        <translation>データファイル "%1": x または y のない行（空のフィールド、"NA" または "."）が 1 行あり、除外しました。残りは %2 組です。</translation>
+    </message>
+</context>
+<context>
+    <name>Kestrane::DisplayCheck</name>
+    <message>
+        <location filename="../app/DisplayCheck.cpp" line="76" />
+        <source>kestrane: no display is set (DISPLAY and WAYLAND_DISPLAY are empty), so no window can open. Without a display, use kestrane-batch DATA REPORT.</source>
+        <translation>kestrane: ディスプレイが設定されていません（DISPLAY も WAYLAND_DISPLAY も空です）。ウィンドウを開けません。ディスプレイのない環境では kestrane-batch DATA REPORT を使ってください。</translation>
+    </message>
+    <message>
+        <location filename="../app/DisplayCheck.cpp" line="81" />
+        <source>kestrane: the display "%1" cannot be opened: no display server answers there, or it refuses this program. Start the program on a desktop, or use kestrane-batch DATA REPORT without a display.</source>
+        <translation>kestrane: ディスプレイ "%1" を開けません。そこで応答するディスプレイサーバーがないか、このプログラムを拒否しています。デスクトップ上でプログラムを起動するか、ディスプレイなしで kestrane-batch DATA REPORT を使ってください。</translation>
+    </message>
+</context>
+</TS>
