@@ -18,10 +18,10 @@ using Kestrane::Param;
 using Kestrane::ParamValues;
 using Kestrane::ReportWriter;
 using Kestrane::ShortName;
-using Kestrane::testing::ReadBytes;
-using Kestrane::testing::TempFile;
 using Kestrane::testing::LinesSink;
 using Kestrane::testing::NumberLocaleScope;
+using Kestrane::testing::ReadBytes;
+using Kestrane::testing::TempFile;
 namespace report = Kestrane::report;
 using Lines = std::vector<std::string>;
 
@@ -276,6 +276,52 @@ TEST(Report, Utf8MinusSignInTheFile)
     report::WriteDensityBlock(out, Param::Rho, 0.05, -0.25);
     ASSERT_TRUE(out.Close(&error)) << error;
     EXPECT_EQ(ReadBytes(file.Path()), "\r\nk_w(rho) = 0,05\r\nMod(rho) = -0,25000\r\n");
+}
+
+struct SectionCase {
+    const char* name;
+    void (*write)(LineSink& out);
+};
+
+// Every section of a report in file order, as a run writes them.
+const SectionCase kSections[] = {
+    {"header path", [](LineSink& out) { report::WriteHeaderPath(out, "/data/pairs.txt"); }},
+    {"header count", [](LineSink& out) { report::WriteHeaderCount(out, 3); }},
+    {"data listing", [](LineSink& out) { report::WriteDataListing(out, kThreePairs, 3); }},
+    {"data summary", [](LineSink& out) { report::WriteDataSummary(out, 2, 1, 4, 2, 1); }},
+    {"stage block",
+     [](LineSink& out) {
+         report::WriteStageBlock(out, {1, 2, 3, 4, 0.5}, {0.4, 0.4, 0.4, 0.4, 0.4}, 0);
+     }},
+    {"main run start", [](LineSink& out) { report::WriteMainRunStart(out); }},
+    {"main run result",
+     [](LineSink& out) {
+         report::WriteMainRunResult(out, {1, 2, 3, 4, 0.5}, {0.4, 0.4, 0.4, 0.4, 0.4});
+     }},
+    {"interval block", [](LineSink& out) { report::WriteIntervalBlock(out, Param::Mu1, 1, 2, 3, 0.5, 3.5); }},
+    {"density block", [](LineSink& out) { report::WriteDensityBlock(out, Param::Rho, 0.01, 0.5); }},
+};
+
+// A crash after any section loses none of it: when a section writer returns,
+// its lines are in the file, read through a second handle while the writer
+// is still open (its 64 KiB buffer would otherwise hold them all).
+TEST(Report, EachSectionIsOnDiskWhenItsWriterReturns)
+{
+    TempFile file;
+    ReportWriter out;
+    std::string error;
+    ASSERT_TRUE(out.Create(file.Path(), &error)) << error;
+    std::string expected;
+    for (const SectionCase& c : kSections) {
+        SCOPED_TRACE(c.name);
+        LinesSink lines;
+        c.write(lines);
+        for (const std::string& line : lines.lines)
+            expected += line + "\r\n";
+        c.write(out);
+        EXPECT_EQ(ReadBytes(file.Path()), expected);
+    }
+    ASSERT_TRUE(out.Close(&error)) << error;
 }
 
 }  // namespace

@@ -93,6 +93,91 @@ TEST(Cp932LineReader, BadEncodingKeepsLineNumberAndGoesOn)
     EXPECT_EQ(reader.ReadLine(line), Status::End);
 }
 
+struct KeepCase {
+    const char* name;
+    std::string bytes;  // one line, without its line end
+    Kestrane::LineKeep keep;
+    std::string kept;
+};
+
+// Lines far longer than the reader keeps whole: only the fields asked for
+// stay, cut where SeekStr would cut, whatever follows them.
+const std::string kLong(100000, 'x');
+const std::string kLongDigits(100000, '7');
+const KeepCase kKeeps[] = {
+    {"two fields of three", "1.5 2.5 " + kLong, {2, true}, "1.5 2.5"},
+    {"leading and repeated separators", "  1\t/ 2 ,, " + kLong, {2, true}, "  1\t/ 2"},
+    {"comma separates", "1,2," + kLong, {2, true}, "1,2"},
+    {"comma as decimal separator", "1,5 2,5 " + kLong, {2, false}, "1,5 2,5"},
+    {"ideographic spaces",
+     "1\x81\x40"
+     "2\x81\x40" +
+         kLong,
+     {2, true},
+     "1\u3000"
+     "2"},
+    {"a second field longer than the window",
+     "1 " + kLongDigits + " " + kLong,
+     {2, true},
+     "1 " + kLongDigits},
+    {"one field only", kLongDigits, {2, true}, kLongDigits},
+    {"nothing kept", "1 2 " + kLong, {0, true}, ""},
+    {"the whole line", "1 2 " + kLong, {-1, true}, "1 2 " + kLong},
+};
+
+TEST(Cp932LineReader, KeepsOnlyTheFieldsAskedFor)
+{
+    for (const KeepCase& c : kKeeps) {
+        SCOPED_TRACE(c.name);
+        TempFile file;
+        WriteBytes(file.Path(), c.bytes + "\r\nnext\r\n");
+        Cp932LineReader reader;
+        ASSERT_TRUE(reader.Open(file.Path()));
+        std::string line;
+        EXPECT_EQ(reader.ReadLine(line, c.keep), Status::Line);
+        EXPECT_EQ(line, c.kept);
+        EXPECT_EQ(reader.Head(), c.bytes.substr(0, 4));
+        EXPECT_EQ(reader.ReadLine(line), Status::Line);
+        EXPECT_EQ(line, "next");
+        EXPECT_EQ(reader.Offset(), c.bytes.size() + 8);
+    }
+}
+
+// The part of a line that is not kept is still checked: a broken pair far
+// behind the kept fields makes the line invalid.
+TEST(Cp932LineReader, UnkeptBytesAreStillChecked)
+{
+    TempFile file;
+    WriteBytes(file.Path(), "1 2 " + kLong + "\x81\r\n");
+    Cp932LineReader reader;
+    ASSERT_TRUE(reader.Open(file.Path()));
+    std::string line;
+    EXPECT_EQ(reader.ReadLine(line, {2, true}), Status::BadEncoding);
+    EXPECT_EQ(reader.LineNumber(), 1);
+}
+
+TEST(Cp932LineReader, LineOverTheLimitStopsTheReader)
+{
+    TempFile file;
+    WriteBytes(file.Path(), "title\r\n" + std::string(Cp932LineReader::kMaxLineBytes + 1, 'x'));
+    Cp932LineReader reader;
+    ASSERT_TRUE(reader.Open(file.Path()));
+    EXPECT_TRUE(reader.IsRegularFile());
+    std::string line;
+    EXPECT_EQ(reader.ReadLine(line, {0, true}), Status::Line);
+    EXPECT_EQ(reader.ReadLine(line, {0, true}), Status::TooLong);
+    EXPECT_EQ(reader.LineNumber(), 2);
+}
+
+TEST(Cp932LineReader, DeviceIsNoRegularFile)
+{
+    Cp932LineReader reader;
+    ASSERT_TRUE(reader.Open("/dev/null"));
+    EXPECT_FALSE(reader.IsRegularFile());
+    std::string line;
+    EXPECT_EQ(reader.ReadLine(line), Status::End);
+}
+
 TEST(Cp932LineReader, OpenFailureGivesReason)
 {
     Cp932LineReader reader;
@@ -208,6 +293,63 @@ TEST(ReportWriter, FullDiskReportedByCloseAlone)
     EXPECT_FALSE(out.Close(&error));
     EXPECT_EQ(error, "cannot write the report file /dev/full: No space left on device");
     EXPECT_FALSE(out.IsOpen());
+}
+
+// Two runs writing one report at the same time: the second is refused while
+// the first holds the file, and the attempt leaves the first one's lines in
+// place; once the first has closed, the name is free again.
+TEST(ReportWriter, SecondWriterIsRefusedWithoutTruncating)
+{
+    TempFile file;
+    ReportWriter first;
+    std::string error;
+    ASSERT_TRUE(first.Create(file.Path(), &error)) << error;
+    first.WriteLine("first");
+    first.EndSection();
+
+    ReportWriter second;
+    EXPECT_FALSE(second.Create(file.Path(), &error));
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(error, "cannot create the report file " + file.Path() +
+                         ": another run is writing this report now. Wait until it has finished, or "
+                         "choose another name for the report.");
+    EXPECT_EQ(ReadBytes(file.Path()), "first\r\n");
+
+    first.WriteLine("more");
+    ASSERT_TRUE(first.Close(&error)) << error;
+    EXPECT_EQ(ReadBytes(file.Path()), "first\r\nmore\r\n");
+    ASSERT_TRUE(second.Create(file.Path(), &error)) << error;
+    second.WriteLine("second");
+    ASSERT_TRUE(second.Close(&error)) << error;
+    EXPECT_EQ(ReadBytes(file.Path()), "second\r\n");
+}
+
+// A section ends on disk, not in the writer's buffer: another handle on the
+// file sees it while the writer is still open.
+TEST(ReportWriter, EndSectionPutsTheLinesOnDisk)
+{
+    TempFile file;
+    ReportWriter out;
+    std::string error;
+    ASSERT_TRUE(out.Create(file.Path(), &error)) << error;
+    out.WriteLine("a");
+    out.WriteLine("b");
+    EXPECT_EQ(ReadBytes(file.Path()), "");
+    out.EndSection();
+    EXPECT_EQ(ReadBytes(file.Path()), "a\r\nb\r\n");
+    ASSERT_TRUE(out.Close(&error)) << error;
+}
+
+TEST(ReportWriter, EndSectionFailureSticks)
+{
+    ReportWriter out;
+    std::string error;
+    if (!out.Create("/dev/full", &error))
+        GTEST_SKIP() << error;
+    out.WriteLine("Data file...x");
+    out.EndSection();
+    EXPECT_FALSE(out.Close(&error));
+    EXPECT_EQ(error, "cannot write the report file /dev/full: No space left on device");
 }
 
 }  // namespace
