@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "analysis/Density.h"
 #include "analysis/TableReader.h"
 #include "platform/Translations.h"
+#include "batch/RunSummary.h"
 #include "batch/TerminalProgress.h"
 #include "cmmn/cmmn.h"
 #include "report/TextFile.h"
@@ -33,8 +35,16 @@ const char* const kBatchUsageText =
     "  --columns X,Y   the table's columns of x and y, by header name or 1-based\n"
     "                  number; by default its first two columns of numbers\n"
     "  --density LIST  append one density block per name, in order, at the default\n"
-    "                  bandwidth; LIST is comma-separated: mu1,mu2,sgm1,sgm2,rho\n"
+    "                  bandwidth; LIST is comma-separated names of mu1, mu2,\n"
+    "                  sigma1 (or sgm1), sigma2 (or sgm2) and rho\n"
     "  --draws FILE    also write the main run's draws in chain order as CSV\n"
+    "  --summary FILE  also write the main run's diagnostics (ESS, R-hat, MCSE,\n"
+    "                  shortest 95% interval) and settings as CSV; with -, to\n"
+    "                  standard output, as a table with a verdict on a terminal\n"
+    "  --plots DIR     also draw the five density pictures as BMP, PNG and SVG,\n"
+    "                  a trace per parameter and an overview into the folder DIR\n"
+    "  --size WxH      the pictures' size in pixels (default: the density\n"
+    "                  windows' maximised picture size)\n"
     "  --help          show this text\n"
     "\n"
     "Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written.\n";
@@ -48,13 +58,30 @@ struct Options {
     std::string report;
     std::optional<DataFormat> format;  // from the name of DATA when not given
     std::string columns;
+    std::string summary;  // "-" for standard output
+    std::string plots;
+    int plotWidth = 0, plotHeight = 0;
     bool help = false;
 };
+
+// "640x480": two positive whole numbers below 2^15, the limit of a picture.
+bool ParseSize(const std::string& text, int* width, int* height)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const auto number = [](std::string_view digits, int* v) {
+        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), *v);
+        return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && *v > 0 && *v < 32768;
+    };
+    const std::string_view all(text);
+    return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
+}
 
 std::optional<Param> ParamNamed(std::string_view name)
 {
     for (Param p : {Param::Mu1, Param::Mu2, Param::Sgm1, Param::Sgm2, Param::Rho})
-        if (ShortName(p) == name)
+        if (ShortName(p) == name || LongName(p) == name)
             return p;
     return std::nullopt;
 }
@@ -99,7 +126,7 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::stri
                 const auto p = ParamNamed(name);
                 if (!p) {
                     *problem =
-                        "unknown parameter \"" + name + "\" in --density (use mu1, mu2, sgm1, sgm2, rho)";
+                        "unknown parameter \"" + name + "\" in --density (use mu1, mu2, sigma1, sigma2, rho)";
                     return std::nullopt;
                 }
                 o.densities.push_back(*p);
@@ -123,6 +150,21 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::stri
             if (!problem->empty())
                 return std::nullopt;
             o.draws = value;
+        } else if (takeValue("--summary")) {
+            if (!problem->empty())
+                return std::nullopt;
+            o.summary = value;
+        } else if (takeValue("--plots")) {
+            if (!problem->empty())
+                return std::nullopt;
+            o.plots = value;
+        } else if (takeValue("--size")) {
+            if (!problem->empty())
+                return std::nullopt;
+            if (!ParseSize(value, &o.plotWidth, &o.plotHeight)) {
+                *problem = "--size needs WIDTHxHEIGHT in pixels, such as 800x600, not \"" + value + "\"";
+                return std::nullopt;
+            }
         } else {
             *problem = "unknown option " + a;
             return std::nullopt;
@@ -136,6 +178,10 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::stri
     }
     o.data = files[0];
     o.report = files[1];
+    if (o.plotWidth > 0 && o.plots.empty()) {
+        *problem = "--size applies to --plots only";
+        return std::nullopt;
+    }
     if (!o.columns.empty() && o.format.value_or(FormatOfPath(o.data)) != DataFormat::Table) {
         *problem = "--columns applies to a table only (a .csv or .tsv file, or --format table)";
         return std::nullopt;
@@ -194,6 +240,20 @@ std::variant<DataFile, DataError> ReadData(const Options& o, const std::string& 
     return std::move(pairs.file);
 }
 
+MainChains CopyChains(const MCMC& mc, int nSimu)
+{
+    MainChains chains;
+    const double* arrays[] = {mc.mean1.get(), mc.mean2.get(), mc.sd1.get(), mc.sd2.get(), mc.rho.get()};
+    for (std::size_t i = 0; i < chains.size(); ++i)
+        chains[i].assign(arrays[i] + 1, arrays[i] + 1 + nSimu);  // entry 0 is the start value
+    return chains;
+}
+
+std::array<const std::vector<double>*, 5> SortedDraws()
+{
+    return {&cmmn::smpl_mu1, &cmmn::smpl_mu2, &cmmn::smpl_sgm1, &cmmn::smpl_sgm2, &cmmn::smpl_rho};
+}
+
 // The block a density window appends when it opens at its default bandwidth;
 // false when the draws have no range to draw over.
 bool WriteDefaultDensity(LineSink& fout, Param p)
@@ -207,10 +267,15 @@ bool WriteDefaultDensity(LineSink& fout, Param p)
 
 }  // namespace
 
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const PlotWriter& plots)
 {
     std::string problem;
-    const auto options = ParseArgs(args, &problem);
+    auto options = ParseArgs(args, &problem);
+    if (options && !options->plots.empty() && !plots) {
+        options.reset();
+        problem = "--plots is not available here";
+    }
     if (!options) {
         err << "kestrane-batch: " << problem << "\n\n" << kBatchUsageText;
         return kBatchUsage;
@@ -243,6 +308,24 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
 
+    const bool summaryToStdout = options->summary == "-";
+    std::ofstream summaryFile;
+    if (!options->summary.empty() && !summaryToStdout) {
+        summaryFile.open(options->summary, std::ios::binary | std::ios::trunc);
+        if (!summaryFile) {
+            err << "The summary file \"" << AbsolutePath(options->summary) << "\" cannot be written.\n";
+            return kBatchWriteFailed;
+        }
+    }
+    if (!options->plots.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options->plots, ec);
+        if (!std::filesystem::is_directory(options->plots)) {
+            err << "The pictures folder \"" << AbsolutePath(options->plots) << "\" cannot be made.\n";
+            return kBatchWriteFailed;
+        }
+    }
+
     ReportWriter fout;
     std::string error;
     if (!fout.Create(reportPath, &error)) {
@@ -254,11 +337,21 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         DispMessage::SetViewFactory([] { return std::make_unique<TerminalProgress>(stderr); });
 
     bool drawsWritten = true;
+    const bool keepChains = !options->summary.empty() || !options->plots.empty();
+    MainChains chains;
+    RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0};
     WriteDataSections(fout, file);
-    TuneAndRun(fout, file, [&](const SamplerRun& run) {
+    const RunResult result = TuneAndRun(fout, file, [&](const SamplerRun& run) {
+        if (!run.main)
+            settings.tuningStreams.push_back(run.nJump);
+        else
+            settings.mainStream = run.nJump;
         if (run.main && csv.is_open())
             drawsWritten = WriteDraws(csv, run.sampler, run.nSimu);
+        if (run.main && keepChains)
+            chains = CopyChains(run.sampler, run.nSimu);
     });
+    settings.stages = result.stages;
     DispMessage::SetViewFactory({});
 
     std::vector<Param> windows{Param::Mu1};
@@ -276,7 +369,28 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "The draws file \"" << AbsolutePath(options->draws) << "\" could not be written completely.\n";
         return kBatchWriteFailed;
     }
-    out << reportPath << " was saved.\n";
+    if (!options->summary.empty()) {
+        const RunSummary summary = SummariseRun(chains, SortedDraws(), result, settings);
+        if (summaryToStdout && isatty(STDOUT_FILENO))
+            WriteSummaryTable(out, summary);
+        else
+            WriteSummaryCsv(summaryToStdout ? out : summaryFile, summary);
+        if (!summaryToStdout) {
+            summaryFile.flush();
+            if (!summaryFile) {
+                err << "The summary file \"" << AbsolutePath(options->summary)
+                    << "\" could not be written completely.\n";
+                return kBatchWriteFailed;
+            }
+        }
+    }
+    if (!options->plots.empty() &&
+        !plots({options->plots, options->plotWidth, options->plotHeight}, chains, &problem)) {
+        err << problem << "\n";
+        return kBatchWriteFailed;
+    }
+    // With the summary on standard output, that stream holds the summary alone.
+    (summaryToStdout ? err : out) << reportPath << " was saved.\n";
     return kBatchDone;
 }
 
