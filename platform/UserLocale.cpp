@@ -3,24 +3,41 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstdlib>
+
 namespace Kestrane {
 
-cmmn::NumberLocale SystemNumberLocale()
+std::string NumericLocaleName(const EnvironmentLookup& getenv)
 {
-    const QLocale system = QLocale::system();
-    cmmn::NumberLocale loc;
-    loc.name = system.name().toStdString();
-    if (system.language() == QLocale::C) {
-        loc.name = "C";
-        return loc;
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = getenv(variable);
+        if (value != nullptr && *value != '\0')
+            return value;
     }
-    loc.decimalPoint = system.decimalPoint().toStdString();
-    loc.minusSign = system.negativeSign().toStdString();
+    return "C";
+}
+
+cmmn::NumberLocale NumberLocaleNamed(const std::string& name)
+{
+    cmmn::NumberLocale loc;
+    if (name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0)
+        return loc;
+    const QLocale numeric(QString::fromStdString(name));
+    if (numeric.language() == QLocale::C)
+        return loc;
+    loc.name = numeric.name().toStdString();
+    loc.decimalPoint = numeric.decimalPoint().toStdString();
+    loc.minusSign = numeric.negativeSign().toStdString();
     if (loc.decimalPoint.empty())
         loc.decimalPoint = ".";
     if (loc.minusSign.empty())
         loc.minusSign = "-";
     return loc;
+}
+
+cmmn::NumberLocale SystemNumberLocale()
+{
+    return NumberLocaleNamed(NumericLocaleName([](const char* variable) { return std::getenv(variable); }));
 }
 
 void InstallSystemNumberLocale()

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,6 +115,12 @@ struct HostileCase {
     double firstX = 0;                         // x of the first pair when analysed
     cmmn::NumberLocale loc = kC;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const HostileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::function<std::string(Inputs&)> File(std::string bytes)
 {
