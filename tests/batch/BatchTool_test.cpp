@@ -123,6 +123,87 @@ TEST_F(BatchTest, DrawsFileHoldsTheMainChainInOrder)
     EXPECT_NE(bytes.find(expected), std::string::npos) << expected;
 }
 
+// The names on the buttons and in the CSV headers work as well as the
+// report's short ones.
+TEST_F(BatchTest, DensityTakesTheLongNames)
+{
+    const std::string shortNames = dir.File("short.txt"), longNames = dir.File("long.txt");
+    ASSERT_EQ(Batch({"--density", "sgm1,sgm2,rho", kExample, shortNames}).status, kBatchDone);
+    const Outcome o = Batch({"--density=sigma1,sigma2,rho", kExample, longNames});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    EXPECT_EQ(ReadBytes(longNames), ReadBytes(shortNames));
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream fieldsIn(line);
+        for (std::string field; std::getline(fieldsIn, field, ',');)
+            fields.push_back(field);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+// The summary is added around the analysis: the report and the draws stay
+// byte for byte as without it.
+TEST_F(BatchTest, SummaryLeavesReportAndDrawsAsTheyAre)
+{
+    const std::string plain = dir.File("plain.txt"), plainDraws = dir.File("plain.csv");
+    const std::string report = dir.File("r.txt"), draws = dir.File("d.csv"), summary = dir.File("s.csv");
+    ASSERT_EQ(Batch({"--draws", plainDraws, kExample, plain}).status, kBatchDone);
+    const Outcome o = Batch({"--summary", summary, "--draws", draws, kExample, report});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    EXPECT_EQ(o.out, report + " was saved.\n");
+    EXPECT_EQ(ReadBytes(report), ReadBytes(plain));
+    EXPECT_EQ(ReadBytes(draws), ReadBytes(plainDraws));
+
+    const auto rows = CsvRows(ReadBytes(summary));
+    ASSERT_EQ(rows.size(), 6u);
+    const std::vector<std::string>& header = rows[0];
+    const auto column = [&header](const std::string& name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    ASSERT_EQ(header.front(), "parameter");
+    const char* names[] = {"mu1", "mu2", "sigma1", "sigma2", "rho"};
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(names[i]);
+        const std::vector<std::string>& row = rows[i + 1];
+        ASSERT_EQ(row.size(), header.size());
+        EXPECT_EQ(row[0], names[i]);
+        EXPECT_EQ(row[column("generator")], "MRG32k3a");
+        EXPECT_EQ(row[column("main_iterations")], "100000");
+        EXPECT_EQ(row[column("tuning_streams")],
+                  "0-" + std::to_string(std::stoi(row[column("tuning_stages")]) - 1));
+        EXPECT_EQ(row[column("main_stream")], row[column("tuning_stages")]);
+        // The 100000 draws of the example carry thousands of independent ones.
+        EXPECT_GT(std::stod(row[column("ess_bulk")]), 1000);
+        EXPECT_LT(std::stod(row[column("ess_bulk")]), 100000);
+        EXPECT_LT(std::stod(row[column("rhat")]), 1.01);
+        EXPECT_LE(std::stod(row[column("hpd95_lower")]), std::stod(row[column("q50")]));
+    }
+    // The report's interval line of mu1 gives the same limits to five decimals.
+    char interval[96];
+    std::snprintf(interval, sizeof interval, "[%.5f, %.5f]", std::stod(rows[1][column("q2.5")]),
+                  std::stod(rows[1][column("q97.5")]));
+    EXPECT_NE(ReadBytes(report).find(interval), std::string::npos) << interval;
+}
+
+// Standard output that is not a terminal gets the CSV alone; the saved line
+// moves to the error stream.
+TEST_F(BatchTest, SummaryOnStandardOutput)
+{
+    const std::string report = dir.File("r.txt"), summary = dir.File("s.csv");
+    ASSERT_EQ(Batch({"--summary", summary, kExample, dir.File("other.txt")}).status, kBatchDone);
+    const Outcome o = Batch({"--summary", "-", kExample, report});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    EXPECT_EQ(o.out, ReadBytes(summary));
+    EXPECT_NE(o.err.find(report + " was saved."), std::string::npos);
+}
+
 TEST_F(BatchTest, RefusedFileWritesNothingAndKeepsAnExistingReport)
 {
     const std::string old = Utf8ToCp932("前回のレポート\r\n");
@@ -168,10 +249,18 @@ TEST_F(BatchTest, BadUsageExitsWithTwo)
         {"only-data.txt"},
         {"a", "b", "c"},
         {"--colour", "a", "b"},
-        {"--density", "sigma1", "a", "b"},
+        {"--density", "sigma3", "a", "b"},
         {"--density", "mu1,,rho", "a", "b"},
         {"a", "b", "--density"},
         {"a", "b", "--draws"},
+        {"a", "b", "--summary"},
+        {"--size", "640x480", "a", "b"},
+        {"--plots", "p", "--size", "640", "a", "b"},
+        {"--plots", "p", "--size", "0x480", "a", "b"},
+        {"--plots", "p", "--size", "640x480px", "a", "b"},
+        {"--plots", "p", "--size", "40000x480", "a", "b"},
+        // In-process without a picture writer.
+        {"--plots", "p", "a", "b"},
     };
     for (const auto& args : cases) {
         const Outcome o = Batch(args);
