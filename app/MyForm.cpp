@@ -309,9 +309,10 @@ void MyForm::FinishClose()
         std::string error;
         const bool closed = fout->Close(&error);
         fout.reset();
-        ShowMessageBox(this, closed
-                                 ? path + " was saved."
-                                 : path + " could not be saved completely: " + QString::fromStdString(error));
+        ShowMessageBox(
+            this, closed
+                      ? path + " was saved."
+                      : tr("%1 could not be saved completely: %2").arg(path, QString::fromStdString(error)));
     }
     done(QDialog::Accepted);
 }

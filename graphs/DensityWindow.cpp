@@ -218,10 +218,9 @@ std::optional<double> DensityWindow::ReadBandwidth(double range)
     const std::optional<double> h = cmmn::ParseNumber(text);
     if (h && std::isfinite(*h) && *h > 0)
         return h;
-    ShowMessageBox(this, ToQString("kw = \"" + text +
-                                   "\" is not a bandwidth. Enter a number greater than "
-                                   "zero, such as " +
-                                   DefaultBandwidthText(range) + ", and press ReDraw."));
+    ShowMessageBox(this, tr("kw = \"%1\" is not a bandwidth. Enter a number greater than zero, such as %2, "
+                            "and press ReDraw.")
+                             .arg(ToQString(text), ToQString(DefaultBandwidthText(range))));
     return std::nullopt;
 }
 
@@ -295,7 +294,7 @@ void DensityWindow::buttonSave_Click()
     if (writer.write(pictureBox1->Image()))
         ShowMessageBox(this, file + " was saved.");
     else
-        ShowMessageBox(this, file + " could not be saved: " + writer.errorString() + ".");
+        ShowMessageBox(this, tr("%1 could not be saved: %2.").arg(file, writer.errorString()));
 }
 
 void DensityWindow::buttonClose_Click()

@@ -112,6 +112,19 @@
     </message>
 </context>
 <context>
+    <name>Kestrane::DensityWindow</name>
+    <message>
+        <location filename="../graphs/DensityWindow.cpp" line="221" />
+        <source>kw = "%1" is not a bandwidth. Enter a number greater than zero, such as %2, and press ReDraw.</source>
+        <translation>kw = "%1" は平滑化の幅ではありません。%2 のように 0 より大きい数を入力して ReDraw を押してください。</translation>
+    </message>
+    <message>
+        <location filename="../graphs/DensityWindow.cpp" line="297" />
+        <source>%1 could not be saved: %2.</source>
+        <translation>%1 を保存できませんでした: %2。</translation>
+    </message>
+</context>
+<context>
     <name>Kestrane::DisplayCheck</name>
     <message>
         <location filename="../app/DisplayCheck.cpp" line="76" />
@@ -122,6 +135,14 @@
         <location filename="../app/DisplayCheck.cpp" line="81" />
         <source>kestrane: the display "%1" cannot be opened: no display server answers there, or it refuses this program. Start the program on a desktop, or use kestrane-batch DATA REPORT without a display.</source>
         <translation>kestrane: ディスプレイ "%1" を開けません。そこで応答するディスプレイサーバーがないか、このプログラムを拒否しています。デスクトップ上でプログラムを起動するか、ディスプレイなしで kestrane-batch DATA REPORT を使ってください。</translation>
+    </message>
+</context>
+<context>
+    <name>Kestrane::MyForm</name>
+    <message>
+        <location filename="../app/MyForm.cpp" line="334" />
+        <source>%1 could not be saved completely: %2</source>
+        <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
 </context>
 </TS>

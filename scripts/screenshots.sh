@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes PNG screenshots of the main window (during a run), the progress
-# window and the mu1 density window under a virtual X server, in the full
+# window and the mu1 density window, and of the open dialog and a refusal
+# under a Japanese messages locale, under a virtual X server, in the full
 # colour the screen shows (24-bit, as Qt grabs them; no palette reduction).
 #
 #   scripts/screenshots.sh                 pictures into out/screenshots/
@@ -15,7 +16,7 @@ folder="out/screenshots"
 case "${1:-}" in
   --update-docs) folder="docs" ;;
   -h | --help)
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
     exit 0
     ;;
   "") ;;
@@ -27,3 +28,6 @@ kestrane_build
 mkdir -p "$folder"
 xvfb-run --auto-servernum --server-args="-screen 0 1024x720x24 -dpi 96" \
   env QT_QPA_PLATFORM=xcb build/bin/kestrane-screenshots "$folder" examples/height-weight.txt
+# The open dialog and a refusal under a Japanese messages locale.
+xvfb-run --auto-servernum --server-args="-screen 0 1024x720x24 -dpi 96" \
+  env QT_QPA_PLATFORM=xcb LC_ALL=ja_JP.UTF-8 build/bin/kestrane-screenshots-ja "$folder"

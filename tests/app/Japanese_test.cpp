@@ -1,0 +1,149 @@
+// The desktop program under a Japanese messages locale (CTest runs this
+// binary with LC_ALL=ja_JP.UTF-8): Qt's own file dialog and the program's
+// refusals speak Japanese, while the fixed texts of the windows stay as they
+// are in every locale.
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+#include "tests/support/ModalDriver.h"
+#include "app/MyForm.h"
+#include "platform/Translations.h"
+#include "platform/UserLocale.h"
+#include "toolkit/Toolkit.h"
+
+using namespace Kestrane;
+using namespace Kestrane::testing;
+
+namespace {
+
+const QString kInputTitle = "入力データファイル名 ?";
+const QString kOutputTitle = "出力データファイル名 ?";
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// The texts of a file dialog's buttons and labels, by the names Qt gives them.
+QStringList FileDialogTexts(QWidget* dialog)
+{
+    QStringList texts;
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    texts << (buttons ? buttons->button(QDialogButtonBox::Open)->text() : "(no Open)");
+    texts << (buttons ? buttons->button(QDialogButtonBox::Cancel)->text() : "(no Cancel)");
+    for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+        auto* label = dialog->findChild<QLabel*>(name);
+        texts << (label ? label->text() : QString("(no %1)").arg(name));
+    }
+    return texts;
+}
+
+#define VERIFY_DRIVER(driver)                                                                                \
+    do {                                                                                                     \
+        QVERIFY2((driver).Failures().isEmpty(), qPrintable((driver).Failures().join("; ")));                 \
+        QVERIFY2((driver).Done(), qPrintable("still pending: " + (driver).Pending()));                       \
+    } while (false)
+
+}  // namespace
+
+class JapaneseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileDialogSpeaksJapaneseUnderItsOwnTitle();
+    void refusalsInJapanese_data();
+    void refusalsInJapanese();
+    void fixedTextsStay();
+};
+
+void JapaneseTest::fileDialogSpeaksJapaneseUnderItsOwnTitle()
+{
+    MyForm form;
+    form.show();
+    QStringList texts;
+    QString title;
+    ModalDriver driver;
+    driver.Modal(
+        "input dialog", [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+        [&](QWidget* w) {
+            texts = FileDialogTexts(w);
+            title = w->windowTitle();
+            static_cast<QDialog*>(w)->reject();
+        });
+    QTest::mouseClick(form.findChild<QPushButton*>("buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QCOMPARE(texts,
+             QStringList({"開く(&O)", "キャンセル", "アドレス:", "ファイル名(&N):", "ファイルの種類:"}));
+    QCOMPARE(title, kInputTitle);
+}
+
+void JapaneseTest::refusalsInJapanese_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("expected");  // after the path
+    QTest::newRow("table with one column of numbers")
+        << "pairs.csv" << QByteArray("name,x\na,1\nb,2\nc,3\n")
+        << "\": 数値の列が 1 列しかありません。x と y の 2 列が必要です。";
+    QTest::newRow("text in a table's column of numbers")
+        << "pairs.csv" << QByteArray("x,y\n1,2\n2,abc\n3,4\n")
+        << "\" の 3 行目: 列 \"y\" の \"abc\" は数値ではありません。";
+}
+
+void JapaneseTest::refusalsInJapanese()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, expected);
+    QTemporaryDir folder;
+    const QString input = folder.filePath(fileName);
+    const QString report = folder.filePath("report.txt");
+    WriteFile(input, data);
+    MyForm form;
+    form.show();
+    ModalDriver driver;
+    driver.AcceptFile(kInputTitle, input);
+    driver.AcceptFile(kOutputTitle, report);
+    driver.MessageBox("データファイル \"" + input + expected);
+    QTest::mouseClick(form.findChild<QPushButton*>("buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QVERIFY(!QFile::exists(report));
+}
+
+void JapaneseTest::fixedTextsStay()
+{
+    MyForm form;
+    form.show();
+    QCOMPARE(form.windowTitle(), QString("MyForm"));
+    QCOMPARE(form.findChild<QLabel*>("label1")->text(), QString("GOボタンをクリックして下さい"));
+    QStringList buttons;
+    for (const char* name :
+         {"buttonGO", "buttonClose", "buttonMu1", "buttonMu2", "buttonSgm1", "buttonSgm2", "buttonRho"})
+        buttons << form.findChild<QPushButton*>(name)->text();
+    QCOMPARE(buttons, QStringList({"GO", "Close", "mu1", "mu2", "sigma1", "sigma2", "rho"}));
+}
+
+int main(int argc, char* argv[])
+{
+    InstallSystemNumberLocale();
+    QApplication app(argc, argv);
+    InstallTranslations();
+    InstallToolkit();
+    if (!WantsJapaneseMessages()) {
+        std::fprintf(stderr, "Run this test under LC_ALL=ja_JP.UTF-8.\n");
+        return 1;
+    }
+    JapaneseTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "Japanese_test.moc"
