@@ -1,0 +1,201 @@
+#include "batch/PlotWriter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+#include "analysis/Density.h"
+#include "cmmn/Param.h"
+#include "graphs/DensityGeometry.h"
+#include "graphs/DensityWindows.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/Toolkit.h"
+
+using namespace Kestrane;
+using namespace Kestrane::testing;
+
+Q_DECLARE_METATYPE(Kestrane::Param)
+
+namespace {
+
+constexpr int kDraws = 4000;
+
+// The sample store's draws stand in for the chains: a trace only needs
+// some order of them.
+MainChains StoreChains()
+{
+    MainChains chains;
+    for (Param p : kParams)
+        chains[static_cast<std::size_t>(p)] = SampleArray(p);
+    return chains;
+}
+
+QString Named(const QTemporaryDir& folder, Param p, const char* extension)
+{
+    return folder.filePath(QString::fromStdString(std::string(LongName(p))) + "." + extension);
+}
+
+// What the density window's Save writes, through its dialog.
+QImage SavedByTheWindow(DensityWindow& graph, const QString& path)
+{
+    ModalDriver driver;
+    driver.AcceptFile(QString(), path);
+    driver.MessageBox(path + " was saved.");
+    QTest::mouseClick(graph.findChild<QPushButton*>("buttonSave"), Qt::LeftButton);
+    if (!driver.Failures().isEmpty() || !driver.Done())
+        return QImage();
+    return QImage(path);
+}
+
+struct SvgContent {
+    QStringList texts;
+    QList<int> polylines;  // the number of points of each
+    bool wellFormed = false;
+};
+
+SvgContent ReadSvg(const QString& path)
+{
+    QFile file(path);
+    SvgContent content;
+    if (!file.open(QIODevice::ReadOnly))
+        return content;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("text"))
+            content.texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        else if (xml.name() == QLatin1String("polyline"))
+            content.polylines << static_cast<int>(
+                xml.attributes().value("points").toString().split(' ', Qt::SkipEmptyParts).size());
+    }
+    content.wellFormed = !xml.hasError();
+    return content;
+}
+
+}  // namespace
+
+class PlotWriterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { FillSampleStore(kDraws); }
+
+    void pngIsTheWindowsBmp_data();
+    void pngIsTheWindowsBmp();
+    void defaultSizeIsTheWindowsPicture();
+    void svgKeepsTitleAsTextAndCurveAsOnePath();
+    void everyPictureIsWritten();
+    void unwritableFolderIsReported();
+};
+
+void PlotWriterTest::pngIsTheWindowsBmp_data()
+{
+    QTest::addColumn<Param>("param");
+    for (Param p : kParams)
+        QTest::newRow(LongName(p).data()) << p;
+}
+
+void PlotWriterTest::pngIsTheWindowsBmp()
+{
+    QFETCH(Param, param);
+    QTemporaryDir folder;
+    const std::unique_ptr<DensityWindow> graph = MakeDensityWindow(param);
+    graph->show();
+    const QImage bmp = SavedByTheWindow(*graph, folder.filePath("window.bmp"));
+    QVERIFY(!bmp.isNull());
+
+    std::string problem;
+    QVERIFY2(WritePlots({folder.path().toStdString(), graph->pw, graph->ph}, StoreChains(), &problem),
+             problem.c_str());
+    const QImage png(Named(folder, param, "png"));
+    QCOMPARE(png.size(), QSize(graph->pw, graph->ph));
+    const PixelRect frame = FrameRect(MakePlotFrame(graph->pw, graph->ph));
+    QVERIFY(IsBlack(png, frame.left, frame.top + frame.height / 2));
+    QVERIFY(IsBlack(png, frame.left + frame.width, frame.top + frame.height / 2));
+    QVERIFY(IsWhite(png, frame.left + 4, frame.top + 4));
+    QVERIFY(DarkPixels(png, frame.top + 3, frame.top + frame.height - 2) > 2 * frame.height);
+    QVERIFY(png.convertToFormat(QImage::Format_RGB32) == bmp.convertToFormat(QImage::Format_RGB32));
+    // The batch tool's own BMP is the window's, byte for byte.
+    QFile windowBmp(folder.filePath("window.bmp")), batchBmp(Named(folder, param, "bmp"));
+    QVERIFY(windowBmp.open(QIODevice::ReadOnly) && batchBmp.open(QIODevice::ReadOnly));
+    QVERIFY(windowBmp.readAll() == batchBmp.readAll());
+}
+
+void PlotWriterTest::defaultSizeIsTheWindowsPicture()
+{
+    QTemporaryDir folder;
+    std::string problem;
+    QVERIFY2(WritePlots({folder.path().toStdString(), 0, 0}, StoreChains(), &problem), problem.c_str());
+    for (Param p : kParams) {
+        const std::unique_ptr<DensityWindow> graph = MakeDensityWindow(p);
+        graph->show();
+        QCOMPARE(QImage(Named(folder, p, "png")).size(), QSize(graph->pw, graph->ph));
+        QCOMPARE(
+            QImage(folder.filePath(QString::fromStdString(std::string(LongName(p))) + "-trace.png")).size(),
+            QSize(graph->pw, graph->ph));
+    }
+}
+
+void PlotWriterTest::svgKeepsTitleAsTextAndCurveAsOnePath()
+{
+    QTemporaryDir folder;
+    std::string problem;
+    QVERIFY2(WritePlots({folder.path().toStdString(), 640, 480}, StoreChains(), &problem), problem.c_str());
+    const double h = *DefaultBandwidth(Param::Rho);
+    const DensityCurve curve = ComputeDensity(SampleArray(Param::Rho).data(), kDraws, h);
+    const SvgContent svg = ReadSvg(Named(folder, Param::Rho, "svg"));
+    QVERIFY(svg.wellFormed);
+    QVERIFY2(svg.texts.contains(QString::fromStdString(DensityTitle("Mod(rho) = ", curve))),
+             qPrintable(svg.texts.join(" | ")));
+    // The curve's 1001 points in one element; the three ticks are lines.
+    QCOMPARE(svg.polylines, QList<int>({kGridIntervals + 1, 2, 2, 2}));
+}
+
+void PlotWriterTest::everyPictureIsWritten()
+{
+    QTemporaryDir folder;
+    std::string problem;
+    QVERIFY2(WritePlots({folder.path().toStdString(), 320, 240}, StoreChains(), &problem), problem.c_str());
+    QStringList names{"overview.png", "overview.svg"};
+    for (Param p : kParams) {
+        const QString name = QString::fromStdString(std::string(LongName(p)));
+        names << name + ".bmp" << name + ".png" << name + ".svg" << name + "-trace.png"
+              << name + "-trace.svg";
+    }
+    for (const QString& name : names)
+        QVERIFY2(QFile(folder.filePath(name)).size() > 0, qPrintable(name));
+    QCOMPARE(QImage(folder.filePath("overview.png")).size(), QSize(5 * 160, 2 * 120));
+    const SvgContent trace = ReadSvg(folder.filePath("sigma1-trace.svg"));
+    QVERIFY(trace.wellFormed);
+    QCOMPARE(trace.polylines.size(), 1);
+    QVERIFY(trace.texts.contains(QString("sigma1: %1 iterations of the main run").arg(kDraws)));
+}
+
+void PlotWriterTest::unwritableFolderIsReported()
+{
+    QTemporaryDir folder;
+    const QString gone = folder.filePath("gone");
+    std::string problem;
+    QVERIFY(!WritePlots({gone.toStdString(), 320, 240}, StoreChains(), &problem));
+    QVERIFY2(problem.rfind("The picture \"" + gone.toStdString() + "/mu1.bmp\" cannot be written: ", 0) == 0,
+             problem.c_str());
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    InstallToolkit();
+    PlotWriterTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "PlotWriter_test.moc"
