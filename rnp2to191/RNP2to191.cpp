@@ -82,6 +82,12 @@ void JumpComponent(const Matrix3& T, std::int64_t p, int j, std::int64_t* hist)
     }
 }
 
+// Whether v lies in [0, m).
+bool IsResidue(std::int64_t v, std::int64_t m)
+{
+    return static_cast<std::uint64_t>(v) < static_cast<std::uint64_t>(m);
+}
+
 }  // namespace
 
 double sqr(double v)
@@ -149,13 +155,29 @@ double RNP2to191::uni()
 
     // Multipliers are below 2^21 and residues below 2^32, so each product
     // and difference stays below 2^53 in magnitude.
-    const std::int64_t y1 = DivModP(a12 * hist1[2] - a13n * hist1[3], p1);
+    const std::int64_t d1 = a12 * hist1[2] - a13n * hist1[3];
+    const std::int64_t d2 = a21 * hist2[1] - a23n * hist2[3];
+    std::int64_t y1, y2, z;
+    if (p1 == m1 && p2 == m2 && IsResidue(hist1[2], m1) && IsResidue(hist1[3], m1) &&
+        IsResidue(hist2[1], m2) && IsResidue(hist2[3], m2)) [[likely]] {
+        // The usual case: the moduli as set and the state residues. Adding
+        // a13n * m1 (a23n * m2) makes the difference positive and keeps it
+        // below 2^54, and the unsigned remainder by a compile-time modulus
+        // needs no division instruction: the same residue as DivModP.
+        // y1 - y2 lies in (-m2, m1), so one addition of m1 reduces it.
+        y1 = static_cast<std::int64_t>(static_cast<std::uint64_t>(d1 + a13n * m1) % std::uint64_t{m1});
+        y2 = static_cast<std::int64_t>(static_cast<std::uint64_t>(d2 + a23n * m2) % std::uint64_t{m2});
+        z = y1 - y2;
+        if (z < 0)
+            z += m1;
+    } else {
+        y1 = DivModP(d1, p1);
+        y2 = DivModP(d2, p2);
+        z = DivModP(y1 - y2, p1);
+    }
     hist1[0] = y1;
-    const std::int64_t y2 = DivModP(a21 * hist2[1] - a23n * hist2[3], p2);
     hist2[0] = y2;
-
     // The combination uses the first modulus; z lies in [0, p1).
-    const std::int64_t z = DivModP(y1 - y2, p1);
     if (z > 0)
         return norm * static_cast<double>(z);
     return valueAtZero;

@@ -53,6 +53,150 @@ void Update(rnp2to191::RNP2to191& rn, double* p, int i, double g, bool (*inSuppo
 
 }  // namespace
 
+// The current state of the chain with its LogL value and LogL's parts, for
+// the cached path. Each Try starts the candidate's parts from the current
+// ones, recomputes those its parameter enters and returns the candidate's
+// value; Accept makes the candidate current. Every value is the plain LogL
+// at the same five doubles bit for bit: the parts are pure functions of
+// their arguments, composed as LogL composes them, and a kept part's
+// arguments are the very doubles the plain call would pass. In particular an
+// accepted candidate's value is the current value afresh, since the new
+// state holds exactly the candidate that value was computed at.
+class CachedLogL {
+public:
+    CachedLogL(const SufficientStats& s, double mu1, double mu2, double sgm1, double sgm2, double r) : s_(s)
+    {
+        Parts& p = current_;
+        p.mu1 = mu1;
+        p.mu2 = mu2;
+        p.sgm1 = sgm1;
+        p.sgm2 = sgm2;
+        p.logSgm1 = logl::LogSgm1(s_, sgm1);
+        p.logSgm2 = logl::LogSgm2(s_, sgm2);
+        SetRho(p, r);
+        p.a = logl::LogTerms(p.logSgm1, p.logSgm2, p.logW);
+        p.s11 = sgm1 * sgm1;
+        p.s12 = sgm1 * sgm2;
+        p.s22 = sgm2 * sgm2;
+        p.A1 = logl::A1(s_, mu1);
+        p.A2 = logl::A2(s_, mu2);
+        p.B = logl::B(s_, mu1, mu2);
+        p.q1 = p.A1 / p.s11;
+        p.q2 = p.A2 / p.s22;
+        Compose(p);
+    }
+
+    double value() const { return current_.value; }
+    void Accept() { current_ = candidate_; }
+
+    double TryMu1(double c)
+    {
+        Parts& p = Start();
+        p.mu1 = c;
+        p.A1 = logl::A1(s_, c);
+        p.B = logl::B(s_, c, p.mu2);
+        p.q1 = p.A1 / p.s11;
+        return Compose(p);
+    }
+
+    double TryMu2(double c)
+    {
+        Parts& p = Start();
+        p.mu2 = c;
+        p.A2 = logl::A2(s_, c);
+        p.B = logl::B(s_, p.mu1, c);
+        p.q2 = p.A2 / p.s22;
+        return Compose(p);
+    }
+
+    double TrySgm1(double c)
+    {
+        Parts& p = Start();
+        p.sgm1 = c;
+        p.logSgm1 = logl::LogSgm1(s_, c);
+        p.a = logl::LogTerms(p.logSgm1, p.logSgm2, p.logW);
+        p.s11 = c * c;
+        p.s12 = c * p.sgm2;
+        p.q1 = p.A1 / p.s11;
+        return Compose(p);
+    }
+
+    double TrySgm2(double c)
+    {
+        Parts& p = Start();
+        p.sgm2 = c;
+        p.logSgm2 = logl::LogSgm2(s_, c);
+        p.a = logl::LogTerms(p.logSgm1, p.logSgm2, p.logW);
+        p.s22 = c * c;
+        p.s12 = p.sgm1 * c;
+        p.q2 = p.A2 / p.s22;
+        return Compose(p);
+    }
+
+    double TryRho(double c)
+    {
+        Parts& p = Start();
+        SetRho(p, c);
+        p.a = logl::LogTerms(p.logSgm1, p.logSgm2, p.logW);
+        return Compose(p);
+    }
+
+private:
+    // One state's arguments (rho only through its parts) and parts: the
+    // logarithm terms and their sum a, w * 2, r * 2, the products of the
+    // standard deviations, A1, A2, B, A1 / sgm1^2, A2 / sgm2^2, the value.
+    struct Parts {
+        double mu1, mu2, sgm1, sgm2;
+        double logSgm1, logSgm2, logW, a, w2, r2, s11, s12, s22;
+        double A1, A2, B, q1, q2, value;
+    };
+
+    Parts& Start()
+    {
+        candidate_ = current_;
+        return candidate_;
+    }
+    void SetRho(Parts& p, double r) const
+    {
+        const double w = logl::OneMinusR2(r);
+        p.logW = logl::LogW(s_, w);
+        p.w2 = w * 2;
+        p.r2 = r * 2;
+    }
+    static double Compose(Parts& p)
+    {
+        return p.value = logl::Compose(p.a, p.q1, (p.B * p.r2) / p.s12, p.q2, p.w2);
+    }
+
+    const SufficientStats& s_;
+    Parts current_{}, candidate_{};
+};
+
+namespace {
+
+// Update for the cached path: the same draws, support test and acceptance
+// rule as Update, with the current value kept instead of evaluated afresh.
+// tryAt(c) is the candidate's LogL.
+template <class TryAt>
+void UpdateCached(rnp2to191::RNP2to191& rn, double* p, int i, double g, bool (*inSupport)(double), int& acpt,
+                  CachedLogL& current, TryAt tryAt)
+{
+    const double c = rn.normalMS(p[i], g);
+    double r = 0;
+    if (inSupport(c))
+        r = Exp0(tryAt(c) - current.value());
+    const double u = rn.uni();
+    if (u < r) {
+        p[i + 1] = c;
+        ++acpt;
+        current.Accept();
+    } else {
+        p[i + 1] = p[i];
+    }
+}
+
+}  // namespace
+
 double sqr(double v)
 {
     return v * v;
@@ -65,7 +209,7 @@ double Exp0(double v)
     return std::exp(v);
 }
 
-MCMC::MCMC() = default;
+MCMC::MCMC(const ProgressViewFactory& views) : dmf(views ? views() : nullptr) {}
 
 MCMC::~MCMC()
 {
@@ -118,24 +262,62 @@ void MCMC::Init(int nJump, int vn, const double* const* vX, int vNSimu, double I
 // already updated in this iteration at i + 1 and the others at i.
 void MCMC::do_mcmc()
 {
+    Run(true);
+}
+
+void MCMC::do_mcmc_plain()
+{
+    Run(false);
+}
+
+// The cached path carries the current state's LogL from update to update:
+// each update's current state is the state after the previous update, and
+// the first one of an iteration sees the state after the last one of the
+// iteration before.
+void MCMC::Run(bool cached)
+{
+    CachedLogL current(stats, mean1[0], mean2[0], sd1[0], sd2[0], rho[0]);
     dmf.Show();
     for (int i = 0; i < NSimu; ++i) {
         if (i % progressEvery == 0)
             dmf.ShowMessage(" " + std::to_string(i) + "/" + std::to_string(NSimu), " ");
 
-        const int k = i + 1;
-        Update(*rn, mean1.get(), i, GenMuSgm1, Anywhere, acpt_mean1,
-               [&](double c) { return LogL(c, mean2[i], sd1[i], sd2[i], rho[i]); });
-        Update(*rn, mean2.get(), i, GenMuSgm2, Anywhere, acpt_mean2,
-               [&](double c) { return LogL(mean1[k], c, sd1[i], sd2[i], rho[i]); });
-        Update(*rn, sd1.get(), i, GenSDSgm1, Positive, acpt_sd1,
-               [&](double c) { return LogL(mean1[k], mean2[k], c, sd2[i], rho[i]); });
-        Update(*rn, sd2.get(), i, GenSDSgm2, Positive, acpt_sd2,
-               [&](double c) { return LogL(mean1[k], mean2[k], sd1[k], c, rho[i]); });
-        Update(*rn, rho.get(), i, GenRhoSgm, Correlation, acpt_rho,
-               [&](double c) { return LogL(mean1[k], mean2[k], sd1[k], sd2[k], c); });
+        if (cached)
+            CachedIteration(i, current);
+        else
+            PlainIteration(i);
     }
     dmf.Close();
+}
+
+void MCMC::CachedIteration(int i, CachedLogL& current)
+{
+    auto& g = *rn;
+    UpdateCached(g, mean1.get(), i, GenMuSgm1, Anywhere, acpt_mean1, current,
+                 [&](double c) { return current.TryMu1(c); });
+    UpdateCached(g, mean2.get(), i, GenMuSgm2, Anywhere, acpt_mean2, current,
+                 [&](double c) { return current.TryMu2(c); });
+    UpdateCached(g, sd1.get(), i, GenSDSgm1, Positive, acpt_sd1, current,
+                 [&](double c) { return current.TrySgm1(c); });
+    UpdateCached(g, sd2.get(), i, GenSDSgm2, Positive, acpt_sd2, current,
+                 [&](double c) { return current.TrySgm2(c); });
+    UpdateCached(g, rho.get(), i, GenRhoSgm, Correlation, acpt_rho, current,
+                 [&](double c) { return current.TryRho(c); });
+}
+
+void MCMC::PlainIteration(int i)
+{
+    const int k = i + 1;
+    Update(*rn, mean1.get(), i, GenMuSgm1, Anywhere, acpt_mean1,
+           [&](double c) { return LogL(c, mean2[i], sd1[i], sd2[i], rho[i]); });
+    Update(*rn, mean2.get(), i, GenMuSgm2, Anywhere, acpt_mean2,
+           [&](double c) { return LogL(mean1[k], c, sd1[i], sd2[i], rho[i]); });
+    Update(*rn, sd1.get(), i, GenSDSgm1, Positive, acpt_sd1,
+           [&](double c) { return LogL(mean1[k], mean2[k], c, sd2[i], rho[i]); });
+    Update(*rn, sd2.get(), i, GenSDSgm2, Positive, acpt_sd2,
+           [&](double c) { return LogL(mean1[k], mean2[k], sd1[k], c, rho[i]); });
+    Update(*rn, rho.get(), i, GenRhoSgm, Correlation, acpt_rho,
+           [&](double c) { return LogL(mean1[k], mean2[k], sd1[k], sd2[k], c); });
 }
 
 void MCMC::Clear()

@@ -2,7 +2,8 @@
 // bivariate normal distribution (mean1, mean2, sd1, sd2, rho), on the
 // likelihood alone over the support sd1 > 0, sd2 > 0, -1 < rho < 1.
 // A sampler serves one run: construct, Init, do_mcmc, read chains and counters.
-// It borrows the data set and owns its generator and its chain arrays.
+// It borrows the data set and owns its generator, its chain arrays and its
+// progress view, which it makes from the factory it is constructed with.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,8 @@ namespace Kestrane {
 double sqr(double v);
 // min(1, e^v): exactly 1 for v > 0 without evaluating exp; NaN stays NaN.
 double Exp0(double v);
+
+class CachedLogL;
 
 class MCMC {
     const double* const* X = nullptr;  // n rows of (x1, x2), borrowed
@@ -31,7 +34,9 @@ public:
     int acpt_mean1 = 0, acpt_mean2 = 0, acpt_sd1 = 0, acpt_sd2 = 0, acpt_rho = 0;
     DispMessage dmf;
 
-    MCMC();
+    // `views` makes the sampler's own progress view, handed to dmf; empty:
+    // the run shows no progress.
+    explicit MCMC(const ProgressViewFactory& views = {});
     ~MCMC();
     MCMC(const MCMC&) = delete;
     MCMC& operator=(const MCMC&) = delete;
@@ -39,7 +44,13 @@ public:
     void Init(int nJump, int vn, const double* const* vX, int vNSimu, double InitMean1, double InitMean2,
               double InitSD1, double InitSD2, double InitRho, double vGenMuSgm1, double vGenMuSgm2,
               double vGenSDSgm1, double vGenSDSgm2, double vGenRhoSgm);
+    // Runs the chain, keeping the current state's LogL and the parts of it
+    // an update leaves alone instead of evaluating them afresh.
     void do_mcmc();
+    // The same run by the plain evaluation: LogL afresh at the candidate and
+    // the current state of every update. The reference the cached run must
+    // equal bit for bit, chain and counters.
+    void do_mcmc_plain();
     void Clear();
 
     // Log-likelihood of the data without the constant -n ln(2 pi), from the
@@ -52,6 +63,11 @@ public:
 
     // The generator, for checking positions in the sequence (null before Init).
     const rnp2to191::RNP2to191* Generator() const { return rn.get(); }
+
+private:
+    void Run(bool cached);
+    void CachedIteration(int i, CachedLogL& current);
+    void PlainIteration(int i);
 };
 
 }  // namespace Kestrane

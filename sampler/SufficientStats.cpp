@@ -1,7 +1,5 @@
 #include "sampler/SufficientStats.h"
 
-#include <cmath>
-
 namespace Kestrane {
 
 SufficientStats ComputeSufficientStats(int n, const double* const* X)
@@ -24,16 +22,12 @@ SufficientStats ComputeSufficientStats(int n, const double* const* X)
 // the constant -n ln(2 pi) is left out.
 double LogL(const SufficientStats& s, double mu1, double mu2, double sgm1, double sgm2, double r)
 {
-    const double N = static_cast<double>(s.n);
-    double a = std::log(sgm1) * static_cast<double>(-s.n);
-    a = a - std::log(sgm2) * N;
-    const double w = 1 - r * r;
-    a = a - std::log(w) * (N * 0.5);
-    const double A1 = (s.ssumX1 - (mu1 * 2) * s.sumX1) + (mu1 * mu1) * N;
-    const double B = ((s.sumX1X2 - s.sumX2 * mu1) - s.sumX1 * mu2) + (N * mu1) * mu2;
-    const double A2 = (s.ssumX2 - (mu2 * 2) * s.sumX2) + (mu2 * mu2) * N;
-    const double Q = (A1 / (sgm1 * sgm1) - (B * (r * 2)) / (sgm1 * sgm2)) + A2 / (sgm2 * sgm2);
-    return a - Q / (w * 2);
+    const double w = logl::OneMinusR2(r);
+    const double a = logl::LogTerms(logl::LogSgm1(s, sgm1), logl::LogSgm2(s, sgm2), logl::LogW(s, w));
+    const double q1 = logl::A1(s, mu1) / (sgm1 * sgm1);
+    const double cross = (logl::B(s, mu1, mu2) * (r * 2)) / (sgm1 * sgm2);
+    const double q2 = logl::A2(s, mu2) / (sgm2 * sgm2);
+    return logl::Compose(a, q1, cross, q2, w * 2);
 }
 
 }  // namespace Kestrane

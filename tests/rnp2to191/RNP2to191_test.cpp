@@ -137,6 +137,48 @@ TEST(RNP2to191, CopyContinuesTheSameSequenceOnItsOwn)
     EXPECT_EQ(copy.uni(), next);
 }
 
+// The step with the moduli read from the state at run time, through the
+// public helper: the form the compile-time remainders must reproduce.
+double ReferenceStep(RNP2to191& g)
+{
+    for (std::int64_t* h : {g.hist1, g.hist2}) {
+        h[3] = h[2];
+        h[2] = h[1];
+        h[1] = h[0];
+    }
+    g.hist1[0] = RNP2to191::DivModP(1403580 * g.hist1[2] - 810728 * g.hist1[3], g.p1);
+    g.hist2[0] = RNP2to191::DivModP(527612 * g.hist2[1] - 1370589 * g.hist2[3], g.p2);
+    const std::int64_t z = RNP2to191::DivModP(g.hist1[0] - g.hist2[0], g.p1);
+    return z > 0 ? g.norm * static_cast<double>(z) : g.valueAtZero;
+}
+
+TEST(RNP2to191, StepEqualsTheRunTimeModulusStep)
+{
+    struct Row {
+        const char* name;
+        RNP2to191 start;
+        long long steps;
+    };
+    const std::int64_t top1 = 4294967086;  // largest residues
+    const std::int64_t top2 = 4294944442;
+    const Row rows[] = {
+        {"from the initial state", RNP2to191(), 3000000},
+        {"from the largest residues", WithState({top1, top1, top1}, {top2, top2, top2}), 100000},
+        {"from mixed extremes", WithState({0, top1, 1}, {top2, 0, 1}), 100000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RNP2to191 fast = row.start;
+        RNP2to191 reference = row.start;
+        long long differing = 0;
+        for (long long k = 0; k < row.steps; ++k) {
+            if (fast.uni() != ReferenceStep(reference) || !SamePosition(fast, reference))
+                ++differing;
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 // ---- Modular helpers ----
 
 TEST(RNP2to191, DivModP)

@@ -489,8 +489,8 @@ TEST(MCMC, ProgressEveryThousandIterationsBetweenShowAndClose)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("NSimu = " + std::to_string(row.NSimu));
-        Kestrane::testing::RecordingFactory recorder;
-        MCMC s;
+        Kestrane::testing::RecordingViews recorder;
+        MCMC s(recorder.Factory());
         s.dmf.SetMsg(row.prefix);
         RunArgs run;
         run.NSimu = row.NSimu;
@@ -501,6 +501,114 @@ TEST(MCMC, ProgressEveryThousandIterationsBetweenShowAndClose)
             expected.push_back("display [" + text + "] [ ]");
         expected.push_back("close");
         EXPECT_EQ(recorder.Calls(), expected);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The cached run against the plain run ----
+
+// A data set with the start values and widths a run on it would get: the
+// sample means, standard deviations and correlation, widths a tenth of the
+// standard deviations (0.05 for rho), as the first tuning stage has them.
+struct SideBySideCase {
+    std::string name;
+    std::vector<std::array<double, 2>> rows;
+    double rhoWidth = 0.05;
+    // Start values replaced after the summary, for runs outside the support.
+    double startSd1 = -1;
+};
+
+std::vector<std::array<double, 2>> CorrelatedPairs(int n, double r, double scale, int nJump)
+{
+    RNP2to191 g = JumpedGenerator(nJump);
+    std::vector<std::array<double, 2>> rows;
+    for (int k = 0; k < n; ++k) {
+        double z1 = 0, z2 = 0;
+        g.normalPair_r(z1, z2, r);
+        rows.push_back({scale * (3 + z1), scale * (-1 + 0.5 * z2)});
+    }
+    return rows;
+}
+
+RunArgs StartFromSummary(const DataSet& data, const SideBySideCase& c, int NSimu)
+{
+    const int n = data.n();
+    double m[2] = {0, 0}, sd[2] = {1, 1}, r = 0;
+    if (n > 1) {
+        for (const auto& row : data.rows())
+            for (int v = 0; v < 2; ++v)
+                m[v] += row[static_cast<std::size_t>(v)] / n;
+        double sxx = 0, syy = 0, sxy = 0;
+        for (const auto& row : data.rows()) {
+            sxx += (row[0] - m[0]) * (row[0] - m[0]);
+            syy += (row[1] - m[1]) * (row[1] - m[1]);
+            sxy += (row[0] - m[0]) * (row[1] - m[1]);
+        }
+        sd[0] = std::sqrt(sxx / (n - 1));
+        sd[1] = std::sqrt(syy / (n - 1));
+        r = sxy / std::sqrt(sxx * syy);
+    }
+    RunArgs run;
+    run.nJump = 2;
+    run.NSimu = NSimu;
+    run.start = {m[0], m[1], c.startSd1 >= 0 ? c.startSd1 : sd[0], sd[1], r};
+    run.width = {sd[0] * 0.1, sd[1] * 0.1, sd[0] * 0.1, sd[1] * 0.1, c.rhoWidth};
+    return run;
+}
+
+std::vector<SideBySideCase> SideBySideCases()
+{
+    std::vector<SideBySideCase> cases;
+    cases.push_back({"three pairs", {{1.2, 2.0}, {0.8, 1.5}, {2.5, 3.1}}});
+    cases.push_back({"no data", {}});
+    cases.push_back({"200 pairs", CorrelatedPairs(200, 0.5, 1, 0)});
+    cases.push_back({"100000 pairs", CorrelatedPairs(100000, 0.3, 1, 1)});
+    // Candidates of rho cross -1 and are refused.
+    cases.push_back({"rho near -0.9", CorrelatedPairs(40, -0.9, 1, 2), 0.2});
+    // Squares summed to about 1e307, just below the refusal of the data
+    // check: candidate values overflow to infinities and not-a-numbers.
+    cases.push_back({"near the overflow refusal", CorrelatedPairs(200, 0.4, 1.5e152, 3)});
+    // sd1 = 0: every log ratio is not a number, nothing is accepted.
+    cases.push_back({"start outside the support", CorrelatedPairs(50, 0.2, 1, 4), 0.05, 0});
+    return cases;
+}
+
+bool SameBits(const double* a, const double* b, int n)
+{
+    return std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(double)) == 0;
+}
+
+TEST(MCMC, CachedRunEqualsThePlainRunBitForBit)
+{
+    const int NSimu = 50000;
+    for (const SideBySideCase& c : SideBySideCases()) {
+        SCOPED_TRACE(c.name);
+        const DataSet data(c.rows);
+        const RunArgs run = StartFromSummary(data, c, NSimu);
+        MCMC cached;
+        MCMC plain;
+        InitSampler(cached, data, run);
+        InitSampler(plain, data, run);
+        cached.do_mcmc();
+        plain.do_mcmc_plain();
+        int accepted = 0;
+        for (int p = 0; p < 5; ++p) {
+            SCOPED_TRACE(p);
+            EXPECT_TRUE(SameBits(Chain(cached, p), Chain(plain, p), NSimu + 1));
+            EXPECT_EQ(Counter(cached, p), Counter(plain, p));
+            accepted += Counter(plain, p);
+        }
+        EXPECT_TRUE(SamePosition(*cached.Generator(), *plain.Generator()));
+        if (c.startSd1 == 0) {
+            EXPECT_EQ(accepted, 0);
+        } else {
+            // Both branches of the update are exercised.
+            EXPECT_GT(accepted, 0);
+            EXPECT_LT(accepted, 5 * NSimu);
+        }
     }
 }
 
