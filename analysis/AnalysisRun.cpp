@@ -42,16 +42,15 @@ ParamValues AcceptanceRates(const MCMC& mc, double divisor)
 
 // One sampler run from `start` with `w`; the sampler is returned for reading.
 std::unique_ptr<MCMC> RunSampler(const std::string& prefix, int nJump, const DataFile& file, int nSimu,
-                                 const ParamValues& start, const Widths& w,
-                                 const SamplerRunObserver& observer)
+                                 const ParamValues& start, const Widths& w, const RunHooks& hooks)
 {
-    auto mc = std::make_unique<MCMC>();
+    auto mc = std::make_unique<MCMC>(hooks.views);
     mc->dmf.SetMsg(prefix);
     mc->Init(nJump, file.data.n(), file.data.X(), nSimu, start.mu1, start.mu2, start.sgm1, start.sgm2,
              start.rho, w.GenMuSgm1, w.GenMuSgm2, w.GenSDSgm1, w.GenSDSgm2, w.GenRhoSgm);
     mc->do_mcmc();
-    if (observer)
-        observer(SamplerRun{*mc, nJump, nSimu, nSimu == kMainIterations});
+    if (hooks.observer)
+        hooks.observer(SamplerRun{*mc, nJump, nSimu, nSimu == kMainIterations});
     return mc;
 }
 
@@ -123,7 +122,14 @@ void WriteDataSections(LineSink& fout, const DataFile& file)
     report::WriteDataSummary(fout, s.m1, s.s1, s.m2, s.s2, s.r);
 }
 
-RunResult TuneAndRun(LineSink& fout, const DataFile& file, const SamplerRunObserver& observer)
+std::string StageLimitText(int stages)
+{
+    return "The analysis was stopped after " + std::to_string(stages) +
+           " tuning stages: the proposal widths did not settle. The report holds the stage blocks "
+           "written so far.";
+}
+
+RunResult TuneAndRun(LineSink& fout, const DataFile& file, const RunHooks& hooks)
 {
     const DataSummary& d = file.summary;
     ParamValues start{d.m1, d.m2, d.s1, d.s2, d.r};
@@ -132,12 +138,13 @@ RunResult TuneAndRun(LineSink& fout, const DataFile& file, const SamplerRunObser
     int stage = 0;
 
     // Tuning: until one stage leaves every width as it was. The data checks
-    // guarantee finite, in-support start values, so rates move and this ends.
+    // guarantee finite, in-support start values and sums that resolve the
+    // spread; the stage limit ends a run that still does not settle.
     for (;;) {
         ++stage;
         const double divisor = 10000.0;
         auto mc = RunSampler("Adaptive stage-" + std::to_string(stage), nJump, file, kStageIterations, start,
-                             w, observer);
+                             w, hooks);
         start = ChainMeans(*mc, kStageIterations, divisor);
         const ParamValues rates = AcceptanceRates(*mc, divisor);
         mc.reset();
@@ -150,8 +157,12 @@ RunResult TuneAndRun(LineSink& fout, const DataFile& file, const SamplerRunObser
         w.GenSDSgm2 *= scale_sgm(rates.sgm2, n_param);
         w.GenRhoSgm *= scale_sgm(rates.rho, n_param);
         report::WriteStageBlock(fout, start, rates, n_param);
+        if (hooks.stopRequested && hooks.stopRequested())
+            return RunResult{RunEnd::Stopped, stage, {}, {}, {}};
         if (n_param == 0)
             break;
+        if (stage >= hooks.maxStages)
+            return RunResult{RunEnd::StageLimit, stage, {}, {}, {}};
     }
 
     report::WriteMainRunStart(fout);
@@ -159,7 +170,7 @@ RunResult TuneAndRun(LineSink& fout, const DataFile& file, const SamplerRunObser
     result.stages = stage;
     {
         const double divisor = 100000.0;
-        auto mc = RunSampler("Main MCMC", nJump, file, kMainIterations, start, w, observer);
+        auto mc = RunSampler("Main MCMC", nJump, file, kMainIterations, start, w, hooks);
         result.means = ChainMeans(*mc, kMainIterations, divisor);
         result.rates = AcceptanceRates(*mc, divisor);
         report::WriteMainRunResult(fout, result.means, result.rates);

@@ -1,10 +1,12 @@
 // The analysis after the data phase: the report's data sections, the tuning
 // stages until every acceptance rate lies in [0.3, 0.5], the main run, the
-// sample store and the interval blocks. Toolkit-free; the progress of each
-// sampler run goes through its DispMessage view.
+// sample store and the interval blocks. Toolkit-free; the front end hands the
+// run what it takes part with (RunHooks): the maker of each sampler's
+// progress view, an observer of each sampler, and a request to stop.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "analysis/DataReader.h"
 #include "report/LineSink.h"
@@ -23,11 +25,22 @@ double scale_sgm(double acpt_r, int& ck);
 // Header section, data listing and data summary.
 void WriteDataSections(LineSink& fout, const DataFile& file);
 
+// No data set that settles needs anywhere near this many tuning stages; a
+// run that reaches it stops there, with its stage blocks in the report.
+inline constexpr int kMaxStages = 1000;
+
+enum class RunEnd {
+    Done,        // main run, sample store and interval blocks
+    Stopped,     // stopped by request at the end of a tuning stage
+    StageLimit,  // kMaxStages tuning stages without settling
+};
+
 struct RunResult {
+    RunEnd end = RunEnd::Done;
     int stages = 0;      // tuning stages run; also the main run's stream index
-    ParamValues means;   // posterior means of the main run
-    ParamValues rates;   // acceptance rates of the main run
-    ParamValues widths;  // tuned proposal widths
+    ParamValues means;   // posterior means of the main run (Done only)
+    ParamValues rates;   // acceptance rates of the main run (Done only)
+    ParamValues widths;  // tuned proposal widths (Done only)
 };
 
 // What an observer sees after each sampler run, before the sampler is
@@ -40,7 +53,25 @@ struct SamplerRun {
 };
 using SamplerRunObserver = std::function<void(const SamplerRun&)>;
 
-// Tuning stages, main run, sample store (filled and sorted), interval blocks.
-RunResult TuneAndRun(LineSink& fout, const DataFile& file, const SamplerRunObserver& observer = {});
+// What a front end lends a run; every member may be left empty.
+struct RunHooks {
+    // Makes the progress view of each sampler the run constructs (each
+    // sampler owns its view); empty: no progress is shown.
+    ProgressViewFactory views;
+    SamplerRunObserver observer;
+    // Asked after each tuning stage's block is written; true ends the run
+    // there (RunEnd::Stopped). The main run, once begun, is not stopped.
+    std::function<bool()> stopRequested;
+    // Tuning stages after which a run that has not settled ends there
+    // (RunEnd::StageLimit); only tests lower it.
+    int maxStages = kMaxStages;
+};
+
+// The message of a run that ended at kMaxStages, for both programs.
+std::string StageLimitText(int stages);
+
+// Tuning stages, main run, sample store (filled and sorted), interval blocks;
+// a stopped run or one at the stage limit writes no main run.
+RunResult TuneAndRun(LineSink& fout, const DataFile& file, const RunHooks& hooks = {});
 
 }  // namespace Kestrane

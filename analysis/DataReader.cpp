@@ -179,6 +179,10 @@ bool AllEqual(const DataSet& data, int k)
 
 }  // namespace
 
+// 2^26: a mean this many standard deviations from zero leaves the spread
+// below the last bit of the raw sums of squares.
+constexpr double kUnresolvedOffset = 0x1p26;
+
 DataError DataFileRefusal(const std::string& path, int line, const std::string& what)
 {
     return Refusal(path, line, what);
@@ -218,6 +222,22 @@ std::optional<DataError> CheckSummary(const std::string& path, const DataSet& da
         return Refusal(path, 0,
                        "the values are too large: their sums of squares overflow, so the "
                        "likelihood cannot be computed.");
+    }
+    // Where a variable's mean is 2^26 or more standard deviations from zero,
+    // its squared deviations lie below 2^-52 of its squares: the raw sums the
+    // likelihood works from keep no bit of the spread, and the tuning stages
+    // wander without settling or settle on a meaningless spread.
+    const double means[2] = {sum.m1, sum.m2};
+    for (int k = 0; k < 2; ++k) {
+        if (std::fabs(means[k]) >= kUnresolvedOffset * sds[k]) {
+            return Refusal(path, 0,
+                           std::string("the values of the ") + names[k] +
+                               " variable are very large compared with their spread (their mean is "
+                               "67108864 or more times their standard deviation), so the sums of "
+                               "squares the likelihood is computed from cannot resolve the spread. "
+                               "Subtract a constant close to the mean from every value of the " +
+                               names[k] + " variable and analyse the differences.");
+        }
     }
     return std::nullopt;
 }

@@ -3,8 +3,6 @@
 #include <QLabel>
 #include <QString>
 
-#include <memory>
-
 #include "toolkit/Toolkit.h"
 
 namespace Kestrane {
@@ -56,11 +54,6 @@ void DispMessageWindow::Display(const std::string& line1, const std::string& lin
     SetAutoSizeText(*label1, QString::fromStdString(line1));
     SetAutoSizeText(*label2, QString::fromStdString(line2));
     RepaintAndDoEvents(*this);
-}
-
-void InstallDispMessageWindow()
-{
-    DispMessage::SetViewFactory([] { return std::make_unique<DispMessageWindow>(); });
 }
 
 }  // namespace Kestrane

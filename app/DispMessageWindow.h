@@ -1,7 +1,8 @@
 // The progress window of a sampler run: a small modeless window without
 // owner titled "DispMessage" with two lines of text. The core DispMessage
 // keeps the message prefix and the texts; this window is its view on the
-// desktop, created hidden for each sampler and released with it.
+// desktop, made hidden for each sampler by the factory the main window hands
+// to the analysis run, and released with the sampler.
 #pragma once
 
 #include <QWidget>
@@ -35,8 +36,5 @@ private:
     QLabel* label2 = nullptr;
     QObject* components = nullptr;
 };
-
-// Makes every later DispMessage show itself in a DispMessageWindow.
-void InstallDispMessageWindow();
 
 }  // namespace Kestrane

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "analysis/AnalysisRun.h"
+#include "app/DispMessageWindow.h"
 #include "analysis/TableReader.h"
 #include "app/ColumnDialog.h"
 #include "platform/Translations.h"
@@ -52,10 +53,21 @@ private:
     int& busy_;
 };
 
+// Each sampler run shows its progress in a DispMessageWindow of its own.
+RunHooks WindowHooks()
+{
+    RunHooks hooks;
+    hooks.views = [] { return std::make_unique<DispMessageWindow>(); };
+    return hooks;
+}
+
 }  // namespace
 
-MyForm::MyForm(QWidget* parent) : QDialog(parent)
+MyForm::MyForm(QWidget* parent) : MyForm(WindowHooks(), parent) {}
+
+MyForm::MyForm(RunHooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::move(hooks))
 {
+    hooks_.stopRequested = [this] { return closeRequested_; };
     InitializeComponent();
 }
 
@@ -145,9 +157,16 @@ void MyForm::buttonGO_Click()
         const BusyScope busy(busy_);
         ShowRunning();
         WriteDataSections(*fout, *file);
-        TuneAndRun(*fout, *file);
+        // A close request made during a tuning stage ends the run at the
+        // end of that stage; one made during the main run waits for it.
+        const RunResult run = TuneAndRun(*fout, *file, hooks_);
         file.reset();
-        if (!closeRequested_) {
+        if (run.end == RunEnd::StageLimit) {
+            // Nothing is left to show: the report keeps its stage blocks and
+            // is closed as Close closes it.
+            ShowMessageBox(this, QString::fromStdString(StageLimitText(run.stages)));
+            closeRequested_ = true;
+        } else if (!closeRequested_) {
             ShowFinished();
             OpenGraph<GraphMu1>();
         }

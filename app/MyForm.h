@@ -14,6 +14,7 @@
 
 #include "analysis/DataReader.h"
 #include "report/TextFile.h"
+#include "analysis/AnalysisRun.h"
 
 class QLabel;
 class QPushButton;
@@ -27,7 +28,13 @@ class MyForm : public QDialog {
     Q_OBJECT
 
 public:
+    // Each sampler run of the analysis shows its progress in a
+    // DispMessageWindow of its own.
     explicit MyForm(QWidget* parent = nullptr);
+    // The analysis run gets `hooks`: each sampler's progress view from
+    // hooks.views, and hooks.maxStages; a close request is the window's own
+    // stop request, whatever hooks.stopRequested holds.
+    explicit MyForm(RunHooks hooks, QWidget* parent = nullptr);
     ~MyForm() override;
 
     // Field pos of a data line; the reading itself is shared with the batch tool.
@@ -85,6 +92,7 @@ private:
     QPushButton* buttonRho = nullptr;
     QObject* components = nullptr;
     std::unique_ptr<ReportWriter> fout;
+    RunHooks hooks_;
 
     bool loaded_ = false;
     int busy_ = 0;  // an analysis or a density window is running

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/DispMessageWindow.h"
 #include "app/DisplayCheck.h"
 #include "app/MyForm.h"
 #include "toolkit/Toolkit.h"
@@ -22,7 +21,6 @@ int main(int argc, char* argv[])
         return Kestrane::kNoDisplayExit;
     }
     Kestrane::InstallToolkit();
-    Kestrane::InstallDispMessageWindow();
 
     Kestrane::MyForm form;
     form.exec();

@@ -17,6 +17,7 @@
 #include "analysis/TableReader.h"
 #include "platform/Translations.h"
 #include "batch/RunSummary.h"
+#include "batch/DrawsFile.h"
 #include "batch/TerminalProgress.h"
 #include "cmmn/cmmn.h"
 #include "report/TextFile.h"
@@ -47,7 +48,8 @@ const char* const kBatchUsageText =
     "                  windows' maximised picture size)\n"
     "  --help          show this text\n"
     "\n"
-    "Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written.\n";
+    "Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,\n"
+    "4 the tuning stages did not settle (the report holds their blocks).\n";
 
 namespace {
 
@@ -206,7 +208,7 @@ void AppendRoundTrip(std::string& line, double v)
     line.append(buf, r.ptr);
 }
 
-bool WriteDraws(std::ofstream& csv, const MCMC& mc, int nSimu)
+bool WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
 {
     csv << "mu1,mu2,sigma1,sigma2,rho\n";
     std::string line;
@@ -291,6 +293,12 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << DataErrorText(*clash) << "\n";
         return kBatchRefused;
     }
+    if (!options->draws.empty()) {
+        if (const auto clash = DrawsPathClash(AbsolutePath(options->draws), dataPath, reportPath)) {
+            err << *clash << "\n";
+            return kBatchRefused;
+        }
+    }
 
     auto read = ReadData(*options, dataPath, err);
     if (auto* refused = std::get_if<DataError>(&read)) {
@@ -299,13 +307,14 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     const DataFile& file = std::get<DataFile>(read);
 
-    std::ofstream csv;
-    if (!options->draws.empty()) {
-        csv.open(options->draws, std::ios::binary | std::ios::trunc);
-        if (!csv) {
-            err << "The draws file \"" << AbsolutePath(options->draws) << "\" cannot be written.\n";
-            return kBatchWriteFailed;
-        }
+    // Written under a temporary name until the run has succeeded, so that a
+    // report that cannot be created leaves an existing draws file alone.
+    DrawsFile draws;
+    std::string drawsError;
+    if (!options->draws.empty() && !draws.Open(options->draws, &drawsError)) {
+        err << "The draws file \"" << AbsolutePath(options->draws) << "\" cannot be written: " << drawsError
+            << ".\n";
+        return kBatchWriteFailed;
     }
 
     const bool summaryToStdout = options->summary == "-";
@@ -333,26 +342,33 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kBatchWriteFailed;
     }
 
+    RunHooks hooks;
     if (isatty(STDERR_FILENO))
-        DispMessage::SetViewFactory([] { return std::make_unique<TerminalProgress>(stderr); });
+        hooks.views = [] { return std::make_unique<TerminalProgress>(stderr); };
 
     bool drawsWritten = true;
     const bool keepChains = !options->summary.empty() || !options->plots.empty();
     MainChains chains;
     RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0};
     WriteDataSections(fout, file);
-    const RunResult result = TuneAndRun(fout, file, [&](const SamplerRun& run) {
+    hooks.observer = [&](const SamplerRun& run) {
         if (!run.main)
             settings.tuningStreams.push_back(run.nJump);
         else
             settings.mainStream = run.nJump;
-        if (run.main && csv.is_open())
-            drawsWritten = WriteDraws(csv, run.sampler, run.nSimu);
+        if (run.main && draws.IsOpen())
+            drawsWritten = WriteDraws(draws.Stream(), run.sampler, run.nSimu);
         if (run.main && keepChains)
             chains = CopyChains(run.sampler, run.nSimu);
-    });
+    };
+    const RunResult result = TuneAndRun(fout, file, hooks);
     settings.stages = result.stages;
-    DispMessage::SetViewFactory({});
+    if (result.end == RunEnd::StageLimit) {
+        err << StageLimitText(result.stages) << "\n";
+        if (!fout.Close(&error))
+            err << error << "\n";
+        return kBatchStageLimit;
+    }
 
     std::vector<Param> windows{Param::Mu1};
     windows.insert(windows.end(), options->densities.begin(), options->densities.end());
@@ -365,7 +381,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << error << "\n";
         return kBatchWriteFailed;
     }
-    if (!drawsWritten) {
+    if (draws.IsOpen() && !(drawsWritten && draws.Commit())) {
         err << "The draws file \"" << AbsolutePath(options->draws) << "\" could not be written completely.\n";
         return kBatchWriteFailed;
     }

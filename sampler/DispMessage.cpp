@@ -4,23 +4,7 @@
 
 namespace Kestrane {
 
-namespace {
-
-// Held in a function so that a factory installed during static
-// initialisation of another unit is never overwritten by this one's.
-ProgressViewFactory& ViewFactory()
-{
-    static ProgressViewFactory factory;
-    return factory;
-}
-
-}  // namespace
-
-DispMessage::DispMessage()
-{
-    if (const ProgressViewFactory& factory = ViewFactory())
-        view_ = factory();
-}
+DispMessage::DispMessage(std::unique_ptr<ProgressView> view) : view_(std::move(view)) {}
 
 DispMessage::~DispMessage() = default;
 
@@ -47,11 +31,6 @@ void DispMessage::Close()
 {
     if (view_)
         view_->Close();
-}
-
-void DispMessage::SetViewFactory(ProgressViewFactory factory)
-{
-    ViewFactory() = std::move(factory);
 }
 
 }  // namespace Kestrane

@@ -1,7 +1,7 @@
 // DispMessage: the progress display of one sampler run. It keeps the message
-// prefix and the two texts; where they appear is up to a pluggable view: the
-// desktop program's progress window, the batch tool's terminal line, or
-// nothing at all (tests, and any program that installs no view).
+// prefix and the two texts; where they appear is up to the view it is given
+// and owns: the desktop program's progress window, the batch tool's terminal
+// line, or nothing at all (tests, and any run given no view).
 #pragma once
 
 #include <functional>
@@ -20,12 +20,14 @@ public:
     virtual void Display(const std::string& line1, const std::string& line2) = 0;
 };
 
+// Makes the view of one sampler run; a front end hands one to the analysis
+// run, which calls it once per sampler. An empty factory means no view.
 using ProgressViewFactory = std::function<std::unique_ptr<ProgressView>()>;
 
 class DispMessage {
 public:
-    // Creates its view, hidden, from the installed factory (none: no view).
-    DispMessage();
+    // Takes over `view`, hidden until Show; null: the texts are kept only.
+    explicit DispMessage(std::unique_ptr<ProgressView> view = nullptr);
     ~DispMessage();
     DispMessage(const DispMessage&) = delete;
     DispMessage& operator=(const DispMessage&) = delete;
@@ -39,9 +41,6 @@ public:
 
     const std::string& Text1() const { return text1_; }
     const std::string& Text2() const { return text2_; }
-
-    // The factory every later DispMessage uses; an empty one means no view.
-    static void SetViewFactory(ProgressViewFactory factory);
 
     std::string msg;
 

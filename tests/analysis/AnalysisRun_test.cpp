@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cmmn/cmmn.h"
 #include "report/Report.h"
+#include "tests/sampler/RecordingView.h"
 #include "tests/support/LinesSink.h"
 #include "tests/support/TempDir.h"
 
@@ -67,10 +69,12 @@ TEST(TuneAndRun, WritesStagesMainRunAndIntervalsWithOwnStreams)
     const DataFile file = SmallFile();
     LinesSink out;
     std::vector<std::pair<int, int>> runs;  // (nJump, nSimu)
-    const RunResult result = TuneAndRun(out, file, [&](const SamplerRun& run) {
+    RunHooks hooks;
+    hooks.observer = [&](const SamplerRun& run) {
         runs.emplace_back(run.nJump, run.nSimu);
         EXPECT_EQ(run.main, run.nSimu == kMainIterations);
-    });
+    };
+    const RunResult result = TuneAndRun(out, file, hooks);
 
     // Stream indices 0, 1, ... for the stages, then the stage count for the main run.
     ASSERT_GE(result.stages, 1);
@@ -120,6 +124,140 @@ TEST(TuneAndRun, SameInputGivesTheSameLines)
     TuneAndRun(b, file);
     EXPECT_EQ(a.lines, b.lines);
     EXPECT_EQ(first, cmmn::smpl_rho);
+}
+
+// The lines of a whole run up to the end of tuning stage `stage`'s block.
+std::vector<std::string> UpToStage(const std::vector<std::string>& lines, int stage)
+{
+    int seen = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind("n_param = ", 0) == 0 && ++seen == stage)
+            return {lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(i) + 1};
+    return {"(no stage " + std::to_string(stage) + ")"};
+}
+
+// The small file needs a few stages; a limit below that ends the run after
+// exactly that many, a limit at it changes nothing.
+TEST(TuneAndRun, StageLimitEndsOnlyARunThatHasNotSettled)
+{
+    const DataFile file = SmallFile();
+    LinesSink whole;
+    const int settling = TuneAndRun(whole, file).stages;
+    ASSERT_GE(settling, 2);
+    const struct {
+        int limit;
+        RunEnd end;
+        int stages;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {1, RunEnd::StageLimit, 1, UpToStage(whole.lines, 1)},
+        {settling - 1, RunEnd::StageLimit, settling - 1, UpToStage(whole.lines, settling - 1)},
+        {settling, RunEnd::Done, settling, whole.lines},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("limit " + std::to_string(row.limit));
+        RunHooks hooks;
+        hooks.maxStages = row.limit;
+        LinesSink out;
+        const RunResult result = TuneAndRun(out, file, hooks);
+        EXPECT_EQ(result.end, row.end);
+        EXPECT_EQ(result.stages, row.stages);
+        EXPECT_EQ(out.lines, row.lines);
+    }
+}
+
+// Asked once after each stage's block; a yes ends the run there, also after
+// the stage that settles, before the main run.
+TEST(TuneAndRun, StopRequestEndsTheRunAfterTheCurrentStage)
+{
+    const DataFile file = SmallFile();
+    LinesSink whole;
+    const int settling = TuneAndRun(whole, file).stages;
+    for (int stopAt : {1, settling}) {
+        SCOPED_TRACE("stop at stage " + std::to_string(stopAt));
+        int asked = 0;
+        RunHooks hooks;
+        hooks.stopRequested = [&asked, stopAt] { return ++asked == stopAt; };
+        LinesSink out;
+        const RunResult result = TuneAndRun(out, file, hooks);
+        EXPECT_EQ(result.end, RunEnd::Stopped);
+        EXPECT_EQ(result.stages, stopAt);
+        EXPECT_EQ(asked, stopAt);
+        EXPECT_EQ(out.lines, UpToStage(whole.lines, stopAt));
+    }
+}
+
+TEST(TuneAndRun, EachSamplerShowsInAViewOfItsOwnFromTheHooks)
+{
+    testing::RecordingViews recorder;
+    RunHooks hooks;
+    hooks.views = recorder.Factory();
+    LinesSink out;
+    const RunResult result = TuneAndRun(out, SmallFile(), hooks);
+    std::vector<std::string> firstLines;
+    for (const std::string& call : recorder.Calls())
+        if (call.find("  0/") != std::string::npos)
+            firstLines.push_back(call);
+    std::vector<std::string> expected;
+    for (int stage = 1; stage <= result.stages; ++stage)
+        expected.push_back("display [Adaptive stage-" + std::to_string(stage) + ":  0/10000] [ ]");
+    expected.push_back("display [Main MCMC:  0/100000] [ ]");
+    EXPECT_EQ(firstLines, expected);
+    EXPECT_EQ(std::count(recorder.Calls().begin(), recorder.Calls().end(), "show"), result.stages + 1);
+    EXPECT_EQ(std::count(recorder.Calls().begin(), recorder.Calls().end(), "close"), result.stages + 1);
+}
+
+// Ten pairs whose first variable lies `offset` from zero (second: `offset2`),
+// with small whole-number deviations, so the spread is the same at every
+// offset below 2^53.
+DataFile OffsetFile(double offset, double offset2)
+{
+    const double dxy[10][2] = {{-2, 1},  {-1, 0.5}, {-3, -3.5}, {3, 2.5},   {0, 3},
+                               {-2, -4}, {3, 0.5},  {-2, -2},   {-1, -3.5}, {2, 4}};
+    DataFile file{"/data/offset.txt", DataSet(10), {}};
+    for (int i = 0; i < 10; ++i) {
+        file.data.row(i)[0] = offset + dxy[i][0];
+        file.data.row(i)[1] = offset2 + dxy[i][1];
+    }
+    file.summary = Summarise(file.data);
+    return file;
+}
+
+std::string OffsetRefusal(const char* variable)
+{
+    return std::string("The data file \"/data/offset.txt\": the values of the ") + variable +
+           " variable are very large compared with their spread (their mean is 67108864 or more times "
+           "their standard deviation), so the sums of squares the likelihood is computed from cannot "
+           "resolve the spread. Subtract a constant close to the mean from every value of the " +
+           variable + " variable and analyse the differences.";
+}
+
+// The refusal starts where a mean reaches 2^26 standard deviations
+// (148551804 here; the spread of the first variable is 2.2136...); just
+// below it the data still settle, as they did before the refusal existed.
+TEST(CheckSummary, MeansOf2To26StandardDeviationsAreRefused)
+{
+    const struct {
+        const char* name;
+        double offset, offset2;
+        std::string refusal;  // empty: accepted
+    } rows[] = {
+        {"first variable just below", 148551800, 0, ""},
+        {"first variable just above", 148551804, 0, OffsetRefusal("first")},
+        {"second variable far above", 0, 1e12, OffsetRefusal("second")},
+        {"both moderate", 1e6, 1e6, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const DataFile file = OffsetFile(row.offset, row.offset2);
+        const std::optional<DataError> refused = CheckSummary(file.path, file.data, file.summary);
+        EXPECT_EQ(refused ? refused->message : "", row.refusal);
+        if (row.refusal.empty()) {
+            LinesSink out;
+            const RunResult result = TuneAndRun(out, file);
+            EXPECT_EQ(result.end, RunEnd::Done);
+        }
+    }
 }
 
 TEST(WriteDataSections, HeaderListingAndSummary)

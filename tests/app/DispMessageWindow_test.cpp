@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <string>
 
 #include "toolkit/Toolkit.h"
@@ -14,15 +15,12 @@ using namespace Kestrane;
 
 namespace {
 
-// The progress window a DispMessage created, found among the top-level
-// windows, since the core keeps its view to itself.
-QWidget* ProgressWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<DispMessageWindow*>(w) != nullptr)
-            return w;
-    return nullptr;
-}
+// A DispMessage on a progress window; `window` is kept for looking at it,
+// since the DispMessage owns it.
+struct Shown {
+    DispMessageWindow* window = new DispMessageWindow;
+    DispMessage dmf{std::unique_ptr<ProgressView>(window)};
+};
 
 QString LabelText(QWidget* window, const char* name)
 {
@@ -35,7 +33,6 @@ class DispMessageWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallDispMessageWindow(); }
     void createdHiddenWithItsTitleAndTexts();
     void showMessage_data();
     void showMessage();
@@ -44,9 +41,9 @@ private slots:
 
 void DispMessageWindowTest::createdHiddenWithItsTitleAndTexts()
 {
-    DispMessage dmf;
-    QWidget* window = ProgressWindow();
-    QVERIFY(window != nullptr);
+    Shown shown;
+    DispMessage& dmf = shown.dmf;
+    QWidget* window = shown.window;
     QCOMPARE(window->windowTitle(), QString("DispMessage"));
     QVERIFY(window->parentWidget() == nullptr);
     QVERIFY(!window->isVisible());
@@ -84,8 +81,9 @@ void DispMessageWindowTest::showMessage()
     QFETCH(QString, s);
     QFETCH(QString, later);
     QFETCH(QString, line1);
-    DispMessage dmf;
-    QWidget* window = ProgressWindow();
+    Shown shown;
+    DispMessage& dmf = shown.dmf;
+    QWidget* window = shown.window;
     dmf.Show();
     for (const QString& prefix : prefixes)
         dmf.SetMsg(prefix.toStdString());
@@ -102,7 +100,8 @@ void DispMessageWindowTest::showMessage()
 // A click on the main window during a run is handled inside the report.
 void DispMessageWindowTest::displayHandlesPendingEvents()
 {
-    DispMessage dmf;
+    Shown shown;
+    DispMessage& dmf = shown.dmf;
     dmf.Show();
     bool handled = false;
     QTimer::singleShot(0, this, [&handled] { handled = true; });

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -14,6 +15,10 @@
 #include <QTest>
 
 #include <variant>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "tests/app/ProgressRecorder.h"
 #include "tests/support/ModalDriver.h"
@@ -105,14 +110,49 @@ int StageCount(const QByteArray& report)
     return int(report.count("n_param = "));
 }
 
-// The progress entries of a run of `stages` tuning stages and the main run,
-// with the main window in `state` at every display.
-QStringList RunEntries(int stages, const QString& state)
+// The report up to the end of tuning stage `stage`'s block.
+QByteArray UpToStage(const QByteArray& report, int stage)
+{
+    qsizetype at = -1;
+    for (int k = 0; k < stage; ++k)
+        at = report.indexOf("n_param = ", at + 1);
+    return at < 0 ? QByteArray("(no stage " + QByteArray::number(stage) + ")")
+                  : report.left(report.indexOf("\r\n", at) + 2);
+}
+
+// The progress entries of a run of `stages` tuning stages and, unless it
+// stopped after them, the main run, with the main window in `state` at
+// every display.
+QStringList RunEntries(int stages, const QString& state, bool mainRun = true)
 {
     QStringList entries;
     for (int stage = 1; stage <= stages; ++stage)
         entries << ProgressRecorder::SamplerRun("Adaptive stage-" + QString::number(stage), 10000, state);
-    return entries << ProgressRecorder::SamplerRun("Main MCMC", 100000, state);
+    if (mainRun)
+        entries << ProgressRecorder::SamplerRun("Main MCMC", 100000, state);
+    return entries;
+}
+
+// A run whose samplers show their progress in the recorder's windows.
+RunHooks Hooks(const ProgressRecorder& recorder, int maxStages = kMaxStages)
+{
+    RunHooks hooks;
+    hooks.views = recorder.Factory();
+    hooks.maxStages = maxStages;
+    return hooks;
+}
+
+// The report holds `bytes` and no writer holds it any more (the writer keeps
+// an exclusive lock on the file while it is open).
+QString SavedAs(const QString& path, const QByteArray& bytes)
+{
+    if (ReadAll(path) != bytes)
+        return "the file does not hold the expected bytes";
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    const bool released = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return released ? QString() : QString("the file is still open");
 }
 
 // Every display after the one whose first line is `line1` shows the main
@@ -126,23 +166,25 @@ QStringList StateChangesAfter(QStringList entries, const QString& line1, const Q
     return entries;
 }
 
-// Puts the recording windows behind every sampler of the scope.
-class RecordedViews {
-public:
-    explicit RecordedViews(const ProgressRecorder& recorder)
-    {
-        DispMessage::SetViewFactory(recorder.Factory());
-    }
-    ~RecordedViews() { InstallDispMessageWindow(); }
-    RecordedViews(const RecordedViews&) = delete;
-    RecordedViews& operator=(const RecordedViews&) = delete;
-};
-
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
+}
+
+// Expects the message " was saved." for `path` and, when it shows, the file
+// written whole and closed.
+void ExpectSaved(ModalDriver& driver, const QString& path, const QByteArray& bytes)
+{
+    driver.Modal(
+        "message \"" + path + " was saved.\"", [](QWidget* w) { return !MessageText(w).isEmpty(); },
+        [&driver, path, bytes](QWidget* w) {
+            driver.Check(MessageText(w) == path + " was saved.", "message " + MessageText(w));
+            const QString saved = SavedAs(path, bytes);
+            driver.Check(saved.isEmpty(), "at \"was saved.\": " + saved);
+            static_cast<QDialog*>(w)->accept();
+        });
 }
 
 #define VERIFY_DRIVER(driver)                                                                                \
@@ -170,6 +212,7 @@ private slots:
     void wholeFlow();
     void closeDuringRun_data();
     void closeDuringRun();
+    void stageLimit();
 };
 
 void MyFormTest::startState()
@@ -203,10 +246,15 @@ void MyFormTest::cancelInEitherDialog()
     MyForm form;
     form.show();
     ModalDriver driver;
+    // The open dialog offers tables and any file too; the report is text.
     const auto emptyName = [&driver](QWidget* w) {
         driver.Check(FileNameBoxText(w).isEmpty(), "file name box: " + FileNameBoxText(w));
-        driver.Check(qobject_cast<QFileDialog*>(w)->nameFilters() == QStringList{"Text File (*.txt)"},
-                     "filter");
+        const QStringList filters = qobject_cast<QFileDialog*>(w)->nameFilters();
+        const QStringList expected =
+            w->windowTitle() == kInputTitle
+                ? QStringList{"Text File (*.txt)", "CSV File (*.csv *.tsv)", "All Files (*)"}
+                : QStringList{"Text File (*.txt)"};
+        driver.Check(filters == expected, "filters " + filters.join(", "));
     };
     if (inputChosen) {
         driver.AcceptFile(kInputTitle, Example(), emptyName);
@@ -363,11 +411,12 @@ void MyFormTest::wholeFlow()
     QTemporaryDir folder;
     const QString report = folder.filePath("report.txt");
     const QString picture = folder.filePath("mu1.bmp");
-    MyForm form;
-    form.show();
     const QString running = "01 00000 " + kRunningLabel;
-    ProgressRecorder progress([&form] { return State(form); });
-    const RecordedViews views(progress);
+    MyForm* shownForm = nullptr;
+    ProgressRecorder progress([&shownForm] { return State(*shownForm); });
+    MyForm form(Hooks(progress));
+    shownForm = &form;
+    form.show();
 
     ModalDriver driver;
     driver.AcceptFile(kInputTitle, Example());
@@ -382,7 +431,13 @@ void MyFormTest::wholeFlow()
             QTest::mouseClick(Button(*w, "buttonClose"), Qt::LeftButton);
         });
     driver.AcceptFile(QString(), picture);
-    driver.MessageBox(picture + " was saved.");
+    driver.Modal(
+        "picture saved", [](QWidget* w) { return !MessageText(w).isEmpty(); },
+        [&driver, picture](QWidget* w) {
+            driver.Check(MessageText(w) == picture + " was saved.", "message " + MessageText(w));
+            driver.Check(!QImage(picture).isNull(), "no picture in the file at \"was saved.\"");
+            static_cast<QDialog*>(w)->accept();
+        });
     QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
     VERIFY_DRIVER(driver);
     QCOMPARE(State(form), "01 11111 " + kFinishedLabel);
@@ -395,6 +450,7 @@ void MyFormTest::wholeFlow()
     QTest::mouseClick(Button(form, "buttonMu2"), Qt::LeftButton);
     VERIFY_DRIVER(second);
 
+    const QByteArray expected = BatchReport(folder.path(), "mu1,mu1,mu2");
     ModalDriver closing;
     closing.Modal(
         "saved message", [](QWidget* w) { return !MessageText(w).isEmpty(); },
@@ -402,12 +458,13 @@ void MyFormTest::wholeFlow()
             closing.Check(form.isVisible(), "the window closed before the message was dismissed");
             closing.Check(!Button(form, "buttonClose")->isEnabled(), "Close still enabled");
             closing.Check(MessageText(w) == report + " was saved.", "message " + MessageText(w));
+            const QString saved = SavedAs(report, expected);
+            closing.Check(saved.isEmpty(), "at \"was saved.\": " + saved);
             static_cast<QDialog*>(w)->accept();
         });
     QTest::mouseClick(Button(form, "buttonClose"), Qt::LeftButton);
     VERIFY_DRIVER(closing);
     QVERIFY(!form.isVisible());
-    const QByteArray expected = BatchReport(folder.path(), "mu1,mu1,mu2");
     QCOMPARE(ReadAll(report), expected);
     QCOMPARE(progress.Entries(), RunEntries(StageCount(expected), running));
 }
@@ -415,24 +472,35 @@ void MyFormTest::wholeFlow()
 void MyFormTest::closeDuringRun_data()
 {
     QTest::addColumn<bool>("titleBar");
-    QTest::newRow("Close button") << false;
-    QTest::newRow("title bar") << true;
+    QTest::addColumn<QString>("turn");   // the display at which Close is asked for
+    QTest::addColumn<int>("lastStage");  // the stage the run stops after; 0: none
+    QTest::newRow("main run, Close button") << false << "Main MCMC:  0/100000" << 0;
+    QTest::newRow("main run, title bar") << true << "Main MCMC:  0/100000" << 0;
+    QTest::newRow("first stage, Close button") << false << "Adaptive stage-1:  0/10000" << 1;
+    QTest::newRow("third stage, title bar") << true << "Adaptive stage-3:  9000/10000" << 3;
+    // The example settles in its fourth stage; the main run still does not start.
+    QTest::newRow("settling stage") << false << "Adaptive stage-4:  5000/10000" << 4;
 }
 
-// The request is kept until the run has written its interval blocks; no
-// density window opens; then the report is closed with its message.
+// A request during the main run is kept until the run has written its
+// interval blocks; one during a tuning stage ends the run at the end of that
+// stage. No density window opens; the report is closed with its message.
 void MyFormTest::closeDuringRun()
 {
     QFETCH(bool, titleBar);
+    QFETCH(QString, turn);
+    QFETCH(int, lastStage);
     QTemporaryDir folder;
     const QString report = folder.filePath("report.txt");
-    MyForm form;
-    form.show();
+    const QByteArray batch = BatchReport(folder.path(), "");
+    const QByteArray expected = lastStage == 0 ? WithoutLastDensityBlock(batch) : UpToStage(batch, lastStage);
     const QString running = "01 00000 " + kRunningLabel;
     const QString closing = "00 00000 " + kRunningLabel;
-    const QString turn = "Main MCMC:  0/100000";
-    ProgressRecorder progress([&form] { return State(form); });
-    const RecordedViews views(progress);
+    MyForm* shownForm = nullptr;
+    ProgressRecorder progress([&shownForm] { return State(*shownForm); });
+    MyForm form(Hooks(progress));
+    shownForm = &form;
+    form.show();
     bool visibleAfterRequest = false;
     QString stateAfterRequest;
     progress.At(turn, [&](QWidget*) {
@@ -447,16 +515,41 @@ void MyFormTest::closeDuringRun()
     ModalDriver driver;
     driver.AcceptFile(kInputTitle, Example());
     driver.AcceptFile(kOutputTitle, report);
-    driver.MessageBox(report + " was saved.");
+    ExpectSaved(driver, report, expected);
     QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
     VERIFY_DRIVER(driver);
     QVERIFY2(visibleAfterRequest, "closed in the middle of the run");
     QCOMPARE(stateAfterRequest, closing);
     QVERIFY(!form.isVisible());
-    const QByteArray expected = WithoutLastDensityBlock(BatchReport(folder.path(), ""));
     QCOMPARE(ReadAll(report), expected);
-    QCOMPARE(progress.Entries(),
-             StateChangesAfter(RunEntries(StageCount(expected), running), turn, running, closing));
+    const QStringList entries =
+        lastStage == 0 ? RunEntries(StageCount(expected), running) : RunEntries(lastStage, running, false);
+    QCOMPARE(progress.Entries(), StateChangesAfter(entries, turn, running, closing));
+}
+
+// A run that does not settle within the stage limit says so, keeps the
+// stage blocks written, closes the report with its message and ends.
+void MyFormTest::stageLimit()
+{
+    QTemporaryDir folder;
+    const QString report = folder.filePath("report.txt");
+    const QByteArray expected = UpToStage(BatchReport(folder.path(), ""), 3);
+    MyForm* shownForm = nullptr;
+    ProgressRecorder progress([&shownForm] { return State(*shownForm); });
+    MyForm form(Hooks(progress, 3));  // the example settles in its fourth stage
+    shownForm = &form;
+    form.show();
+
+    ModalDriver driver;
+    driver.AcceptFile(kInputTitle, Example());
+    driver.AcceptFile(kOutputTitle, report);
+    driver.MessageBox(QString::fromStdString(StageLimitText(3)));
+    ExpectSaved(driver, report, expected);
+    QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(ReadAll(report), expected);
+    QCOMPARE(progress.Entries(), RunEntries(3, "01 00000 " + kRunningLabel, false));
 }
 
 int main(int argc, char* argv[])
@@ -464,7 +557,6 @@ int main(int argc, char* argv[])
     InstallSystemNumberLocale();
     QApplication app(argc, argv);
     InstallToolkit();
-    InstallDispMessageWindow();
     MyFormTest test;
     return QTest::qExec(&test, argc, argv);
 }

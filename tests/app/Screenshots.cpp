@@ -59,13 +59,14 @@ int main(int argc, char* argv[])
     const QString data = QFileInfo(argv[2]).absoluteFilePath();
     QTemporaryDir scratch;
 
-    MyForm form;
+    ProgressRecorder progress([] { return QString(); });
+    RunHooks hooks;
+    hooks.views = progress.Factory();
+    MyForm form(hooks);
     form.move(40, 40);
     form.show();
     bool ok = true;
     ModalDriver driver;
-    ProgressRecorder progress([] { return QString(); });
-    DispMessage::SetViewFactory(progress.Factory());
     // The main run, once it has passed 30000 iterations.
     progress.At("Main MCMC:  30000/100000", [&](QWidget* window) {
         window->move(form.x() + form.width() + 30, form.y() + 60);

@@ -8,7 +8,7 @@ namespace {
 
 using Kestrane::DispMessage;
 using Kestrane::testing::CallLog;
-using Kestrane::testing::RecordingFactory;
+using Kestrane::testing::RecordingViews;
 
 TEST(DispMessage, NewWindowHasEmptyPrefixAndDesignTexts)
 {
@@ -34,8 +34,8 @@ TEST(DispMessage, FirstLineIsPrefixThenTextAndSecondLineTheFreeText)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        RecordingFactory recorder;
-        DispMessage dm;
+        RecordingViews recorder;
+        DispMessage dm(recorder.View());
         if (row.prefix)
             dm.SetMsg(row.prefix);
         dm.ShowMessage(row.s, row.s2);
@@ -47,8 +47,8 @@ TEST(DispMessage, FirstLineIsPrefixThenTextAndSecondLineTheFreeText)
 
 TEST(DispMessage, SecondPrefixReplacesTheFirstAndShowsOnlyAtTheNextMessage)
 {
-    RecordingFactory recorder;
-    DispMessage dm;
+    RecordingViews recorder;
+    DispMessage dm(recorder.View());
     dm.SetMsg("Adaptive stage-1");
     dm.ShowMessage("a", "b");
     dm.SetMsg("Adaptive stage-2");
@@ -61,26 +61,26 @@ TEST(DispMessage, SecondPrefixReplacesTheFirstAndShowsOnlyAtTheNextMessage)
 
 TEST(DispMessage, ShowAndCloseReachTheViewInOrder)
 {
-    RecordingFactory recorder;
-    DispMessage dm;
+    RecordingViews recorder;
+    DispMessage dm(recorder.View());
     dm.Show();
     dm.ShowMessage("x", "y");
     dm.Close();
     EXPECT_EQ(recorder.Calls(), (CallLog{"show", "display [x] [y]", "close"}));
 }
 
-TEST(DispMessage, EachWindowGetsItsOwnViewFromTheFactory)
+TEST(DispMessage, EachWindowShowsInItsOwnView)
 {
-    RecordingFactory recorder;
-    DispMessage first;
-    DispMessage second;
+    RecordingViews recorder;
+    DispMessage first(recorder.View());
+    DispMessage second(recorder.View());
     first.SetMsg("one");
     second.ShowMessage("two", "");
     first.ShowMessage("x", "");
     EXPECT_EQ(recorder.Calls(), (CallLog{"display [two] []", "display [one: x] []"}));
 }
 
-TEST(DispMessage, WithoutFactoryTextsAreKeptAndNothingFails)
+TEST(DispMessage, WithoutViewTextsAreKeptAndNothingFails)
 {
     DispMessage dm;
     dm.Show();

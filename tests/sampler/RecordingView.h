@@ -1,6 +1,5 @@
 // A progress view for tests: it writes every call it receives, in order,
-// into a shared log, and an installer that puts it behind every
-// DispMessage created while the installer lives.
+// into a shared log, and a maker of such views that all write to one log.
 #pragma once
 
 #include <memory>
@@ -28,16 +27,15 @@ private:
     std::shared_ptr<CallLog> log_;
 };
 
-// Installs the recording factory; removes every factory when it goes.
-class RecordingFactory {
+// One log for every view it makes: hand View() to one DispMessage, or
+// Factory() to a sampler or a run.
+class RecordingViews {
 public:
-    RecordingFactory()
+    std::unique_ptr<ProgressView> View() const { return std::make_unique<RecordingView>(log_); }
+    ProgressViewFactory Factory() const
     {
-        DispMessage::SetViewFactory([log = log_] { return std::make_unique<RecordingView>(log); });
+        return [log = log_] { return std::make_unique<RecordingView>(log); };
     }
-    ~RecordingFactory() { DispMessage::SetViewFactory({}); }
-    RecordingFactory(const RecordingFactory&) = delete;
-    RecordingFactory& operator=(const RecordingFactory&) = delete;
 
     const CallLog& Calls() const { return *log_; }
 
