@@ -24,7 +24,8 @@
 
 namespace Kestrane {
 
-const char* const kBatchUsageText =
+const char* const kBatchUsageText = KESTRANE_TRANSLATE_NOOP(
+    "kestrane-batch",
     "usage: kestrane-batch [--density LIST] [--draws FILE] DATA REPORT\n"
     "\n"
     "Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution\n"
@@ -49,9 +50,17 @@ const char* const kBatchUsageText =
     "  --help          show this text\n"
     "\n"
     "Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,\n"
-    "4 the tuning stages did not settle (the report holds their blocks).\n";
+    "4 the tuning stages did not settle (the report holds their blocks).\n");
 
 namespace {
+
+// One of the tool's own messages in the user's language, its places %1 ...
+// filled with `values`; `english` is marked for the catalogue where it is
+// written.
+std::string Say(const char* english, const std::vector<std::string>& values = {})
+{
+    return FillForm(Translated("kestrane-batch", english), values);
+}
 
 struct Options {
     std::vector<Param> densities;
@@ -106,7 +115,8 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::stri
             if (a != option)
                 return false;
             if (i + 1 >= args.size()) {
-                *problem = std::string(option) + " needs a value";
+                *problem =
+                    Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "%1 needs a value"), {std::string(option)});
                 return true;
             }
             value = args[++i];
@@ -128,7 +138,10 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::stri
                 const auto p = ParamNamed(name);
                 if (!p) {
                     *problem =
-                        "unknown parameter \"" + name + "\" in --density (use mu1, mu2, sigma1, sigma2, rho)";
+                        Say(KESTRANE_TRANSLATE_NOOP(
+                                "kestrane-batch",
+                                "unknown parameter \"%1\" in --density (use mu1, mu2, sigma1, sigma2, rho)"),
+                            {name});
                     return std::nullopt;
                 }
                 o.densities.push_back(*p);
@@ -140,7 +153,10 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::stri
             if (!problem->empty())
                 return std::nullopt;
             if (value != "marker" && value != "table") {
-                *problem = "unknown format \"" + value + "\" in --format (use marker or table)";
+                *problem =
+                    Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                                "unknown format \"%1\" in --format (use marker or table)"),
+                        {value});
                 return std::nullopt;
             }
             o.format = value == "table" ? DataFormat::Table : DataFormat::Marker;
@@ -164,28 +180,34 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::stri
             if (!problem->empty())
                 return std::nullopt;
             if (!ParseSize(value, &o.plotWidth, &o.plotHeight)) {
-                *problem = "--size needs WIDTHxHEIGHT in pixels, such as 800x600, not \"" + value + "\"";
+                *problem = Say(
+                    KESTRANE_TRANSLATE_NOOP(
+                        "kestrane-batch", "--size needs WIDTHxHEIGHT in pixels, such as 800x600, not \"%1\""),
+                    {value});
                 return std::nullopt;
             }
         } else {
-            *problem = "unknown option " + a;
+            *problem = Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "unknown option %1"), {a});
             return std::nullopt;
         }
     }
     if (o.help)
         return o;
     if (files.size() != 2) {
-        *problem = files.size() < 2 ? "DATA and REPORT are needed" : "too many arguments";
+        *problem = files.size() < 2
+                       ? Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "DATA and REPORT are needed"))
+                       : Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "too many arguments"));
         return std::nullopt;
     }
     o.data = files[0];
     o.report = files[1];
     if (o.plotWidth > 0 && o.plots.empty()) {
-        *problem = "--size applies to --plots only";
+        *problem = Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--size applies to --plots only"));
         return std::nullopt;
     }
     if (!o.columns.empty() && o.format.value_or(FormatOfPath(o.data)) != DataFormat::Table) {
-        *problem = "--columns applies to a table only (a .csv or .tsv file, or --format table)";
+        *problem = Say(KESTRANE_TRANSLATE_NOOP(
+            "kestrane-batch", "--columns applies to a table only (a .csv or .tsv file, or --format table)"));
         return std::nullopt;
     }
     return o;
@@ -276,14 +298,14 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     auto options = ParseArgs(args, &problem);
     if (options && !options->plots.empty() && !plots) {
         options.reset();
-        problem = "--plots is not available here";
+        problem = Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--plots is not available here"));
     }
     if (!options) {
-        err << "kestrane-batch: " << problem << "\n\n" << kBatchUsageText;
+        err << "kestrane-batch: " << problem << "\n\n" << Say(kBatchUsageText);
         return kBatchUsage;
     }
     if (options->help) {
-        out << kBatchUsageText;
+        out << Say(kBatchUsageText);
         return kBatchDone;
     }
 
@@ -312,8 +334,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     DrawsFile draws;
     std::string drawsError;
     if (!options->draws.empty() && !draws.Open(options->draws, &drawsError)) {
-        err << "The draws file \"" << AbsolutePath(options->draws) << "\" cannot be written: " << drawsError
-            << ".\n";
+        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The draws file \"%1\" cannot be written: %2."),
+                   {AbsolutePath(options->draws), drawsError})
+            << "\n";
         return kBatchWriteFailed;
     }
 
@@ -322,7 +345,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!options->summary.empty() && !summaryToStdout) {
         summaryFile.open(options->summary, std::ios::binary | std::ios::trunc);
         if (!summaryFile) {
-            err << "The summary file \"" << AbsolutePath(options->summary) << "\" cannot be written.\n";
+            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                               "The summary file \"%1\" cannot be written."),
+                       {AbsolutePath(options->summary)})
+                << "\n";
             return kBatchWriteFailed;
         }
     }
@@ -330,7 +356,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         std::error_code ec;
         std::filesystem::create_directories(options->plots, ec);
         if (!std::filesystem::is_directory(options->plots)) {
-            err << "The pictures folder \"" << AbsolutePath(options->plots) << "\" cannot be made.\n";
+            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                               "The pictures folder \"%1\" cannot be made."),
+                       {AbsolutePath(options->plots)})
+                << "\n";
             return kBatchWriteFailed;
         }
     }
@@ -374,7 +403,11 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     windows.insert(windows.end(), options->densities.begin(), options->densities.end());
     for (Param p : windows) {
         if (!WriteDefaultDensity(fout, p))
-            err << "The draws of " << ShortName(p) << " do not vary; no density block was written for it.\n";
+            err << Say(KESTRANE_TRANSLATE_NOOP(
+                           "kestrane-batch",
+                           "The draws of %1 do not vary; no density block was written for it."),
+                       {std::string(ShortName(p))})
+                << "\n";
     }
 
     if (!fout.Close(&error)) {
@@ -382,7 +415,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kBatchWriteFailed;
     }
     if (draws.IsOpen() && !(drawsWritten && draws.Commit())) {
-        err << "The draws file \"" << AbsolutePath(options->draws) << "\" could not be written completely.\n";
+        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The draws file \"%1\" could not be written completely."),
+                   {AbsolutePath(options->draws)})
+            << "\n";
         return kBatchWriteFailed;
     }
     if (!options->summary.empty()) {
@@ -394,8 +430,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (!summaryToStdout) {
             summaryFile.flush();
             if (!summaryFile) {
-                err << "The summary file \"" << AbsolutePath(options->summary)
-                    << "\" could not be written completely.\n";
+                err << Say(KESTRANE_TRANSLATE_NOOP(
+                               "kestrane-batch", "The summary file \"%1\" could not be written completely."),
+                           {AbsolutePath(options->summary)})
+                    << "\n";
                 return kBatchWriteFailed;
             }
         }

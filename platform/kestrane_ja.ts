@@ -145,4 +145,144 @@
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
 </context>
+<context>
+    <name>kestrane-batch</name>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="27" />
+        <source>usage: kestrane-batch [--density LIST] [--draws FILE] DATA REPORT
+
+Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
+from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
+replacing a file of that name. The report ends with the density block of mu1.
+
+  --format F      read DATA as marker text (marker) or as a CSV or TSV table
+                  (table); by default a name ending in .csv or .tsv is a table
+  --columns X,Y   the table's columns of x and y, by header name or 1-based
+                  number; by default its first two columns of numbers
+  --density LIST  append one density block per name, in order, at the default
+                  bandwidth; LIST is comma-separated names of mu1, mu2,
+                  sigma1 (or sgm1), sigma2 (or sgm2) and rho
+  --draws FILE    also write the main run's draws in chain order as CSV
+  --summary FILE  also write the main run's diagnostics (ESS, R-hat, MCSE,
+                  shortest 95% interval) and settings as CSV; with -, to
+                  standard output, as a table with a verdict on a terminal
+  --plots DIR     also draw the five density pictures as BMP, PNG and SVG,
+                  a trace per parameter and an overview into the folder DIR
+  --size WxH      the pictures' size in pixels (default: the density
+                  windows' maximised picture size)
+  --help          show this text
+
+Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
+4 the tuning stages did not settle (the report holds their blocks).
+</source>
+        <translation>使い方: kestrane-batch [--density LIST] [--draws FILE] DATA REPORT
+
+DATA の組から 2 変量正規分布の mu1、mu2、sigma1、sigma2、rho を推定し、
+結果を REPORT（コードページ 932、CR LF）に書き出します。同じ名前のファイルは
+置き換えます。結果ファイルは mu1 の密度ブロックで終わります。
+
+  --format F      DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
+                  （table）として読みます。既定では .csv または .tsv で終わる
+                  名前のファイルが表です
+  --columns X,Y   表の x と y の列を、見出しの名前か 1 から数えた番号で指定
+                  します。既定では最初の 2 つの数値の列です
+  --density LIST  名前ごとに密度ブロックを既定の幅で順に追加します。LIST は
+                  mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
+                  の名前をコンマで区切ったものです
+  --draws FILE    本計算の抽出値をチェーンの順に CSV でも書き出します
+  --summary FILE  本計算の診断（ESS、R-hat、MCSE、最短 95% 区間）と設定を
+                  CSV でも書き出します。- なら標準出力に、端末では判定付きの
+                  表として書きます
+  --plots DIR     5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
+                  概観とともにフォルダー DIR にも描きます
+  --size WxH      図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
+                  図の大きさ）
+  --help          この説明を表示します
+
+終了ステータス: 0 完了、1 データファイルを拒否、2 使い方の誤り、3 ファイルを
+書けなかった、4 調整段階が収束しなかった（結果ファイルにはその段階のブロックが
+残ります）。
+</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="119" />
+        <source>%1 needs a value</source>
+        <translation>%1 には値が必要です</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="141" />
+        <source>unknown parameter "%1" in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
+        <translation>--density に不明なパラメータ "%1" があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="157" />
+        <source>unknown format "%1" in --format (use marker or table)</source>
+        <translation>--format に不明な形式 "%1" があります（marker または table を使ってください）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="184" />
+        <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not "%1"</source>
+        <translation>--size には "%1" ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="190" />
+        <source>unknown option %1</source>
+        <translation>不明なオプション %1</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="198" />
+        <source>DATA and REPORT are needed</source>
+        <translation>DATA と REPORT が必要です</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="199" />
+        <source>too many arguments</source>
+        <translation>引数が多すぎます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="205" />
+        <source>--size applies to --plots only</source>
+        <translation>--size は --plots とともにだけ使えます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="209" />
+        <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
+        <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="301" />
+        <source>--plots is not available here</source>
+        <translation>ここでは --plots は使えません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="337" />
+        <source>The draws file "%1" cannot be written: %2.</source>
+        <translation>抽出値のファイル "%1" に書き込めません: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="348" />
+        <source>The summary file "%1" cannot be written.</source>
+        <translation>要約のファイル "%1" に書き込めません。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="359" />
+        <source>The pictures folder "%1" cannot be made.</source>
+        <translation>図のフォルダー "%1" を作れません。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="406" />
+        <source>The draws of %1 do not vary; no density block was written for it.</source>
+        <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="418" />
+        <source>The draws file "%1" could not be written completely.</source>
+        <translation>抽出値のファイル "%1" を完全には書き込めませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="433" />
+        <source>The summary file "%1" could not be written completely.</source>
+        <translation>要約のファイル "%1" を完全には書き込めませんでした。</translation>
+    </message>
+</context>
 </TS>
