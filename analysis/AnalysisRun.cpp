@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cmmn/cmmn.h"
@@ -66,14 +65,10 @@ void FillSampleStore(const MCMC& mc)
     cmmn::smpl_sgm1 = copy(mc.sd1.get());
     cmmn::smpl_sgm2 = copy(mc.sd2.get());
     cmmn::smpl_rho = copy(mc.rho.get());
-    // The five arrays are independent, so each is sorted on a thread of its
-    // own (mu1 on this one) by the same qSort: the same output as one after
-    // the other. The threads are joined before this returns.
-    const auto sort = [](std::vector<double>* s) { cmmn::qSort(s->data(), 0, cmmn::n_data - 1); };
-    std::vector<std::jthread> sorters;
-    for (auto* s : {&cmmn::smpl_mu2, &cmmn::smpl_sgm1, &cmmn::smpl_sgm2, &cmmn::smpl_rho})
-        sorters.emplace_back(sort, s);
-    sort(&cmmn::smpl_mu1);
+    // The five arrays are independent: sorted concurrently, mu1 first.
+    double* const arrays[] = {cmmn::smpl_mu1.data(), cmmn::smpl_mu2.data(), cmmn::smpl_sgm1.data(),
+                              cmmn::smpl_sgm2.data(), cmmn::smpl_rho.data()};
+    cmmn::qSortEach(arrays, cmmn::n_data);
 }
 
 void WriteIntervals(LineSink& fout)

@@ -1,59 +1,87 @@
+// One density drawing's grid (1001 points over 100000 sorted chain draws at
+// the default bandwidth, range / 50) by the plain loop and by the fast grid
+// on 1, 2 and all threads; and the five sorts of the sample store, one after
+// the other and concurrently.
 #include <benchmark/benchmark.h>
 
+#include <thread>
 #include <vector>
 
+#include "analysis/Density.h"
+#include "benchmarks/BenchData.h"
 #include "cmmn/k_smoother.h"
 #include "cmmn/qSort.h"
-#include "rnp2to191/RNP2to191.h"
 
 namespace {
 
-// 100000 sorted normal draws, like one parameter of the sample store.
-std::vector<double> MakeDraws()
-{
-    rnp2to191::RNP2to191 g;
-    std::vector<double> draws(100000);
-    for (double& d : draws)
-        d = g.normalMS(0.5, 0.1);
-    cmmn::qSort(draws.data(), 0, static_cast<int>(draws.size()) - 1);
-    return draws;
-}
+constexpr int kPoints = Kestrane::kGridIntervals + 1;
 
-// One density curve: 1001 grid points over +-5 standard deviations.
-void BM_DensityCurve(benchmark::State& state)
-{
-    const std::vector<double> draws = MakeDraws();
-    const int N = static_cast<int>(draws.size());
-    for (auto _ : state) {
-        for (int k = 0; k <= 1000; ++k) {
-            const double x = 0.5 + (k - 500) * 0.001;
-            benchmark::DoNotOptimize(cmmn::k_smoother(x, draws.data(), N, 0.01));
-        }
+struct Grid {
+    std::vector<double> draws = Kestrane::bench::SortedChainDraws();
+    std::vector<double> xs;
+    double h = 0;
+    Grid()
+    {
+        const double lo = draws.front();
+        const double range = draws.back() - lo;
+        h = range / 50;
+        for (int i = 0; i < kPoints; ++i)
+            xs.push_back((i * range) / Kestrane::kGridIntervals + lo);
     }
-    state.SetItemsProcessed(state.iterations() * 1001);
-}
-BENCHMARK(BM_DensityCurve)->Unit(benchmark::kMillisecond);
+    int N() const { return static_cast<int>(draws.size()); }
+};
 
-// The sort that the main run applies to each of its five chains.
-void BM_qSort(benchmark::State& state)
+void BM_DensityGridPlain(benchmark::State& state)
 {
-    const std::vector<double> sorted = MakeDraws();
-    rnp2to191::RNP2to191 g;
-    std::vector<double> chain(sorted.size());
+    const Grid g;
+    std::vector<double> out(kPoints);
+    for (auto _ : state) {
+        for (int k = 0; k < kPoints; ++k)
+            out[static_cast<std::size_t>(k)] =
+                cmmn::k_smoother(g.xs[static_cast<std::size_t>(k)], g.draws.data(), g.N(), g.h);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_DensityGridPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Argument: the thread count, 0 for all the machine's cores.
+void BM_DensityGridFast(benchmark::State& state)
+{
+    const Grid g;
+    std::vector<double> out(kPoints);
+    const unsigned threads =
+        state.range(0) > 0 ? static_cast<unsigned>(state.range(0)) : std::thread::hardware_concurrency();
+    for (auto _ : state) {
+        cmmn::k_smoother_grid(g.xs.data(), out.data(), kPoints, g.draws.data(), g.N(), g.h, threads);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_DensityGridFast)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Argument: 1 sorts the five arrays concurrently, 0 one after the other.
+void BM_FiveSorts(benchmark::State& state)
+{
+    const std::vector<double> chain = Kestrane::bench::ChainDraws();
+    std::vector<std::vector<double>> arrays(5);
+    const int n = static_cast<int>(chain.size());
     for (auto _ : state) {
         state.PauseTiming();
-        // Runs of repeats as a chain with rejections has them.
-        double value = 0;
-        for (double& c : chain) {
-            if (g.uni() < 0.4)
-                value = sorted[static_cast<std::size_t>(g.uni() * static_cast<double>(sorted.size()))];
-            c = value;
+        double* heads[5];
+        for (std::size_t k = 0; k < arrays.size(); ++k) {
+            arrays[k] = chain;
+            heads[k] = arrays[k].data();
         }
         state.ResumeTiming();
-        cmmn::qSort(chain.data(), 0, static_cast<int>(chain.size()) - 1);
-        benchmark::DoNotOptimize(chain.data());
+        if (state.range(0) != 0) {
+            cmmn::qSortEach(heads, n);
+        } else {
+            for (double* h : heads)
+                cmmn::qSort(h, 0, n - 1);
+        }
+        benchmark::DoNotOptimize(heads[4]);
     }
 }
-BENCHMARK(BM_qSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiveSorts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "cmmn/qSort.h"
 
 #include <cmath>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace cmmn {
 
@@ -31,6 +33,17 @@ void qSort(double* d, int Lb, int Ub)
         qSort(d, Lb, j);
         Lb = i;
     }
+}
+
+void qSortEach(std::span<double* const> arrays, int n)
+{
+    if (arrays.empty())
+        return;
+    std::vector<std::jthread> sorters;
+    sorters.reserve(arrays.size() - 1);
+    for (std::size_t k = 1; k < arrays.size(); ++k)
+        sorters.emplace_back([d = arrays[k], n] { qSort(d, 0, n - 1); });
+    qSort(arrays[0], 0, n - 1);
 }
 
 int QuantileIndex(int n, double p)

@@ -2,11 +2,18 @@
 // picks quartiles, medians and 95% limits from a sorted array.
 #pragma once
 
+#include <span>
+
 namespace cmmn {
 
 // Sorts d[Lb..Ub] (both inclusive) ascending: middle pivot, two-sided
 // partition, recursion on the left part and a loop on the right part.
 void qSort(double* d, int Lb, int Ub);
+
+// Sorts each arrays[k][0..n-1] with qSort, each on a thread of its own (the
+// first on the calling thread): the same output as one after the other.
+// Returns when all are sorted. The arrays must not overlap.
+void qSortEach(std::span<double* const> arrays, int n);
 
 // Index floor(n * p) of an ascending array of n values (n * p in double).
 int QuantileIndex(int n, double p);
