@@ -1,19 +1,20 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
     <name>Kestrane::ColumnDialog</name>
     <message>
-        <location filename="../app/ColumnDialog.cpp" line="19" />
+        <location filename="../app/ColumnDialog.cpp" line="19"/>
         <source>Columns of x and y</source>
         <translation>x と y の列</translation>
     </message>
     <message>
-        <location filename="../app/ColumnDialog.cpp" line="21" />
+        <location filename="../app/ColumnDialog.cpp" line="21"/>
         <source>x (mu1, sigma1):</source>
         <translation>x（mu1、sigma1）:</translation>
     </message>
     <message>
-        <location filename="../app/ColumnDialog.cpp" line="25" />
+        <location filename="../app/ColumnDialog.cpp" line="25"/>
         <source>y (mu2, sigma2):</source>
         <translation>y（mu2、sigma2）:</translation>
     </message>
@@ -21,105 +22,105 @@
 <context>
     <name>Kestrane::DataError</name>
     <message>
-        <location filename="../analysis/DataError.cpp" line="21" />
-        <source>The data file "%1": it is a folder, not a file.</source>
-        <translation>データファイル "%1": ファイルではなくフォルダーです。</translation>
+        <location filename="../analysis/DataError.cpp" line="21"/>
+        <source>The data file &quot;%1&quot;: it is a folder, not a file.</source>
+        <translation>データファイル &quot;%1&quot;: ファイルではなくフォルダーです。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="23" />
-        <source>The data file "%1": the file cannot be opened for reading.</source>
-        <translation>データファイル "%1": ファイルを読み込み用に開けません。</translation>
+        <location filename="../analysis/DataError.cpp" line="23"/>
+        <source>The data file &quot;%1&quot;: the file cannot be opened for reading.</source>
+        <translation>データファイル &quot;%1&quot;: ファイルを読み込み用に開けません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="26" />
-        <source>The data file "%1": the file is larger than 1 GiB, far more than any table of pairs; it cannot be a table of data.</source>
-        <translation>データファイル "%1": ファイルが 1 GiB を超えています。組の表としては大きすぎるため、データの表ではありえません。</translation>
+        <location filename="../analysis/DataError.cpp" line="26"/>
+        <source>The data file &quot;%1&quot;: the file is larger than 1 GiB, far more than any table of pairs; it cannot be a table of data.</source>
+        <translation>データファイル &quot;%1&quot;: ファイルが 1 GiB を超えています。組の表としては大きすぎるため、データの表ではありえません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="31" />
-        <source>The data file "%1": the file could not be read to its end.</source>
-        <translation>データファイル "%1": ファイルを最後まで読めませんでした。</translation>
+        <location filename="../analysis/DataError.cpp" line="31"/>
+        <source>The data file &quot;%1&quot;: the file could not be read to its end.</source>
+        <translation>データファイル &quot;%1&quot;: ファイルを最後まで読めませんでした。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="34" />
-        <source>The data file "%1": the file is neither UTF-8 nor Shift-JIS (code page 932) text.</source>
-        <translation>データファイル "%1": ファイルは UTF-8 のテキストでも Shift-JIS（コードページ 932）のテキストでもありません。</translation>
+        <location filename="../analysis/DataError.cpp" line="34"/>
+        <source>The data file &quot;%1&quot;: the file is neither UTF-8 nor Shift-JIS (code page 932) text.</source>
+        <translation>データファイル &quot;%1&quot;: ファイルは UTF-8 のテキストでも Shift-JIS（コードページ 932）のテキストでもありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="38" />
-        <source>The data file "%1", line %2: a quoted field begins here and its closing quote never comes.</source>
-        <translation>データファイル "%1" の %2 行目: 引用符で囲まれたフィールドがここで始まっていますが、閉じる引用符がありません。</translation>
+        <location filename="../analysis/DataError.cpp" line="38"/>
+        <source>The data file &quot;%1&quot;, line %2: a quoted field begins here and its closing quote never comes.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: 引用符で囲まれたフィールドがここで始まっていますが、閉じる引用符がありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="42" />
-        <source>The data file "%1": it has %2 columns of numbers; two are needed, x and y.</source>
-        <translation>データファイル "%1": 数値の列が %2 列しかありません。x と y の 2 列が必要です。</translation>
+        <location filename="../analysis/DataError.cpp" line="42"/>
+        <source>The data file &quot;%1&quot;: it has %2 columns of numbers; two are needed, x and y.</source>
+        <translation>データファイル &quot;%1&quot;: 数値の列が %2 列しかありません。x と y の 2 列が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="45" />
-        <source>The data file "%1": it has 1 column of numbers; two are needed, x and y.</source>
-        <translation>データファイル "%1": 数値の列が 1 列しかありません。x と y の 2 列が必要です。</translation>
+        <location filename="../analysis/DataError.cpp" line="45"/>
+        <source>The data file &quot;%1&quot;: it has 1 column of numbers; two are needed, x and y.</source>
+        <translation>データファイル &quot;%1&quot;: 数値の列が 1 列しかありません。x と y の 2 列が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="48" />
-        <source>The data file "%1": the columns "%2" are not two names or numbers separated by a comma.</source>
-        <translation>データファイル "%1": 列の指定 "%2" が、コンマで区切った 2 つの名前または番号になっていません。</translation>
+        <location filename="../analysis/DataError.cpp" line="48"/>
+        <source>The data file &quot;%1&quot;: the columns &quot;%2&quot; are not two names or numbers separated by a comma.</source>
+        <translation>データファイル &quot;%1&quot;: 列の指定 &quot;%2&quot; が、コンマで区切った 2 つの名前または番号になっていません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="52" />
-        <source>The data file "%1": it has no column "%2"; its columns are %3.</source>
-        <translation>データファイル "%1": 列 "%2" がありません。列は %3 です。</translation>
+        <location filename="../analysis/DataError.cpp" line="52"/>
+        <source>The data file &quot;%1&quot;: it has no column &quot;%2&quot;; its columns are %3.</source>
+        <translation>データファイル &quot;%1&quot;: 列 &quot;%2&quot; がありません。列は %3 です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="55" />
-        <source>The data file "%1": x and y name the same column, "%2".</source>
-        <translation>データファイル "%1": x と y に同じ列 "%2" が指定されています。</translation>
+        <location filename="../analysis/DataError.cpp" line="55"/>
+        <source>The data file &quot;%1&quot;: x and y name the same column, &quot;%2&quot;.</source>
+        <translation>データファイル &quot;%1&quot;: x と y に同じ列 &quot;%2&quot; が指定されています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="58" />
-        <source>The data file "%1", line %2: "%3" in column "%4" is not a number.</source>
-        <translation>データファイル "%1" の %2 行目: 列 "%4" の "%3" は数値ではありません。</translation>
+        <location filename="../analysis/DataError.cpp" line="58"/>
+        <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; in column &quot;%4&quot; is not a number.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: 列 &quot;%4&quot; の &quot;%3&quot; は数値ではありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="61" />
-        <source>The data file "%1", line %2: "%3" in column "%4" is not a number; the other numbers of this table have the comma as decimal separator.</source>
-        <translation>データファイル "%1" の %2 行目: 列 "%4" の "%3" は数値ではありません。この表のほかの数値は小数点にコンマを使っています。</translation>
+        <location filename="../analysis/DataError.cpp" line="61"/>
+        <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; in column &quot;%4&quot; is not a number; the other numbers of this table have the comma as decimal separator.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: 列 &quot;%4&quot; の &quot;%3&quot; は数値ではありません。この表のほかの数値は小数点にコンマを使っています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="66" />
-        <source>The data file "%1", line %2: "%3" in column "%4" is not a number; outside a table separated by semicolons, numbers have the full stop as decimal separator.</source>
-        <translation>データファイル "%1" の %2 行目: 列 "%4" の "%3" は数値ではありません。セミコロン区切りの表以外では、小数点はピリオドです。</translation>
+        <location filename="../analysis/DataError.cpp" line="66"/>
+        <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; in column &quot;%4&quot; is not a number; outside a table separated by semicolons, numbers have the full stop as decimal separator.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: 列 &quot;%4&quot; の &quot;%3&quot; は数値ではありません。セミコロン区切りの表以外では、小数点はピリオドです。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="71" />
-        <source>The data file "%1": it holds %2 pairs with both values in columns "%3" and "%4"; at least %5 are needed to estimate a correlation.</source>
-        <translation>データファイル "%1": 列 "%3" と "%4" の両方に値がある組は %2 組だけです。相関を推定するには少なくとも %5 組が必要です。</translation>
+        <location filename="../analysis/DataError.cpp" line="71"/>
+        <source>The data file &quot;%1&quot;: it holds %2 pairs with both values in columns &quot;%3&quot; and &quot;%4&quot;; at least %5 are needed to estimate a correlation.</source>
+        <translation>データファイル &quot;%1&quot;: 列 &quot;%3&quot; と &quot;%4&quot; の両方に値がある組は %2 組だけです。相関を推定するには少なくとも %5 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="76" />
-        <source>The data file "%1": it holds 1 pair with both values in columns "%2" and "%3"; at least %4 are needed to estimate a correlation.</source>
-        <translation>データファイル "%1": 列 "%2" と "%3" の両方に値がある組は 1 組だけです。相関を推定するには少なくとも %4 組が必要です。</translation>
+        <location filename="../analysis/DataError.cpp" line="76"/>
+        <source>The data file &quot;%1&quot;: it holds 1 pair with both values in columns &quot;%2&quot; and &quot;%3&quot;; at least %4 are needed to estimate a correlation.</source>
+        <translation>データファイル &quot;%1&quot;: 列 &quot;%2&quot; と &quot;%3&quot; の両方に値がある組は 1 組だけです。相関を推定するには少なくとも %4 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="81" />
-        <source>The data file "%1": %2 rows lack x or y (an empty field, "NA" or ".") and were left out; %3 pairs remain.</source>
-        <translation>データファイル "%1": x または y のない行（空のフィールド、"NA" または "."）が %2 行あり、除外しました。残りは %3 組です。</translation>
+        <location filename="../analysis/DataError.cpp" line="81"/>
+        <source>The data file &quot;%1&quot;: %2 rows lack x or y (an empty field, &quot;NA&quot; or &quot;.&quot;) and were left out; %3 pairs remain.</source>
+        <translation>データファイル &quot;%1&quot;: x または y のない行（空のフィールド、&quot;NA&quot; または &quot;.&quot;）が %2 行あり、除外しました。残りは %3 組です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="86" />
-        <source>The data file "%1": 1 row lacks x or y (an empty field, "NA" or ".") and was left out; %2 pairs remain.</source>
-        <translation>データファイル "%1": x または y のない行（空のフィールド、"NA" または "."）が 1 行あり、除外しました。残りは %2 組です。</translation>
+        <location filename="../analysis/DataError.cpp" line="86"/>
+        <source>The data file &quot;%1&quot;: 1 row lacks x or y (an empty field, &quot;NA&quot; or &quot;.&quot;) and was left out; %2 pairs remain.</source>
+        <translation>データファイル &quot;%1&quot;: x または y のない行（空のフィールド、&quot;NA&quot; または &quot;.&quot;）が 1 行あり、除外しました。残りは %2 組です。</translation>
     </message>
 </context>
 <context>
     <name>Kestrane::DensityWindow</name>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="221" />
-        <source>kw = "%1" is not a bandwidth. Enter a number greater than zero, such as %2, and press ReDraw.</source>
-        <translation>kw = "%1" は平滑化の幅ではありません。%2 のように 0 より大きい数を入力して ReDraw を押してください。</translation>
+        <location filename="../graphs/DensityWindow.cpp" line="230"/>
+        <source>kw = &quot;%1&quot; is not a bandwidth. Enter a number greater than zero, such as %2, and press ReDraw.</source>
+        <translation>kw = &quot;%1&quot; は平滑化の幅ではありません。%2 のように 0 より大きい数を入力して ReDraw を押してください。</translation>
     </message>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="297" />
+        <location filename="../graphs/DensityWindow.cpp" line="314"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
@@ -127,20 +128,20 @@
 <context>
     <name>Kestrane::DisplayCheck</name>
     <message>
-        <location filename="../app/DisplayCheck.cpp" line="76" />
+        <location filename="../app/DisplayCheck.cpp" line="76"/>
         <source>kestrane: no display is set (DISPLAY and WAYLAND_DISPLAY are empty), so no window can open. Without a display, use kestrane-batch DATA REPORT.</source>
         <translation>kestrane: ディスプレイが設定されていません（DISPLAY も WAYLAND_DISPLAY も空です）。ウィンドウを開けません。ディスプレイのない環境では kestrane-batch DATA REPORT を使ってください。</translation>
     </message>
     <message>
-        <location filename="../app/DisplayCheck.cpp" line="81" />
-        <source>kestrane: the display "%1" cannot be opened: no display server answers there, or it refuses this program. Start the program on a desktop, or use kestrane-batch DATA REPORT without a display.</source>
-        <translation>kestrane: ディスプレイ "%1" を開けません。そこで応答するディスプレイサーバーがないか、このプログラムを拒否しています。デスクトップ上でプログラムを起動するか、ディスプレイなしで kestrane-batch DATA REPORT を使ってください。</translation>
+        <location filename="../app/DisplayCheck.cpp" line="81"/>
+        <source>kestrane: the display &quot;%1&quot; cannot be opened: no display server answers there, or it refuses this program. Start the program on a desktop, or use kestrane-batch DATA REPORT without a display.</source>
+        <translation>kestrane: ディスプレイ &quot;%1&quot; を開けません。そこで応答するディスプレイサーバーがないか、このプログラムを拒否しています。デスクトップ上でプログラムを起動するか、ディスプレイなしで kestrane-batch DATA REPORT を使ってください。</translation>
     </message>
 </context>
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="334" />
+        <location filename="../app/MyForm.cpp" line="334"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -148,7 +149,7 @@
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="27" />
+        <location filename="../batch/BatchTool.cpp" line="27"/>
         <source>usage: kestrane-batch [--density LIST] [--draws FILE] DATA REPORT
 
 Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
@@ -157,19 +158,19 @@ replacing a file of that name. The report ends with the density block of mu1.
 
   --format F      read DATA as marker text (marker) or as a CSV or TSV table
                   (table); by default a name ending in .csv or .tsv is a table
-  --columns X,Y   the table's columns of x and y, by header name or 1-based
+  --columns X,Y   the table&apos;s columns of x and y, by header name or 1-based
                   number; by default its first two columns of numbers
   --density LIST  append one density block per name, in order, at the default
                   bandwidth; LIST is comma-separated names of mu1, mu2,
                   sigma1 (or sgm1), sigma2 (or sgm2) and rho
-  --draws FILE    also write the main run's draws in chain order as CSV
-  --summary FILE  also write the main run's diagnostics (ESS, R-hat, MCSE,
+  --draws FILE    also write the main run&apos;s draws in chain order as CSV
+  --summary FILE  also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
                   shortest 95% interval) and settings as CSV; with -, to
                   standard output, as a table with a verdict on a terminal
   --plots DIR     also draw the five density pictures as BMP, PNG and SVG,
                   a trace per parameter and an overview into the folder DIR
-  --size WxH      the pictures' size in pixels (default: the density
-                  windows' maximised picture size)
+  --size WxH      the pictures&apos; size in pixels (default: the density
+                  windows&apos; maximised picture size)
   --help          show this text
 
 Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
@@ -205,84 +206,84 @@ DATA の組から 2 変量正規分布の mu1、mu2、sigma1、sigma2、rho を�
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="119" />
+        <location filename="../batch/BatchTool.cpp" line="119"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="141" />
-        <source>unknown parameter "%1" in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
-        <translation>--density に不明なパラメータ "%1" があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
+        <location filename="../batch/BatchTool.cpp" line="141"/>
+        <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
+        <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="157" />
-        <source>unknown format "%1" in --format (use marker or table)</source>
-        <translation>--format に不明な形式 "%1" があります（marker または table を使ってください）</translation>
+        <location filename="../batch/BatchTool.cpp" line="157"/>
+        <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
+        <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="184" />
-        <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not "%1"</source>
-        <translation>--size には "%1" ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
+        <location filename="../batch/BatchTool.cpp" line="184"/>
+        <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
+        <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="190" />
+        <location filename="../batch/BatchTool.cpp" line="190"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="198" />
+        <location filename="../batch/BatchTool.cpp" line="198"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="199" />
+        <location filename="../batch/BatchTool.cpp" line="199"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="205" />
+        <location filename="../batch/BatchTool.cpp" line="205"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="209" />
+        <location filename="../batch/BatchTool.cpp" line="209"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="301" />
+        <location filename="../batch/BatchTool.cpp" line="301"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="337" />
-        <source>The draws file "%1" cannot be written: %2.</source>
-        <translation>抽出値のファイル "%1" に書き込めません: %2。</translation>
+        <location filename="../batch/BatchTool.cpp" line="337"/>
+        <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
+        <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="348" />
-        <source>The summary file "%1" cannot be written.</source>
-        <translation>要約のファイル "%1" に書き込めません。</translation>
+        <location filename="../batch/BatchTool.cpp" line="348"/>
+        <source>The summary file &quot;%1&quot; cannot be written.</source>
+        <translation>要約のファイル &quot;%1&quot; に書き込めません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="359" />
-        <source>The pictures folder "%1" cannot be made.</source>
-        <translation>図のフォルダー "%1" を作れません。</translation>
+        <location filename="../batch/BatchTool.cpp" line="359"/>
+        <source>The pictures folder &quot;%1&quot; cannot be made.</source>
+        <translation>図のフォルダー &quot;%1&quot; を作れません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="406" />
+        <location filename="../batch/BatchTool.cpp" line="406"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="418" />
-        <source>The draws file "%1" could not be written completely.</source>
-        <translation>抽出値のファイル "%1" を完全には書き込めませんでした。</translation>
+        <location filename="../batch/BatchTool.cpp" line="418"/>
+        <source>The draws file &quot;%1&quot; could not be written completely.</source>
+        <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="433" />
-        <source>The summary file "%1" could not be written completely.</source>
-        <translation>要約のファイル "%1" を完全には書き込めませんでした。</translation>
+        <location filename="../batch/BatchTool.cpp" line="433"/>
+        <source>The summary file &quot;%1&quot; could not be written completely.</source>
+        <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
     </message>
 </context>
 </TS>
