@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "tests/support/ModalDriver.h"
+#include "tests/support/TestSupport.h"
 #include "app/MyForm.h"
 #include "platform/Translations.h"
 #include "platform/UserLocale.h"
@@ -25,13 +26,6 @@ namespace {
 
 const QString kInputTitle = "入力データファイル名 ?";
 const QString kOutputTitle = "出力データファイル名 ?";
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
 
 // The texts of a file dialog's buttons and labels, by the names Qt gives them.
 QStringList FileDialogTexts(QWidget* dialog)
@@ -46,12 +40,6 @@ QStringList FileDialogTexts(QWidget* dialog)
     }
     return texts;
 }
-
-#define VERIFY_DRIVER(driver)                                                                                \
-    do {                                                                                                     \
-        QVERIFY2((driver).Failures().isEmpty(), qPrintable((driver).Failures().join("; ")));                 \
-        QVERIFY2((driver).Done(), qPrintable("still pending: " + (driver).Pending()));                       \
-    } while (false)
 
 }  // namespace
 
@@ -80,7 +68,7 @@ void JapaneseTest::fileDialogSpeaksJapaneseUnderItsOwnTitle()
             static_cast<QDialog*>(w)->reject();
         });
     QTest::mouseClick(form.findChild<QPushButton*>("buttonGO"), Qt::LeftButton);
-    VERIFY_DRIVER(driver);
+    VERIFY_MODAL_DRIVER(driver);
     QCOMPARE(texts,
              QStringList({"開く(&O)", "キャンセル", "アドレス:", "ファイル名(&N):", "ファイルの種類:"}));
     QCOMPARE(title, kInputTitle);
@@ -107,7 +95,7 @@ void JapaneseTest::refusalsInJapanese()
     QTemporaryDir folder;
     const QString input = folder.filePath(fileName);
     const QString report = folder.filePath("report.txt");
-    WriteFile(input, data);
+    WriteFileBytes(input, data);
     MyForm form;
     form.show();
     ModalDriver driver;
@@ -115,7 +103,7 @@ void JapaneseTest::refusalsInJapanese()
     driver.AcceptFile(kOutputTitle, report);
     driver.MessageBox("データファイル \"" + input + expected);
     QTest::mouseClick(form.findChild<QPushButton*>("buttonGO"), Qt::LeftButton);
-    VERIFY_DRIVER(driver);
+    VERIFY_MODAL_DRIVER(driver);
     QVERIFY(!QFile::exists(report));
 }
 

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "tests/support/ModalDriver.h"
+#include "tests/support/TestSupport.h"
 #include "app/ColumnDialog.h"
 #include "app/DispMessageWindow.h"
 #include "app/MyForm.h"
@@ -34,38 +35,19 @@ const QByteArray kFourColumns = "id,age,height,weight\nA,31,157.8,48.9\nB,45,189
 const QByteArray kMissing =
     "height,weight\n157.8,48.9\n189.1,NA\n160.0,54.2\n,62.7\n155.4,62.7\n157.5,48.9\n";
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
 QByteArray BatchReport(const QStringList& options, const QString& data, const QString& report)
 {
     QProcess batch;
     batch.start(KESTRANE_BATCH, QStringList(options) << data << report);
     if (!batch.waitForFinished(-1) || batch.exitCode() != 0)
         return "(batch tool failed: " + batch.readAllStandardError() + ")";
-    return ReadAll(report);
+    return ReadFileBytes(report);
 }
 
 bool IsColumnDialog(QWidget* w)
 {
     return qobject_cast<ColumnDialog*>(w) != nullptr;
 }
-
-#define VERIFY_DRIVER(driver)                                                                                \
-    do {                                                                                                     \
-        QVERIFY2((driver).Failures().isEmpty(), qPrintable((driver).Failures().join("; ")));                 \
-        QVERIFY2((driver).Done(), qPrintable("still pending: " + (driver).Pending()));                       \
-    } while (false)
 
 }  // namespace
 
@@ -92,7 +74,7 @@ void TableInputTest::openDialogOffersTextTablesAndAll()
             static_cast<QDialog*>(w)->reject();
         });
     QTest::mouseClick(form.findChild<QPushButton*>("buttonGO"), Qt::LeftButton);
-    VERIFY_DRIVER(driver);
+    VERIFY_MODAL_DRIVER(driver);
     QCOMPARE(filters, QStringList({"Text File (*.txt)", kTableFilter, "All Files (*)"}));
 }
 
@@ -127,7 +109,7 @@ void TableInputTest::wholeRunMatchesTheBatchTool()
     QTemporaryDir folder;
     const QString input = folder.filePath(fileName);
     const QString report = folder.filePath("report.txt");
-    WriteFile(input, table);
+    WriteFileBytes(input, table);
 
     MyForm form;
     form.show();
@@ -156,13 +138,13 @@ void TableInputTest::wholeRunMatchesTheBatchTool()
         "GraphMu1", [](QWidget* w) { return dynamic_cast<DensityWindow*>(w) != nullptr; },
         [](QWidget* w) { w->close(); });
     QTest::mouseClick(form.findChild<QPushButton*>("buttonGO"), Qt::LeftButton);
-    VERIFY_DRIVER(driver);
+    VERIFY_MODAL_DRIVER(driver);
 
     ModalDriver closing;
     closing.MessageBox(report + " was saved.");
     QTest::mouseClick(form.findChild<QPushButton*>("buttonClose"), Qt::LeftButton);
-    VERIFY_DRIVER(closing);
-    const QByteArray desktop = ReadAll(report);
+    VERIFY_MODAL_DRIVER(closing);
+    const QByteArray desktop = ReadFileBytes(report);
     QCOMPARE(desktop, BatchReport(batchOptions, input, report));
 }
 
@@ -171,7 +153,7 @@ void TableInputTest::cancelInTheColumnDialog()
     QTemporaryDir folder;
     const QString input = folder.filePath("people.csv");
     const QString report = folder.filePath("report.txt");
-    WriteFile(input, kFourColumns);
+    WriteFileBytes(input, kFourColumns);
     MyForm form;
     form.show();
     ModalDriver driver;
@@ -179,7 +161,7 @@ void TableInputTest::cancelInTheColumnDialog()
     driver.AcceptFile(kOutputTitle, report);
     driver.Modal("column dialog", IsColumnDialog, [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     QTest::mouseClick(form.findChild<QPushButton*>("buttonGO"), Qt::LeftButton);
-    VERIFY_DRIVER(driver);
+    VERIFY_MODAL_DRIVER(driver);
     QVERIFY(form.findChild<QPushButton*>("buttonGO")->isEnabled());
     QVERIFY(!QFile::exists(report));
 }

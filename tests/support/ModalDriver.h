@@ -66,6 +66,14 @@ private:
     static ModalDriver* newest_;
 };
 
+// Fails the test function when a driver's step failed or one is still
+// pending.
+#define VERIFY_MODAL_DRIVER(driver)                                                                          \
+    do {                                                                                                     \
+        QVERIFY2((driver).Failures().isEmpty(), qPrintable((driver).Failures().join("; ")));                 \
+        QVERIFY2((driver).Done(), qPrintable("still pending: " + (driver).Pending()));                       \
+    } while (false)
+
 // Puts a folder and a file name into a non-native file dialog.
 void FillFileDialog(QWidget* dialog, const QString& path);
 // Fills the dialog and accepts it.

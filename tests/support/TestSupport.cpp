@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
+
 #include <cmath>
 
 #include "cmmn/cmmn.h"
@@ -76,6 +78,19 @@ bool IsBlack(const QImage& image, int x, int y)
 bool IsWhite(const QImage& image, int x, int y)
 {
     return (image.pixel(x, y) & 0xffffffu) == 0xffffffu;
+}
+
+QByteArray ReadFileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
 }
 
 }  // namespace Kestrane::testing

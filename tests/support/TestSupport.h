@@ -3,6 +3,7 @@
 // private folder per test.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -26,5 +27,10 @@ int DarkPixels(const QImage& image, int top, int bottom);
 
 bool IsBlack(const QImage& image, int x, int y);
 bool IsWhite(const QImage& image, int x, int y);
+
+// A whole file's bytes, "(missing)" when it cannot be read.
+QByteArray ReadFileBytes(const QString& path);
+// Creates or replaces a file with `bytes`.
+void WriteFileBytes(const QString& path, const QByteArray& bytes);
 
 }  // namespace Kestrane::testing
