@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <functional>
 #include <optional>
@@ -23,8 +22,6 @@ namespace {
 
 // The overview's cells are this fraction of a density picture each way.
 constexpr int kOverviewShrink = 2;
-
-using Painting = std::function<void(QPainter&)>;
 
 QString PathIn(const PlotRequest& request, std::string_view name, const char* extension)
 {
@@ -53,23 +50,11 @@ QImage PaintImage(QSize size, const Painting& paint)
     return image;
 }
 
-// Text stays text and each polyline one element, so the picture scales.
 bool WriteSvg(QSize size, const QString& title, const QString& path, const Painting& paint,
               std::string* problem)
 {
-    QSvgGenerator svg;
-    svg.setFileName(path);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(title);
-    QPainter painter;
-    if (!painter.begin(&svg))
-        return Failed(path, "the file cannot be created", problem);
-    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    paint(painter);
-    if (!painter.end() || QFileInfo(path).size() == 0)
-        return Failed(path, "the file could not be written completely", problem);
-    return true;
+    QString why;
+    return WriteSvgPicture(path, size, title, paint, &why) || Failed(path, why, problem);
 }
 
 // The picture size of p's density window as it opens maximised.

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -96,7 +97,15 @@ const std::array<GraphVariant, 5> kVariants = {{
 
 constexpr int kNoSpreadDecimals = 5;
 
-const char kSaveFilter[] = "Bitmap(*.bmp)|*.bmp";
+// BMP first, the default; the entry chosen decides format and extension.
+const char kSaveFilter[] = "Bitmap(*.bmp)|*.bmp|PNG(*.png)|*.png|SVG(*.svg)|*.svg";
+
+struct SaveFormat {
+    const char* extension;
+    const char* writer;  // Qt's image format; none for SVG
+};
+
+const std::array<SaveFormat, 3> kSaveFormats = {{{"bmp", "bmp"}, {"png", "png"}, {"svg", nullptr}}};
 
 void Place(QWidget& control, const LayoutScale& scale, const PixelRect& r)
 {
@@ -226,6 +235,7 @@ std::optional<double> DensityWindow::ReadBandwidth(double range)
 
 void DensityWindow::DrawNoSpread(double value)
 {
+    picture_.reset();
     QImage image = BlankPicture(pw, ph);
     const QFont font = PictureFont(TextFontPixels(MakePlotFrame(pw, ph)));
     const QString text = QString("All %1 draws of %2 equal %3: there is no spread to draw a density over.")
@@ -276,6 +286,7 @@ void DensityWindow::DrawGraph()
         PaintDensityPicture(painter, picture);
     }
     pictureBox1->SetImage(finished);
+    picture_ = picture;
 }
 
 void DensityWindow::buttonReDraw_Click()
@@ -289,12 +300,39 @@ void DensityWindow::buttonSave_Click()
     saveFileDialog1->Filter = kSaveFilter;
     if (!saveFileDialog1->ShowDialog(this))
         return;
-    const QString& file = saveFileDialog1->FileName;
-    QImageWriter writer(file, "bmp");
-    if (writer.write(pictureBox1->Image()))
+    const int entry =
+        std::clamp(saveFileDialog1->FilterIndex - 1, 0, static_cast<int>(kSaveFormats.size()) - 1);
+    const SaveFormat& format = kSaveFormats[static_cast<std::size_t>(entry)];
+    QString file = saveFileDialog1->FileName;
+    const QString extension = QString(".") + format.extension;
+    if (!file.endsWith(extension, Qt::CaseInsensitive))
+        file += extension;
+    QString why;
+    if (SavePicture(file, format.writer, &why))
         ShowMessageBox(this, file + " was saved.");
     else
-        ShowMessageBox(this, tr("%1 could not be saved: %2.").arg(file, writer.errorString()));
+        ShowMessageBox(this, tr("%1 could not be saved: %2.").arg(file, why));
+}
+
+bool DensityWindow::SavePicture(const QString& file, const char* writerFormat, QString* why) const
+{
+    const QImage& image = pictureBox1->Image();
+    if (writerFormat != nullptr) {
+        QImageWriter writer(file, writerFormat);
+        if (writer.write(image))
+            return true;
+        *why = writer.errorString();
+        return false;
+    }
+    // The drawing itself where there is one, so that texts and the curve
+    // stay scalable; otherwise the bitmap as it shows.
+    if (picture_)
+        return WriteSvgPicture(
+            file, image.size(), QString::fromStdString(picture_->title.text),
+            [this](QPainter& painter) { PaintDensityPicture(painter, *picture_); }, why);
+    return WriteSvgPicture(
+        file, image.size(), windowTitle(), [&image](QPainter& painter) { painter.drawImage(0, 0, image); },
+        why);
 }
 
 void DensityWindow::buttonClose_Click()

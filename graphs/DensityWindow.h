@@ -81,10 +81,14 @@ private:
     std::optional<double> ReadBandwidth(double range);
     // The picture box's place in a client area: right of the buttons, full height.
     QRect PictureRect(const QSize& client) const;
+    // The picture as a file in Qt's image format writerFormat, or as SVG
+    // for none; false with *why set when it cannot be written.
+    bool SavePicture(const QString& file, const char* writerFormat, QString* why) const;
     void DrawNoSpread(double value);
 
     const GraphVariant& variant_;
     bool loaded_ = false;
+    std::optional<DensityPicture> picture_;  // the layout the picture box shows, if a curve
 
     QLabel* label1 = nullptr;
     QLineEdit* textBox1 = nullptr;

@@ -1,9 +1,11 @@
 #include "graphs/PicturePainting.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPen>
 #include <QPolygon>
 #include <QString>
+#include <QSvgGenerator>
 
 #include "toolkit/Toolkit.h"
 
@@ -109,6 +111,28 @@ void PaintTracePicture(QPainter& painter, const TracePicture& picture)
     DrawText(painter, font, picture.title);
     for (const TextPlacement& label : picture.labels)
         DrawText(painter, font, label);
+}
+
+bool WriteSvgPicture(const QString& path, QSize size, const QString& title, const Painting& paint,
+                     QString* why)
+{
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title);
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+        *why = "the file cannot be created";
+        return false;
+    }
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    paint(painter);
+    if (!painter.end() || QFileInfo(path).size() == 0) {
+        *why = "the file could not be written completely";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace Kestrane

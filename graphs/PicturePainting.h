@@ -8,7 +8,10 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QSize>
+#include <QString>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,5 +41,13 @@ void PaintTracePicture(QPainter& painter, const TracePicture& picture);
 
 // Left top corner of the text at the placement's point.
 void DrawText(QPainter& painter, const QFont& font, const TextPlacement& text);
+
+using Painting = std::function<void(QPainter&)>;
+
+// An SVG file of `size` pixels on a white ground, painted by `paint`: text
+// stays text and each polyline one element, so the picture scales. False,
+// with *why set, when the file cannot be written.
+bool WriteSvgPicture(const QString& path, QSize size, const QString& title, const Painting& paint,
+                     QString* why);
 
 }  // namespace Kestrane

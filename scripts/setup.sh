@@ -4,7 +4,7 @@
 kestrane_packages=(
   cmake g++ make
   libgtest-dev libbenchmark-dev
-  qt6-base-dev fonts-ipafont-gothic
+  qt6-base-dev qt6-svg-dev fonts-ipafont-gothic
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   locales
 )

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kestrane {
@@ -132,21 +133,35 @@ bool FileDialog::ShowDialog(QWidget* owner)
         dialog.setFileMode(QFileDialog::AnyFile);
     }
     const QString qtFilter = QtFileFilter(Filter.toStdString());
+    const QStringList entries = qtFilter.split(";;");
     dialog.setNameFilter(qtFilter);
-    // A name typed without an extension gets the first pattern's one.
-    const QString firstPattern = Filter.section('|', 1, 1).section(';', 0, 0);
-    QString suffix;
-    if (firstPattern.startsWith("*.") && firstPattern.count(QChar('*')) == 1)
-        suffix = firstPattern.mid(2);
-    dialog.setDefaultSuffix(suffix);
+    // A name typed without an extension gets the first pattern's one of the
+    // entry in force, which starts as the first entry.
+    const auto suffixOf = [this](qsizetype entry) {
+        const QString pattern =
+            Filter.section('|', static_cast<int>(2 * entry + 1), static_cast<int>(2 * entry + 1))
+                .section(';', 0, 0);
+        return pattern.startsWith("*.") && pattern.count(QChar('*')) == 1 ? pattern.mid(2) : QString();
+    };
+    dialog.setDefaultSuffix(suffixOf(0));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &entries, &suffixOf](const QString& entry) {
+                         dialog.setDefaultSuffix(suffixOf(std::max<qsizetype>(0, entries.indexOf(entry))));
+                     });
     if (!folder_.isEmpty())
         dialog.setDirectory(folder_);
     if (!FileName.isEmpty())
         dialog.selectFile(FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    FilterIndex = static_cast<int>(entries.indexOf(dialog.selectedNameFilter())) + 1;
+    const QString suffix = suffixOf(std::max(0, FilterIndex - 1));
+    // The dialog adds its default suffix to a typed name when asked for the
+    // files, and not every way of choosing an entry tells it the new one.
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().first();
-    FilterIndex = static_cast<int>(qtFilter.split(";;").indexOf(dialog.selectedNameFilter())) + 1;
     // Qt adds the suffix to a typed name but not to a selected row.
     if (mode_ == Mode::Save && !suffix.isEmpty() && !QFileInfo(FileName).fileName().contains('.'))
         FileName += '.' + suffix;

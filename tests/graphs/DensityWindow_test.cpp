@@ -16,7 +16,9 @@
 #include "analysis/Density.h"
 #include "cmmn/NumberFormat.h"
 #include "cmmn/cmmn.h"
+#include "graphs/DensityGeometry.h"
 #include "graphs/DensityWindow.h"
+#include "graphs/DensityWindows.h"
 #include "graphs/GraphMu1.h"
 #include "graphs/GraphMu2.h"
 #include "graphs/GraphRho.h"
@@ -32,23 +34,6 @@ Q_DECLARE_METATYPE(Kestrane::Param)
 namespace {
 
 constexpr int kDraws = 4000;
-
-std::unique_ptr<DensityWindow> MakeGraph(Param p)
-{
-    switch (p) {
-    case Param::Mu1:
-        return std::make_unique<GraphMu1>();
-    case Param::Mu2:
-        return std::make_unique<GraphMu2>();
-    case Param::Sgm1:
-        return std::make_unique<GraphSgm1>();
-    case Param::Sgm2:
-        return std::make_unique<GraphSgm2>();
-    case Param::Rho:
-        return std::make_unique<GraphRho>();
-    }
-    return nullptr;
-}
 
 QLineEdit* TextBox(QWidget& w)
 {
@@ -111,6 +96,8 @@ private slots:
     void refusedBandwidth();
     void drawsWithoutSpread();
     void saveWritesA24BitBmp();
+    void saveInTheChosenFormat_data();
+    void saveInTheChosenFormat();
     void saveCancelled();
     void saveFails();
 };
@@ -146,7 +133,7 @@ void DensityWindowTest::loadPlacesThePictureAndDrawsOnce()
     QFETCH(QString, widthLine);
     QFETCH(QString, modeLine);
     LinesSink sink;
-    const std::unique_ptr<DensityWindow> graph = MakeGraph(param);
+    const std::unique_ptr<DensityWindow> graph = MakeDensityWindow(param);
     graph->fout = &sink;
     graph->show();
 
@@ -310,7 +297,10 @@ void DensityWindowTest::saveWritesA24BitBmp()
 
     ModalDriver driver;
     driver.AcceptFile(QString(), path, [&driver](QWidget* w) {
-        driver.Check(qobject_cast<QFileDialog*>(w)->nameFilters() == QStringList{"Bitmap(*.bmp)"}, "filter");
+        const auto* dialog = qobject_cast<QFileDialog*>(w);
+        driver.Check(dialog->nameFilters() == QStringList({"Bitmap(*.bmp)", "PNG(*.png)", "SVG(*.svg)"}),
+                     "filter");
+        driver.Check(dialog->selectedNameFilter() == "Bitmap(*.bmp)", "BMP is not the default");
         driver.Check(FileNameBoxText(w).isEmpty(), "file name box not empty: " + FileNameBoxText(w));
     });
     driver.MessageBox(path + " was saved.");
@@ -334,6 +324,65 @@ void DensityWindowTest::saveWritesA24BitBmp()
     QVERIFY(IsWhite(saved, frame.left + 4, frame.top + 4));
     QVERIFY(saved.convertToFormat(QImage::Format_RGB32) == Picture(graph)->Image());
     QCOMPARE(sink.lines.size(), 3u);
+}
+
+void DensityWindowTest::saveInTheChosenFormat_data()
+{
+    QTest::addColumn<QString>("filter");  // chosen in the dialog; empty: left at the default
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QByteArray>("start");  // of the file
+    QTest::newRow("bmp by default") << ""
+                                    << "pic"
+                                    << "pic.bmp" << QByteArray("BM");
+    QTest::newRow("png") << "PNG(*.png)"
+                         << "pic"
+                         << "pic.png" << QByteArray("\x89PNG");
+    QTest::newRow("svg") << "SVG(*.svg)"
+                         << "pic"
+                         << "pic.svg" << QByteArray("<?xml");
+    QTest::newRow("png over a bmp name") << "PNG(*.png)"
+                                         << "pic.bmp"
+                                         << "pic.bmp.png" << QByteArray("\x89PNG");
+    QTest::newRow("its own extension kept") << "SVG(*.svg)"
+                                            << "pic.SVG"
+                                            << "pic.SVG" << QByteArray("<?xml");
+}
+
+void DensityWindowTest::saveInTheChosenFormat()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(QByteArray, start);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(saved);
+    GraphMu1 graph;
+    graph.show();
+
+    ModalDriver driver;
+    driver.AcceptFile(QString(), folder.filePath(typed), [filter](QWidget* w) {
+        if (!filter.isEmpty())
+            qobject_cast<QFileDialog*>(w)->selectNameFilter(filter);
+    });
+    driver.MessageBox(path + " was saved.");
+    QTest::mouseClick(Button(graph, "buttonSave"), Qt::LeftButton);
+    QVERIFY2(driver.Failures().isEmpty(), qPrintable(driver.Failures().join("; ")));
+    QVERIFY2(driver.Done(), qPrintable(driver.Pending()));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{saved});
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith(start));
+    if (start == "<?xml") {
+        // Text as text: the title whole, as the picture shows it.
+        const double h = *cmmn::ParseNumber(TextBox(graph)->text().toStdString());
+        const DensityCurve curve = ComputeDensity(SampleArray(Param::Mu1).data(), cmmn::n_data, h);
+        QVERIFY(bytes.contains(">" + QByteArray::fromStdString(DensityTitle("Mod(mu1) = ", curve)) + "<"));
+    } else {
+        QVERIFY(QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32) == Picture(graph)->Image());
+    }
 }
 
 void DensityWindowTest::saveCancelled()
