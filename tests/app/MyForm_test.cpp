@@ -16,6 +16,8 @@
 
 #include <variant>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -213,6 +215,7 @@ private slots:
     void closeDuringRun_data();
     void closeDuringRun();
     void stageLimit();
+    void reportSurvivesAKill();
 };
 
 void MyFormTest::startState()
@@ -552,11 +555,50 @@ void MyFormTest::stageLimit()
     QCOMPARE(progress.Entries(), RunEntries(3, "01 00000 " + kRunningLabel, false));
 }
 
+// This binary in the role of a user's program that is killed: GO with both
+// dialogs, the run, the mu1 window, ReDraw, and SIGKILL before anything else;
+// the report is never closed.
+const char kKilledRun[] = "--killed-run";
+
+int KilledRun(const QString& report)
+{
+    MyForm form;
+    form.show();
+    ModalDriver driver;
+    driver.AcceptFile(kInputTitle, Example());
+    driver.AcceptFile(kOutputTitle, report);
+    driver.Modal(
+        "GraphMu1", [](QWidget* w) { return IsGraph(w, "GraphMu1"); },
+        [](QWidget* w) {
+            QTest::mouseClick(Button(*w, "buttonReDraw"), Qt::LeftButton);
+            ::kill(::getpid(), SIGKILL);
+        });
+    QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
+    return 1;  // not reached: the kill ends the process
+}
+
+// Killed after its second density drawing, the program leaves on disk every
+// block written before the kill, byte for byte: the batch tool's report of
+// the same work.
+void MyFormTest::reportSurvivesAKill()
+{
+    QTemporaryDir folder;
+    const QString report = folder.filePath("report.txt");
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {kKilledRun, report});
+    QVERIFY(child.waitForFinished(-1));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(ReadAll(report), BatchReport(folder.path(), "mu1"));
+}
+
 int main(int argc, char* argv[])
 {
     InstallSystemNumberLocale();
     QApplication app(argc, argv);
     InstallToolkit();
+    if (argc == 3 && QByteArray(argv[1]) == kKilledRun)
+        return KilledRun(QString::fromLocal8Bit(argv[2]));
     MyFormTest test;
     return QTest::qExec(&test, argc, argv);
 }
