@@ -1,7 +1,11 @@
 #include "sampler/MCMC.h"
 
+#include <atomic>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace Kestrane {
 
@@ -174,18 +178,109 @@ private:
 
 namespace {
 
+// The draws of the cached path, straight from the generator: the normal
+// behind each candidate, then the acceptance uniform.
+struct InlineDraws {
+    rnp2to191::RNP2to191& rn;
+    double Candidate(double m, double g) { return rn.normalMS(m, g); }
+    double Uniform() { return rn.uni(); }
+};
+
+// What the generator gives one iteration, in the order the chain consumes
+// it: for mean1, mean2, sd1, sd2 and rho the standard normal behind the
+// candidate and the acceptance uniform. Which draws come does not depend on
+// the chain (every update takes one normal and one uniform, and a normal's
+// own rejection loop looks at the generator only), so they can be drawn
+// ahead.
+struct IterationDraws {
+    double z[5];
+    double u[5];
+};
+
+// A second thread runs the generator ahead of the chain through a ring of
+// iterations; the chain takes them in order. The generator is the
+// producer's alone until the destructor has joined it, and it then stands
+// exactly where drawing in line would have left it.
+class DrawAhead {
+public:
+    DrawAhead(rnp2to191::RNP2to191& rn, int iterations)
+        : rn_(rn), iterations_(iterations), ring_(kRing), producer_([this] { Produce(); })
+    {
+    }
+
+    IterationDraws Next()
+    {
+        while (next_ == seen_) {
+            seen_ = produced_.load(std::memory_order_acquire);
+            if (seen_ == next_)
+                produced_.wait(seen_, std::memory_order_acquire);
+        }
+        const IterationDraws d = ring_[static_cast<std::size_t>(next_ % kRing)];
+        ++next_;
+        if (next_ % kBatch == 0) {
+            consumed_.store(next_, std::memory_order_release);
+            consumed_.notify_one();
+        }
+        return d;
+    }
+
+private:
+    // Iterations in the ring, and published per store of a counter.
+    static constexpr int kRing = 4096;
+    static constexpr int kBatch = 256;
+
+    void Produce()
+    {
+        int free = 0;  // iterations the chain has taken, as last seen
+        for (int j = 0; j < iterations_; ++j) {
+            while (j - free >= kRing) {
+                free = consumed_.load(std::memory_order_acquire);
+                if (j - free >= kRing)
+                    consumed_.wait(free, std::memory_order_acquire);
+            }
+            IterationDraws& d = ring_[static_cast<std::size_t>(j % kRing)];
+            for (int k = 0; k < 5; ++k) {
+                d.z[k] = rn_.normal();
+                d.u[k] = rn_.uni();
+            }
+            if ((j + 1) % kBatch == 0 || j + 1 == iterations_) {
+                produced_.store(j + 1, std::memory_order_release);
+                produced_.notify_one();
+            }
+        }
+    }
+
+    rnp2to191::RNP2to191& rn_;
+    const int iterations_;
+    std::vector<IterationDraws> ring_;
+    std::atomic<int> produced_{0};
+    std::atomic<int> consumed_{0};
+    int next_ = 0;  // the chain's next iteration
+    int seen_ = 0;  // produced_ as the chain last read it
+    std::jthread producer_;
+};
+
+// One iteration's draws handed out as InlineDraws would draw them:
+// normalMS(m, g) is normal() * g + m.
+struct AheadDraws {
+    IterationDraws d;
+    int k = 0;
+    double Candidate(double m, double g) { return d.z[k] * g + m; }
+    double Uniform() { return d.u[k++]; }
+};
+
 // Update for the cached path: the same draws, support test and acceptance
 // rule as Update, with the current value kept instead of evaluated afresh.
 // tryAt(c) is the candidate's LogL.
-template <class TryAt>
-void UpdateCached(rnp2to191::RNP2to191& rn, double* p, int i, double g, bool (*inSupport)(double), int& acpt,
+template <class Draws, class TryAt>
+void UpdateCached(Draws& draws, double* p, int i, double g, bool (*inSupport)(double), int& acpt,
                   CachedLogL& current, TryAt tryAt)
 {
-    const double c = rn.normalMS(p[i], g);
+    const double c = draws.Candidate(p[i], g);
     double r = 0;
     if (inSupport(c))
         r = Exp0(tryAt(c) - current.value());
-    const double u = rn.uni();
+    const double u = draws.Uniform();
     if (u < r) {
         p[i + 1] = c;
         ++acpt;
@@ -262,46 +357,49 @@ void MCMC::Init(int nJump, int vn, const double* const* vX, int vNSimu, double I
 // already updated in this iteration at i + 1 and the others at i.
 void MCMC::do_mcmc()
 {
-    Run(true);
+    do_mcmc(std::thread::hardware_concurrency() > 1 ? Evaluation::CachedDrawAhead : Evaluation::Cached);
 }
 
-void MCMC::do_mcmc_plain()
-{
-    Run(false);
-}
-
-// The cached path carries the current state's LogL from update to update:
+// The cached paths carry the current state's LogL from update to update:
 // each update's current state is the state after the previous update, and
 // the first one of an iteration sees the state after the last one of the
 // iteration before.
-void MCMC::Run(bool cached)
+void MCMC::do_mcmc(Evaluation e)
 {
     CachedLogL current(stats, mean1[0], mean2[0], sd1[0], sd2[0], rho[0]);
+    InlineDraws inLine{*rn};
+    std::optional<DrawAhead> ahead;
+    if (e == Evaluation::CachedDrawAhead)
+        ahead.emplace(*rn, NSimu > 0 ? NSimu : 0);
     dmf.Show();
     for (int i = 0; i < NSimu; ++i) {
         if (i % progressEvery == 0)
             dmf.ShowMessage(" " + std::to_string(i) + "/" + std::to_string(NSimu), " ");
 
-        if (cached)
-            CachedIteration(i, current);
-        else
+        if (e == Evaluation::Plain) {
             PlainIteration(i);
+        } else if (e == Evaluation::Cached) {
+            CachedIteration(i, current, inLine);
+        } else {
+            AheadDraws draws{ahead->Next()};
+            CachedIteration(i, current, draws);
+        }
     }
     dmf.Close();
 }
 
-void MCMC::CachedIteration(int i, CachedLogL& current)
+template <class Draws>
+void MCMC::CachedIteration(int i, CachedLogL& current, Draws& draws)
 {
-    auto& g = *rn;
-    UpdateCached(g, mean1.get(), i, GenMuSgm1, Anywhere, acpt_mean1, current,
+    UpdateCached(draws, mean1.get(), i, GenMuSgm1, Anywhere, acpt_mean1, current,
                  [&](double c) { return current.TryMu1(c); });
-    UpdateCached(g, mean2.get(), i, GenMuSgm2, Anywhere, acpt_mean2, current,
+    UpdateCached(draws, mean2.get(), i, GenMuSgm2, Anywhere, acpt_mean2, current,
                  [&](double c) { return current.TryMu2(c); });
-    UpdateCached(g, sd1.get(), i, GenSDSgm1, Positive, acpt_sd1, current,
+    UpdateCached(draws, sd1.get(), i, GenSDSgm1, Positive, acpt_sd1, current,
                  [&](double c) { return current.TrySgm1(c); });
-    UpdateCached(g, sd2.get(), i, GenSDSgm2, Positive, acpt_sd2, current,
+    UpdateCached(draws, sd2.get(), i, GenSDSgm2, Positive, acpt_sd2, current,
                  [&](double c) { return current.TrySgm2(c); });
-    UpdateCached(g, rho.get(), i, GenRhoSgm, Correlation, acpt_rho, current,
+    UpdateCached(draws, rho.get(), i, GenRhoSgm, Correlation, acpt_rho, current,
                  [&](double c) { return current.TryRho(c); });
 }
 

@@ -44,13 +44,16 @@ public:
     void Init(int nJump, int vn, const double* const* vX, int vNSimu, double InitMean1, double InitMean2,
               double InitSD1, double InitSD2, double InitRho, double vGenMuSgm1, double vGenMuSgm2,
               double vGenSDSgm1, double vGenSDSgm2, double vGenRhoSgm);
-    // Runs the chain, keeping the current state's LogL and the parts of it
-    // an update leaves alone instead of evaluating them afresh.
+    // How a run evaluates. Plain: LogL afresh at the candidate and the
+    // current state of every update, the generator drawn in line; the
+    // reference the others equal bit for bit, chain, counters and generator.
+    // Cached: the current state's LogL and the parts of it an update leaves
+    // alone are kept. CachedDrawAhead: as Cached, with a second thread
+    // drawing the normals and uniforms ahead of the chain.
+    enum class Evaluation { Plain, Cached, CachedDrawAhead };
+    // CachedDrawAhead where the machine has two cores or more, else Cached.
     void do_mcmc();
-    // The same run by the plain evaluation: LogL afresh at the candidate and
-    // the current state of every update. The reference the cached run must
-    // equal bit for bit, chain and counters.
-    void do_mcmc_plain();
+    void do_mcmc(Evaluation e);
     void Clear();
 
     // Log-likelihood of the data without the constant -n ln(2 pi), from the
@@ -65,8 +68,8 @@ public:
     const rnp2to191::RNP2to191* Generator() const { return rn.get(); }
 
 private:
-    void Run(bool cached);
-    void CachedIteration(int i, CachedLogL& current);
+    template <class Draws>
+    void CachedIteration(int i, CachedLogL& current, Draws& draws);
     void PlainIteration(int i);
 };
 

@@ -581,34 +581,62 @@ bool SameBits(const double* a, const double* b, int n)
     return std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(double)) == 0;
 }
 
-TEST(MCMC, CachedRunEqualsThePlainRunBitForBit)
+TEST(MCMC, CachedRunsEqualThePlainRunBitForBit)
 {
+    using Evaluation = MCMC::Evaluation;
+    const struct {
+        const char* name;
+        Evaluation e;
+    } paths[] = {{"cached", Evaluation::Cached}, {"cached, drawn ahead", Evaluation::CachedDrawAhead}};
     const int NSimu = 50000;
     for (const SideBySideCase& c : SideBySideCases()) {
-        SCOPED_TRACE(c.name);
         const DataSet data(c.rows);
         const RunArgs run = StartFromSummary(data, c, NSimu);
-        MCMC cached;
         MCMC plain;
-        InitSampler(cached, data, run);
         InitSampler(plain, data, run);
-        cached.do_mcmc();
-        plain.do_mcmc_plain();
-        int accepted = 0;
-        for (int p = 0; p < 5; ++p) {
-            SCOPED_TRACE(p);
-            EXPECT_TRUE(SameBits(Chain(cached, p), Chain(plain, p), NSimu + 1));
-            EXPECT_EQ(Counter(cached, p), Counter(plain, p));
-            accepted += Counter(plain, p);
+        plain.do_mcmc(Evaluation::Plain);
+        for (const auto& path : paths) {
+            SCOPED_TRACE(c.name + (", " + std::string(path.name)));
+            MCMC fast;
+            InitSampler(fast, data, run);
+            fast.do_mcmc(path.e);
+            int accepted = 0;
+            for (int p = 0; p < 5; ++p) {
+                SCOPED_TRACE(p);
+                EXPECT_TRUE(SameBits(Chain(fast, p), Chain(plain, p), NSimu + 1));
+                EXPECT_EQ(Counter(fast, p), Counter(plain, p));
+                accepted += Counter(plain, p);
+            }
+            EXPECT_TRUE(SamePosition(*fast.Generator(), *plain.Generator()));
+            if (c.startSd1 == 0) {
+                EXPECT_EQ(accepted, 0);
+            } else {
+                // Both branches of the update are exercised.
+                EXPECT_GT(accepted, 0);
+                EXPECT_LT(accepted, 5 * NSimu);
+            }
         }
-        EXPECT_TRUE(SamePosition(*cached.Generator(), *plain.Generator()));
-        if (c.startSd1 == 0) {
-            EXPECT_EQ(accepted, 0);
-        } else {
-            // Both branches of the update are exercised.
-            EXPECT_GT(accepted, 0);
-            EXPECT_LT(accepted, 5 * NSimu);
-        }
+    }
+}
+
+// The default run draws ahead on a machine with two cores; a run shorter
+// than one batch of the ring, and one of no iterations, end where the plain
+// run ends.
+TEST(MCMC, ShortRunsDrawnAheadEndWhereThePlainRunEnds)
+{
+    for (int NSimu : {0, 1, 255, 256, 257, 4097}) {
+        SCOPED_TRACE(NSimu);
+        RunArgs run;
+        run.NSimu = NSimu;
+        MCMC plain;
+        MCMC ahead;
+        InitSampler(plain, SmallData(), run);
+        InitSampler(ahead, SmallData(), run);
+        plain.do_mcmc(MCMC::Evaluation::Plain);
+        ahead.do_mcmc(MCMC::Evaluation::CachedDrawAhead);
+        for (int p = 0; p < 5; ++p)
+            EXPECT_TRUE(SameBits(Chain(ahead, p), Chain(plain, p), NSimu + 1));
+        EXPECT_TRUE(SamePosition(*ahead.Generator(), *plain.Generator()));
     }
 }
 
