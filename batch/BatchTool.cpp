@@ -273,11 +273,6 @@ MainChains CopyChains(const MCMC& mc, int nSimu)
     return chains;
 }
 
-std::array<const std::vector<double>*, 5> SortedDraws()
-{
-    return {&cmmn::smpl_mu1, &cmmn::smpl_mu2, &cmmn::smpl_sgm1, &cmmn::smpl_sgm2, &cmmn::smpl_rho};
-}
-
 // The block a density window appends when it opens at its default bandwidth;
 // false when the draws have no range to draw over.
 bool WriteDefaultDensity(LineSink& fout, Param p)
@@ -378,6 +373,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     bool drawsWritten = true;
     const bool keepChains = !options->summary.empty() || !options->plots.empty();
     MainChains chains;
+    std::future<ChainSummaries> summaries;  // declared after chains, so that it ends first
     RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0};
     WriteDataSections(fout, file);
     hooks.observer = [&](const SamplerRun& run) {
@@ -389,6 +385,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             drawsWritten = WriteDraws(draws.Stream(), run.sampler, run.nSimu);
         if (run.main && keepChains)
             chains = CopyChains(run.sampler, run.nSimu);
+        if (run.main && !options->summary.empty())
+            summaries = StartChainSummaries(chains);
     };
     const RunResult result = TuneAndRun(fout, file, hooks);
     settings.stages = result.stages;
@@ -422,7 +420,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kBatchWriteFailed;
     }
     if (!options->summary.empty()) {
-        const RunSummary summary = SummariseRun(chains, SortedDraws(), result, settings);
+        const RunSummary summary = MakeRunSummary(summaries.get(), result, settings);
         if (summaryToStdout && isatty(STDOUT_FILENO))
             WriteSummaryTable(out, summary);
         else

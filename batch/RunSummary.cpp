@@ -103,19 +103,26 @@ void WriteBlock(std::ostream& out, const Cells& header, const std::vector<Cells>
 
 }  // namespace
 
-RunSummary SummariseRun(const std::array<std::vector<double>, 5>& chains,
-                        const std::array<const std::vector<double>*, 5>& sorted, const RunResult& result,
-                        RunSettings settings)
+std::future<ChainSummaries> StartChainSummaries(const MainChains& chains)
 {
-    std::array<std::future<ChainSummary>, 5> pending;
-    for (std::size_t i = 0; i < pending.size(); ++i)
-        pending[i] = std::async(std::launch::async,
-                                [&chains, &sorted, i] { return SummariseChain(chains[i], *sorted[i]); });
+    return std::async(std::launch::async, [&chains] {
+        std::array<std::future<ChainSummary>, 5> pending;
+        for (std::size_t i = 0; i < pending.size(); ++i)
+            pending[i] = std::async(std::launch::async, [&chains, i] { return SummariseChain(chains[i]); });
+        ChainSummaries summaries;
+        for (std::size_t i = 0; i < pending.size(); ++i)
+            summaries[i] = pending[i].get();
+        return summaries;
+    });
+}
+
+RunSummary MakeRunSummary(const ChainSummaries& chains, const RunResult& result, RunSettings settings)
+{
     RunSummary summary;
     summary.settings = std::move(settings);
-    for (std::size_t i = 0; i < pending.size(); ++i) {
+    for (std::size_t i = 0; i < chains.size(); ++i) {
         const Param p = kParams[i];
-        summary.params[i] = {p, pending[i].get(), ValueOf(result.rates, p), ValueOf(result.widths, p)};
+        summary.params[i] = {p, chains[i], ValueOf(result.rates, p), ValueOf(result.widths, p)};
     }
     return summary;
 }

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <array>
+#include <future>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "analysis/AnalysisRun.h"
+#include "batch/BatchTool.h"
 #include "cmmn/Param.h"
 #include "diagnostics/ChainDiagnostics.h"
 
@@ -40,12 +42,15 @@ struct RunSummary {
     std::array<ParamSummary, 5> params;  // in chain order
 };
 
-// chains[p] holds the main run's draws of p in chain order; sorted[p] the
-// same draws ascending. The five parameters are summarised side by side on
-// threads of their own.
-RunSummary SummariseRun(const std::array<std::vector<double>, 5>& chains,
-                        const std::array<const std::vector<double>*, 5>& sorted, const RunResult& result,
-                        RunSettings settings);
+using ChainSummaries = std::array<ChainSummary, 5>;
+
+// Starts the diagnostics of the five chains, side by side on threads of
+// their own, as soon as the main run has ended: they need nothing of the
+// sample store, so they run while the report is finished. `chains` must
+// outlive the result.
+std::future<ChainSummaries> StartChainSummaries(const MainChains& chains);
+
+RunSummary MakeRunSummary(const ChainSummaries& chains, const RunResult& result, RunSettings settings);
 
 // Header and one row per parameter; every number in shortest round-trip
 // form with a full stop, "NaN" where a figure does not exist. The settings

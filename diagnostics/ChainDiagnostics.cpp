@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -170,6 +171,11 @@ double EssOfHalves(std::span<const double> draws)
     return EssOfChains(chains);
 }
 
+bool AnyNotFinite(std::span<const double> draws)
+{
+    return std::any_of(draws.begin(), draws.end(), [](double v) { return !std::isfinite(v); });
+}
+
 // R's median: the mean of the two middle draws for an even count.
 double Median(std::span<const double> sorted)
 {
@@ -203,13 +209,13 @@ std::uint64_t OrderKey(double v)
     return (u >> 63) != 0 ? ~u : u | (std::uint64_t{1} << 63);
 }
 
-constexpr std::uint64_t kPlusZero = std::uint64_t{1} << 63;
-constexpr std::uint64_t kMinusZero = ~kPlusZero;
-
-// -0 and +0 are one value to a rank.
-bool SameValue(std::uint64_t a, std::uint64_t b)
+// The double whose key OrderKey gave.
+double FromOrderKey(std::uint64_t key)
 {
-    return a == b || ((a == kPlusZero || a == kMinusZero) && (b == kPlusZero || b == kMinusZero));
+    const std::uint64_t u = (key >> 63) != 0 ? key & ~(std::uint64_t{1} << 63) : ~key;
+    double v;
+    std::memcpy(&v, &u, sizeof v);
+    return v;
 }
 
 struct Keyed {
@@ -255,41 +261,6 @@ std::vector<Keyed> SortWithPositions(std::span<const double> values)
     return items;
 }
 
-// Normal scores of the draws of both halves, end to end: each draw's average
-// rank among the 2h draws of the halves, through Blom's offset and the normal
-// quantile.
-std::vector<double> RankNormalisedHalves(std::span<const double> draws)
-{
-    const Halves halves = Split(draws);
-    std::vector<double> values(halves.first.begin(), halves.first.end());
-    values.insert(values.end(), halves.second.begin(), halves.second.end());
-    const std::vector<Keyed> order = SortWithPositions(values);
-    const std::size_t s = order.size();
-    const double denominator = (static_cast<double>(s) - 2 * kRankOffset) + 1;
-    std::vector<double> z(s);
-    for (std::size_t j = 0; j < s;) {
-        std::size_t k = j + 1;
-        while (k < s && SameValue(order[k].key, order[j].key))
-            ++k;
-        const double rank = (static_cast<double>(j + 1) + static_cast<double>(k)) / 2;
-        const double score = NormalQuantile((rank - kRankOffset) / denominator);
-        for (; j < k; ++j)
-            z[order[j].index] = score;
-    }
-    return z;
-}
-
-// |draw - median| of every draw.
-std::vector<double> FoldAtMedian(std::span<const double> chain, std::span<const double> sorted)
-{
-    const double median = Median(sorted);
-    std::vector<double> folded;
-    folded.reserve(chain.size());
-    for (double v : chain)
-        folded.push_back(std::fabs(v - median));
-    return folded;
-}
-
 // Split R-hat of two equally long halves given end to end.
 double RhatOfHalves(std::span<const double> z)
 {
@@ -307,47 +278,110 @@ double RhatOfHalves(std::span<const double> z)
     return std::sqrt((varBetween / varWithin + niter - 1) / niter);
 }
 
-std::vector<double> BelowIndicator(std::span<const double> chain, double limit)
-{
-    std::vector<double> below(chain.size());
-    for (std::size_t i = 0; i < chain.size(); ++i)
-        below[i] = chain[i] <= limit ? 1.0 : 0.0;
-    return below;
-}
+// A chain's draws in ascending order, each with its place in the chain.
+struct SortedChain {
+    std::vector<double> values;
+    std::vector<std::uint32_t> positions;
+};
 
-// The quantile's error from its own ESS, so that callers holding it need not
-// compute it twice.
-double McseFromEss(std::span<const double> sorted, double p, double ess)
+SortedChain SortChain(std::span<const double> chain)
 {
-    if (std::isnan(ess))
-        return kNaN;
-    const double a = ess * p + 1;
-    const double b = ess * (1 - p) + 1;
-    const double s = static_cast<double>(sorted.size());
-    const double lowerPos = std::max(std::floor(BetaQuantile(kBelowOneSd, a, b) * s), 1.0);
-    const double upperPos = std::min(std::ceil(BetaQuantile(kAboveOneSd, a, b) * s), s);
-    return (sorted[static_cast<std::size_t>(upperPos) - 1] - sorted[static_cast<std::size_t>(lowerPos) - 1]) /
-           2;
-}
-
-}  // namespace
-
-double EssOfChains(std::span<const std::span<const double>> chains)
-{
-    const std::size_t n = chains.empty() ? 0 : chains[0].size();
-    if (n < 3 || NoSpreadOrNotFinite(chains))
-        return kNaN;
-    const double niter = static_cast<double>(n);
-    const double nchains = static_cast<double>(chains.size());
-    MeanAutocovariance acov(chains);
-    const double meanVar = acov.At(0) * niter / (niter - 1);
-    double varPlus = meanVar * (niter - 1) / niter;
-    if (chains.size() > 1) {
-        std::vector<double> means;
-        for (std::span<const double> chain : chains)
-            means.push_back(Mean(chain));
-        varPlus += SampleVariance(means, Mean(means));
+    const std::vector<Keyed> items = SortWithPositions(chain);
+    SortedChain sorted;
+    sorted.values.reserve(items.size());
+    sorted.positions.reserve(items.size());
+    for (const Keyed& item : items) {
+        sorted.values.push_back(FromOrderKey(item.key));
+        sorted.positions.push_back(item.index);
     }
+    return sorted;
+}
+
+// A draw (or its distance from the median) and its place in the chain.
+struct Placed {
+    double value;
+    std::uint32_t position;
+};
+
+// Normal scores of the draws of both halves, end to end, from the chain's
+// n draws in ascending order: each draw's average rank among the 2h draws
+// of the halves (an odd chain's middle draw takes no rank), through Blom's
+// offset and the normal quantile.
+std::vector<double> NormalScoresOfHalves(const std::vector<Placed>& ascending)
+{
+    const std::size_t n = ascending.size();
+    const std::size_t h = n / 2;
+    const std::size_t dropped = n % 2 == 1 ? h : n;  // the middle position, if any
+    const std::size_t s = 2 * h;
+    const double denominator = (static_cast<double>(s) - 2 * kRankOffset) + 1;
+    // Chain position to place among the halves end to end.
+    const auto place = [n, h](std::size_t i) { return i < h ? i : i - (n - 2 * h); };
+    std::vector<double> z(s);
+    std::size_t ranked = 0;  // draws ranked below the current run of equal ones
+    for (std::size_t j = 0; j < n;) {
+        std::size_t k = j;
+        std::size_t count = 0;
+        for (; k < n && ascending[k].value == ascending[j].value; ++k)
+            count += ascending[k].position != dropped;
+        if (count > 0) {
+            const double rank = (static_cast<double>(ranked + 1) + static_cast<double>(ranked + count)) / 2;
+            const double score = NormalQuantile((rank - kRankOffset) / denominator);
+            for (; j < k; ++j)
+                if (ascending[j].position != dropped)
+                    z[place(ascending[j].position)] = score;
+        }
+        ranked += count;
+        j = k;
+    }
+    return z;
+}
+
+std::vector<Placed> Ascending(const SortedChain& sorted)
+{
+    std::vector<Placed> placed(sorted.values.size());
+    for (std::size_t j = 0; j < placed.size(); ++j)
+        placed[j] = {sorted.values[j], sorted.positions[j]};
+    return placed;
+}
+
+// |draw - median| of every draw in ascending order, merged outward from the
+// median so that no second sort is needed (|a - b| is the same double as
+// |b - a|, and both sides grow monotonically away from the median).
+std::vector<Placed> FoldedAscending(const SortedChain& sorted)
+{
+    const std::vector<double>& v = sorted.values;
+    const double median = Median(v);
+    std::vector<Placed> folded;
+    folded.reserve(v.size());
+    std::size_t right = static_cast<std::size_t>(std::lower_bound(v.begin(), v.end(), median) - v.begin());
+    std::size_t left = right;  // v[left - 1] is the next draw below the median
+    while (left > 0 || right < v.size()) {
+        const double below = left > 0 ? std::fabs(v[left - 1] - median) : kNaN;
+        const double above = right < v.size() ? std::fabs(v[right] - median) : kNaN;
+        if (right >= v.size() || (left > 0 && below <= above)) {
+            --left;
+            folded.push_back({below, sorted.positions[left]});
+        } else {
+            folded.push_back({above, sorted.positions[right]});
+            ++right;
+        }
+    }
+    return folded;
+}
+
+// Geyer's initial monotone sequence estimate of the ESS of nchains chains of
+// niter draws, from the mean autocovariance at each lag (asked for in
+// increasing lags, as far as the sequence needs) and the variance of the
+// chains' means.
+template <typename Autocovariance>
+double GeyerEss(std::size_t n, std::size_t chains, double varOfMeans, Autocovariance&& acov)
+{
+    const double niter = static_cast<double>(n);
+    const double nchains = static_cast<double>(chains);
+    const double meanVar = acov(0) * niter / (niter - 1);
+    double varPlus = meanVar * (niter - 1) / niter;
+    if (chains > 1)
+        varPlus += varOfMeans;
 
     // rho[k], the autocorrelation at lag k, over Geyer's initial positive
     // sequence: pairs of lags (2m, 2m + 1) while their sum stays positive.
@@ -355,12 +389,12 @@ double EssOfChains(std::span<const std::span<const double>> chains)
     std::size_t t = 0;
     double even = 1;
     rho[0] = even;
-    double odd = 1 - (meanVar - acov.At(1)) / varPlus;
+    double odd = 1 - (meanVar - acov(1)) / varPlus;
     rho[1] = odd;
     while (t + 5 < n && !std::isnan(even + odd) && even + odd > 0) {
         t += 2;
-        even = 1 - (meanVar - acov.At(t)) / varPlus;
-        odd = 1 - (meanVar - acov.At(t + 1)) / varPlus;
+        even = 1 - (meanVar - acov(t)) / varPlus;
+        odd = 1 - (meanVar - acov(t + 1)) / varPlus;
         if (even + odd >= 0) {
             rho[t] = even;
             rho[t + 1] = odd;
@@ -386,32 +420,149 @@ double EssOfChains(std::span<const std::span<const double>> chains)
     return draws / tau;
 }
 
+// One half of the indicator draw <= limit as bits, with the running counts
+// that give the sums over any stretch: for a 0/1 series the lag products
+// are counts of pairs, one AND and one population count per 64 draws.
+class IndicatorHalf {
+public:
+    IndicatorHalf(std::span<const double> half, double limit)
+        : n_(half.size()), words_((half.size() + 63) / 64 + 1, 0), before_(half.size() + 1, 0)
+    {
+        for (std::size_t i = 0; i < n_; ++i) {
+            const bool below = half[i] <= limit;
+            if (below)
+                words_[i / 64] |= std::uint64_t{1} << (i % 64);
+            before_[i + 1] = before_[i] + (below ? 1 : 0);
+        }
+        mean_ = static_cast<double>(Ones()) / static_cast<double>(n_);
+    }
+
+    std::size_t Ones() const { return before_[n_]; }
+    double Mean() const { return mean_; }
+
+    // (1/n) sum over i < n - k of (b_i - mean)(b_{i+k} - mean), from
+    // exact counts: pairs both 1, ones among the first and the last n - k.
+    double Autocovariance(std::size_t k) const
+    {
+        const std::size_t pairs = Pairs(k);
+        const std::size_t first = before_[n_ - k];
+        const std::size_t last = before_[n_] - before_[k];
+        const double m = mean_;
+        return (static_cast<double>(pairs) - m * static_cast<double>(first + last) +
+                static_cast<double>(n_ - k) * m * m) /
+               static_cast<double>(n_);
+    }
+
+private:
+    // Ones at both i and i + k: the bits ANDed with themselves k places on.
+    std::size_t Pairs(std::size_t k) const
+    {
+        const std::size_t q = k / 64;
+        const unsigned r = static_cast<unsigned>(k % 64);
+        std::size_t pairs = 0;
+        for (std::size_t w = 0; w + q + 1 < words_.size(); ++w) {
+            std::uint64_t later = words_[w + q] >> r;
+            if (r != 0)
+                later |= words_[w + q + 1] << (64 - r);
+            pairs += static_cast<std::size_t>(std::popcount(words_[w] & later));
+        }
+        return pairs;
+    }
+
+    std::size_t n_;
+    std::vector<std::uint64_t> words_;  // one spare zero word past the end
+    std::vector<std::size_t> before_;   // ones among the first i draws
+    double mean_ = 0;
+};
+
+// The ESS of the indicator draw <= limit over the split halves.
+double EssBelow(std::span<const double> chain, double limit)
+{
+    if (AnyNotFinite(chain))
+        return kNaN;
+    const Halves halves = Split(chain);
+    const std::size_t h = halves.first.size();
+    const IndicatorHalf first(halves.first, limit), second(halves.second, limit);
+    const std::size_t ones = first.Ones() + second.Ones();
+    // A constant indicator has no variance to estimate.
+    if (h < 3 || ones == 0 || ones == 2 * h)
+        return kNaN;
+    const double means[] = {first.Mean(), second.Mean()};
+    const double varOfMeans = SampleVariance(means, (means[0] + means[1]) / 2);
+    return GeyerEss(h, 2, varOfMeans,
+                    [&](std::size_t k) { return (first.Autocovariance(k) + second.Autocovariance(k)) / 2; });
+}
+
+double EssQuantileOf(std::span<const double> chain, std::span<const double> sorted, double p)
+{
+    if (p == 1)
+        p = (static_cast<double>(chain.size()) - 0.5) / static_cast<double>(chain.size());
+    return EssBelow(chain, InterpolatedQuantile(sorted, p));
+}
+
+// The quantile's error from its own ESS.
+double McseFromEss(std::span<const double> sorted, double p, double ess)
+{
+    if (std::isnan(ess))
+        return kNaN;
+    const double a = ess * p + 1;
+    const double b = ess * (1 - p) + 1;
+    const double s = static_cast<double>(sorted.size());
+    const double lowerPos = std::max(std::floor(BetaQuantile(kBelowOneSd, a, b) * s), 1.0);
+    const double upperPos = std::min(std::ceil(BetaQuantile(kAboveOneSd, a, b) * s), s);
+    return (sorted[static_cast<std::size_t>(upperPos) - 1] - sorted[static_cast<std::size_t>(lowerPos) - 1]) /
+           2;
+}
+
+double TailRhat(const SortedChain& sorted)
+{
+    return RhatOfHalves(NormalScoresOfHalves(FoldedAscending(sorted)));
+}
+
+}  // namespace
+
+double EssOfChains(std::span<const std::span<const double>> chains)
+{
+    const std::size_t n = chains.empty() ? 0 : chains[0].size();
+    if (n < 3 || NoSpreadOrNotFinite(chains))
+        return kNaN;
+    double varOfMeans = 0;
+    if (chains.size() > 1) {
+        std::vector<double> means;
+        for (std::span<const double> chain : chains)
+            means.push_back(Mean(chain));
+        varOfMeans = SampleVariance(means, Mean(means));
+    }
+    MeanAutocovariance acov(chains);
+    return GeyerEss(n, chains.size(), varOfMeans, [&acov](std::size_t k) { return acov.At(k); });
+}
+
 double EssMean(std::span<const double> chain)
 {
     return EssOfHalves(chain);
 }
 
-double EssBulk(std::span<const double> chain, std::span<const double>)
+double EssBulk(std::span<const double> chain)
 {
-    return EssOfHalves(RankNormalisedHalves(chain));
+    return EssOfHalves(NormalScoresOfHalves(Ascending(SortChain(chain))));
 }
 
-double EssQuantile(std::span<const double> chain, std::span<const double> sorted, double p)
+double EssQuantile(std::span<const double> chain, double p)
 {
-    if (p == 1)
-        p = (static_cast<double>(chain.size()) - 0.5) / static_cast<double>(chain.size());
-    return EssOfHalves(BelowIndicator(chain, InterpolatedQuantile(sorted, p)));
+    return EssQuantileOf(chain, SortChain(chain).values, p);
 }
 
-double EssTail(std::span<const double> chain, std::span<const double> sorted)
+double EssTail(std::span<const double> chain)
 {
-    return std::min(EssQuantile(chain, sorted, kTailLow), EssQuantile(chain, sorted, kTailHigh));
+    const SortedChain sorted = SortChain(chain);
+    return std::min(EssQuantileOf(chain, sorted.values, kTailLow),
+                    EssQuantileOf(chain, sorted.values, kTailHigh));
 }
 
-double SplitRhat(std::span<const double> chain, std::span<const double> sorted)
+double SplitRhat(std::span<const double> chain)
 {
-    return std::max(RhatOfHalves(RankNormalisedHalves(chain)),
-                    RhatOfHalves(RankNormalisedHalves(FoldAtMedian(chain, sorted))));
+    const SortedChain sorted = SortChain(chain);
+    return std::max(RhatOfHalves(NormalScoresOfHalves(Ascending(sorted))), TailRhat(sorted));
 }
 
 double McseMean(std::span<const double> chain)
@@ -419,9 +570,10 @@ double McseMean(std::span<const double> chain)
     return std::sqrt(SampleVariance(chain, Mean(chain))) / std::sqrt(EssMean(chain));
 }
 
-double McseQuantile(std::span<const double> chain, std::span<const double> sorted, double p)
+double McseQuantile(std::span<const double> chain, double p)
 {
-    return McseFromEss(sorted, p, EssQuantile(chain, sorted, p));
+    const SortedChain sorted = SortChain(chain);
+    return McseFromEss(sorted.values, p, EssQuantileOf(chain, sorted.values, p));
 }
 
 Interval ShortestInterval(std::span<const double> sorted, double mass)
@@ -439,44 +591,40 @@ Interval ShortestInterval(std::span<const double> sorted, double mass)
     return {sorted[best], sorted[best + gap]};
 }
 
-ChainSummary SummariseChain(std::span<const double> chain, std::span<const double> sorted)
+ChainSummary SummariseChain(std::span<const double> chain)
 {
-    // The rank normalisations and the seven ESS are independent and each
-    // takes a pass or more over every draw: they run on threads of their own
-    // while this one takes the order statistics.
+    const SortedChain sorted = SortChain(chain);
+    const std::vector<double>& v = sorted.values;
+    // The two rank normalisations and the two ESS over real values each take
+    // passes over every draw: they run on threads of their own while this
+    // one takes the order statistics and the indicator ESS.
     const auto start = [](auto task) { return std::async(std::launch::async, task); };
-    auto bulk = start([chain] {
-        const std::vector<double> z = RankNormalisedHalves(chain);
+    auto bulk = start([&sorted] {
+        const std::vector<double> z = NormalScoresOfHalves(Ascending(sorted));
         return std::pair{EssOfHalves(z), RhatOfHalves(z)};
     });
-    auto tailRhat =
-        start([chain, sorted] { return RhatOfHalves(RankNormalisedHalves(FoldAtMedian(chain, sorted))); });
-    auto essLow = start([chain, sorted] { return EssQuantile(chain, sorted, kTailLow); });
-    auto essHigh = start([chain, sorted] { return EssQuantile(chain, sorted, kTailHigh); });
+    auto tailRhat = start([&sorted] { return TailRhat(sorted); });
     auto essMean = start([chain] { return EssMean(chain); });
-    auto mcseMedian = start([chain, sorted] { return McseQuantile(chain, sorted, 0.5); });
-    auto mcseLow = start([chain, sorted] { return McseQuantile(chain, sorted, 0.025); });
-    auto mcseHigh = start([chain, sorted] { return McseQuantile(chain, sorted, 0.975); });
 
     ChainSummary s;
-    const int n = static_cast<int>(sorted.size());
+    const int n = static_cast<int>(v.size());
     s.mean = Mean(chain);
     s.sd = std::sqrt(SampleVariance(chain, s.mean));
-    s.q025 = cmmn::Quantile(sorted.data(), n, 0.025);
-    s.q25 = cmmn::Quantile(sorted.data(), n, 0.25);
-    s.q50 = cmmn::Quantile(sorted.data(), n, 0.5);
-    s.q75 = cmmn::Quantile(sorted.data(), n, 0.75);
-    s.q975 = cmmn::Quantile(sorted.data(), n, 0.975);
-    s.hpd = ShortestInterval(sorted, 0.95);
+    s.q025 = cmmn::Quantile(v.data(), n, 0.025);
+    s.q25 = cmmn::Quantile(v.data(), n, 0.25);
+    s.q50 = cmmn::Quantile(v.data(), n, 0.5);
+    s.q75 = cmmn::Quantile(v.data(), n, 0.75);
+    s.q975 = cmmn::Quantile(v.data(), n, 0.975);
+    s.hpd = ShortestInterval(v, 0.95);
+    s.essTail = std::min(EssQuantileOf(chain, v, kTailLow), EssQuantileOf(chain, v, kTailHigh));
+    s.mcseMedian = McseFromEss(v, 0.5, EssQuantileOf(chain, v, 0.5));
+    s.mcseQ025 = McseFromEss(v, 0.025, EssQuantileOf(chain, v, 0.025));
+    s.mcseQ975 = McseFromEss(v, 0.975, EssQuantileOf(chain, v, 0.975));
 
     const auto [essBulk, bulkRhat] = bulk.get();
     s.essBulk = essBulk;
     s.rhat = std::max(bulkRhat, tailRhat.get());
-    s.essTail = std::min(essLow.get(), essHigh.get());
     s.mcseMean = s.sd / std::sqrt(essMean.get());
-    s.mcseMedian = mcseMedian.get();
-    s.mcseQ025 = mcseLow.get();
-    s.mcseQ975 = mcseHigh.get();
     return s;
 }
 

@@ -18,22 +18,22 @@ double EssOfChains(std::span<const std::span<const double>> chains);
 // The ESS of the mean: the raw draws, split in halves.
 double EssMean(std::span<const double> chain);
 
-// `sorted` holds the same draws as `chain`, ascending.
-double EssBulk(std::span<const double> chain, std::span<const double> sorted);
+// The ESS of the rank-normalised draws.
+double EssBulk(std::span<const double> chain);
 // The ESS of the indicator draw <= quantile p (interpolating, R's type 7).
-double EssQuantile(std::span<const double> chain, std::span<const double> sorted, double p);
+double EssQuantile(std::span<const double> chain, double p);
 // The smaller of the quantile ESS at 5% and at 95%.
-double EssTail(std::span<const double> chain, std::span<const double> sorted);
+double EssTail(std::span<const double> chain);
 
 // The larger of the split R-hat of the rank-normalised draws and that of
 // their rank-normalised distances from the median.
-double SplitRhat(std::span<const double> chain, std::span<const double> sorted);
+double SplitRhat(std::span<const double> chain);
 
 // Standard deviation over the square root of the ESS of the mean.
 double McseMean(std::span<const double> chain);
 // Half the distance between the sorted draws at the 15.9% and 84.1% points
 // of the beta distribution of the quantile's position.
-double McseQuantile(std::span<const double> chain, std::span<const double> sorted, double p);
+double McseQuantile(std::span<const double> chain, double p);
 
 struct Interval {
     double lower = 0, upper = 0;
@@ -53,6 +53,6 @@ struct ChainSummary {
     double mcseMean = 0, mcseMedian = 0, mcseQ025 = 0, mcseQ975 = 0;
 };
 
-ChainSummary SummariseChain(std::span<const double> chain, std::span<const double> sorted);
+ChainSummary SummariseChain(std::span<const double> chain);
 
 }  // namespace Kestrane

@@ -60,14 +60,12 @@ TEST_P(ArEss, MatchesTheClosedForm)
 {
     const double phi = GetParam().phi;
     const std::vector<double> x = ArSeries(phi, kArDraws);
-    std::vector<double> sorted = x;
-    std::sort(sorted.begin(), sorted.end());
     const double expected = (1 - phi) / (1 + phi);
     const double tolerance = ArTolerance(phi);
     EXPECT_NEAR(EssMean(x) / kArDraws / expected, 1.0, tolerance);
     // Ranks of a normal series are nearly its values, so the bulk ESS agrees.
-    EXPECT_NEAR(EssBulk(x, sorted) / kArDraws / expected, 1.0, tolerance);
-    EXPECT_LT(SplitRhat(x, sorted), 1.01);
+    EXPECT_NEAR(EssBulk(x) / kArDraws / expected, 1.0, tolerance);
+    EXPECT_LT(SplitRhat(x), 1.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phi, ArEss, testing::ValuesIn(kArCases),
@@ -208,9 +206,7 @@ TEST_P(ReferenceSummary, AgreesWithPosterior)
     std::vector<double> chain = ReferenceColumn(c.column);
     ASSERT_GE(chain.size(), static_cast<std::size_t>(c.n));
     chain.resize(static_cast<std::size_t>(c.n));
-    std::vector<double> sorted = chain;
-    std::sort(sorted.begin(), sorted.end());
-    const ChainSummary s = SummariseChain(chain, sorted);
+    const ChainSummary s = SummariseChain(chain);
     const ChainSummary& e = c.expected;
 
     // Order statistics and halved differences of them are exact.
@@ -245,9 +241,9 @@ TEST(ChainDiagnostics, NoSpreadGivesNotANumber)
 {
     const std::vector<double> flat(100, 2.5);
     EXPECT_TRUE(std::isnan(EssMean(flat)));
-    EXPECT_TRUE(std::isnan(EssBulk(flat, flat)));
-    EXPECT_TRUE(std::isnan(SplitRhat(flat, flat)));
-    EXPECT_TRUE(std::isnan(McseQuantile(flat, flat, 0.5)));
+    EXPECT_TRUE(std::isnan(EssBulk(flat)));
+    EXPECT_TRUE(std::isnan(SplitRhat(flat)));
+    EXPECT_TRUE(std::isnan(McseQuantile(flat, 0.5)));
 }
 
 struct IntervalCase {
