@@ -73,6 +73,51 @@ INSTANTIATE_TEST_SUITE_P(Phi, ArEss, testing::ValuesIn(kArCases),
                              return std::string(row.param.name);
                          });
 
+// The quantile ESS counts pairs of set bits; the same figure summed over
+// the 0/1 draws as doubles, on lengths that end inside a 64-bit word and
+// lags that cross words.
+struct IndicatorCase {
+    const char* name;
+    int n;
+    double phi, p;
+};
+
+const IndicatorCase kIndicatorCases[] = {
+    {"odd_length_median", 10001, 0.8, 0.5},
+    {"lower_tail", 20000, 0.9, 0.025},
+    {"upper_tail", 12345, 0.5, 0.975},
+    {"short", 131, 0.3, 0.25},
+};
+
+class IndicatorEss : public testing::TestWithParam<IndicatorCase> {};
+
+TEST_P(IndicatorEss, AgreesWithThePlainSums)
+{
+    const IndicatorCase& c = GetParam();
+    const std::vector<double> x = ArSeries(c.phi, c.n);
+    std::vector<double> sorted = x;
+    std::sort(sorted.begin(), sorted.end());
+    // R's type 7 quantile, as the estimator takes it.
+    const double index = static_cast<double>(c.n - 1) * c.p;
+    const auto lo = static_cast<std::size_t>(index);
+    const double h = index - static_cast<double>(lo);
+    const double limit =
+        lo + 1 < sorted.size() && h > 0 ? (1 - h) * sorted[lo] + h * sorted[lo + 1] : sorted[lo];
+    std::vector<double> below;
+    for (double v : x)
+        below.push_back(v <= limit ? 1.0 : 0.0);
+    const std::size_t half = x.size() / 2;
+    const std::span<const double> all(below);
+    const std::span<const double> halves[] = {all.subspan(0, half), all.subspan(all.size() - half)};
+    const double plain = EssOfChains(halves);
+    EXPECT_NEAR(EssQuantile(x, c.p), plain, 1e-11 * plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IndicatorEss, testing::ValuesIn(kIndicatorCases),
+                         [](const testing::TestParamInfo<IndicatorCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
 // ---- The whole summary against R's posterior package (1.4.0): the figures
 // below are the output of tests/diagnostics/reference-summary.R over
 // reference-draws.csv.
