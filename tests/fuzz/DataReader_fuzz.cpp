@@ -1,0 +1,189 @@
+// libFuzzer target for the data reader. The first input byte chooses the
+// number locale (full stop or comma) and whether the file comes as a regular
+// file or through a pipe; the rest is the file. Every input is read both
+// ways, and the two results must agree. An accepted file must obey the
+// refusal rules (three pairs at least, finite values, spread in both
+// variables, no perfect correlation) and hold exactly the pairs that a plain
+// whole-line reading of its data block finds; a refused one must say so in
+// the form "The data file "PATH"...".
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "analysis/DataReader.h"
+#include "report/Cp932.h"
+
+namespace {
+
+using Kestrane::DataError;
+using Kestrane::DataFile;
+
+const cmmn::NumberLocale kLocales[] = {{"C", ".", "-"}, {"de_DE", ",", "-"}};
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "data reader fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+// The input as a regular file in memory, reopened by its /proc name.
+std::string AsFile(std::string_view bytes)
+{
+    static const int fd = ::memfd_create("kestrane-fuzz", 0);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0 ||
+        ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+        Fail("memfd");
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// The input through a pipe; libFuzzer's inputs fit in its buffer, so the
+// writing end is filled and closed before the reader starts.
+std::variant<DataFile, DataError> ReadThroughPipe(std::string_view bytes, const cmmn::NumberLocale& loc)
+{
+    int fds[2];
+    if (::pipe(fds) != 0 || ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20) < 0)
+        Fail("pipe");
+    if (::write(fds[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        Fail("pipe write");
+    ::close(fds[1]);
+    auto result = Kestrane::ReadDataFile("/dev/fd/" + std::to_string(fds[0]), loc);
+    ::close(fds[0]);
+    return result;
+}
+
+// The lines of the file, cut at CR LF, LF and CR, the bytes after the last
+// line end a line of their own.
+std::vector<std::string_view> Lines(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        lines.push_back(bytes.substr(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+// The first two fields of a decoded line, cut at the five separators.
+std::vector<std::string> FirstFields(const std::string& utf8, bool commaCuts)
+{
+    std::vector<std::string> fields(1);
+    for (std::size_t i = 0; i < utf8.size() && fields.size() <= 2;) {
+        const bool ideographic = utf8.compare(i, 3, "\xE3\x80\x80") == 0;
+        const char c = utf8[i];
+        if (ideographic || c == ' ' || c == '\t' || c == '/' || (c == ',' && commaCuts)) {
+            if (!fields.back().empty())
+                fields.emplace_back();
+            i += ideographic ? 3 : 1;
+            continue;
+        }
+        fields.back() += c;
+        ++i;
+    }
+    if (fields.back().empty())
+        fields.pop_back();
+    return fields;
+}
+
+void CheckAccepted(std::string_view bytes, const DataFile& file, const cmmn::NumberLocale& loc)
+{
+    const int n = file.data.n();
+    if (n < 3)
+        Fail("fewer than three pairs accepted");
+    const auto& s = file.summary;
+    if (!(s.s1 > 0) || !(s.s2 > 0) || !std::isfinite(s.s1) || !std::isfinite(s.s2))
+        Fail("a variable without a finite spread accepted");
+    if (!(std::fabs(s.r) <= 1.0 - 1e-10))
+        Fail("perfect correlation accepted");
+
+    const auto lines = Lines(bytes);
+    std::size_t start = 0;
+    while (start < lines.size() && (lines[start].empty() || lines[start][0] != '/'))
+        ++start;
+    std::size_t end = start + 1;
+    while (end < lines.size() && (lines[end].empty() || lines[end][0] != '/'))
+        ++end;
+    if (end >= lines.size())
+        Fail("accepted without both markers");
+    if (static_cast<std::size_t>(n) != end - start - 1)
+        Fail("pair count differs from the lines between the markers");
+    for (int i = 0; i < n; ++i) {
+        const auto decoded = Kestrane::Cp932ToUtf8(lines[start + 1 + static_cast<std::size_t>(i)]);
+        if (!decoded)
+            Fail("accepted a data line that is not CP932");
+        const auto fields = FirstFields(*decoded, loc.decimalPoint != ",");
+        if (fields.size() < 2)
+            Fail("accepted a data line without two fields");
+        const auto x = cmmn::ParseNumber(fields[0], loc);
+        const auto y = cmmn::ParseNumber(fields[1], loc);
+        if (!x || !y)
+            Fail("accepted a field that is not a number");
+        if (!std::isfinite(*x) || !std::isfinite(*y))
+            Fail("accepted a value that is not finite");
+        const double* row = file.data.X()[i];
+        if (!(row[0] == *x) || !(row[1] == *y))
+            Fail("a pair differs from its line");
+    }
+}
+
+void CheckRefused(const DataError& error, const std::string& path)
+{
+    if (error.message.rfind("The data file \"" + path + "\"", 0) != 0)
+        Fail("refusal not in the form of the data file's messages");
+    if (error.line < 0)
+        Fail("negative line number");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const cmmn::NumberLocale& loc = kLocales[data[0] & 1u];
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    const std::string path = AsFile(bytes);
+    const auto fromFile = Kestrane::ReadDataFile(path, loc);
+    const auto fromPipe = ReadThroughPipe(bytes, loc);
+    if (fromFile.index() != fromPipe.index())
+        Fail("a pipe and a regular file of the same bytes disagree");
+
+    if (const auto* file = std::get_if<DataFile>(&fromFile)) {
+        CheckAccepted(bytes, *file, loc);
+        const auto& piped = std::get<DataFile>(fromPipe);
+        if (piped.data.n() != file->data.n())
+            Fail("a pipe and a regular file give different pair counts");
+        for (int i = 0; i < file->data.n(); ++i) {
+            if (!(file->data.X()[i][0] == piped.data.X()[i][0]) ||
+                !(file->data.X()[i][1] == piped.data.X()[i][1]))
+                Fail("a pipe and a regular file give different pairs");
+        }
+        return 0;
+    }
+    const auto& a = std::get<DataError>(fromFile);
+    const auto& b = std::get<DataError>(fromPipe);
+    CheckRefused(a, path);
+    if (a.line != b.line)
+        Fail("a pipe and a regular file are refused on different lines");
+    const auto tail = [](const std::string& m) { return m.substr(m.find('"', 15)); };
+    if (tail(a.message) != tail(b.message))
+        Fail("a pipe and a regular file are refused for different reasons");
+    return 0;
+}
