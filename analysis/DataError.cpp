@@ -87,6 +87,127 @@ constexpr CodeForm kForms[] = {
          "Kestrane::DataError",
          "The data file \"%1\": 1 row lacks x or y (an empty field, \"NA\" or \".\") and was left out; %2 "
          "pairs remain.")},
+    {DataErrorCode::CannotRead,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "The data file \"%1\" cannot be read: %2.")},
+    {DataErrorCode::ReadIncomplete,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\", line %2: the file could not be read to its end (%3).")},
+    {DataErrorCode::LineTooLong,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\", line %2: the line runs on for more than %3 MiB without a line end; no line "
+         "of a data file is that long, so this is not a data file (a device or a binary file?).")},
+    {DataErrorCode::StreamTooLong,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\", line %2: it is not a regular file but a pipe or a "
+                             "device, and it sent more than %3 MiB without the end of the data; no data file "
+                             "is that long. Save the data in a regular file and choose that one.")},
+    {DataErrorCode::NoStartMarker,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\": no start marker was found: the data must follow a line "
+                             "whose first character is \"/\".")},
+    {DataErrorCode::NoEndMarker,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\": no end marker was found: after the start marker on line "
+                             "%2, no line begins with \"/\" to end the data.")},
+    {DataErrorCode::BadEncoding,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\", line %2: the line is not valid Shift-JIS (code page 932) text.")},
+    {DataErrorCode::TooManyLines,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\", line %2: the data block holds more lines than can be counted.")},
+    {DataErrorCode::EmptyLine,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\", line %2: the line is empty; every line between the two "
+                             "marker lines must hold two numbers, x and y.")},
+    {DataErrorCode::NoField,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\", line %2: the line holds no field; every line between the "
+                             "two marker lines must hold two numbers, x and y.")},
+    {DataErrorCode::OneField,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\", line %2: the line holds only one field, \"%3\"; every "
+                             "line between the two marker lines must hold two numbers, x and y.")},
+    {DataErrorCode::NotANumber,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\", line %2: \"%3\" is not a number.")},
+    {DataErrorCode::NotANumberInLocale,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\", line %2: \"%3\" is not a number in the locale in force "
+                             "(%4), whose decimal separator is \"%5\".")},
+    {DataErrorCode::NoSpreadFirst,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\": the first variable has no spread: all its values are equal.")},
+    {DataErrorCode::NoSpreadSecond,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\": the second variable has no spread: all its values are equal.")},
+    {DataErrorCode::UnderflowFirst,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\": the values of the first variable differ, but they are so "
+                             "close to zero that the squares of their deviations from the mean underflow to "
+                             "zero, so their spread cannot be computed. Multiply the variable by a large "
+                             "power of ten (1e200, say) and read the results in that unit.")},
+    {DataErrorCode::UnderflowSecond,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\": the values of the second variable differ, but they are "
+                             "so close to zero that the squares of their deviations from the mean underflow "
+                             "to zero, so their spread cannot be computed. Multiply the variable by a large "
+                             "power of ten (1e200, say) and read the results in that unit.")},
+    {DataErrorCode::SpreadTooLargeFirst,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "The data file \"%1\": the spread of the first variable "
+                                                    "cannot be computed: its values are too large.")},
+    {DataErrorCode::SpreadTooLargeSecond,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "The data file \"%1\": the spread of the second variable "
+                                                    "cannot be computed: its values are too large.")},
+    {DataErrorCode::PerfectCorrelation,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\": the two variables are perfectly correlated (the points "
+                             "lie on a straight line), so there is no correlation to estimate.")},
+    {DataErrorCode::SumsOverflow,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\": the values are too large: their sums of squares "
+                             "overflow, so the likelihood cannot be computed.")},
+    {DataErrorCode::OffsetFirst,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\": the values of the first variable are very large compared with their spread "
+         "(their mean is 67108864 or more times their standard deviation), so the sums of squares the "
+         "likelihood is computed from cannot resolve the spread. Subtract a constant close to the mean from "
+         "every value of the first variable and analyse the differences.")},
+    {DataErrorCode::OffsetSecond,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\": the values of the second variable are very large compared with their spread "
+         "(their mean is 67108864 or more times their standard deviation), so the sums of squares the "
+         "likelihood is computed from cannot resolve the spread. Subtract a constant close to the mean from "
+         "every value of the second variable and analyse the differences.")},
+    {DataErrorCode::ReportIsData,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The report file \"%1\" is the data file itself; writing the report would "
+                             "destroy the data. Choose another name for the report.")},
+    {DataErrorCode::TooFewPairs,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\": it holds %2 pairs between its markers; at least %3 are "
+                             "needed to estimate a correlation.")},
+    {DataErrorCode::OnePair,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\": it holds 1 pair between its markers; at least %2 are "
+                             "needed to estimate a correlation.")},
+    {DataErrorCode::FileChanged,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\": the file changed while it was being read.")},
+    {DataErrorCode::Folder,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "The data file \"%1\": it is a folder, not a file. "
+                                                    "Choose the data file itself, inside the folder.")},
+    {DataErrorCode::ByteOrderMark,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\", line 1: the file begins with a byte-order mark of %2, so "
+                             "its first line does not begin with \"/\" and is not taken as the start marker. "
+                             "Save the file as Shift-JIS (code page 932) text without a byte-order mark.")},
 };
 
 constexpr bool InCodeOrder()

@@ -37,7 +37,38 @@ enum class DataErrorCode {
     TableOnePair,          // %2 and %3 the columns, %4 the minimum
     RowsLeftOut,           // %2 rows left out, %3 pairs that remain
     RowLeftOut,            // %2 pairs that remain
-    End,                   // one past the last code
+    // Marker files: %1 is always the file's path; %2 the line where a form
+    // names one.
+    CannotRead,      // %2 the system's reason
+    ReadIncomplete,  // %3 the system's reason
+    LineTooLong,     // %3 the limit in MiB
+    StreamTooLong,   // %3 the limit in MiB
+    NoStartMarker,
+    NoEndMarker,  // %2 the start marker's line
+    BadEncoding,
+    TooManyLines,
+    EmptyLine,
+    NoField,
+    OneField,            // %3 the field
+    NotANumber,          // %3 the field
+    NotANumberInLocale,  // %3 the field, %4 the locale, %5 its decimal separator
+    NoSpreadFirst,
+    NoSpreadSecond,
+    UnderflowFirst,
+    UnderflowSecond,
+    SpreadTooLargeFirst,
+    SpreadTooLargeSecond,
+    PerfectCorrelation,
+    SumsOverflow,
+    OffsetFirst,
+    OffsetSecond,
+    ReportIsData,  // %1 the report's path
+    TooFewPairs,   // %2 pairs, %3 the minimum
+    OnePair,       // %2 the minimum
+    FileChanged,
+    Folder,
+    ByteOrderMark,  // %2 the encoding
+    End,            // one past the last code
 };
 
 struct DataError {

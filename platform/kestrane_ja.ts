@@ -111,6 +111,151 @@
         <source>The data file &quot;%1&quot;: 1 row lacks x or y (an empty field, &quot;NA&quot; or &quot;.&quot;) and was left out; %2 pairs remain.</source>
         <translation>データファイル &quot;%1&quot;: x または y のない行（空のフィールド、&quot;NA&quot; または &quot;.&quot;）が 1 行あり、除外しました。残りは %2 組です。</translation>
     </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="91"/>
+        <source>The data file &quot;%1&quot; cannot be read: %2.</source>
+        <translation>データファイル &quot;%1&quot; を読めません: %2。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="93"/>
+        <source>The data file &quot;%1&quot;, line %2: the file could not be read to its end (%3).</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: ファイルを最後まで読めませんでした（%3）。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="96"/>
+        <source>The data file &quot;%1&quot;, line %2: the line runs on for more than %3 MiB without a line end; no line of a data file is that long, so this is not a data file (a device or a binary file?).</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: 行末のないまま %3 MiB を超えて行が続いています。データファイルの行がこれほど長いことはないので、これはデータファイルではありません（デバイスかバイナリファイルでは?）。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="101"/>
+        <source>The data file &quot;%1&quot;, line %2: it is not a regular file but a pipe or a device, and it sent more than %3 MiB without the end of the data; no data file is that long. Save the data in a regular file and choose that one.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: 通常のファイルではなくパイプかデバイスで、データの終わりのないまま %3 MiB を超えて送ってきました。これほど長いデータファイルはありません。データを通常のファイルに保存して、そのファイルを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="106"/>
+        <source>The data file &quot;%1&quot;: no start marker was found: the data must follow a line whose first character is &quot;/&quot;.</source>
+        <translation>データファイル &quot;%1&quot;: 開始マーカーが見つかりません。データは最初の文字が &quot;/&quot; の行の後に置いてください。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="110"/>
+        <source>The data file &quot;%1&quot;: no end marker was found: after the start marker on line %2, no line begins with &quot;/&quot; to end the data.</source>
+        <translation>データファイル &quot;%1&quot;: 終了マーカーが見つかりません。%2 行目の開始マーカーの後に、データを終える &quot;/&quot; で始まる行がありません。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="114"/>
+        <source>The data file &quot;%1&quot;, line %2: the line is not valid Shift-JIS (code page 932) text.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: この行は正しい Shift-JIS（コードページ 932）のテキストではありません。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="118"/>
+        <source>The data file &quot;%1&quot;, line %2: the data block holds more lines than can be counted.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: データの行が数えきれないほど多くあります。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="122"/>
+        <source>The data file &quot;%1&quot;, line %2: the line is empty; every line between the two marker lines must hold two numbers, x and y.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: 行が空です。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="126"/>
+        <source>The data file &quot;%1&quot;, line %2: the line holds no field; every line between the two marker lines must hold two numbers, x and y.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: 行にフィールドがありません。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="130"/>
+        <source>The data file &quot;%1&quot;, line %2: the line holds only one field, &quot;%3&quot;; every line between the two marker lines must hold two numbers, x and y.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: 行のフィールドは &quot;%3&quot; の 1 つだけです。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="134"/>
+        <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は数値ではありません。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="137"/>
+        <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number in the locale in force (%4), whose decimal separator is &quot;%5&quot;.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は、現在のロケール（%4）では数値ではありません。このロケールの小数点は &quot;%5&quot; です。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="141"/>
+        <source>The data file &quot;%1&quot;: the first variable has no spread: all its values are equal.</source>
+        <translation>データファイル &quot;%1&quot;: 1 つ目の変数にばらつきがありません。値がすべて等しくなっています。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="145"/>
+        <source>The data file &quot;%1&quot;: the second variable has no spread: all its values are equal.</source>
+        <translation>データファイル &quot;%1&quot;: 2 つ目の変数にばらつきがありません。値がすべて等しくなっています。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="149"/>
+        <source>The data file &quot;%1&quot;: the values of the first variable differ, but they are so close to zero that the squares of their deviations from the mean underflow to zero, so their spread cannot be computed. Multiply the variable by a large power of ten (1e200, say) and read the results in that unit.</source>
+        <translation>データファイル &quot;%1&quot;: 1 つ目の変数の値は異なりますが、0 に近すぎて平均からの偏差の 2 乗が 0 にアンダーフローするため、ばらつきを計算できません。変数に 10 の大きなべき（たとえば 1e200）を掛け、結果をその単位で読んでください。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="155"/>
+        <source>The data file &quot;%1&quot;: the values of the second variable differ, but they are so close to zero that the squares of their deviations from the mean underflow to zero, so their spread cannot be computed. Multiply the variable by a large power of ten (1e200, say) and read the results in that unit.</source>
+        <translation>データファイル &quot;%1&quot;: 2 つ目の変数の値は異なりますが、0 に近すぎて平均からの偏差の 2 乗が 0 にアンダーフローするため、ばらつきを計算できません。変数に 10 の大きなべき（たとえば 1e200）を掛け、結果をその単位で読んでください。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="161"/>
+        <source>The data file &quot;%1&quot;: the spread of the first variable cannot be computed: its values are too large.</source>
+        <translation>データファイル &quot;%1&quot;: 1 つ目の変数のばらつきを計算できません。値が大きすぎます。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="164"/>
+        <source>The data file &quot;%1&quot;: the spread of the second variable cannot be computed: its values are too large.</source>
+        <translation>データファイル &quot;%1&quot;: 2 つ目の変数のばらつきを計算できません。値が大きすぎます。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="167"/>
+        <source>The data file &quot;%1&quot;: the two variables are perfectly correlated (the points lie on a straight line), so there is no correlation to estimate.</source>
+        <translation>データファイル &quot;%1&quot;: 2 つの変数は完全に相関しています（点が一直線上にあります）。推定する相関がありません。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="171"/>
+        <source>The data file &quot;%1&quot;: the values are too large: their sums of squares overflow, so the likelihood cannot be computed.</source>
+        <translation>データファイル &quot;%1&quot;: 値が大きすぎます。平方和がオーバーフローするため、尤度を計算できません。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="175"/>
+        <source>The data file &quot;%1&quot;: the values of the first variable are very large compared with their spread (their mean is 67108864 or more times their standard deviation), so the sums of squares the likelihood is computed from cannot resolve the spread. Subtract a constant close to the mean from every value of the first variable and analyse the differences.</source>
+        <translation>データファイル &quot;%1&quot;: 1 つ目の変数の値がばらつきに比べて非常に大きく（平均が標準偏差の 67108864 倍以上）、尤度の計算に使う平方和ではばらつきを区別できません。1 つ目の変数のすべての値から平均に近い定数を引き、その差を分析してください。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="182"/>
+        <source>The data file &quot;%1&quot;: the values of the second variable are very large compared with their spread (their mean is 67108864 or more times their standard deviation), so the sums of squares the likelihood is computed from cannot resolve the spread. Subtract a constant close to the mean from every value of the second variable and analyse the differences.</source>
+        <translation>データファイル &quot;%1&quot;: 2 つ目の変数の値がばらつきに比べて非常に大きく（平均が標準偏差の 67108864 倍以上）、尤度の計算に使う平方和ではばらつきを区別できません。2 つ目の変数のすべての値から平均に近い定数を引き、その差を分析してください。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="189"/>
+        <source>The report file &quot;%1&quot; is the data file itself; writing the report would destroy the data. Choose another name for the report.</source>
+        <translation>結果ファイル &quot;%1&quot; はデータファイルそのものです。結果を書くとデータが失われます。結果ファイルには別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="193"/>
+        <source>The data file &quot;%1&quot;: it holds %2 pairs between its markers; at least %3 are needed to estimate a correlation.</source>
+        <translation>データファイル &quot;%1&quot;: マーカーの間の組は %2 組だけです。相関を推定するには少なくとも %3 組が必要です。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="197"/>
+        <source>The data file &quot;%1&quot;: it holds 1 pair between its markers; at least %2 are needed to estimate a correlation.</source>
+        <translation>データファイル &quot;%1&quot;: マーカーの間の組は 1 組だけです。相関を推定するには少なくとも %2 組が必要です。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="201"/>
+        <source>The data file &quot;%1&quot;: the file changed while it was being read.</source>
+        <translation>データファイル &quot;%1&quot;: 読んでいる間にファイルが変わりました。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="204"/>
+        <source>The data file &quot;%1&quot;: it is a folder, not a file. Choose the data file itself, inside the folder.</source>
+        <translation>データファイル &quot;%1&quot;: ファイルではなくフォルダーです。フォルダーの中のデータファイルそのものを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="207"/>
+        <source>The data file &quot;%1&quot;, line 1: the file begins with a byte-order mark of %2, so its first line does not begin with &quot;/&quot; and is not taken as the start marker. Save the file as Shift-JIS (code page 932) text without a byte-order mark.</source>
+        <translation>データファイル &quot;%1&quot; の 1 行目: ファイルが %2 のバイト順マークで始まっているため、最初の行は &quot;/&quot; で始まらず、開始マーカーとみなされません。ファイルをバイト順マークなしの Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
+    </message>
 </context>
 <context>
     <name>Kestrane::DensityWindow</name>
