@@ -46,6 +46,9 @@ void DispMessageWindow::Show()
 
 void DispMessageWindow::Close()
 {
+    if (unpainted_)
+        RepaintAndDoEvents(*this);
+    unpainted_ = false;
     close();
 }
 
@@ -53,7 +56,13 @@ void DispMessageWindow::Display(const std::string& line1, const std::string& lin
 {
     SetAutoSizeText(*label1, QString::fromStdString(line1));
     SetAutoSizeText(*label2, QString::fromStdString(line2));
+    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kFrameMs) {
+        unpainted_ = true;
+        return;
+    }
     RepaintAndDoEvents(*this);
+    unpainted_ = false;
+    sinceRepaint_.start();
 }
 
 }  // namespace Kestrane

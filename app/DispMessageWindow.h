@@ -5,6 +5,7 @@
 // to the analysis run, and released with the sampler.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <string>
@@ -15,6 +16,9 @@ class QLabel;
 
 namespace Kestrane {
 
+// One screen frame at 60 Hz, in milliseconds.
+inline constexpr qint64 kFrameMs = 16;
+
 class DispMessageWindow : public QWidget, public ProgressView {
     Q_OBJECT
 
@@ -24,9 +28,11 @@ public:
 
     void Show() override;
     void Close() override;
-    // Both texts are on the screen when this returns: the window is repainted
-    // at once and every pending event of the application is handled, which
-    // is where the main window answers clicks during a run.
+    // Both texts go to the labels at once. The window is repainted, and
+    // every pending event of the application handled (which is where the
+    // main window answers clicks during a run), at most once per screen
+    // frame: a display within kFrameMs of the last repaint is painted by the
+    // next one, and the last texts of a run by Close.
     void Display(const std::string& line1, const std::string& line2) override;
 
 private:
@@ -35,6 +41,9 @@ private:
     QLabel* label1 = nullptr;
     QLabel* label2 = nullptr;
     QObject* components = nullptr;
+
+    QElapsedTimer sinceRepaint_;  // invalid until the first repaint
+    bool unpainted_ = false;      // the labels hold texts not yet repainted
 };
 
 }  // namespace Kestrane

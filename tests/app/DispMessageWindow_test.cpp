@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -37,6 +38,7 @@ private slots:
     void showMessage_data();
     void showMessage();
     void displayHandlesPendingEvents();
+    void everyTextReachesTheLabelsAndTheLastIsPainted();
 };
 
 void DispMessageWindowTest::createdHiddenWithItsTitleAndTexts()
@@ -107,6 +109,43 @@ void DispMessageWindowTest::displayHandlesPendingEvents()
     QTimer::singleShot(0, this, [&handled] { handled = true; });
     dmf.ShowMessage(" 0/10000", " ");
     QVERIFY(handled);
+}
+
+// The texts each paint of a label shows, in order.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted << label_->text();
+        return false;
+    }
+    QStringList painted;
+
+private:
+    QLabel* label_;
+};
+
+// However many displays fall within one screen frame, each text is in the
+// labels when ShowMessage returns, and the last text of the run is painted
+// before the window closes.
+void DispMessageWindowTest::everyTextReachesTheLabelsAndTheLastIsPainted()
+{
+    Shown shown;
+    DispMessage& dmf = shown.dmf;
+    dmf.SetMsg("Main MCMC");
+    dmf.Show();
+    PaintLog log(shown.window->findChild<QLabel*>("label1"));
+    QString text;
+    for (int i = 0; i < 100000; i += 1000) {
+        dmf.ShowMessage(" " + std::to_string(i) + "/100000", " ");
+        text = "Main MCMC:  " + QString::number(i) + "/100000";
+        QCOMPARE(LabelText(shown.window, "label1"), text);
+    }
+    dmf.Close();
+    QVERIFY(!log.painted.isEmpty());
+    QCOMPARE(log.painted.last(), text);
 }
 
 int main(int argc, char* argv[])
