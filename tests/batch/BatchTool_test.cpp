@@ -292,5 +292,27 @@ TEST_F(BatchTest, UnwritableReportExitsWithThreeAndSaysWhy)
     }
 }
 
+// A summary that cannot be written is refused before the run, one whose
+// disk fills up after it; either way with status 3.
+TEST_F(BatchTest, UnwritableSummaryExitsWithThree)
+{
+    const struct {
+        const char* name;
+        std::string summary;
+        const char* message;
+    } cases[] = {
+        {"missing folder", dir.File("no/such/folder/s.csv"), "cannot be written"},
+        {"full disk", "/dev/full", "could not be written completely"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = Batch({"--summary", c.summary, kExample, dir.File("r.txt")});
+        EXPECT_EQ(o.status, kBatchWriteFailed);
+        EXPECT_NE(o.err.find("The summary file \"" + c.summary + "\" " + c.message), std::string::npos)
+            << o.err;
+        EXPECT_EQ(o.out.find("was saved"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace Kestrane
