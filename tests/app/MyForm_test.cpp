@@ -210,6 +210,7 @@ private slots:
     void refusedFile_data();
     void refusedFile();
     void reportCannotBeCreated();
+    void reportBeingWrittenByAnotherRun();
     void reportOverTheDataFile();
     void wholeFlow();
     void closeDuringRun_data();
@@ -377,6 +378,35 @@ void MyFormTest::reportCannotBeCreated()
     VERIFY_DRIVER(driver);
     QCOMPARE(State(form), "11 00000 " + kStartLabel);
     QVERIFY(QDir(folder.path()).isEmpty());
+}
+
+// Another run holds the report: GO is refused with the writer's reason, the
+// window stays as before, and the other run's lines stay in the file.
+void MyFormTest::reportBeingWrittenByAnotherRun()
+{
+    QTemporaryDir folder;
+    const QString report = folder.filePath("report.txt");
+    ReportWriter other;
+    std::string reason;
+    QVERIFY(other.Create(report.toStdString(), &reason));
+    other.WriteLine("the other run");
+    other.EndSection();
+    QVERIFY(!ReportWriter().Create(report.toStdString(), &reason));
+
+    MyForm form;
+    form.show();
+    ModalDriver driver;
+    driver.AcceptFile(kInputTitle, Example());
+    driver.AcceptFile(kOutputTitle, report);
+    driver.Modal(
+        "replace question", [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+        [](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
+    driver.MessageBox(QString::fromStdString(reason));
+    QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QCOMPARE(State(form), "11 00000 " + kStartLabel);
+    QCOMPARE(ReadAll(report), QByteArray("the other run\r\n"));
+    QVERIFY(other.Close(&reason));
 }
 
 // The batch tool refuses the same choice with the same words.
