@@ -142,48 +142,48 @@ std::string FormatFixed(double v, int decimals, const NumberLocale& loc)
     return out;
 }
 
+// to_chars with a precision formats exactly as printf's "%.15g": the value
+// correctly rounded to 15 significant digits, trailing zeros dropped, the
+// exponent form for a decimal exponent below -4 or from 15 on, with a sign
+// and at least two exponent digits. Only the letter, the decimal separator
+// and the minus sign differ from our form.
+void AppendGeneral(std::string& out, double v, const NumberLocale& loc)
+{
+    if (!std::isfinite(v)) {
+        out += NonFinite(v, loc);
+        return;
+    }
+    if (v == 0) {
+        out += '0';
+        return;
+    }
+    char buf[kCharsBuffer];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, kSignificant);
+    for (const char* p = buf; p != res.ptr; ++p) {
+        switch (*p) {
+        case '-':
+            // Only the leading sign: the exponent's sign stays '-'.
+            if (p == buf)
+                out += loc.minusSign;
+            else
+                out += '-';
+            break;
+        case '.':
+            out += loc.decimalPoint;
+            break;
+        case 'e':
+            out += 'E';
+            break;
+        default:
+            out += *p;
+        }
+    }
+}
+
 std::string FormatGeneral(double v, const NumberLocale& loc)
 {
-    if (!std::isfinite(v))
-        return NonFinite(v, loc);
-    if (v == 0)
-        return "0";
-
-    Decimal15 d = ToDecimal15(v);
-    const std::size_t lastNonZero = d.digits.find_last_not_of('0');
-    d.digits.erase(lastNonZero + 1);
-
     std::string out;
-    if (v < 0)
-        out = loc.minusSign;
-    const int x = d.exponent;
-    if (x < -4 || x >= kSignificant) {
-        out += d.digits[0];
-        if (d.digits.size() > 1) {
-            out += loc.decimalPoint;
-            out.append(d.digits, 1);
-        }
-        out += x < 0 ? "E-" : "E+";
-        const int magnitude = x < 0 ? -x : x;
-        if (magnitude < 10)
-            out += '0';
-        out += std::to_string(magnitude);
-    } else if (x >= 0) {
-        const std::size_t intDigits = static_cast<std::size_t>(x) + 1;
-        if (d.digits.size() <= intDigits) {
-            out += d.digits;
-            out.append(intDigits - d.digits.size(), '0');
-        } else {
-            out.append(d.digits, 0, intDigits);
-            out += loc.decimalPoint;
-            out.append(d.digits, intDigits);
-        }
-    } else {
-        out += '0';
-        out += loc.decimalPoint;
-        out.append(static_cast<std::size_t>(-x - 1), '0');
-        out += d.digits;
-    }
+    AppendGeneral(out, v, loc);
     return out;
 }
 
@@ -201,7 +201,9 @@ std::string FormatInt(long long v, const NumberLocale& loc)
     return out;
 }
 
-std::string PadLeft(std::string_view text, std::size_t width)
+namespace {
+
+std::size_t CodePoints(std::string_view text)
 {
     std::size_t codePoints = 0;
     for (const char c : text) {
@@ -210,11 +212,28 @@ std::string PadLeft(std::string_view text, std::size_t width)
         if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u)
             ++codePoints;
     }
+    return codePoints;
+}
+
+}  // namespace
+
+std::string PadLeft(std::string_view text, std::size_t width)
+{
     std::string out;
+    const std::size_t codePoints = CodePoints(text);
     if (codePoints < width)
         out.assign(width - codePoints, ' ');
     out += text;
     return out;
+}
+
+void AppendGeneralPadded(std::string& out, double v, std::size_t width, const NumberLocale& loc)
+{
+    const std::size_t start = out.size();
+    AppendGeneral(out, v, loc);
+    const std::size_t codePoints = CodePoints(std::string_view(out).substr(start));
+    if (codePoints < width)
+        out.insert(start, width - codePoints, ' ');
 }
 
 std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc)
@@ -270,22 +289,33 @@ std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc
         return std::nullopt;
 
     // The number again in the one form from_chars reads whatever the global
-    // locale: digits, '.', digits, 'e', exponent.
-    std::string canonical;
-    canonical.reserve(intPart.size() + fracPart.size() + expPart.size() + 4);
-    canonical += intPart.empty() ? std::string_view("0") : intPart;
+    // locale: digits, '.', digits, 'e', exponent; in a buffer on the stack
+    // where it fits, as every number of a data file does.
+    const std::size_t length =
+        (intPart.empty() ? 1 : intPart.size()) + 1 + fracPart.size() + 2 + expPart.size();
+    char small[kCharsBuffer];
+    std::string large;
+    char* first = small;
+    if (length > sizeof small) {
+        large.resize(length);
+        first = large.data();
+    }
+    char* last = first;
+    const auto put = [&](std::string_view part) {
+        part.copy(last, part.size());
+        last += part.size();
+    };
+    put(intPart.empty() ? std::string_view("0") : intPart);
     if (!fracPart.empty()) {
-        canonical += '.';
-        canonical += fracPart;
+        *last++ = '.';
+        put(fracPart);
     }
     if (!expPart.empty()) {
-        canonical += expNegative ? "e-" : "e";
-        canonical += expPart;
+        put(expNegative ? "e-" : "e");
+        put(expPart);
     }
 
     double magnitude = 0;
-    const char* first = canonical.data();
-    const char* last = first + canonical.size();
     const auto res = std::from_chars(first, last, magnitude, std::chars_format::general);
     if (res.ptr != last)
         return std::nullopt;

@@ -30,12 +30,17 @@ std::string FormatFixed(double v, int decimals, const NumberLocale& loc = UserNu
 // General form as %.15G: at most 15 significant digits, no trailing zeros,
 // exponent form (1.5E-05, 2E+15) below 1e-4 or from 1e15 on; -0 is "0".
 std::string FormatGeneral(double v, const NumberLocale& loc = UserNumberLocale());
+// FormatGeneral(v, loc) appended to out, for lines built in one buffer.
+void AppendGeneral(std::string& out, double v, const NumberLocale& loc = UserNumberLocale());
 
 // Plain decimal digits without grouping.
 std::string FormatInt(long long v, const NumberLocale& loc = UserNumberLocale());
 
 // Right-aligned in a field of `width` characters (code points); never cut.
 std::string PadLeft(std::string_view text, std::size_t width);
+// PadLeft(FormatGeneral(v, loc), width) appended to out.
+void AppendGeneralPadded(std::string& out, double v, std::size_t width,
+                         const NumberLocale& loc = UserNumberLocale());
 
 // A decimal number in the locale's form: optional sign, digits with an
 // optional fraction, optional exponent. "nan", "inf", hexadecimal and grouped

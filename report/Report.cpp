@@ -25,11 +25,6 @@ std::string F5Wide(double v)
     return cmmn::PadLeft(F5(v), kField);
 }
 
-std::string PlainWide(double v)
-{
-    return cmmn::PadLeft(cmmn::FormatGeneral(v), kField);
-}
-
 std::string Concat(std::initializer_list<std::string_view> parts)
 {
     std::string line;
@@ -72,8 +67,13 @@ void WriteDataListing(LineSink& out, const double* const* X, int n)
     out.WriteLine("Data...");
     // A value wider than the field is written whole, so two neighbours may
     // touch without a blank between them.
-    for (int i = 0; i < n; ++i)
-        out.WriteLine(PlainWide(X[i][0]) + PlainWide(X[i][1]));
+    std::string line;
+    for (int i = 0; i < n; ++i) {
+        line.clear();
+        cmmn::AppendGeneralPadded(line, X[i][0], kField);
+        cmmn::AppendGeneralPadded(line, X[i][1], kField);
+        out.WriteLine(line);
+    }
     out.EndSection();
 }
 
