@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -159,6 +160,40 @@ TEST(SampleStore, StartsEmpty)
     EXPECT_TRUE(cmmn::smpl_mu1.empty());
     EXPECT_TRUE(cmmn::smpl_rho.empty());
     EXPECT_EQ(cmmn::sqr(-0.5), 0.25);
+}
+
+}  // namespace
+
+namespace {
+
+// Each array sorted on its own thread ends bit for bit as qSort alone leaves
+// it: signed zeros, which compare equal, keep qSort's own order among them.
+TEST(qSortEach, EqualsqSortOneAfterTheOther)
+{
+    std::mt19937_64 gen(7);
+    const int n = 20000;
+    std::vector<std::vector<double>> arrays(5);
+    for (std::size_t k = 0; k < arrays.size(); ++k) {
+        double state = 0;
+        for (int i = 0; i < n; ++i) {
+            // Runs of repeats, and zeros of both signs in the first array.
+            if (gen() % 10 < 4)
+                state = k == 0 ? ((gen() & 1) != 0 ? -1.0 : 1.0) * static_cast<double>(gen() % 3)
+                               : static_cast<double>(gen() % 1000) / 7.0 - 50;
+            arrays[k].push_back(state);
+        }
+    }
+    std::vector<std::vector<double>> alone = arrays;
+    for (auto& a : alone)
+        qSort(a.data(), 0, n - 1);
+    double* heads[5];
+    for (std::size_t k = 0; k < arrays.size(); ++k)
+        heads[k] = arrays[k].data();
+    cmmn::qSortEach(heads, n);
+    for (std::size_t k = 0; k < arrays.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(std::memcmp(arrays[k].data(), alone[k].data(), n * sizeof(double)), 0);
+    }
 }
 
 }  // namespace
