@@ -136,7 +136,9 @@ bool FileDialog::ShowDialog(QWidget* owner)
     const QStringList entries = qtFilter.split(";;");
     dialog.setNameFilter(qtFilter);
     // A name typed without an extension gets the first pattern's one of the
-    // entry in force, which starts as the first entry.
+    // entry in force when the user confirms (set below, after the dialog has
+    // closed: changing the suffix while it is open repeats its question
+    // whether to replace an existing file).
     const auto suffixOf = [this](qsizetype entry) {
         const QString pattern =
             Filter.section('|', static_cast<int>(2 * entry + 1), static_cast<int>(2 * entry + 1))
@@ -144,10 +146,6 @@ bool FileDialog::ShowDialog(QWidget* owner)
         return pattern.startsWith("*.") && pattern.count(QChar('*')) == 1 ? pattern.mid(2) : QString();
     };
     dialog.setDefaultSuffix(suffixOf(0));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, &entries, &suffixOf](const QString& entry) {
-                         dialog.setDefaultSuffix(suffixOf(std::max<qsizetype>(0, entries.indexOf(entry))));
-                     });
     if (!folder_.isEmpty())
         dialog.setDirectory(folder_);
     if (!FileName.isEmpty())
