@@ -10,9 +10,7 @@
 #include <string_view>
 #include <vector>
 
-// Marks an English form for the catalogue tools, which read it as Qt's
-// QT_TRANSLATE_NOOP; it expands to the text alone.
-#define KESTRANE_TRANSLATE_NOOP(context, text) text
+#include "cmmn/MessageForm.h"
 
 namespace Kestrane {
 
@@ -81,9 +79,7 @@ struct DataError {
 // The English form of a code, with its numbered places; "" for None.
 const char* DataErrorForm(DataErrorCode code);
 
-// `form` with each %1 ... %9 replaced by its value in one pass, so that a
-// value holding "%2" stays as it is. A place without a value stays as it is.
-std::string FillForm(std::string_view form, const std::vector<std::string>& values);
+using cmmn::FillForm;
 
 // A DataError of `code` whose English message is its form filled in.
 DataError MakeDataError(DataErrorCode code, int line, std::vector<std::string> values);

@@ -248,7 +248,7 @@ bool MyForm::CreateReport(const QString& path)
     auto writer = std::make_unique<ReportWriter>();
     std::string error;
     if (!writer->Create(path.toStdString(), &error)) {
-        ShowMessageBox(this, QString::fromStdString(error));
+        ShowMessageBox(this, QString::fromStdString(ReportFailureText(writer->Failure(), error)));
         return false;
     }
     fout = std::move(writer);
@@ -327,11 +327,12 @@ void MyForm::FinishClose()
         const QString path = QString::fromStdString(fout->Path());
         std::string error;
         const bool closed = fout->Close(&error);
+        const ReportFailure failure = fout->Failure();
         fout.reset();
-        ShowMessageBox(
-            this, closed
-                      ? path + " was saved."
-                      : tr("%1 could not be saved completely: %2").arg(path, QString::fromStdString(error)));
+        ShowMessageBox(this, closed
+                                 ? path + " was saved."
+                                 : tr("%1 could not be saved completely: %2")
+                                       .arg(path, QString::fromStdString(ReportFailureText(failure, error))));
     }
     done(QDialog::Accepted);
 }

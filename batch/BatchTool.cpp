@@ -362,7 +362,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     ReportWriter fout;
     std::string error;
     if (!fout.Create(reportPath, &error)) {
-        err << error << "\n";
+        err << ReportFailureText(fout.Failure(), error) << "\n";
         return kBatchWriteFailed;
     }
 
@@ -393,7 +393,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (result.end == RunEnd::StageLimit) {
         err << StageLimitText(result.stages) << "\n";
         if (!fout.Close(&error))
-            err << error << "\n";
+            err << ReportFailureText(fout.Failure(), error) << "\n";
         return kBatchStageLimit;
     }
 
@@ -409,7 +409,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     if (!fout.Close(&error)) {
-        err << error << "\n";
+        err << ReportFailureText(fout.Failure(), error) << "\n";
         return kBatchWriteFailed;
     }
     if (draws.IsOpen() && !(drawsWritten && draws.Commit())) {

@@ -75,4 +75,11 @@ std::string DataErrorText(const DataError& error)
     return FillForm(Translated(kDataErrorContext, DataErrorForm(error.code)), error.values);
 }
 
+std::string ReportFailureText(const ReportFailure& failure, const std::string& english)
+{
+    if (failure.code == ReportFailureCode::None)
+        return english;
+    return FillForm(Translated(kReportFailureContext, ReportFailureForm(failure.code)), failure.values);
+}
+
 }  // namespace Kestrane

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "analysis/DataError.h"
+#include "report/TextFile.h"
 
 namespace Kestrane {
 
@@ -36,5 +37,9 @@ std::string Translated(const char* context, const char* english);
 // through the catalogue, filled with its values; the English message where
 // the code has no form.
 std::string DataErrorText(const DataError& error);
+
+// Why the report file failed, in the user's language; `english` (the text
+// the writer gave) where the failure has no code.
+std::string ReportFailureText(const ReportFailure& failure, const std::string& english);
 
 }  // namespace Kestrane

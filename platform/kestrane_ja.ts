@@ -292,6 +292,24 @@
     </message>
 </context>
 <context>
+    <name>Kestrane::ReportWriter</name>
+    <message>
+        <location filename="../report/TextFile.cpp" line="235"/>
+        <source>cannot create the report file %1: %2</source>
+        <translation>結果ファイル %1 を作成できません: %2</translation>
+    </message>
+    <message>
+        <location filename="../report/TextFile.cpp" line="237"/>
+        <source>cannot create the report file %1: another run is writing this report now. Wait until it has finished, or choose another name for the report.</source>
+        <translation>結果ファイル %1 を作成できません: 別の実行がいまこの結果ファイルに書き込んでいます。それが終わるまで待つか、結果ファイルに別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../report/TextFile.cpp" line="242"/>
+        <source>cannot write the report file %1: %2</source>
+        <translation>結果ファイル %1 に書き込めません: %2</translation>
+    </message>
+</context>
+<context>
     <name>kestrane-batch</name>
     <message>
         <location filename="../batch/BatchTool.cpp" line="27"/>
@@ -396,37 +414,37 @@ DATA の組から 2 変量正規分布の mu1、mu2、sigma1、sigma2、rho を�
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="301"/>
+        <location filename="../batch/BatchTool.cpp" line="296"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="337"/>
+        <location filename="../batch/BatchTool.cpp" line="332"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="348"/>
+        <location filename="../batch/BatchTool.cpp" line="343"/>
         <source>The summary file &quot;%1&quot; cannot be written.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="359"/>
+        <location filename="../batch/BatchTool.cpp" line="354"/>
         <source>The pictures folder &quot;%1&quot; cannot be made.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="406"/>
+        <location filename="../batch/BatchTool.cpp" line="405"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="418"/>
+        <location filename="../batch/BatchTool.cpp" line="417"/>
         <source>The draws file &quot;%1&quot; could not be written completely.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="433"/>
+        <location filename="../batch/BatchTool.cpp" line="432"/>
         <source>The summary file &quot;%1&quot; could not be written completely.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
     </message>

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cmmn/MessageForm.h"
 #include "report/Cp932.h"
 
 namespace Kestrane {
@@ -225,6 +226,24 @@ Cp932LineReader::Status Cp932LineReader::ReadLine(std::string& line, const LineK
     return Status::Line;
 }
 
+const char* ReportFailureForm(ReportFailureCode code)
+{
+    switch (code) {
+    case ReportFailureCode::None:
+        break;
+    case ReportFailureCode::CannotCreate:
+        return KESTRANE_TRANSLATE_NOOP("Kestrane::ReportWriter", "cannot create the report file %1: %2");
+    case ReportFailureCode::Busy:
+        return KESTRANE_TRANSLATE_NOOP("Kestrane::ReportWriter",
+                                       "cannot create the report file %1: another run is writing this "
+                                       "report now. Wait until it has finished, or choose another name "
+                                       "for the report.");
+    case ReportFailureCode::CannotWrite:
+        return KESTRANE_TRANSLATE_NOOP("Kestrane::ReportWriter", "cannot write the report file %1: %2");
+    }
+    return "";
+}
+
 ReportWriter::~ReportWriter()
 {
     if (file_ != nullptr)
@@ -238,9 +257,12 @@ bool ReportWriter::Create(const std::string& path, std::string* error)
     file_ = nullptr;
     path_ = path;
     errno_ = 0;
-    const auto refuse = [&](const std::string& reason) {
+    failure_ = {};
+    const auto refuse = [&](ReportFailureCode code, const std::string& reason) {
+        failure_ = {code, code == ReportFailureCode::Busy ? std::vector<std::string>{path}
+                                                          : std::vector<std::string>{path, reason}};
         if (error != nullptr)
-            *error = "cannot create the report file " + path + ": " + reason;
+            *error = cmmn::FillForm(ReportFailureForm(code), failure_.values);
         return false;
     };
     // Opened without O_TRUNC: the file is emptied only once this writer holds
@@ -248,15 +270,14 @@ bool ReportWriter::Create(const std::string& path, std::string* error)
     // refused and leaves the first run's lines where they are.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
-        return refuse(ErrnoText(errno));
+        return refuse(ReportFailureCode::CannotCreate, ErrnoText(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         // A file system without locks (EINVAL, ENOLCK, EOPNOTSUPP) must not
         // stop the report; only a lock held by another writer does.
         if (err == EWOULDBLOCK) {
             ::close(fd);
-            return refuse("another run is writing this report now. Wait until it has finished, "
-                          "or choose another name for the report.");
+            return refuse(ReportFailureCode::Busy, {});
         }
     }
     // Only a regular file can be truncated; a device such as /dev/null is
@@ -265,7 +286,7 @@ bool ReportWriter::Create(const std::string& path, std::string* error)
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
         const int err = errno;
         ::close(fd);
-        return refuse(ErrnoText(err));
+        return refuse(ReportFailureCode::CannotCreate, ErrnoText(err));
     }
     // "wb": no newline translation happens, so the CR LF we write is what
     // lands on disk.
@@ -273,7 +294,7 @@ bool ReportWriter::Create(const std::string& path, std::string* error)
     if (file_ == nullptr) {
         const int err = errno;
         ::close(fd);
-        return refuse(ErrnoText(err));
+        return refuse(ReportFailureCode::CannotCreate, ErrnoText(err));
     }
     std::setvbuf(file_, nullptr, _IOFBF, kWriteBuffer);
     return true;
@@ -315,8 +336,9 @@ bool ReportWriter::Report(std::string* error) const
 {
     if (errno_ == 0)
         return true;
+    failure_ = {ReportFailureCode::CannotWrite, {path_, ErrnoText(errno_)}};
     if (error != nullptr)
-        *error = "cannot write the report file " + path_ + ": " + ErrnoText(errno_);
+        *error = cmmn::FillForm(ReportFailureForm(failure_.code), failure_.values);
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/Cp932.h"
 #include "report/LineSink.h"
@@ -99,6 +100,19 @@ private:
     Cp932Checker checker_;
 };
 
+// Why the report file could not be created or written, as a code and its
+// values (the path, then the system's reason where the form has one) for a
+// front end's catalogue; the English text is the one Create, Flush and Close
+// put into *error.
+enum class ReportFailureCode { None, CannotCreate, Busy, CannotWrite };
+struct ReportFailure {
+    ReportFailureCode code = ReportFailureCode::None;
+    std::vector<std::string> values = {};
+};
+// The English form of a code, with its numbered places; "" for None.
+const char* ReportFailureForm(ReportFailureCode code);
+inline constexpr char kReportFailureContext[] = "Kestrane::ReportWriter";
+
 // The report writer ("fout"): buffered, CP932, CR LF.
 class ReportWriter : public LineSink {
 public:
@@ -123,11 +137,15 @@ public:
     bool Close(std::string* error);
     bool IsOpen() const { return file_ != nullptr; }
     const std::string& Path() const { return path_; }
+    // The last failure of Create, or the first failed write; code None while
+    // all is well.
+    const ReportFailure& Failure() const { return failure_; }
 
 private:
     std::FILE* file_ = nullptr;
     std::string path_;
     int errno_ = 0;  // first write error, 0 when none
+    mutable ReportFailure failure_;
 
     // Records the first failure only: later ones are its consequences.
     void Fail(int err);

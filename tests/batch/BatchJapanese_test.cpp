@@ -17,8 +17,10 @@ using testing::TempDir;
 
 struct LanguageCase {
     const char* name;
-    const char* environment;    // for env(1), after -u of the locale variables
-    const char* arguments;      // DATA stands for a table with one column of numbers
+    const char* environment;  // for env(1), after -u of the locale variables
+    // DATA stands for a table with one column of numbers, GOOD for the
+    // example, NOWHERE for a report in a folder that does not exist.
+    const char* arguments;
     std::string expectedStart;  // of everything the tool writes, stdout before stderr
 };
 
@@ -32,6 +34,7 @@ const LanguageCase kCases[] = {
     {"UsageProblemInJapanese", "LC_ALL=ja_JP.UTF-8", "--bogus a b",
      "kestrane-batch: 不明なオプション --bogus\n\n使い方: kestrane-batch"},
     {"RefusalInJapanese", "LC_MESSAGES=ja_JP.UTF-8", "DATA REPORT", "データファイル \""},
+    {"ReportFailureInJapanese", "LANG=ja_JP.UTF-8", "GOOD NOWHERE", "結果ファイル "},
     {"EnglishWhereLcMessagesIsNotJapanese", "LC_MESSAGES=C LANG=ja_JP.UTF-8", "--bogus a b",
      "kestrane-batch: unknown option --bogus\n\nusage: kestrane-batch"},
     {"EnglishWithoutLocale", "", "--help", "usage: kestrane-batch [--density LIST]"},
@@ -51,6 +54,10 @@ TEST_P(BatchLanguage, SpeaksTheMessagesLocale)
         arguments.replace(at, 4, "'" + data + "'");
     if (const auto at = arguments.find("REPORT"); at != std::string::npos)
         arguments.replace(at, 6, "'" + dir.File("report.txt") + "'");
+    if (const auto at = arguments.find("GOOD"); at != std::string::npos)
+        arguments.replace(at, 4, std::string("'") + KESTRANE_EXAMPLE + "'");
+    if (const auto at = arguments.find("NOWHERE"); at != std::string::npos)
+        arguments.replace(at, 7, "'" + dir.File("missing/report.txt") + "'");
     const std::string command = std::string("env -u LC_ALL -u LC_MESSAGES -u LANG ") + c.environment + " '" +
                                 KESTRANE_BATCH_EXE + "' " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
