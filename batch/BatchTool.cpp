@@ -287,7 +287,7 @@ bool WriteDefaultDensity(LineSink& fout, Param p)
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const PlotWriter& plots)
+             const PlotWriter& plots, int maxStages)
 {
     std::string problem;
     auto options = ParseArgs(args, &problem);
@@ -367,6 +367,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     RunHooks hooks;
+    hooks.maxStages = maxStages;
     if (isatty(STDERR_FILENO))
         hooks.views = [] { return std::make_unique<TerminalProgress>(stderr); };
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisRun.h"
+
 namespace Kestrane {
 
 enum BatchExit {
@@ -38,7 +40,8 @@ using PlotWriter = std::function<bool(const PlotRequest&, const MainChains&, std
 
 // args without the program name; messages go to err, --help to out. plots
 // draws what --plots asks for; without one, --plots is refused as bad usage.
+// maxStages bounds the tuning stages (only tests lower it).
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const PlotWriter& plots = {});
+             const PlotWriter& plots = {}, int maxStages = kMaxStages);
 
 }  // namespace Kestrane

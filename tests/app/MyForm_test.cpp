@@ -175,6 +175,13 @@ void WriteFile(const QString& path, const QByteArray& bytes)
         file.write(bytes);
 }
 
+// Queues the choice of the example and of `report` in GO's two dialogs.
+void ChooseFiles(ModalDriver& driver, const QString& report)
+{
+    driver.AcceptFile(kInputTitle, Example());
+    driver.AcceptFile(kOutputTitle, report);
+}
+
 // Expects the message " was saved." for `path` and, when it shows, the file
 // written whole and closed.
 void ExpectSaved(ModalDriver& driver, const QString& path, const QByteArray& bytes)
@@ -452,8 +459,7 @@ void MyFormTest::wholeFlow()
     form.show();
 
     ModalDriver driver;
-    driver.AcceptFile(kInputTitle, Example());
-    driver.AcceptFile(kOutputTitle, report);
+    ChooseFiles(driver, report);
     driver.Modal(
         "GraphMu1", [](QWidget* w) { return IsGraph(w, "GraphMu1"); },
         [&](QWidget* w) {
@@ -546,8 +552,7 @@ void MyFormTest::closeDuringRun()
     });
 
     ModalDriver driver;
-    driver.AcceptFile(kInputTitle, Example());
-    driver.AcceptFile(kOutputTitle, report);
+    ChooseFiles(driver, report);
     ExpectSaved(driver, report, expected);
     QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
     VERIFY_DRIVER(driver);
@@ -574,8 +579,7 @@ void MyFormTest::stageLimit()
     form.show();
 
     ModalDriver driver;
-    driver.AcceptFile(kInputTitle, Example());
-    driver.AcceptFile(kOutputTitle, report);
+    ChooseFiles(driver, report);
     driver.MessageBox(QString::fromStdString(StageLimitText(3)));
     ExpectSaved(driver, report, expected);
     QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
@@ -595,8 +599,7 @@ int KilledRun(const QString& report)
     MyForm form;
     form.show();
     ModalDriver driver;
-    driver.AcceptFile(kInputTitle, Example());
-    driver.AcceptFile(kOutputTitle, report);
+    ChooseFiles(driver, report);
     driver.Modal(
         "GraphMu1", [](QWidget* w) { return IsGraph(w, "GraphMu1"); },
         [](QWidget* w) {

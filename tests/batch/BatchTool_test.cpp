@@ -95,6 +95,29 @@ TEST_F(BatchTest, DensityListAppendsBlocksInOrder)
     EXPECT_EQ(lines[base.size() + 1], lines[base.size() + 7]);
 }
 
+// The example settles in its fourth tuning stage: with the limit at three
+// the run says so, exits 4 and leaves the report closed with the three stage
+// blocks the whole run begins with, and no main run.
+TEST_F(BatchTest, StageLimitExitsWithFourAndKeepsTheStageBlocks)
+{
+    const std::string whole = dir.File("whole.txt"), report = dir.File("r.txt");
+    ASSERT_EQ(Batch({kExample, whole}).status, kBatchDone);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch({kExample, report}, out, err, {}, 3), kBatchStageLimit);
+    EXPECT_EQ(err.str(), "The analysis was stopped after 3 tuning stages: the proposal widths did not "
+                         "settle. The report holds the stage blocks written so far.\n");
+    EXPECT_EQ(out.str(), "");
+
+    const std::string bytes = ReadBytes(report);
+    const std::string base = ReadBytes(whole);
+    std::size_t end = 0;
+    for (int stage = 0; stage < 3; ++stage)
+        end = base.find("\r\n", base.find("n_param = ", end)) + 2;
+    EXPECT_EQ(bytes, base.substr(0, end));
+    // Closed: a second writer may take the file.
+    EXPECT_EQ(Batch({kExample, report}).status, kBatchDone);
+}
+
 TEST_F(BatchTest, DrawsFileHoldsTheMainChainInOrder)
 {
     const std::string report = dir.File("r.txt"), draws = dir.File("draws.csv");
