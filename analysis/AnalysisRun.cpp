@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cmmn/MessageForm.h"
 #include "cmmn/cmmn.h"
 #include "cmmn/qSort.h"
 #include "report/Report.h"
@@ -117,11 +118,16 @@ void WriteDataSections(LineSink& fout, const DataFile& file)
     report::WriteDataSummary(fout, s.m1, s.s1, s.m2, s.s2, s.r);
 }
 
+const char* StageLimitForm()
+{
+    return KESTRANE_TRANSLATE_NOOP("Kestrane::AnalysisRun",
+                                   "The analysis was stopped after %1 tuning stages: the proposal widths did "
+                                   "not settle. The report holds the stage blocks written so far.");
+}
+
 std::string StageLimitText(int stages)
 {
-    return "The analysis was stopped after " + std::to_string(stages) +
-           " tuning stages: the proposal widths did not settle. The report holds the stage blocks "
-           "written so far.";
+    return cmmn::FillForm(StageLimitForm(), {std::to_string(stages)});
 }
 
 RunResult TuneAndRun(LineSink& fout, const DataFile& file, const RunHooks& hooks)

@@ -67,8 +67,11 @@ struct RunHooks {
     int maxStages = kMaxStages;
 };
 
-// The message of a run that ended at kMaxStages, for both programs.
+// The message of a run that ended at kMaxStages, for both programs: its
+// English form (%1 the stages run), and that form filled in.
+const char* StageLimitForm();
 std::string StageLimitText(int stages);
+inline constexpr char kAnalysisRunContext[] = "Kestrane::AnalysisRun";
 
 // Tuning stages, main run, sample store (filled and sorted), interval blocks;
 // a stopped run or one at the stage limit writes no main run.

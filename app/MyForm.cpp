@@ -164,7 +164,7 @@ void MyForm::buttonGO_Click()
         if (run.end == RunEnd::StageLimit) {
             // Nothing is left to show: the report keeps its stage blocks and
             // is closed as Close closes it.
-            ShowMessageBox(this, QString::fromStdString(StageLimitText(run.stages)));
+            ShowMessageBox(this, QString::fromStdString(StageLimitMessage(run.stages)));
             closeRequested_ = true;
         } else if (!closeRequested_) {
             ShowFinished();

@@ -392,7 +392,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const RunResult result = TuneAndRun(fout, file, hooks);
     settings.stages = result.stages;
     if (result.end == RunEnd::StageLimit) {
-        err << StageLimitText(result.stages) << "\n";
+        err << StageLimitMessage(result.stages) << "\n";
         if (!fout.Close(&error))
             err << ReportFailureText(fout.Failure(), error) << "\n";
         return kBatchStageLimit;

@@ -75,6 +75,11 @@ std::string DataErrorText(const DataError& error)
     return FillForm(Translated(kDataErrorContext, DataErrorForm(error.code)), error.values);
 }
 
+std::string StageLimitMessage(int stages)
+{
+    return FillForm(Translated(kAnalysisRunContext, StageLimitForm()), {std::to_string(stages)});
+}
+
 std::string ReportFailureText(const ReportFailure& failure, const std::string& english)
 {
     if (failure.code == ReportFailureCode::None)

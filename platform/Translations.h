@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "analysis/AnalysisRun.h"
 #include "analysis/DataError.h"
 #include "report/TextFile.h"
 
@@ -37,6 +38,10 @@ std::string Translated(const char* context, const char* english);
 // through the catalogue, filled with its values; the English message where
 // the code has no form.
 std::string DataErrorText(const DataError& error);
+
+// The message of a run that ended at the stage limit, in the user's
+// language.
+std::string StageLimitMessage(int stages);
 
 // Why the report file failed, in the user's language; `english` (the text
 // the writer gave) where the failure has no code.

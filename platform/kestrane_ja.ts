@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>Kestrane::AnalysisRun</name>
+    <message>
+        <location filename="../analysis/AnalysisRun.cpp" line="123"/>
+        <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
+        <translation>調整段階を %1 回行っても提案分布の幅が定まらなかったため、分析を止めました。結果ファイルには、それまでに書いた段階のブロックが残っています。</translation>
+    </message>
+</context>
+<context>
     <name>Kestrane::ColumnDialog</name>
     <message>
         <location filename="../app/ColumnDialog.cpp" line="19"/>
