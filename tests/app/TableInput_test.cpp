@@ -127,9 +127,13 @@ void TableInputTest::wholeRunMatchesTheBatchTool()
             for (int i = 0; i < x->count(); ++i)
                 offered << x->itemText(i);
             driver.Check(offered == QStringList({"age", "height", "weight"}), "offered " + offered.join(','));
+            QPushButton* ok = w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
             x->setCurrentText(columns[0]);
+            y->setCurrentText(columns[0]);
+            driver.Check(!ok->isEnabled(), "OK enabled with x and y in one column");
             y->setCurrentText(columns[1]);
-            w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            driver.Check(ok->isEnabled(), "OK disabled with x and y in two columns");
+            ok->click();
         });
     }
     if (!dropped.isEmpty())
