@@ -210,9 +210,12 @@ public:
 
     IterationDraws Next()
     {
-        while (next_ == seen_) {
+        // The two threads run at about the same pace, so the draws are
+        // mostly a few microseconds away: look again for a while before
+        // sleeping, which costs far more under load.
+        for (int look = 0; next_ == seen_; ++look) {
             seen_ = produced_.load(std::memory_order_acquire);
-            if (seen_ == next_)
+            if (seen_ == next_ && look >= kLooks)
                 produced_.wait(seen_, std::memory_order_acquire);
         }
         const IterationDraws d = ring_[static_cast<std::size_t>(next_ % kRing)];
@@ -227,7 +230,8 @@ public:
 private:
     // Iterations in the ring, and published per store of a counter.
     static constexpr int kRing = 4096;
-    static constexpr int kBatch = 256;
+    static constexpr int kBatch = 32;
+    static constexpr int kLooks = 4000;
 
     void Produce()
     {
