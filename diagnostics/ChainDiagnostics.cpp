@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
+#include <complex>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +34,66 @@ constexpr double kTailHigh = 0.95;
 
 // Lags whose sums one pass over a chain accumulates side by side.
 constexpr std::size_t kLagBlock = 8;
+
+// Lags summed directly; a chain that mixes so slowly that Geyer's sequence
+// needs more gets every lag at once by FFT, in O(n log n) whatever it needs.
+constexpr std::size_t kDirectLags = 256;
+
+constexpr double kPi = 3.14159265358979323846;
+
+// In-place radix-2 FFT of a power-of-two length, forward (e^{-i...}) or
+// backward without the 1/m scale; roots from one table of cos and sin.
+void Fft(std::vector<std::complex<double>>& a, bool backward)
+{
+    const std::size_t m = a.size();
+    for (std::size_t i = 1, j = 0; i < m; ++i) {
+        std::size_t bit = m >> 1;
+        for (; (j & bit) != 0; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(a[i], a[j]);
+    }
+    const double sign = backward ? 1.0 : -1.0;
+    std::vector<std::complex<double>> roots(m / 2);
+    for (std::size_t k = 0; k < roots.size(); ++k)
+        roots[k] = std::polar(1.0, sign * 2 * kPi * static_cast<double>(k) / static_cast<double>(m));
+    for (std::size_t len = 2; len <= m; len <<= 1) {
+        const std::size_t step = m / len;
+        for (std::size_t start = 0; start < m; start += len)
+            for (std::size_t j = 0; j < len / 2; ++j) {
+                const std::complex<double> u = a[start + j];
+                const std::complex<double> v = a[start + j + len / 2] * roots[j * step];
+                a[start + j] = u + v;
+                a[start + j + len / 2] = u - v;
+            }
+    }
+}
+
+// The sum over one or two series yc of (1/n) sum_i yc_i yc_{i+k}, divided
+// by `chains`, for every lag k < n: the inverse transform of the power spectrum of yc padded
+// with zeros to at least 2n, so that no product wraps around. Two series
+// share one transform as its real and imaginary parts; the sum of their
+// power spectra at k is (|Z_k|^2 + |Z_{m-k}|^2) / 2.
+std::vector<double> MeanAutocovarianceByFft(const std::vector<std::vector<double>>& series, double chains)
+{
+    const std::size_t n = series.front().size();
+    std::size_t m = 1;
+    while (m < 2 * n)
+        m <<= 1;
+    std::vector<std::complex<double>> z(m);
+    for (std::size_t i = 0; i < n; ++i)
+        z[i] = {series[0][i], series.size() > 1 ? series[1][i] : 0.0};
+    Fft(z, false);
+    std::vector<std::complex<double>> power(m);
+    for (std::size_t k = 0; k < m; ++k)
+        power[k] = series.size() > 1 ? (std::norm(z[k]) + std::norm(z[(m - k) % m])) / 2 : std::norm(z[k]);
+    Fft(power, true);
+    std::vector<double> acov(n);
+    for (std::size_t k = 0; k < n; ++k)
+        acov[k] = power[k].real() / static_cast<double>(m) / static_cast<double>(n) / chains;
+    return acov;
+}
 
 // Mean with a correcting second pass, so that it stays exact to the last
 // bits for draws far from zero.
@@ -81,12 +141,31 @@ public:
 
     double At(std::size_t k)
     {
+        if (k >= kDirectLags)
+            return FromFft(k);
         while (means_.size() <= k)
             Extend();
         return means_[k];
     }
 
 private:
+    double FromFft(std::size_t k)
+    {
+        if (fftMeans_.empty()) {
+            for (std::size_t c = 0; c < centred_.size(); c += 2) {
+                const std::vector<std::vector<double>> pair(
+                    centred_.begin() + static_cast<std::ptrdiff_t>(c),
+                    centred_.begin() + static_cast<std::ptrdiff_t>(std::min(c + 2, centred_.size())));
+                const std::vector<double> acov = MeanAutocovarianceByFft(pair, chains_);
+                fftMeans_.resize(n_, 0.0);
+                for (std::size_t j = 0; j < n_; ++j)
+                    fftMeans_[j] += acov[j];
+            }
+            fftMeans_.resize(n_, 0.0);  // every chain flat
+        }
+        return fftMeans_[k];
+    }
+
     void Extend()
     {
         const std::size_t k0 = means_.size();
@@ -136,7 +215,8 @@ private:
     std::size_t n_;
     double chains_ = 1;
     std::vector<std::vector<double>> centred_;
-    std::vector<double> means_;
+    std::vector<double> means_;     // lags below kDirectLags, summed directly
+    std::vector<double> fftMeans_;  // every lag, by FFT, once a lag beyond them is asked for
 };
 
 bool NoSpreadOrNotFinite(std::span<const std::span<const double>> chains)
@@ -453,7 +533,26 @@ public:
                static_cast<double>(n_);
     }
 
+    // The draws as 0 and 1 less their mean, for the FFT of far lags.
+    std::vector<double> Centred() const
+    {
+        std::vector<double> yc(n_);
+        for (std::size_t i = 0; i < n_; ++i)
+            yc[i] = static_cast<double>((words_[i / 64] >> (i % 64)) & 1) - mean_;
+        return yc;
+    }
+
 private:
+    // Set bits of a word by adding neighbouring bit counts in parallel: the
+    // baseline instruction set has no population count instruction.
+    static std::size_t Ones(std::uint64_t x)
+    {
+        x = x - ((x >> 1) & 0x5555555555555555u);
+        x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+        return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+    }
+
     // Ones at both i and i + k: the bits ANDed with themselves k places on.
     std::size_t Pairs(std::size_t k) const
     {
@@ -464,7 +563,7 @@ private:
             std::uint64_t later = words_[w + q] >> r;
             if (r != 0)
                 later |= words_[w + q + 1] << (64 - r);
-            pairs += static_cast<std::size_t>(std::popcount(words_[w] & later));
+            pairs += Ones(words_[w] & later);
         }
         return pairs;
     }
@@ -489,8 +588,14 @@ double EssBelow(std::span<const double> chain, double limit)
         return kNaN;
     const double means[] = {first.Mean(), second.Mean()};
     const double varOfMeans = SampleVariance(means, (means[0] + means[1]) / 2);
-    return GeyerEss(h, 2, varOfMeans,
-                    [&](std::size_t k) { return (first.Autocovariance(k) + second.Autocovariance(k)) / 2; });
+    std::vector<double> far;
+    return GeyerEss(h, 2, varOfMeans, [&](std::size_t k) {
+        if (k < kDirectLags)
+            return (first.Autocovariance(k) + second.Autocovariance(k)) / 2;
+        if (far.empty())
+            far = MeanAutocovarianceByFft({first.Centred(), second.Centred()}, 2);
+        return far[k];
+    });
 }
 
 double EssQuantileOf(std::span<const double> chain, std::span<const double> sorted, double p)

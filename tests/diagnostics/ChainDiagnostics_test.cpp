@@ -120,10 +120,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, IndicatorEss, testing::ValuesIn(kIndicatorCases)
 
 // ---- The whole summary against R's posterior package (1.4.0): the figures
 // below are the output of tests/diagnostics/reference-summary.R over
-// reference-draws.csv.
+// reference-draws.csv and reference-slow.csv.
 
 struct SummaryCase {
     const char* name;
+    const char* file;
     const char* column;
     int n;  // the column's first n draws
     ChainSummary expected;
@@ -131,6 +132,7 @@ struct SummaryCase {
 
 const SummaryCase kSummaryCases[] = {
     {"skewed",
+     KESTRANE_REFERENCE_DRAWS,
      "skewed",
      2001,
      {3.2271499805973614,
@@ -149,6 +151,7 @@ const SummaryCase kSummaryCases[] = {
       0.12087699226034243,
       0.39843032437812109}},
     {"skewed_even",
+     KESTRANE_REFERENCE_DRAWS,
      "skewed",
      2000,
      {3.2268450597882903,
@@ -167,6 +170,7 @@ const SummaryCase kSummaryCases[] = {
       0.12087699226034243,
       0.39843032437812109}},
     {"sticky",
+     KESTRANE_REFERENCE_DRAWS,
      "sticky",
      2001,
      {0.70192305863296478,
@@ -185,6 +189,7 @@ const SummaryCase kSummaryCases[] = {
       0.64153712041655231,
       0.34610484531246932}},
     {"ties",
+     KESTRANE_REFERENCE_DRAWS,
      "ties",
      2001,
      {0.15007496251874064,
@@ -203,6 +208,7 @@ const SummaryCase kSummaryCases[] = {
       0.099999999999999978,
       0.10000000000000009}},
     {"ties_short",
+     KESTRANE_REFERENCE_DRAWS,
      "ties",
      101,
      {0.11584158415841585,
@@ -220,11 +226,31 @@ const SummaryCase kSummaryCases[] = {
       0.25,
       0.59999999999999998,
       0.099999999999999978}},
+    // Positive autocorrelation for about 560 lags: those beyond 256 by FFT.
+    {"slow",
+     KESTRANE_REFERENCE_SLOW,
+     "slow",
+     6001,
+     {-19.691660223653322,
+      9.2798461618401742,
+      -39.993177587805377,
+      -25.551393659910723,
+      -18.857141495098976,
+      -14.086126419648078,
+      -1.1959428491643223,
+      {-40.562502994135805, -2.5974569409427626},
+      10.946493762428251,
+      25.116885351668625,
+      1.0943864544115705,
+      2.8853720278767585,
+      2.1320870724176526,
+      2.8600892708498726,
+      3.3690609977686505}},
 };
 
-std::vector<double> ReferenceColumn(const std::string& column)
+std::vector<double> ReferenceColumn(const char* file, const std::string& column)
 {
-    std::ifstream in(KESTRANE_REFERENCE_DRAWS);
+    std::ifstream in(file);
     std::string line;
     std::getline(in, line);
     std::vector<std::string> names;
@@ -248,7 +274,7 @@ class ReferenceSummary : public testing::TestWithParam<SummaryCase> {};
 TEST_P(ReferenceSummary, AgreesWithPosterior)
 {
     const SummaryCase& c = GetParam();
-    std::vector<double> chain = ReferenceColumn(c.column);
+    std::vector<double> chain = ReferenceColumn(c.file, c.column);
     ASSERT_GE(chain.size(), static_cast<std::size_t>(c.n));
     chain.resize(static_cast<std::size_t>(c.n));
     const ChainSummary s = SummariseChain(chain);

@@ -1,7 +1,7 @@
 # The expected figures of ChainDiagnostics_test's summary table, computed
 # with R's posterior package (Debian: r-cran-posterior) from
-# reference-draws.csv. Not run by the tests: its output was pasted into the
-# test as literals. Run: Rscript reference-summary.R
+# reference-draws.csv and reference-slow.csv. Not run by the tests: its
+# output was pasted into the test as literals. Run: Rscript reference-summary.R
 library(posterior)
 d <- read.csv("reference-draws.csv")
 # The report's quantile rule: the sorted draw at floor(n p), counting from 0.
@@ -26,3 +26,4 @@ row("skewed_even", d$skewed[1:2000])
 row("sticky", d$sticky)
 row("ties", d$ties)
 row("ties_short", d$ties[1:101])
+row("slow", read.csv("reference-slow.csv")$slow)
