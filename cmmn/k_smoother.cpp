@@ -35,9 +35,11 @@ double Normalise(double sum, int N, double sgm)
     return sum / (Sqrt2Pi() * (static_cast<double>(N) * sgm));
 }
 
-// Points handed to a thread at a time: small enough to balance the heavy
-// points near the mode, large enough to keep the shared counter quiet.
-constexpr int kGridChunk = 8;
+// Points handed to a thread at a time. One: a point costs tens of
+// microseconds, far more than taking it from the shared counter, and the
+// finer the hand-out the less the grid waits for a thread that the machine
+// paused in the middle of its share.
+constexpr int kGridChunk = 1;
 
 }  // namespace
 
