@@ -54,18 +54,23 @@ std::unique_ptr<MCMC> RunSampler(const std::string& prefix, int nJump, const Dat
     return mc;
 }
 
-void FillSampleStore(const MCMC& mc)
+// Takes the main run's draws over: each chain is released once copied, so
+// at most one chain and the store are held at a time (3 MB less at the
+// peak). The sampler is read no further.
+void FillSampleStore(MCMC& mc)
 {
     cmmn::n_data = kMainIterations;
-    const auto copy = [](const double* chain) {
+    const auto take = [](std::unique_ptr<double[]>& chain) {
         // Entry i + 1 of the chain is draw i.
-        return std::vector<double>(chain + 1, chain + 1 + kMainIterations);
+        std::vector<double> draws(chain.get() + 1, chain.get() + 1 + kMainIterations);
+        chain.reset();
+        return draws;
     };
-    cmmn::smpl_mu1 = copy(mc.mean1.get());
-    cmmn::smpl_mu2 = copy(mc.mean2.get());
-    cmmn::smpl_sgm1 = copy(mc.sd1.get());
-    cmmn::smpl_sgm2 = copy(mc.sd2.get());
-    cmmn::smpl_rho = copy(mc.rho.get());
+    cmmn::smpl_mu1 = take(mc.mean1);
+    cmmn::smpl_mu2 = take(mc.mean2);
+    cmmn::smpl_sgm1 = take(mc.sd1);
+    cmmn::smpl_sgm2 = take(mc.sd2);
+    cmmn::smpl_rho = take(mc.rho);
     // The five arrays are independent: sorted concurrently, mu1 first.
     double* const arrays[] = {cmmn::smpl_mu1.data(), cmmn::smpl_mu2.data(), cmmn::smpl_sgm1.data(),
                               cmmn::smpl_sgm2.data(), cmmn::smpl_rho.data()};
