@@ -25,7 +25,7 @@ constexpr CodeForm kForms[] = {
     {DataErrorCode::TableTooLarge,
      KESTRANE_TRANSLATE_NOOP(
          "Kestrane::DataError",
-         "The data file \"%1\": the file is larger than 1 GiB, far more than any table of pairs; it "
+         "The data file \"%1\": the file is larger than 256 MiB, far more than any table of pairs; it "
          "cannot be a table of data.")},
     {DataErrorCode::TableCannotRead,
      KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",

@@ -14,10 +14,11 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// A table of ten million pairs with long numbers is about 400 MB; a file
-// beyond this is no table of pairs, and holding it whole would only exhaust
-// memory.
-constexpr std::uintmax_t kMaximumTableBytes = 1024u * 1024u * 1024u;
+// A million pairs with an id column take about 18 MB, so this holds some
+// fourteen million; the whole table is held while it is read, at about
+// twice its size with the rows' bookkeeping, so a larger file would only
+// exhaust memory. The marker reader limits a pipe the same way.
+constexpr std::uintmax_t kMaximumTableBytes = 256u * 1024u * 1024u;
 
 const cmmn::NumberLocale kFullStop{"C", ".", "-"};
 const cmmn::NumberLocale kComma{"C", ",", "-"};
@@ -96,15 +97,20 @@ bool ReadBytes(const std::string& path, std::string& bytes, DataError* error)
     return true;
 }
 
-// UTF-8 text without its byte-order mark: the bytes themselves when they are
-// valid UTF-8, else their decoding as code page 932.
-std::optional<std::string> DecodeText(std::string_view bytes)
+// Turns the file's bytes into UTF-8 text without a byte-order mark: the
+// bytes themselves when they are valid UTF-8, else their decoding as code
+// page 932; false when they are neither.
+bool DecodeText(std::string& bytes)
 {
-    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        bytes.remove_prefix(kByteOrderMark.size());
+    if (std::string_view(bytes).substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        bytes.erase(0, kByteOrderMark.size());
     if (IsUtf8(bytes))
-        return std::string(bytes);
-    return Cp932ToUtf8(bytes);
+        return true;
+    std::optional<std::string> decoded = Cp932ToUtf8(bytes);
+    if (!decoded)
+        return false;
+    bytes = std::move(*decoded);
+    return true;
 }
 
 // Tab, else semicolon, else comma: the first of them found outside quotes on
@@ -137,74 +143,87 @@ std::string_view TrimBlanks(std::string_view s)
     return s;
 }
 
-// Cuts the text into records: fields at the delimiter, records at CR LF, LF
-// or CR outside quotes. A quoted field keeps delimiters, line ends and
-// doubled quotes (as one) inside it. Rows with nothing but blanks are no
-// records. The line number of a quote that never closes goes to *openQuote.
-std::vector<TableRecord> CutRecords(std::string_view text, char delimiter, int* openQuote)
+bool OnlyBlanks(std::string_view s)
 {
-    std::vector<TableRecord> records;
-    TableRecord record;
-    std::string field;
+    return TrimBlanks(s).empty();
+}
+
+// Cuts table.text into records in place: fields at the delimiter, records at
+// CR LF, LF or CR outside quotes. A quoted field keeps delimiters, line ends
+// and doubled quotes (as one) inside it. Each field's bytes move to the
+// front of the text, which never outgrows what has been read, as unquoting
+// only shortens it. Rows with nothing but blanks are no records. The line
+// number of a quote that never closes goes to *openQuote.
+void CutRecords(Table& table, int* openQuote)
+{
+    std::string& s = table.text;
+    const char delimiter = table.delimiter;
+    std::size_t r = 0, w = 0;  // read and write positions, w <= r
+    std::size_t fieldStart = 0;
     bool fieldQuoted = false;  // the field began with a quote, so blanks are kept
     int line = 1;
-    record.line = 1;
+    TableRecord record{1, 0, 0};
     const auto endField = [&] {
-        record.fields.push_back(fieldQuoted ? field : std::string(TrimBlanks(field)));
-        field.clear();
+        std::string_view field(s.data() + fieldStart, w - fieldStart);
+        if (!fieldQuoted)
+            field = TrimBlanks(field);
+        const auto offset = static_cast<std::size_t>(field.data() - s.data());
+        table.fields.push_back(
+            {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(field.size())});
+        ++record.count;
+        fieldStart = w;
         fieldQuoted = false;
     };
     const auto endRecord = [&] {
         endField();
-        const bool blank = record.fields.size() == 1 && record.fields[0].empty();
-        if (!blank)
-            records.push_back(std::move(record));
-        record = TableRecord{};
+        if (record.count == 1 && table.fields.back().size == 0)
+            table.fields.pop_back();
+        else
+            table.records.push_back(record);
+        record = TableRecord{line, static_cast<std::uint32_t>(table.fields.size()), 0};
     };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '"' && TrimBlanks(field).empty() && !fieldQuoted) {
+    while (r < s.size()) {
+        const char c = s[r];
+        if (c == '"' && !fieldQuoted && OnlyBlanks(std::string_view(s.data() + fieldStart, w - fieldStart))) {
             const int quoteLine = line;
-            field.clear();
+            w = fieldStart;
             fieldQuoted = true;
-            ++i;
+            ++r;
             for (;;) {
-                if (i >= text.size()) {
+                if (r >= s.size()) {
                     *openQuote = quoteLine;
-                    return records;
+                    return;
                 }
-                if (text[i] == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') {
-                        field += '"';
-                        i += 2;
+                if (s[r] == '"') {
+                    if (r + 1 < s.size() && s[r + 1] == '"') {
+                        s[w++] = '"';
+                        r += 2;
                         continue;
                     }
-                    ++i;
+                    ++r;
                     break;
                 }
-                if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+                if (s[r] == '\n' || (s[r] == '\r' && (r + 1 >= s.size() || s[r + 1] != '\n')))
                     ++line;
-                field += text[i++];
+                s[w++] = s[r++];
             }
             continue;
         }
         if (c == delimiter) {
             endField();
-            ++i;
+            ++r;
         } else if (c == '\r' || c == '\n') {
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            endRecord();
+            r += (c == '\r' && r + 1 < s.size() && s[r + 1] == '\n') ? 2 : 1;
             ++line;
-            record.line = line;
+            endRecord();
         } else {
-            field += c;
-            ++i;
+            s[w++] = c;
+            ++r;
         }
     }
-    if (!field.empty() || fieldQuoted || !record.fields.empty())
+    if (w > fieldStart || fieldQuoted || record.count > 0)
         endRecord();
-    return records;
+    s.resize(w);
 }
 
 bool IsMissing(std::string_view field)
@@ -217,27 +236,21 @@ bool IsNumber(std::string_view field, const cmmn::NumberLocale& loc)
     return cmmn::ParseNumber(field, loc).has_value();
 }
 
-// The field of a column, or "" (missing) where the row is shorter.
-std::string_view FieldOf(const TableRecord& record, int column)
-{
-    const auto c = static_cast<std::size_t>(column);
-    return c < record.fields.size() ? std::string_view(record.fields[c]) : std::string_view();
-}
-
 // Text (neither missing nor a number) in some column of the first row, where
 // the first value present below it is a number: the first row names the
 // columns.
-bool FirstRowIsHeader(const std::vector<TableRecord>& records, const cmmn::NumberLocale& loc)
+bool FirstRowIsHeader(const Table& table, const cmmn::NumberLocale& loc)
 {
+    const std::vector<TableRecord>& records = table.records;
     if (records.size() < 2)
         return false;
     const TableRecord& first = records.front();
-    for (std::size_t c = 0; c < first.fields.size(); ++c) {
-        const std::string_view name = first.fields[c];
+    for (int c = 0; c < static_cast<int>(first.count); ++c) {
+        const std::string_view name = table.Field(first, c);
         if (IsMissing(name) || IsNumber(name, loc))
             continue;
         for (std::size_t r = 1; r < records.size(); ++r) {
-            const std::string_view below = FieldOf(records[r], static_cast<int>(c));
+            const std::string_view below = table.Field(records[r], c);
             if (IsMissing(below))
                 continue;
             if (IsNumber(below, loc))
@@ -250,12 +263,13 @@ bool FirstRowIsHeader(const std::vector<TableRecord>& records, const cmmn::Numbe
 
 // Numbers written with the comma: a semicolon table holding a field that only
 // the comma makes a number.
-bool UsesDecimalComma(const std::vector<TableRecord>& records)
+bool UsesDecimalComma(const Table& table)
 {
-    for (const TableRecord& record : records)
-        for (const std::string& field : record.fields)
-            if (field.find(',') != std::string::npos && IsNumber(field, kComma))
-                return true;
+    for (const TableField& f : table.fields) {
+        const std::string_view field(table.text.data() + f.offset, f.size);
+        if (field.find(',') != std::string_view::npos && IsNumber(field, kComma))
+            return true;
+    }
     return false;
 }
 
@@ -288,6 +302,14 @@ std::string ColumnList(const Table& table)
 
 }  // namespace
 
+std::string_view Table::Field(const TableRecord& record, int column) const
+{
+    if (column < 0 || static_cast<std::uint32_t>(column) >= record.count)
+        return {};
+    const TableField& f = fields[record.first + static_cast<std::uint32_t>(column)];
+    return std::string_view(text.data() + f.offset, f.size);
+}
+
 DataFormat FormatOfPath(std::string_view path)
 {
     if (path.size() < 4)
@@ -301,37 +323,37 @@ DataFormat FormatOfPath(std::string_view path)
 
 std::variant<Table, DataError> ReadTable(const std::string& path)
 {
-    std::string bytes;
-    DataError error;
-    if (!ReadBytes(path, bytes, &error))
-        return error;
-    const std::optional<std::string> text = DecodeText(bytes);
-    if (!text)
-        return MakeDataError(DataErrorCode::TableNotText, 0, {path});
-
     Table table;
     table.path = path;
-    table.delimiter = DetectDelimiter(*text);
+    DataError error;
+    if (!ReadBytes(path, table.text, &error))
+        return error;
+    if (!DecodeText(table.text))
+        return MakeDataError(DataErrorCode::TableNotText, 0, {path});
+
+    table.delimiter = DetectDelimiter(table.text);
     int openQuote = 0;
-    table.records = CutRecords(*text, table.delimiter, &openQuote);
+    CutRecords(table, &openQuote);
     if (openQuote > 0)
         return MakeDataError(DataErrorCode::TableOpenQuote, openQuote, {path, std::to_string(openQuote)});
-    table.decimalComma = table.delimiter == ';' && UsesDecimalComma(table.records);
+    table.decimalComma = table.delimiter == ';' && UsesDecimalComma(table);
     const cmmn::NumberLocale& loc = table.decimalComma ? kComma : kFullStop;
-    if (FirstRowIsHeader(table.records, loc)) {
-        table.header = std::move(table.records.front().fields);
+    if (FirstRowIsHeader(table, loc)) {
+        const TableRecord& first = table.records.front();
+        for (int c = 0; c < static_cast<int>(first.count); ++c)
+            table.header.emplace_back(table.Field(first, c));
         table.records.erase(table.records.begin());
     }
 
     table.columns = static_cast<int>(table.header.size());
     for (const TableRecord& record : table.records)
-        table.columns = std::max(table.columns, static_cast<int>(record.fields.size()));
+        table.columns = std::max(table.columns, static_cast<int>(record.count));
     // A number with the other decimal separator still makes a column of
     // numbers, so that it is refused by name rather than passed over.
     const cmmn::NumberLocale& other = table.decimalComma ? kFullStop : kComma;
     for (int c = 0; c < table.columns; ++c) {
         for (const TableRecord& record : table.records) {
-            const std::string_view field = FieldOf(record, c);
+            const std::string_view field = table.Field(record, c);
             if (IsMissing(field))
                 continue;
             if (IsNumber(field, loc) || IsNumber(field, other))
@@ -386,7 +408,7 @@ std::variant<TablePairs, DataError> TableDataFile(const Table& table, const std:
     int n = 0;
     int dropped = 0;
     for (const TableRecord& record : table.records) {
-        if (IsMissing(FieldOf(record, columns[0])) || IsMissing(FieldOf(record, columns[1])))
+        if (IsMissing(table.Field(record, columns[0])) || IsMissing(table.Field(record, columns[1])))
             ++dropped;
         else
             ++n;
@@ -403,8 +425,8 @@ std::variant<TablePairs, DataError> TableDataFile(const Table& table, const std:
     TablePairs pairs{DataFile{table.path, DataSet(n), {}}, dropped};
     int i = 0;
     for (const TableRecord& record : table.records) {
-        const std::string_view fx = FieldOf(record, columns[0]);
-        const std::string_view fy = FieldOf(record, columns[1]);
+        const std::string_view fx = table.Field(record, columns[0]);
+        const std::string_view fy = table.Field(record, columns[1]);
         if (IsMissing(fx) || IsMissing(fy))
             continue;
         double* row = pairs.file.data.row(i++);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,13 +25,24 @@ enum class DataFormat { Marker, Table };
 // other name.
 DataFormat FormatOfPath(std::string_view path);
 
-// One row of the file after the header, cut into fields, quotes removed.
-struct TableRecord {
-    int line = 0;  // 1-based line of the file on which the row begins
-    std::vector<std::string> fields;
+// Where a field's text lies in Table::text.
+struct TableField {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
 };
 
-// A whole table as read, before two of its columns are chosen.
+// One row of the file after the header: its fields are Table::fields[first]
+// up to, not including, [first + count].
+struct TableRecord {
+    int line = 0;  // 1-based line of the file on which the row begins
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
+// A whole table as read, before two of its columns are chosen. The fields'
+// texts (quotes removed, blanks around unquoted ones trimmed) lie one after
+// another in `text`, so a row costs its bytes and a few words, not a string
+// per field.
 struct Table {
     std::string path;
     char delimiter = ',';             // ',', ';' or '\t'
@@ -39,6 +51,11 @@ struct Table {
     std::vector<TableRecord> records;
     int columns = 0;                  // the most fields any row or the header holds
     std::vector<int> numericColumns;  // 0-based, ascending: the first value present is a number
+    std::string text;
+    std::vector<TableField> fields;
+
+    // The field of a 0-based column, "" where the row is shorter.
+    std::string_view Field(const TableRecord& record, int column) const;
 };
 
 // Reads, decodes and cuts the whole file. Refuses a file that is neither

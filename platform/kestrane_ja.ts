@@ -4,7 +4,7 @@
 <context>
     <name>Kestrane::AnalysisRun</name>
     <message>
-        <location filename="../analysis/AnalysisRun.cpp" line="123"/>
+        <location filename="../analysis/AnalysisRun.cpp" line="128"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
         <translation>調整段階を %1 回行っても提案分布の幅が定まらなかったため、分析を止めました。結果ファイルには、それまでに書いた段階のブロックが残っています。</translation>
     </message>
@@ -41,8 +41,8 @@
     </message>
     <message>
         <location filename="../analysis/DataError.cpp" line="26"/>
-        <source>The data file &quot;%1&quot;: the file is larger than 1 GiB, far more than any table of pairs; it cannot be a table of data.</source>
-        <translation>データファイル &quot;%1&quot;: ファイルが 1 GiB を超えています。組の表としては大きすぎるため、データの表ではありえません。</translation>
+        <source>The data file &quot;%1&quot;: the file is larger than 256 MiB, far more than any table of pairs; it cannot be a table of data.</source>
+        <translation>データファイル &quot;%1&quot;: ファイルが 256 MiB を超えています。組の表としては大きすぎるため、データの表ではありえません。</translation>
     </message>
     <message>
         <location filename="../analysis/DataError.cpp" line="31"/>
