@@ -1,5 +1,6 @@
 #include "batch/RunSummary.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <future>
@@ -13,7 +14,12 @@ namespace Kestrane {
 namespace {
 
 constexpr char kGenerator[] = "MRG32k3a";
-constexpr int kTableDigits = 5;  // significant digits of the table's figures
+// Where the posterior lies is shown to the hundredth of its standard
+// deviation, the errors and widths to a few significant digits.
+constexpr int kSdDigits = 3;
+constexpr int kMaxDecimals = 12;
+constexpr int kErrorDigits = 2;
+constexpr int kWidthDigits = 3;
 constexpr int kRhatDecimals = 3;
 constexpr int kRateDecimals = 3;
 
@@ -59,6 +65,16 @@ std::string Significant(double v, int digits)
 std::string Fixed(double v, int decimals)
 {
     return ToChars(v, std::chars_format::fixed, decimals);
+}
+
+// Decimals that show the standard deviation to kSdDigits significant
+// digits: 2 for 1.27, 4 for 0.0712.
+int LocationDecimals(double sd)
+{
+    if (!(sd > 0) || !std::isfinite(sd))
+        return kSdDigits;
+    const int magnitude = static_cast<int>(std::floor(std::log10(sd)));
+    return std::clamp(kSdDigits - 1 - magnitude, 0, kMaxDecimals);
 }
 
 // "0-2" for streams 0, 1 and 2; "0" for one.
@@ -158,13 +174,15 @@ void WriteSummaryTable(std::ostream& out, const RunSummary& summary)
     std::vector<Cells> where, precision;
     for (const ParamSummary& p : summary.params) {
         const ChainSummary& s = p.chain;
-        const auto sig = [](double v) { return Significant(v, kTableDigits); };
-        where.push_back({std::string(LongName(p.param)), sig(s.mean), sig(s.sd), sig(s.q025), sig(s.q25),
-                         sig(s.q50), sig(s.q75), sig(s.q975), sig(s.hpd.lower), sig(s.hpd.upper)});
+        const int decimals = LocationDecimals(s.sd);
+        const auto at = [decimals](double v) { return Fixed(v, decimals); };
+        where.push_back({std::string(LongName(p.param)), at(s.mean), at(s.sd), at(s.q025), at(s.q25),
+                         at(s.q50), at(s.q75), at(s.q975), at(s.hpd.lower), at(s.hpd.upper)});
+        const auto sig = [](double v) { return Significant(v, kErrorDigits); };
         precision.push_back({std::string(LongName(p.param)), Fixed(s.essBulk, 0), Fixed(s.essTail, 0),
                              Fixed(s.rhat, kRhatDecimals), sig(s.mcseMean), sig(s.mcseMedian),
                              sig(s.mcseQ025), sig(s.mcseQ975), Fixed(p.acceptance, kRateDecimals),
-                             sig(p.width)});
+                             Significant(p.width, kWidthDigits)});
     }
     WriteBlock(out, {"", "mean", "sd", "2.5%", "25%", "50%", "75%", "97.5%", "hpd95_lo", "hpd95_hi"}, where);
     out << '\n';

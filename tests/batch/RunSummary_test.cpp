@@ -122,8 +122,10 @@ TEST(RunSummary, TableLinesUpItsColumns)
     std::getline(in, row);
     EXPECT_EQ(header.size(), row.size());
     EXPECT_EQ(row.rfind("mu1 ", 0), 0u);
-    // Figures end under the end of their heading.
-    EXPECT_EQ(header.find("mean") + 4, row.find("1.5") + 3);
+    // Decimals that show the standard deviation 0.25 to three digits;
+    // figures end under the end of their heading.
+    EXPECT_NE(row.find(" 1.500  0.250  1.000 "), std::string::npos) << row;
+    EXPECT_EQ(header.find("mean") + 4, row.find("1.500") + 5);
 }
 
 }  // namespace
