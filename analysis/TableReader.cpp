@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 #include "report/Cp932.h"
 
@@ -113,8 +114,9 @@ bool DecodeText(std::string& bytes)
     return true;
 }
 
-// Tab, else semicolon, else comma: the first of them found outside quotes on
-// the first line that holds anything.
+// The delimiter by the first line that holds anything: tab where it has one
+// outside quotes, else semicolon where it has one, else comma. A comma in a
+// semicolon table is a decimal comma, one in a tab table is text.
 char DetectDelimiter(std::string_view text)
 {
     bool quoted = false, tab = false, semicolon = false, content = false;
