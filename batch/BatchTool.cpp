@@ -59,7 +59,7 @@ namespace {
 // written.
 std::string Say(const char* english, const std::vector<std::string>& values = {})
 {
-    return FillForm(Translated("kestrane-batch", english), values);
+    return TranslatedForm("kestrane-batch", english, values);
 }
 
 struct Options {

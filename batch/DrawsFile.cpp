@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/Translations.h"
+
 namespace Kestrane {
 
 namespace {
@@ -50,14 +52,22 @@ bool SameFile(const std::string& a, const std::string& b)
 std::optional<std::string> DrawsPathClash(const std::string& drawsPath, const std::string& dataPath,
                                           const std::string& reportPath)
 {
-    const std::string quoted = "The draws file \"" + drawsPath + "\" ";
     if (SameFile(drawsPath, dataPath)) {
-        return quoted + "is the data file itself; writing the draws would destroy the data. Choose another "
-                        "name for the draws.";
+        return TranslatedForm(
+            "kestrane-batch",
+            KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                    "The draws file \"%1\" is the data file itself; writing the "
+                                    "draws would destroy the data. Choose another name for "
+                                    "the draws."),
+            {drawsPath});
     }
     if (SameFile(drawsPath, reportPath)) {
-        return quoted + "is the report file; the draws and the report cannot share one file. Choose another "
-                        "name for the draws.";
+        return TranslatedForm("kestrane-batch",
+                              KESTRANE_TRANSLATE_NOOP(
+                                  "kestrane-batch", "The draws file \"%1\" is the report file; the draws and "
+                                                    "the report cannot share one file. Choose another name "
+                                                    "for the draws."),
+                              {drawsPath});
     }
     return std::nullopt;
 }

@@ -14,6 +14,7 @@
 #include "cmmn/Param.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
+#include "platform/Translations.h"
 #include "toolkit/Toolkit.h"
 
 namespace Kestrane {
@@ -31,8 +32,10 @@ QString PathIn(const PlotRequest& request, std::string_view name, const char* ex
 
 bool Failed(const QString& path, const QString& why, std::string* problem)
 {
-    *problem = "The picture \"" + QFileInfo(path).absoluteFilePath().toStdString() +
-               "\" cannot be written: " + why.toStdString() + ".";
+    *problem =
+        TranslatedForm("kestrane-batch",
+                       KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The picture \"%1\" cannot be written: %2."),
+                       {QFileInfo(path).absoluteFilePath().toStdString(), why.toStdString()});
     return false;
 }
 

@@ -68,6 +68,11 @@ std::string Translated(const char* context, const char* english)
     return text.isEmpty() ? std::string(english) : text.toStdString();
 }
 
+std::string TranslatedForm(const char* context, const char* form, const std::vector<std::string>& values)
+{
+    return FillForm(Translated(context, form), values);
+}
+
 std::string DataErrorText(const DataError& error)
 {
     if (error.code == DataErrorCode::None)

@@ -34,6 +34,10 @@ void InstallTranslations();
 // `english` (UTF-8) through the catalogue in force, or itself.
 std::string Translated(const char* context, const char* english);
 
+// A form through the catalogue in force, filled with `values`.
+std::string TranslatedForm(const char* context, const char* form,
+                           const std::vector<std::string>& values = {});
+
 // A data file's refusal or notice in the user's language: its code's form
 // through the catalogue, filled with its values; the English message where
 // the code has no form.

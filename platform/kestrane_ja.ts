@@ -456,5 +456,20 @@ DATA の組から 2 変量正規分布の mu1、mu2、sigma1、sigma2、rho を�
         <source>The summary file &quot;%1&quot; could not be written completely.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
     </message>
+    <message>
+        <location filename="../batch/DrawsFile.cpp" line="58"/>
+        <source>The draws file &quot;%1&quot; is the data file itself; writing the draws would destroy the data. Choose another name for the draws.</source>
+        <translation>抽出値のファイル &quot;%1&quot; はデータファイルそのものです。抽出値を書くとデータが失われます。抽出値のファイルには別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/DrawsFile.cpp" line="66"/>
+        <source>The draws file &quot;%1&quot; is the report file; the draws and the report cannot share one file. Choose another name for the draws.</source>
+        <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/PlotWriter.cpp" line="37"/>
+        <source>The picture &quot;%1&quot; cannot be written: %2.</source>
+        <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
+    </message>
 </context>
 </TS>
