@@ -506,18 +506,16 @@ double GeyerEss(std::size_t n, std::size_t chains, double varOfMeans, Autocovari
 class IndicatorHalf {
 public:
     IndicatorHalf(std::span<const double> half, double limit)
-        : n_(half.size()), words_((half.size() + 63) / 64 + 1, 0), before_(half.size() + 1, 0)
+        : n_(half.size()), words_((half.size() + 63) / 64 + 1, 0), wordsBefore_(words_.size() + 1, 0)
     {
-        for (std::size_t i = 0; i < n_; ++i) {
-            const bool below = half[i] <= limit;
-            if (below)
-                words_[i / 64] |= std::uint64_t{1} << (i % 64);
-            before_[i + 1] = before_[i] + (below ? 1 : 0);
-        }
+        for (std::size_t i = 0; i < n_; ++i)
+            words_[i / 64] |= static_cast<std::uint64_t>(half[i] <= limit) << (i % 64);
+        for (std::size_t w = 0; w < words_.size(); ++w)
+            wordsBefore_[w + 1] = wordsBefore_[w] + Ones(words_[w]);
         mean_ = static_cast<double>(Ones()) / static_cast<double>(n_);
     }
 
-    std::size_t Ones() const { return before_[n_]; }
+    std::size_t Ones() const { return wordsBefore_.back(); }
     double Mean() const { return mean_; }
 
     // (1/n) sum over i < n - k of (b_i - mean)(b_{i+k} - mean), from
@@ -525,8 +523,8 @@ public:
     double Autocovariance(std::size_t k) const
     {
         const std::size_t pairs = Pairs(k);
-        const std::size_t first = before_[n_ - k];
-        const std::size_t last = before_[n_] - before_[k];
+        const std::size_t first = Before(n_ - k);
+        const std::size_t last = Ones() - Before(k);
         const double m = mean_;
         return (static_cast<double>(pairs) - m * static_cast<double>(first + last) +
                 static_cast<double>(n_ - k) * m * m) /
@@ -543,6 +541,15 @@ public:
     }
 
 private:
+    // Ones among the first i draws.
+    std::size_t Before(std::size_t i) const
+    {
+        const std::size_t w = i / 64;
+        const unsigned r = static_cast<unsigned>(i % 64);
+        const std::uint64_t partial = r == 0 ? 0 : words_[w] & ((std::uint64_t{1} << r) - 1);
+        return wordsBefore_[w] + Ones(partial);
+    }
+
     // Set bits of a word by adding neighbouring bit counts in parallel: the
     // baseline instruction set has no population count instruction.
     static std::size_t Ones(std::uint64_t x)
@@ -569,8 +576,8 @@ private:
     }
 
     std::size_t n_;
-    std::vector<std::uint64_t> words_;  // one spare zero word past the end
-    std::vector<std::size_t> before_;   // ones among the first i draws
+    std::vector<std::uint64_t> words_;      // one spare zero word past the end
+    std::vector<std::size_t> wordsBefore_;  // ones in the words before each
     double mean_ = 0;
 };
 
