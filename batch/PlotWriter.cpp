@@ -48,8 +48,10 @@ bool WriteImage(const QImage& image, const QString& path, const char* format, st
 QImage PaintImage(QSize size, const Painting& paint)
 {
     QImage image = BlankPicture(size.width(), size.height());
-    QPainter painter(&image);
-    paint(painter);
+    {
+        QPainter painter(&image);
+        paint(painter);
+    }
     return image;
 }
 
