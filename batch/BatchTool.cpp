@@ -75,7 +75,12 @@ struct Options {
     bool help = false;
 };
 
-// "640x480": two positive whole numbers below 2^15, the limit of a picture.
+// Pictures from 100 pixels, where the text font is a few pixels high, to
+// just below 2^15, the limit of a bitmap.
+constexpr int kMinPicture = 100;
+constexpr int kMaxPicture = 32767;
+
+// "640x480": two whole numbers in [kMinPicture, kMaxPicture].
 bool ParseSize(const std::string& text, int* width, int* height)
 {
     const std::size_t x = text.find('x');
@@ -83,7 +88,8 @@ bool ParseSize(const std::string& text, int* width, int* height)
         return false;
     const auto number = [](std::string_view digits, int* v) {
         const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), *v);
-        return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && *v > 0 && *v < 32768;
+        return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && *v >= kMinPicture &&
+               *v <= kMaxPicture;
     };
     const std::string_view all(text);
     return number(all.substr(0, x), width) && number(all.substr(x + 1), height);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QSvgGenerator>
 
+#include <algorithm>
+
 #include "toolkit/Toolkit.h"
 
 namespace Kestrane {
@@ -49,7 +51,8 @@ void PaintFrameThenSmooth(QPainter& painter, const PixelRect& frame)
 QFont PictureFont(int pixels)
 {
     QFont font(QString::fromUtf8(kGothic));
-    font.setPixelSize(pixels);
+    // A picture too small for any text still gets a valid font.
+    font.setPixelSize(std::max(1, pixels));
     return font;
 }
 

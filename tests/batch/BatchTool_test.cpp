@@ -280,6 +280,7 @@ TEST_F(BatchTest, BadUsageExitsWithTwo)
         {"--size", "640x480", "a", "b"},
         {"--plots", "p", "--size", "640", "a", "b"},
         {"--plots", "p", "--size", "0x480", "a", "b"},
+        {"--plots", "p", "--size", "640x99", "a", "b"},
         {"--plots", "p", "--size", "640x480px", "a", "b"},
         {"--plots", "p", "--size", "40000x480", "a", "b"},
         // In-process without a picture writer.
