@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cmmn/MessageForm.h"
+#include "analysis/Density.h"
 #include "cmmn/cmmn.h"
 #include "cmmn/qSort.h"
 #include "report/Report.h"
@@ -59,6 +60,7 @@ std::unique_ptr<MCMC> RunSampler(const std::string& prefix, int nJump, const Dat
 // peak). The sampler is read no further.
 void FillSampleStore(MCMC& mc)
 {
+    ForgetPreparedDensity();
     cmmn::n_data = kMainIterations;
     const auto take = [](std::unique_ptr<double[]>& chain) {
         // Entry i + 1 of the chain is draw i.
@@ -71,10 +73,12 @@ void FillSampleStore(MCMC& mc)
     cmmn::smpl_sgm1 = take(mc.sd1);
     cmmn::smpl_sgm2 = take(mc.sd2);
     cmmn::smpl_rho = take(mc.rho);
-    // The five arrays are independent: sorted concurrently, mu1 first.
+    // The five arrays are independent: sorted concurrently, mu1 first. Both
+    // front ends draw the mu1 density next, and its grid needs only the mu1
+    // draws: it is computed while the other four are still sorting.
     double* const arrays[] = {cmmn::smpl_mu1.data(), cmmn::smpl_mu2.data(), cmmn::smpl_sgm1.data(),
                               cmmn::smpl_sgm2.data(), cmmn::smpl_rho.data()};
-    cmmn::qSortEach(arrays, cmmn::n_data);
+    cmmn::qSortEach(arrays, cmmn::n_data, [] { PrepareDensity(Param::Mu1); });
 }
 
 void WriteIntervals(LineSink& fout)

@@ -1,6 +1,8 @@
 #include "analysis/Density.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "cmmn/cmmn.h"
 #include "cmmn/k_smoother.h"
@@ -88,9 +90,70 @@ std::optional<double> DefaultBandwidth(Param p, const cmmn::NumberLocale& loc)
     return h;
 }
 
+namespace {
+
+// A curve computed by PrepareDensity, with what it was computed from: the
+// parameter, the bandwidth's bits, and the draws' address, count and range,
+// so that a store filled anew in any way does not match. Taken at most once.
+struct PreparedCurve {
+    bool valid = false;
+    Param p = Param::Mu1;
+    std::uint64_t h = 0;
+    const double* draws = nullptr;
+    int n = 0;
+    std::uint64_t lo = 0, hi = 0;
+    DensityCurve curve;
+};
+
+PreparedCurve& Prepared()
+{
+    static PreparedCurve prepared;
+    return prepared;
+}
+
+bool Matches(const PreparedCurve& c, Param p, double h)
+{
+    const std::vector<double>& s = SampleArray(p);
+    return c.valid && c.p == p && c.h == std::bit_cast<std::uint64_t>(h) && c.draws == s.data() &&
+           c.n == cmmn::n_data && cmmn::n_data > 0 && c.lo == std::bit_cast<std::uint64_t>(s.front()) &&
+           c.hi == std::bit_cast<std::uint64_t>(s[static_cast<std::size_t>(cmmn::n_data - 1)]);
+}
+
+}  // namespace
+
+void PrepareDensity(Param p)
+{
+    ForgetPreparedDensity();
+    const auto h = DefaultBandwidth(p);
+    if (!h)
+        return;
+    const std::vector<double>& s = SampleArray(p);
+    PreparedCurve& c = Prepared();
+    c.curve = ComputeDensity(s.data(), cmmn::n_data, *h);
+    c.p = p;
+    c.h = std::bit_cast<std::uint64_t>(*h);
+    c.draws = s.data();
+    c.n = cmmn::n_data;
+    c.lo = std::bit_cast<std::uint64_t>(s.front());
+    c.hi = std::bit_cast<std::uint64_t>(s[static_cast<std::size_t>(cmmn::n_data - 1)]);
+    c.valid = true;
+}
+
+void ForgetPreparedDensity()
+{
+    Prepared().valid = false;
+    Prepared().curve = DensityCurve{};
+}
+
 DensityCurve DrawDensity(LineSink* fout, Param p, double h)
 {
-    DensityCurve curve = ComputeDensity(SampleArray(p).data(), cmmn::n_data, h);
+    DensityCurve curve;
+    if (Matches(Prepared(), p, h)) {
+        curve = std::move(Prepared().curve);
+        ForgetPreparedDensity();
+    } else {
+        curve = ComputeDensity(SampleArray(p).data(), cmmn::n_data, h);
+    }
     if (fout != nullptr)
         report::WriteDensityBlock(*fout, p, h, curve.mode);
     return curve;

@@ -44,6 +44,15 @@ DensityCurve ComputeDensity(const double* s, int n, double h,
 // back as the window reads its width box. None when the draws have no range.
 std::optional<double> DefaultBandwidth(Param p, const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
 
+// Computes the curve of p's draws (already sorted) at its default bandwidth
+// ahead of the drawing that both front ends make next, so that it can run
+// while the other arrays of the sample store are still being sorted. The
+// next DrawDensity of p at that bandwidth over the same draws takes it
+// instead of computing it again: the same curve, bit for bit.
+void PrepareDensity(Param p);
+// Forgets a prepared curve; the sample store is about to change.
+void ForgetPreparedDensity();
+
 // One drawing's numbers: the curve of p's sorted draws at bandwidth h
 // (h > 0, positive range), and its density block appended to the report
 // when there is one. Every density drawing of both programs goes through it.

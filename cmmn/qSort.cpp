@@ -35,7 +35,7 @@ void qSort(double* d, int Lb, int Ub)
     }
 }
 
-void qSortEach(std::span<double* const> arrays, int n)
+void qSortEach(std::span<double* const> arrays, int n, const std::function<void()>& firstSorted)
 {
     if (arrays.empty())
         return;
@@ -44,6 +44,8 @@ void qSortEach(std::span<double* const> arrays, int n)
     for (std::size_t k = 1; k < arrays.size(); ++k)
         sorters.emplace_back([d = arrays[k], n] { qSort(d, 0, n - 1); });
     qSort(arrays[0], 0, n - 1);
+    if (firstSorted)
+        firstSorted();
 }
 
 int QuantileIndex(int n, double p)

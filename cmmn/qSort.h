@@ -2,6 +2,7 @@
 // picks quartiles, medians and 95% limits from a sorted array.
 #pragma once
 
+#include <functional>
 #include <span>
 
 namespace cmmn {
@@ -12,8 +13,10 @@ void qSort(double* d, int Lb, int Ub);
 
 // Sorts each arrays[k][0..n-1] with qSort, each on a thread of its own (the
 // first on the calling thread): the same output as one after the other.
-// Returns when all are sorted. The arrays must not overlap.
-void qSortEach(std::span<double* const> arrays, int n);
+// Returns when all are sorted. The arrays must not overlap. firstSorted,
+// when given, runs on the calling thread as soon as the first array is
+// sorted, while the others may still be sorting.
+void qSortEach(std::span<double* const> arrays, int n, const std::function<void()>& firstSorted = {});
 
 // Index floor(n * p) of an ascending array of n values (n * p in double).
 int QuantileIndex(int n, double p);

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <vector>
+
+#include "cmmn/cmmn.h"
 
 namespace Kestrane {
 namespace {
@@ -63,6 +67,49 @@ TEST(ComputeDensity, ModeLiesOnTheGrid)
         EXPECT_LE(g, c.grid[static_cast<std::size_t>(c.modeIndex)]);
     EXPECT_EQ(c.lower, s[100]);
     EXPECT_EQ(c.upper, s[3900]);
+}
+
+}  // namespace
+}  // namespace Kestrane
+
+namespace Kestrane {
+namespace {
+
+std::uint64_t CurveBits(const DensityCurve& c)
+{
+    // A digest of every grid value's bits and the mode.
+    std::uint64_t h = std::bit_cast<std::uint64_t>(c.mode);
+    for (double g : c.grid)
+        h = h * 1099511628211ull ^ std::bit_cast<std::uint64_t>(g);
+    return h;
+}
+
+// A prepared curve is the one DrawDensity computes; a store filled anew in
+// place (same address, same count) or another bandwidth is computed afresh.
+TEST(PrepareDensity, IsTakenOnlyForTheSameDrawsAndBandwidth)
+{
+    std::vector<double> draws;
+    for (int i = 0; i < 5000; ++i)
+        draws.push_back(std::floor(std::sin(i * 0.01) * 40) / 10);
+    std::sort(draws.begin(), draws.end());
+    cmmn::smpl_mu1 = draws;
+    cmmn::n_data = static_cast<int>(draws.size());
+    const double h = *DefaultBandwidth(Param::Mu1);
+    const DensityCurve fresh = ComputeDensity(draws.data(), cmmn::n_data, h);
+
+    PrepareDensity(Param::Mu1);
+    EXPECT_EQ(CurveBits(DrawDensity(nullptr, Param::Mu1, h)), CurveBits(fresh));
+
+    PrepareDensity(Param::Mu1);
+    EXPECT_EQ(CurveBits(DrawDensity(nullptr, Param::Mu1, h * 2)),
+              CurveBits(ComputeDensity(draws.data(), cmmn::n_data, h * 2)));
+
+    PrepareDensity(Param::Mu1);
+    for (double& d : cmmn::smpl_mu1)
+        d = d * 0.5;
+    const DensityCurve halved = ComputeDensity(cmmn::smpl_mu1.data(), cmmn::n_data, h);
+    EXPECT_EQ(CurveBits(DrawDensity(nullptr, Param::Mu1, h)), CurveBits(halved));
+    EXPECT_NE(CurveBits(halved), CurveBits(fresh));
 }
 
 }  // namespace
