@@ -465,7 +465,9 @@ double GeyerEss(std::size_t n, std::size_t chains, double varOfMeans, Autocovari
 
     // rho[k], the autocorrelation at lag k, over Geyer's initial positive
     // sequence: pairs of lags (2m, 2m + 1) while their sum stays positive.
-    std::vector<double> rho(n, 0.0);
+    // Lags never reached stay 0; the vector grows only as far as the
+    // sequence goes, one pair ahead.
+    std::vector<double> rho(2, 0.0);
     std::size_t t = 0;
     double even = 1;
     rho[0] = even;
@@ -473,6 +475,7 @@ double GeyerEss(std::size_t n, std::size_t chains, double varOfMeans, Autocovari
     rho[1] = odd;
     while (t + 5 < n && !std::isnan(even + odd) && even + odd > 0) {
         t += 2;
+        rho.resize(t + 2, 0.0);
         even = 1 - (meanVar - acov(t)) / varPlus;
         odd = 1 - (meanVar - acov(t + 1)) / varPlus;
         if (even + odd >= 0) {
