@@ -254,14 +254,20 @@ private:
         }
     }
 
+    // Bytes of a cache line on the machines we run on.
+    static constexpr std::size_t kCacheLine = 64;
+
     rnp2to191::RNP2to191& rn_;
     const int iterations_;
     std::vector<IterationDraws> ring_;
-    std::atomic<int> produced_{0};
-    std::atomic<int> consumed_{0};
-    int next_ = 0;  // the chain's next iteration
-    int seen_ = 0;  // produced_ as the chain last read it
-    std::jthread producer_;
+    // Each shared counter and the chain's own words on a cache line of their
+    // own, so that a write by one thread does not evict what the other reads
+    // on every iteration.
+    alignas(kCacheLine) std::atomic<int> produced_{0};
+    alignas(kCacheLine) std::atomic<int> consumed_{0};
+    alignas(kCacheLine) int next_ = 0;  // the chain's next iteration
+    int seen_ = 0;                      // produced_ as the chain last read it
+    alignas(kCacheLine) std::jthread producer_;
 };
 
 // One iteration's draws handed out as InlineDraws would draw them:
