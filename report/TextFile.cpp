@@ -1,5 +1,6 @@
 #include "report/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -316,6 +317,15 @@ void ReportWriter::WriteLine(std::string_view utf8)
     }
     if (errno_ != 0)
         return;
+    // ASCII text is the same bytes in code page 932: such a line (the data
+    // listing's, for one) is written as it is, without a converted copy.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        errno = 0;
+        if (std::fwrite(utf8.data(), 1, utf8.size(), file_) != utf8.size() ||
+            std::fwrite("\r\n", 1, 2, file_) != 2)
+            Fail(errno);
+        return;
+    }
     std::string bytes = Utf8ToCp932(utf8);
     bytes += "\r\n";
     errno = 0;
