@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -207,6 +208,19 @@ public:
         : rn_(rn), iterations_(iterations), ring_(kRing), producer_([this] { Produce(); })
     {
     }
+
+    // Should the chain stop before taking every iteration (an exception out
+    // of the progress view), the producer must not wait for room that will
+    // never come: the whole ring is given free, the producer runs to its
+    // end, and the join that follows returns.
+    ~DrawAhead()
+    {
+        consumed_.store(std::numeric_limits<int>::max() / 2, std::memory_order_release);
+        consumed_.notify_one();
+    }
+
+    DrawAhead(const DrawAhead&) = delete;
+    DrawAhead& operator=(const DrawAhead&) = delete;
 
     IterationDraws Next()
     {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -638,6 +640,36 @@ TEST(MCMC, ShortRunsDrawnAheadEndWhereThePlainRunEnds)
             EXPECT_TRUE(SameBits(Chain(ahead, p), Chain(plain, p), NSimu + 1));
         EXPECT_TRUE(SamePosition(*ahead.Generator(), *plain.Generator()));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A progress view that throws at its third progress text.
+class ThrowingView : public Kestrane::ProgressView {
+public:
+    void Show() override {}
+    void Close() override {}
+    void Display(const std::string&, const std::string&) override
+    {
+        if (++texts_ == 3)
+            throw std::runtime_error("view failed");
+    }
+
+private:
+    int texts_ = 0;
+};
+
+// A chain that stops early, its draws made ahead on a second thread, hands
+// the exception on and leaves no thread waiting for it.
+TEST(MCMC, ChainStoppedByItsViewLeavesNoThreadWaiting)
+{
+    MCMC s([] { return std::make_unique<ThrowingView>(); });
+    RunArgs run;
+    run.NSimu = 100000;
+    InitSampler(s, SmallData(), run);
+    EXPECT_THROW(s.do_mcmc(MCMC::Evaluation::CachedDrawAhead), std::runtime_error);
 }
 
 }  // namespace
