@@ -31,21 +31,20 @@ std::size_t SeparatorAt(std::string_view str, std::size_t i, bool commaCuts)
     return 0;
 }
 
-std::string Quoted(std::string_view text)
+// A refusal that names the file; its form's places are the path, then `more`.
+DataError FileRefusal(DataErrorCode code, const std::string& path, std::vector<std::string> more = {})
 {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '"').append(text).append(1, '"');
-    return quoted;
+    more.insert(more.begin(), path);
+    return MakeDataError(code, 0, std::move(more));
 }
 
-DataError Refusal(const std::string& path, int line, const std::string& what)
+// A refusal that names the file and a line (1 or more); the places are the
+// path, the line, then `more`.
+DataError LineRefusal(DataErrorCode code, const std::string& path, int line,
+                      std::vector<std::string> more = {})
 {
-    std::string message = "The data file " + Quoted(path);
-    if (line > 0)
-        message += ", line " + std::to_string(line);
-    message += ": " + what;
-    return DataError{message, line};
+    more.insert(more.begin(), {path, std::to_string(line)});
+    return MakeDataError(code, line, std::move(more));
 }
 
 bool IsMarker(std::string_view head)
@@ -78,22 +77,16 @@ std::optional<DataError> ReaderRefusal(const std::string& path, const Cp932LineR
 {
     using Status = Cp932LineReader::Status;
     if (status == Status::IoError) {
-        return Refusal(path, reader.LineNumber() + 1,
-                       "the file could not be read to its end (" + reader.ErrorText() + ").");
+        return LineRefusal(DataErrorCode::ReadIncomplete, path, reader.LineNumber() + 1,
+                           {reader.ErrorText()});
     }
     if (status == Status::TooLong) {
-        return Refusal(path, reader.LineNumber(),
-                       "the line runs on for more than " +
-                           std::to_string(Cp932LineReader::kMaxLineBytes >> 20) +
-                           " MiB without a line end; no line of a data file is that long, so this is "
-                           "not a data file (a device or a binary file?).");
+        return LineRefusal(DataErrorCode::LineTooLong, path, reader.LineNumber(),
+                           {std::to_string(Cp932LineReader::kMaxLineBytes >> 20)});
     }
     if (!reader.IsRegularFile() && reader.Offset() > kMaxStreamBytes) {
-        return Refusal(path, reader.LineNumber(),
-                       "it is not a regular file but a pipe or a device, and it sent more than " +
-                           std::to_string(kMaxStreamBytes >> 20) +
-                           " MiB without the end of the data; no data file is that long. Save the "
-                           "data in a regular file and choose that one.");
+        return LineRefusal(DataErrorCode::StreamTooLong, path, reader.LineNumber(),
+                           {std::to_string(kMaxStreamBytes >> 20)});
     }
     return std::nullopt;
 }
@@ -107,9 +100,7 @@ std::variant<int, DataError> SkipToStart(Cp932LineReader& reader, const std::str
     for (;;) {
         const auto status = reader.ReadLine(line, LineKeep{0});
         if (status == Cp932LineReader::Status::End) {
-            return Refusal(path, 0,
-                           "no start marker was found: the data must follow a line whose first "
-                           "character is \"/\".");
+            return FileRefusal(DataErrorCode::NoStartMarker, path);
         }
         if (auto bad = ReaderRefusal(path, reader, status))
             return *bad;
@@ -127,22 +118,22 @@ bool OpenData(Cp932LineReader& reader, const std::string& path, DataError& error
     std::string reason;
     if (reader.Open(path, &reason))
         return true;
-    error = DataError{"The data file " + Quoted(path) + " cannot be read: " + reason + ".", 0};
+    error = FileRefusal(DataErrorCode::CannotRead, path, {reason});
     return false;
 }
 
 // Why a field is not a number, with a hint where only the locale's decimal
 // separator is the problem.
-std::string NotANumber(std::string_view field, const cmmn::NumberLocale& loc)
+DataError NotANumber(const std::string& path, int lineNumber, std::string_view field,
+                     const cmmn::NumberLocale& loc)
 {
-    std::string what = Quoted(field) + " is not a number";
     cmmn::NumberLocale other = loc;
     other.decimalPoint.assign(1, loc.decimalPoint == "." ? ',' : '.');
     if (cmmn::ParseNumber(field, other)) {
-        what.append(" in the locale in force (").append(loc.name);
-        what.append("), whose decimal separator is ").append(Quoted(loc.decimalPoint));
+        return LineRefusal(DataErrorCode::NotANumberInLocale, path, lineNumber,
+                           {std::string(field), loc.name, loc.decimalPoint});
     }
-    return what + ".";
+    return LineRefusal(DataErrorCode::NotANumber, path, lineNumber, {std::string(field)});
 }
 
 std::optional<DataError> ParseLine(const std::string& path, int lineNumber, const std::string& line,
@@ -150,18 +141,17 @@ std::optional<DataError> ParseLine(const std::string& path, int lineNumber, cons
 {
     const std::string f0 = SeekStr(line, 0, loc);
     const std::string f1 = SeekStr(line, 1, loc);
-    const std::string need = "every line between the two marker lines must hold two numbers, x and y.";
     if (f0.empty())
-        return Refusal(path, lineNumber,
-                       (line.empty() ? "the line is empty; " : "the line holds no field; ") + need);
+        return LineRefusal(line.empty() ? DataErrorCode::EmptyLine : DataErrorCode::NoField, path,
+                           lineNumber);
     if (f1.empty())
-        return Refusal(path, lineNumber, "the line holds only one field, " + Quoted(f0) + "; " + need);
+        return LineRefusal(DataErrorCode::OneField, path, lineNumber, {f0});
     const auto x = cmmn::ParseNumber(f0, loc);
     if (!x)
-        return Refusal(path, lineNumber, NotANumber(f0, loc));
+        return NotANumber(path, lineNumber, f0, loc);
     const auto y = cmmn::ParseNumber(f1, loc);
     if (!y)
-        return Refusal(path, lineNumber, NotANumber(f1, loc));
+        return NotANumber(path, lineNumber, f1, loc);
     row[0] = *x;
     row[1] = *y;
     return std::nullopt;
@@ -183,45 +173,29 @@ bool AllEqual(const DataSet& data, int k)
 // below the last bit of the raw sums of squares.
 constexpr double kUnresolvedOffset = 0x1p26;
 
-DataError DataFileRefusal(const std::string& path, int line, const std::string& what)
-{
-    return Refusal(path, line, what);
-}
-
 std::optional<DataError> CheckSummary(const std::string& path, const DataSet& data, const DataSummary& sum)
 {
-    const char* names[2] = {"first", "second"};
+    // The codes of the first variable, then those of the second.
+    const DataErrorCode noSpread[2] = {DataErrorCode::NoSpreadFirst, DataErrorCode::NoSpreadSecond};
+    const DataErrorCode underflow[2] = {DataErrorCode::UnderflowFirst, DataErrorCode::UnderflowSecond};
+    const DataErrorCode tooLarge[2] = {DataErrorCode::SpreadTooLargeFirst,
+                                       DataErrorCode::SpreadTooLargeSecond};
+    const DataErrorCode offset[2] = {DataErrorCode::OffsetFirst, DataErrorCode::OffsetSecond};
     const double sds[2] = {sum.s1, sum.s2};
     for (int k = 0; k < 2; ++k) {
-        if (sds[k] == 0.0 && AllEqual(data, k))
-            return Refusal(path, 0,
-                           std::string("the ") + names[k] +
-                               " variable has no spread: all its values are equal.");
-        if (sds[k] == 0.0) {
-            return Refusal(path, 0,
-                           std::string("the values of the ") + names[k] +
-                               " variable differ, but they are so close to zero that the squares of "
-                               "their deviations from the mean underflow to zero, so their spread "
-                               "cannot be computed. Multiply the variable by a large power of ten "
-                               "(1e200, say) and read the results in that unit.");
-        }
+        if (sds[k] == 0.0)
+            return FileRefusal(AllEqual(data, k) ? noSpread[k] : underflow[k], path);
         if (!std::isfinite(sds[k]))
-            return Refusal(path, 0,
-                           std::string("the spread of the ") + names[k] +
-                               " variable cannot be computed: its values are too large.");
+            return FileRefusal(tooLarge[k], path);
     }
     if (!(std::fabs(sum.r) <= kPerfectCorrelation)) {
-        return Refusal(path, 0,
-                       "the two variables are perfectly correlated (the points lie on a straight "
-                       "line), so there is no correlation to estimate.");
+        return FileRefusal(DataErrorCode::PerfectCorrelation, path);
     }
     // The sampler works from raw sums of squares and products; where they
     // overflow, no proposal could ever be accepted.
     const SufficientStats stats = ComputeSufficientStats(data.n(), data.X());
     if (!std::isfinite(LogL(stats, sum.m1, sum.m2, sum.s1, sum.s2, sum.r))) {
-        return Refusal(path, 0,
-                       "the values are too large: their sums of squares overflow, so the "
-                       "likelihood cannot be computed.");
+        return FileRefusal(DataErrorCode::SumsOverflow, path);
     }
     // Where a variable's mean is 2^26 or more standard deviations from zero,
     // its squared deviations lie below 2^-52 of its squares: the raw sums the
@@ -229,15 +203,8 @@ std::optional<DataError> CheckSummary(const std::string& path, const DataSet& da
     // wander without settling or settle on a meaningless spread.
     const double means[2] = {sum.m1, sum.m2};
     for (int k = 0; k < 2; ++k) {
-        if (std::fabs(means[k]) >= kUnresolvedOffset * sds[k]) {
-            return Refusal(path, 0,
-                           std::string("the values of the ") + names[k] +
-                               " variable are very large compared with their spread (their mean is "
-                               "67108864 or more times their standard deviation), so the sums of "
-                               "squares the likelihood is computed from cannot resolve the spread. "
-                               "Subtract a constant close to the mean from every value of the " +
-                               names[k] + " variable and analyse the differences.");
-        }
+        if (std::fabs(means[k]) >= kUnresolvedOffset * sds[k])
+            return FileRefusal(offset[k], path);
     }
     return std::nullopt;
 }
@@ -328,10 +295,7 @@ std::optional<DataError> CheckReportPath(const std::string& dataPath, const std:
     std::error_code ec;
     if (!std::filesystem::equivalent(dataPath, reportPath, ec) || ec)
         return std::nullopt;
-    return DataError{"The report file " + Quoted(reportPath) +
-                         " is the data file itself; writing the report would destroy the data. "
-                         "Choose another name for the report.",
-                     0};
+    return MakeDataError(DataErrorCode::ReportIsData, 0, {reportPath});
 }
 
 namespace {
@@ -356,19 +320,16 @@ std::optional<DataError> ScanBlock(Cp932LineReader& reader, const std::string& p
     for (;;) {
         const auto status = reader.ReadLine(line, keep);
         if (status == Cp932LineReader::Status::End) {
-            return Refusal(path, 0,
-                           "no end marker was found: after the start marker on line " +
-                               std::to_string(startLine) + ", no line begins with \"/\" to end the data.");
+            return FileRefusal(DataErrorCode::NoEndMarker, path, {std::to_string(startLine)});
         }
         if (auto bad = ReaderRefusal(path, reader, status))
             return *bad;
         if (IsMarker(reader.Head()))
             return std::nullopt;
         if (status == Cp932LineReader::Status::BadEncoding)
-            return Refusal(path, reader.LineNumber(),
-                           "the line is not valid Shift-JIS (code page 932) text.");
+            return LineRefusal(DataErrorCode::BadEncoding, path, reader.LineNumber());
         if (scan.n == std::numeric_limits<int>::max())
-            return Refusal(path, reader.LineNumber(), "the data block holds more lines than can be counted.");
+            return LineRefusal(DataErrorCode::TooManyLines, path, reader.LineNumber());
         ++scan.n;
         if (parse && !scan.badLine) {
             double row[2];
@@ -383,10 +344,10 @@ std::optional<DataError> TooFewPairs(const std::string& path, int n)
 {
     if (n >= kMinimumPairs)
         return std::nullopt;
-    return Refusal(path, 0,
-                   "it holds " + std::to_string(n) + (n == 1 ? " pair" : " pairs") +
-                       " between its markers; at least " + std::to_string(kMinimumPairs) +
-                       " are needed to estimate a correlation.");
+    const std::string least = std::to_string(kMinimumPairs);
+    if (n == 1)
+        return FileRefusal(DataErrorCode::OnePair, path, {least});
+    return FileRefusal(DataErrorCode::TooFewPairs, path, {std::to_string(n), least});
 }
 
 // The preamble, the data block and the pair count: what both ways of reading
@@ -418,12 +379,12 @@ std::variant<DataSet, DataError> ReadTwice(Cp932LineReader& reader, const std::s
     if (!OpenData(reader, path, error))
         return error;
     if (!std::holds_alternative<int>(SkipToStart(reader, path, nullptr)))
-        return Refusal(path, 0, "the file changed while it was being read.");
+        return FileRefusal(DataErrorCode::FileChanged, path);
     const LineKeep keep{2, loc.decimalPoint != ","};
     std::string line;
     for (int i = 0; i < count.n; ++i) {
         if (reader.ReadLine(line, keep) != Cp932LineReader::Status::Line)
-            return Refusal(path, 0, "the file changed while it was being read.");
+            return FileRefusal(DataErrorCode::FileChanged, path);
         if (auto bad = ParseLine(path, reader.LineNumber(), line, loc, data.row(i)))
             return *bad;
     }
@@ -450,8 +411,7 @@ std::variant<DataFile, DataError> ReadDataFile(const std::string& path, const cm
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        return Refusal(path, 0,
-                       "it is a folder, not a file. Choose the data file itself, inside the folder.");
+        return FileRefusal(DataErrorCode::Folder, path);
     }
     DataError error;
     Cp932LineReader reader;
@@ -463,11 +423,7 @@ std::variant<DataFile, DataError> ReadDataFile(const std::string& path, const cm
     if (std::holds_alternative<DataError>(read) && bom != nullptr) {
         // Whatever else went wrong, it followed from reading the data after
         // the wrong marker line.
-        return Refusal(path, 1,
-                       std::string("the file begins with a byte-order mark of ") + bom +
-                           ", so its first line does not begin with \"/\" and is not taken as the "
-                           "start marker. Save the file as Shift-JIS (code page 932) text without a "
-                           "byte-order mark.");
+        return MakeDataError(DataErrorCode::ByteOrderMark, 1, {path, bom});
     }
     if (auto* bad = std::get_if<DataError>(&read))
         return std::move(*bad);

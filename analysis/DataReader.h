@@ -60,10 +60,6 @@ struct DataFile {
 // At least this many pairs are needed to estimate a correlation.
 inline constexpr int kMinimumPairs = 3;
 
-// "The data file "PATH", line N: what" (no line part when line is 0), the
-// form of every refusal of a data file, whatever its format.
-DataError DataFileRefusal(const std::string& path, int line, const std::string& what);
-
 // The checks of a data set once read, whatever its format: spread in both
 // variables, not perfectly correlated, sums of squares that do not overflow.
 std::optional<DataError> CheckSummary(const std::string& path, const DataSet& data, const DataSummary& sum);

@@ -79,6 +79,12 @@ void JapaneseTest::refusalsInJapanese_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("expected");  // after the path
+    QTest::newRow("marker file without markers")
+        << "data.txt" << QByteArray("1.5 2.5\r\n2 3\r\n")
+        << "\": 開始マーカーが見つかりません。データは最初の文字が \"/\" の行の後に置いてください。";
+    QTest::newRow("marker file with a word for a number")
+        << "data.txt" << QByteArray("/\r\n1 2\r\n2 x\r\n3 5\r\n/\r\n")
+        << "\" の 3 行目: \"x\" は数値ではありません。";
     QTest::newRow("table with one column of numbers")
         << "pairs.csv" << QByteArray("name,x\na,1\nb,2\nc,3\n")
         << "\": 数値の列が 1 列しかありません。x と y の 2 列が必要です。";

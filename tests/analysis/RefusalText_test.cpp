@@ -1,0 +1,128 @@
+// Every refusal of a marker file, word for word in English, with its code
+// and line: the messages are built from a code and its values so that a
+// front end can translate them, and the English text must stay exactly what
+// users and scripts have read all along.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "analysis/DataReader.h"
+#include "tests/support/TempDir.h"
+
+namespace Kestrane {
+namespace {
+
+using testing::TempDir;
+
+const cmmn::NumberLocale kC{};
+const cmmn::NumberLocale kGerman{"de_DE", ",", "-"};
+
+struct RefusalCase {
+    const char* name;
+    std::string bytes;  // the data file; "FOLDER" makes it a folder, "MISSING" leaves it out
+    const cmmn::NumberLocale* loc;
+    DataErrorCode code;
+    int line;
+    std::string expected;  // after "The data file "PATH""
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::string kNeed = "every line between the two marker lines must hold two numbers, x and y.";
+
+const RefusalCase kCases[] = {
+    {"NoStartMarker", "title\r\n1 2\r\n", &kC, DataErrorCode::NoStartMarker, 0,
+     ": no start marker was found: the data must follow a line whose first character is \"/\"."},
+    {"NoEndMarker", "title\r\n/\r\n1 2\r\n", &kC, DataErrorCode::NoEndMarker, 0,
+     ": no end marker was found: after the start marker on line 2, no line begins with \"/\" to end the "
+     "data."},
+    {"BadEncoding", "/\r\n1 2\r\n\x81\x20 3\r\n/\r\n", &kC, DataErrorCode::BadEncoding, 3,
+     ", line 3: the line is not valid Shift-JIS (code page 932) text."},
+    {"EmptyLine", "/\r\n1 2\r\n\r\n3 5\r\n4 9\r\n/\r\n", &kC, DataErrorCode::EmptyLine, 3,
+     ", line 3: the line is empty; " + kNeed},
+    {"NoField", "/\r\n1 2\r\n , \r\n3 5\r\n4 9\r\n/\r\n", &kC, DataErrorCode::NoField, 3,
+     ", line 3: the line holds no field; " + kNeed},
+    {"OneField", "/\r\n1 2\r\n7\r\n3 5\r\n4 9\r\n/\r\n", &kC, DataErrorCode::OneField, 3,
+     ", line 3: the line holds only one field, \"7\"; " + kNeed},
+    {"NotANumber", "/\r\n1 2\r\n3 x5\r\n4 9\r\n/\r\n", &kC, DataErrorCode::NotANumber, 3,
+     ", line 3: \"x5\" is not a number."},
+    {"NotANumberInTheLocale", "/\r\n1 2\r\n3.5 5\r\n4 9\r\n/\r\n", &kGerman,
+     DataErrorCode::NotANumberInLocale, 3,
+     ", line 3: \"3.5\" is not a number in the locale in force (de_DE), whose decimal separator is \",\"."},
+    {"TwoPairs", "/\r\n1 2\r\n3 5\r\n/\r\n", &kC, DataErrorCode::TooFewPairs, 0,
+     ": it holds 2 pairs between its markers; at least 3 are needed to estimate a correlation."},
+    {"OnePair", "/\r\n1 2\r\n/\r\n", &kC, DataErrorCode::OnePair, 0,
+     ": it holds 1 pair between its markers; at least 3 are needed to estimate a correlation."},
+    {"NoSpreadFirst", "/\r\n1 2\r\n1 5\r\n1 9\r\n/\r\n", &kC, DataErrorCode::NoSpreadFirst, 0,
+     ": the first variable has no spread: all its values are equal."},
+    {"NoSpreadSecond", "/\r\n1 2\r\n3 2\r\n4 2\r\n/\r\n", &kC, DataErrorCode::NoSpreadSecond, 0,
+     ": the second variable has no spread: all its values are equal."},
+    {"UnderflowFirst", "/\r\n1e-300 2\r\n2e-300 5\r\n4e-300 9\r\n/\r\n", &kC, DataErrorCode::UnderflowFirst,
+     0,
+     ": the values of the first variable differ, but they are so close to zero that the squares of their "
+     "deviations from the mean underflow to zero, so their spread cannot be computed. Multiply the "
+     "variable by a large power of ten (1e200, say) and read the results in that unit."},
+    {"SpreadTooLargeSecond", "/\r\n1 1e300\r\n3 -1e300\r\n4 5e299\r\n/\r\n", &kC,
+     DataErrorCode::SpreadTooLargeSecond, 0,
+     ": the spread of the second variable cannot be computed: its values are too large."},
+    {"PerfectCorrelation", "/\r\n1 3\r\n2 5\r\n3 7\r\n/\r\n", &kC, DataErrorCode::PerfectCorrelation, 0,
+     ": the two variables are perfectly correlated (the points lie on a straight line), so there is no "
+     "correlation to estimate."},
+    {"OffsetSecond", "/\r\n1 100000000\r\n3 100000000.000001\r\n4 99999999.999999\r\n/\r\n", &kC,
+     DataErrorCode::OffsetSecond, 0,
+     ": the values of the second variable are very large compared with their spread (their mean is "
+     "67108864 or more times their standard deviation), so the sums of squares the likelihood is "
+     "computed from cannot resolve the spread. Subtract a constant close to the mean from every value of "
+     "the second variable and analyse the differences."},
+    {"ByteOrderMark", "\xEF\xBB\xBF/\r\n1 2\r\n3 5\r\n4 9\r\n/\r\n", &kC, DataErrorCode::ByteOrderMark, 1,
+     ", line 1: the file begins with a byte-order mark of UTF-8, so its first line does not begin with "
+     "\"/\" and is not taken as the start marker. Save the file as Shift-JIS (code page 932) text without "
+     "a byte-order mark."},
+    {"Folder", "FOLDER", &kC, DataErrorCode::Folder, 0,
+     ": it is a folder, not a file. Choose the data file itself, inside the folder."},
+    {"Missing", "MISSING", &kC, DataErrorCode::CannotRead, 0, " cannot be read: No such file or directory."},
+};
+
+class RefusalText : public ::testing::TestWithParam<RefusalCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(RefusalText, KeepsItsEnglishWordsCodeAndLine)
+{
+    const RefusalCase& c = GetParam();
+    const std::string path = dir.File("data.txt");
+    if (c.bytes == "FOLDER")
+        std::filesystem::create_directory(path);
+    else if (c.bytes != "MISSING")
+        dir.Write("data.txt", c.bytes);
+    const auto read = ReadDataFile(path, *c.loc);
+    ASSERT_TRUE(std::holds_alternative<DataError>(read));
+    const DataError& error = std::get<DataError>(read);
+    EXPECT_EQ(error.message, "The data file \"" + path + "\"" + c.expected);
+    EXPECT_EQ(error.line, c.line);
+    EXPECT_EQ(error.code, c.code);
+    EXPECT_EQ(FillForm(DataErrorForm(error.code), error.values), error.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(MarkerFiles, RefusalText, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<RefusalCase>& row) { return row.param.name; });
+
+TEST(RefusalText, ReportOverTheDataFile)
+{
+    TempDir dir;
+    const std::string data = dir.Write("data.txt", "/\r\n1 2\r\n/\r\n");
+    const auto clash = CheckReportPath(data, data);
+    ASSERT_TRUE(clash.has_value());
+    EXPECT_EQ(clash->message, "The report file \"" + data +
+                                  "\" is the data file itself; writing the report would destroy the data. "
+                                  "Choose another name for the report.");
+    EXPECT_EQ(clash->code, DataErrorCode::ReportIsData);
+}
+
+}  // namespace
+}  // namespace Kestrane
