@@ -115,10 +115,10 @@ std::variant<int, DataError> SkipToStart(Cp932LineReader& reader, const std::str
 
 bool OpenData(Cp932LineReader& reader, const std::string& path, DataError& error)
 {
-    std::string reason;
-    if (reader.Open(path, &reason))
+    const auto opened = reader.Open(path);
+    if (opened)
         return true;
-    error = FileRefusal(DataErrorCode::CannotRead, path, {reason});
+    error = FileRefusal(DataErrorCode::CannotRead, path, {opened.error()});
     return false;
 }
 
@@ -173,7 +173,8 @@ bool AllEqual(const DataSet& data, int k)
 // below the last bit of the raw sums of squares.
 constexpr double kUnresolvedOffset = 0x1p26;
 
-std::optional<DataError> CheckSummary(const std::string& path, const DataSet& data, const DataSummary& sum)
+cmmn::Expected<void, DataError> CheckSummary(const std::string& path, const DataSet& data,
+                                             const DataSummary& sum)
 {
     // The codes of the first variable, then those of the second.
     const DataErrorCode noSpread[2] = {DataErrorCode::NoSpreadFirst, DataErrorCode::NoSpreadSecond};
@@ -206,7 +207,7 @@ std::optional<DataError> CheckSummary(const std::string& path, const DataSet& da
         if (std::fabs(means[k]) >= kUnresolvedOffset * sds[k])
             return FileRefusal(offset[k], path);
     }
-    return std::nullopt;
+    return {};
 }
 
 std::string SeekStr(std::string_view str, int pos, const cmmn::NumberLocale& loc)
@@ -290,11 +291,11 @@ DataSummary Summarise(const DataSet& data)
     return sum;
 }
 
-std::optional<DataError> CheckReportPath(const std::string& dataPath, const std::string& reportPath)
+cmmn::Expected<void, DataError> CheckReportPath(const std::string& dataPath, const std::string& reportPath)
 {
     std::error_code ec;
     if (!std::filesystem::equivalent(dataPath, reportPath, ec) || ec)
-        return std::nullopt;
+        return {};
     return MakeDataError(DataErrorCode::ReportIsData, 0, {reportPath});
 }
 
@@ -407,7 +408,7 @@ std::variant<DataSet, DataError> ReadOnce(Cp932LineReader& reader, const std::st
 
 }  // namespace
 
-std::variant<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc)
+cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
@@ -430,8 +431,8 @@ std::variant<DataFile, DataError> ReadDataFile(const std::string& path, const cm
 
     DataFile file{path, std::move(std::get<DataSet>(read)), {}};
     file.summary = Summarise(file.data);
-    if (auto bad = CheckSummary(path, file.data, file.summary))
-        return *bad;
+    if (auto checked = CheckSummary(path, file.data, file.summary); !checked)
+        return checked.error();
     return file;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/DataError.h"
+#include "cmmn/Expected.h"
 #include "cmmn/NumberFormat.h"
 
 namespace Kestrane {
@@ -62,16 +63,17 @@ inline constexpr int kMinimumPairs = 3;
 
 // The checks of a data set once read, whatever its format: spread in both
 // variables, not perfectly correlated, sums of squares that do not overflow.
-std::optional<DataError> CheckSummary(const std::string& path, const DataSet& data, const DataSummary& sum);
+cmmn::Expected<void, DataError> CheckSummary(const std::string& path, const DataSet& data,
+                                             const DataSummary& sum);
 
 // A refusal when the report would be written over the data file itself
 // (the same file under any name); nothing otherwise.
-std::optional<DataError> CheckReportPath(const std::string& dataPath, const std::string& reportPath);
+cmmn::Expected<void, DataError> CheckReportPath(const std::string& dataPath, const std::string& reportPath);
 
 // Reads and checks the whole file: markers, two numbers on every data line,
 // at least three pairs, spread in both variables, not perfectly correlated,
 // finite sums. Nothing is written anywhere.
-std::variant<DataFile, DataError> ReadDataFile(const std::string& path,
-                                               const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
+cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path,
+                                                 const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
 
 }  // namespace Kestrane

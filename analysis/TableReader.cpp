@@ -323,7 +323,7 @@ DataFormat FormatOfPath(std::string_view path)
     return ext == ".csv" || ext == ".tsv" ? DataFormat::Table : DataFormat::Marker;
 }
 
-std::variant<Table, DataError> ReadTable(const std::string& path)
+cmmn::Expected<Table, DataError> ReadTable(const std::string& path)
 {
     Table table;
     table.path = path;
@@ -374,7 +374,7 @@ std::string ColumnLabel(const Table& table, int column)
     return "column " + std::to_string(column + 1);
 }
 
-std::variant<std::array<int, 2>, DataError> ChooseColumns(const Table& table, std::string_view spec)
+cmmn::Expected<std::array<int, 2>, DataError> ChooseColumns(const Table& table, std::string_view spec)
 {
     if (spec.empty()) {
         if (table.numericColumns.size() < 2) {
@@ -404,7 +404,7 @@ std::variant<std::array<int, 2>, DataError> ChooseColumns(const Table& table, st
     return columns;
 }
 
-std::variant<TablePairs, DataError> TableDataFile(const Table& table, const std::array<int, 2>& columns)
+cmmn::Expected<TablePairs, DataError> TableDataFile(const Table& table, const std::array<int, 2>& columns)
 {
     const cmmn::NumberLocale& loc = table.decimalComma ? kComma : kFullStop;
     int n = 0;
@@ -449,8 +449,8 @@ std::variant<TablePairs, DataError> TableDataFile(const Table& table, const std:
         }
     }
     pairs.file.summary = Summarise(pairs.file.data);
-    if (auto bad = CheckSummary(table.path, pairs.file.data, pairs.file.summary))
-        return *bad;
+    if (auto checked = CheckSummary(table.path, pairs.file.data, pairs.file.summary); !checked)
+        return checked.error();
     return pairs;
 }
 
@@ -462,7 +462,7 @@ DataError DroppedRowsNotice(const TablePairs& pairs)
     return MakeDataError(DataErrorCode::RowsLeftOut, 0, {pairs.file.path, std::to_string(pairs.dropped), n});
 }
 
-std::variant<TablePairs, DataError> ReadTableFile(const std::string& path, std::string_view columns)
+cmmn::Expected<TablePairs, DataError> ReadTableFile(const std::string& path, std::string_view columns)
 {
     auto table = ReadTable(path);
     if (auto* error = std::get_if<DataError>(&table))

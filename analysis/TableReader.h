@@ -61,7 +61,7 @@ struct Table {
 // Reads, decodes and cuts the whole file. Refuses a file that is neither
 // UTF-8 nor code page 932, one with a quote that never closes, and one larger
 // than any table of real pairs.
-std::variant<Table, DataError> ReadTable(const std::string& path);
+cmmn::Expected<Table, DataError> ReadTable(const std::string& path);
 
 // The header name of a 0-based column, or "column N" (1-based) without one.
 std::string ColumnLabel(const Table& table, int column);
@@ -69,7 +69,7 @@ std::string ColumnLabel(const Table& table, int column);
 // The two columns of x and y: those named in `spec` ("NAME,NAME", header
 // names or 1-based numbers, a name matching first), or the first two numeric
 // columns when `spec` is empty.
-std::variant<std::array<int, 2>, DataError> ChooseColumns(const Table& table, std::string_view spec);
+cmmn::Expected<std::array<int, 2>, DataError> ChooseColumns(const Table& table, std::string_view spec);
 
 struct TablePairs {
     DataFile file;
@@ -80,13 +80,13 @@ struct TablePairs {
 // (no field, an empty one, "NA" or ".") is left out and counted; any other
 // field that is not a number refuses the file. Then the checks every data
 // file passes: at least three pairs, spread, correlation, finite sums.
-std::variant<TablePairs, DataError> TableDataFile(const Table& table, const std::array<int, 2>& columns);
+cmmn::Expected<TablePairs, DataError> TableDataFile(const Table& table, const std::array<int, 2>& columns);
 
 // What the user is told when rows were left out: the file, the count and
 // the pairs that remain, in the same code-and-values form as a refusal.
 DataError DroppedRowsNotice(const TablePairs& pairs);
 
 // ReadTable, ChooseColumns and TableDataFile in one.
-std::variant<TablePairs, DataError> ReadTableFile(const std::string& path, std::string_view columns = {});
+cmmn::Expected<TablePairs, DataError> ReadTableFile(const std::string& path, std::string_view columns = {});
 
 }  // namespace Kestrane

@@ -188,10 +188,10 @@ bool MyForm::AskFile(FileDialog& dialog, const char* title, const char* filter, 
 
 bool MyForm::IsSameFile(const QString& inputPath, const QString& reportPath)
 {
-    const auto clash = CheckReportPath(inputPath.toStdString(), reportPath.toStdString());
-    if (!clash)
+    const auto checked = CheckReportPath(inputPath.toStdString(), reportPath.toStdString());
+    if (checked)
         return false;
-    ShowMessageBox(this, QString::fromStdString(DataErrorText(*clash)));
+    ShowMessageBox(this, QString::fromStdString(DataErrorText(checked.error())));
     return true;
 }
 
@@ -200,12 +200,12 @@ std::optional<DataFile> MyForm::ReadInput(const QString& path)
     if (openFileDialog1->FilterIndex == kTableFilterIndex ||
         FormatOfPath(path.toStdString()) == DataFormat::Table)
         return ReadTableInput(path);
-    std::variant<DataFile, DataError> read = ReadDataFile(path.toStdString());
-    if (auto* error = std::get_if<DataError>(&read)) {
-        ShowMessageBox(this, QString::fromStdString(DataErrorText(*error)));
+    cmmn::Expected<DataFile, DataError> read = ReadDataFile(path.toStdString());
+    if (!read) {
+        ShowMessageBox(this, QString::fromStdString(DataErrorText(read.error())));
         return std::nullopt;
     }
-    return std::move(std::get<DataFile>(read));
+    return std::move(read.value());
 }
 
 std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
@@ -214,10 +214,10 @@ std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
         ShowMessageBox(this, QString::fromStdString(DataErrorText(error)));
         return std::nullopt;
     };
-    std::variant<Table, DataError> read = ReadTable(path.toStdString());
-    if (auto* error = std::get_if<DataError>(&read))
-        return refuse(*error);
-    const Table& table = std::get<Table>(read);
+    const cmmn::Expected<Table, DataError> read = ReadTable(path.toStdString());
+    if (!read)
+        return refuse(read.error());
+    const Table& table = read.value();
     std::array<int, 2> chosen{};
     if (!table.header.empty() && table.numericColumns.size() > 2) {
         std::vector<std::string> names;
@@ -230,14 +230,14 @@ std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
                   table.numericColumns[static_cast<std::size_t>(dialog.YIndex())]};
     } else {
         const auto columns = ChooseColumns(table, {});
-        if (const auto* error = std::get_if<DataError>(&columns))
-            return refuse(*error);
-        chosen = std::get<std::array<int, 2>>(columns);
+        if (!columns)
+            return refuse(columns.error());
+        chosen = columns.value();
     }
-    std::variant<TablePairs, DataError> pairs = TableDataFile(table, chosen);
-    if (auto* error = std::get_if<DataError>(&pairs))
-        return refuse(*error);
-    TablePairs& used = std::get<TablePairs>(pairs);
+    cmmn::Expected<TablePairs, DataError> pairs = TableDataFile(table, chosen);
+    if (!pairs)
+        return refuse(pairs.error());
+    TablePairs& used = pairs.value();
     if (used.dropped > 0)
         ShowMessageBox(this, QString::fromStdString(DataErrorText(DroppedRowsNotice(used))));
     return std::move(used.file);
@@ -246,9 +246,8 @@ std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
 bool MyForm::CreateReport(const QString& path)
 {
     auto writer = std::make_unique<ReportWriter>();
-    std::string error;
-    if (!writer->Create(path.toStdString(), &error)) {
-        ShowMessageBox(this, QString::fromStdString(ReportFailureText(writer->Failure(), error)));
+    if (const auto created = writer->Create(path.toStdString()); !created) {
+        ShowMessageBox(this, QString::fromStdString(ReportFailureText(writer->Failure(), created.error())));
         return false;
     }
     fout = std::move(writer);
@@ -325,14 +324,13 @@ void MyForm::FinishClose()
     closeRequested_ = false;
     if (fout) {
         const QString path = QString::fromStdString(fout->Path());
-        std::string error;
-        const bool closed = fout->Close(&error);
+        const auto closed = fout->Close();
         const ReportFailure failure = fout->Failure();
         fout.reset();
-        ShowMessageBox(this, closed
-                                 ? path + " was saved."
-                                 : tr("%1 could not be saved completely: %2")
-                                       .arg(path, QString::fromStdString(ReportFailureText(failure, error))));
+        ShowMessageBox(this, closed ? path + " was saved."
+                                    : tr("%1 could not be saved completely: %2")
+                                          .arg(path, QString::fromStdString(
+                                                         ReportFailureText(failure, closed.error()))));
     }
     done(QDialog::Accepted);
 }

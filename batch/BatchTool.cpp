@@ -257,14 +257,14 @@ bool WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
 
 // DATA by the reader its name or --format asks for; the count of table rows
 // left out for a missing value goes to err.
-std::variant<DataFile, DataError> ReadData(const Options& o, const std::string& dataPath, std::ostream& err)
+cmmn::Expected<DataFile, DataError> ReadData(const Options& o, const std::string& dataPath, std::ostream& err)
 {
     if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker)
         return ReadDataFile(dataPath);
     auto read = ReadTableFile(dataPath, o.columns);
-    if (auto* refused = std::get_if<DataError>(&read))
-        return std::move(*refused);
-    TablePairs& pairs = std::get<TablePairs>(read);
+    if (!read)
+        return read.error();
+    TablePairs& pairs = read.value();
     if (pairs.dropped > 0)
         err << DataErrorText(DroppedRowsNotice(pairs)) << "\n";
     return std::move(pairs.file);
@@ -312,8 +312,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     const std::string dataPath = AbsolutePath(options->data);
     const std::string reportPath = AbsolutePath(options->report);
-    if (const auto clash = CheckReportPath(dataPath, reportPath)) {
-        err << DataErrorText(*clash) << "\n";
+    if (const auto checked = CheckReportPath(dataPath, reportPath); !checked) {
+        err << DataErrorText(checked.error()) << "\n";
         return kBatchRefused;
     }
     if (!options->draws.empty()) {
@@ -323,12 +323,12 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
 
-    auto read = ReadData(*options, dataPath, err);
-    if (auto* refused = std::get_if<DataError>(&read)) {
-        err << DataErrorText(*refused) << "\n";
+    const auto read = ReadData(*options, dataPath, err);
+    if (!read) {
+        err << DataErrorText(read.error()) << "\n";
         return kBatchRefused;
     }
-    const DataFile& file = std::get<DataFile>(read);
+    const DataFile& file = read.value();
 
     // Written under a temporary name until the run has succeeded, so that a
     // report that cannot be created leaves an existing draws file alone.
@@ -366,9 +366,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     ReportWriter fout;
-    std::string error;
-    if (!fout.Create(reportPath, &error)) {
-        err << ReportFailureText(fout.Failure(), error) << "\n";
+    if (const auto created = fout.Create(reportPath); !created) {
+        err << ReportFailureText(fout.Failure(), created.error()) << "\n";
         return kBatchWriteFailed;
     }
 
@@ -399,8 +398,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     settings.stages = result.stages;
     if (result.end == RunEnd::StageLimit) {
         err << StageLimitMessage(result.stages) << "\n";
-        if (!fout.Close(&error))
-            err << ReportFailureText(fout.Failure(), error) << "\n";
+        if (const auto closed = fout.Close(); !closed)
+            err << ReportFailureText(fout.Failure(), closed.error()) << "\n";
         return kBatchStageLimit;
     }
 
@@ -415,8 +414,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 << "\n";
     }
 
-    if (!fout.Close(&error)) {
-        err << ReportFailureText(fout.Failure(), error) << "\n";
+    if (const auto closed = fout.Close(); !closed) {
+        err << ReportFailureText(fout.Failure(), closed.error()) << "\n";
         return kBatchWriteFailed;
     }
     if (draws.IsOpen() && !(drawsWritten && draws.Commit())) {

@@ -35,14 +35,13 @@ void BM_WriteDataListing(benchmark::State& state)
     const auto path = std::filesystem::temp_directory_path() / "kestrane-bench-listing.txt";
     for (auto _ : state) {
         Kestrane::ReportWriter out;
-        std::string error;
-        if (!out.Create(path.string(), &error)) {
-            state.SkipWithError(error.c_str());
+        if (const auto created = out.Create(path.string()); !created) {
+            state.SkipWithError(created.error().c_str());
             break;
         }
         Kestrane::report::WriteDataListing(out, data.X(), data.n());
-        if (!out.Close(&error))
-            state.SkipWithError(error.c_str());
+        if (const auto closed = out.Close(); !closed)
+            state.SkipWithError(closed.error().c_str());
     }
     state.SetItemsProcessed(state.iterations() * pairs);
     std::filesystem::remove(path);

@@ -41,18 +41,15 @@ Cp932LineReader::~Cp932LineReader()
     Close();
 }
 
-bool Cp932LineReader::Open(const std::string& path, std::string* error)
+cmmn::Expected<void, std::string> Cp932LineReader::Open(const std::string& path)
 {
     Close();
     file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) {
-        if (error != nullptr)
-            *error = ErrnoText(errno);
-        return false;
-    }
+    if (file_ == nullptr)
+        return ErrnoText(errno);
     struct stat info {};
     regular_ = ::fstat(::fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
-    return true;
+    return {};
 }
 
 void Cp932LineReader::Close()
@@ -251,7 +248,7 @@ ReportWriter::~ReportWriter()
         std::fclose(file_);
 }
 
-bool ReportWriter::Create(const std::string& path, std::string* error)
+cmmn::Expected<void, std::string> ReportWriter::Create(const std::string& path)
 {
     if (file_ != nullptr)
         std::fclose(file_);
@@ -262,9 +259,7 @@ bool ReportWriter::Create(const std::string& path, std::string* error)
     const auto refuse = [&](ReportFailureCode code, const std::string& reason) {
         failure_ = {code, code == ReportFailureCode::Busy ? std::vector<std::string>{path}
                                                           : std::vector<std::string>{path, reason}};
-        if (error != nullptr)
-            *error = cmmn::FillForm(ReportFailureForm(code), failure_.values);
-        return false;
+        return cmmn::Expected<void, std::string>(cmmn::FillForm(ReportFailureForm(code), failure_.values));
     };
     // Opened without O_TRUNC: the file is emptied only once this writer holds
     // the lock, so a second run writing the same report at the same time is
@@ -298,7 +293,7 @@ bool ReportWriter::Create(const std::string& path, std::string* error)
         return refuse(ReportFailureCode::CannotCreate, ErrnoText(err));
     }
     std::setvbuf(file_, nullptr, _IOFBF, kWriteBuffer);
-    return true;
+    return {};
 }
 
 void ReportWriter::Fail(int err)
@@ -342,27 +337,25 @@ void ReportWriter::EndSection()
         Fail(errno);
 }
 
-bool ReportWriter::Report(std::string* error) const
+cmmn::Expected<void, std::string> ReportWriter::Report() const
 {
     if (errno_ == 0)
-        return true;
+        return {};
     failure_ = {ReportFailureCode::CannotWrite, {path_, ErrnoText(errno_)}};
-    if (error != nullptr)
-        *error = cmmn::FillForm(ReportFailureForm(failure_.code), failure_.values);
-    return false;
+    return cmmn::FillForm(ReportFailureForm(failure_.code), failure_.values);
 }
 
-bool ReportWriter::Flush(std::string* error)
+cmmn::Expected<void, std::string> ReportWriter::Flush()
 {
     if (file_ != nullptr && errno_ == 0) {
         errno = 0;
         if (std::fflush(file_) != 0)
             Fail(errno);
     }
-    return Report(error);
+    return Report();
 }
 
-bool ReportWriter::Close(std::string* error)
+cmmn::Expected<void, std::string> ReportWriter::Close()
 {
     if (file_ != nullptr) {
         errno = 0;
@@ -371,7 +364,7 @@ bool ReportWriter::Close(std::string* error)
             Fail(errno);
         file_ = nullptr;
     }
-    return Report(error);
+    return Report();
 }
 
 }  // namespace Kestrane

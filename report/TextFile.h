@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cmmn/Expected.h"
 #include "report/Cp932.h"
 #include "report/LineSink.h"
 
@@ -39,8 +40,8 @@ public:
     Cp932LineReader(const Cp932LineReader&) = delete;
     Cp932LineReader& operator=(const Cp932LineReader&) = delete;
 
-    // False (with errno's text in *error) when the file cannot be opened.
-    bool Open(const std::string& path, std::string* error = nullptr);
+    // errno's text as the error when the file cannot be opened.
+    cmmn::Expected<void, std::string> Open(const std::string& path);
     void Close();
     // A regular file can be opened again for a second pass; a pipe, a FIFO
     // or a device cannot be relied on to give the same bytes twice.
@@ -102,8 +103,8 @@ private:
 
 // Why the report file could not be created or written, as a code and its
 // values (the path, then the system's reason where the form has one) for a
-// front end's catalogue; the English text is the one Create, Flush and Close
-// put into *error.
+// front end's catalogue; the English text is the error that Create, Flush
+// and Close return.
 enum class ReportFailureCode { None, CannotCreate, Busy, CannotWrite };
 struct ReportFailure {
     ReportFailureCode code = ReportFailureCode::None;
@@ -121,20 +122,19 @@ public:
     ReportWriter(const ReportWriter&) = delete;
     ReportWriter& operator=(const ReportWriter&) = delete;
 
-    // Creates or truncates the file. False with a user-readable reason
-    // (missing folder, no permission, another run writing it, ...) in
-    // *error. The file is locked (flock, exclusive) before it is truncated,
-    // so a second writer is refused without harming the first one's file;
-    // the lock lasts until Close.
-    bool Create(const std::string& path, std::string* error);
+    // Creates or truncates the file; the error is a user-readable reason
+    // (missing folder, no permission, another run writing it, ...). The file is locked (flock, exclusive)
+    // before it is truncated, so a second writer is refused without harming the first one's file; the lock
+    // lasts until Close.
+    cmmn::Expected<void, std::string> Create(const std::string& path);
     void WriteLine(std::string_view utf8) override;
     // Hands the finished section to the operating system, so that it
     // survives the program; a failure sticks like a failed write.
     void EndSection() override;
     // Flush and close report a failed write (a full disk, say) that the
     // buffered writes could not; after a failure every later call fails too.
-    bool Flush(std::string* error);
-    bool Close(std::string* error);
+    cmmn::Expected<void, std::string> Flush();
+    cmmn::Expected<void, std::string> Close();
     bool IsOpen() const { return file_ != nullptr; }
     const std::string& Path() const { return path_; }
     // The last failure of Create, or the first failed write; code None while
@@ -149,7 +149,7 @@ private:
 
     // Records the first failure only: later ones are its consequences.
     void Fail(int err);
-    bool Report(std::string* error) const;
+    cmmn::Expected<void, std::string> Report() const;
 };
 
 }  // namespace Kestrane

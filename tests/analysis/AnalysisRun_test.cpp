@@ -250,8 +250,8 @@ TEST(CheckSummary, MeansOf2To26StandardDeviationsAreRefused)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const DataFile file = OffsetFile(row.offset, row.offset2);
-        const std::optional<DataError> refused = CheckSummary(file.path, file.data, file.summary);
-        EXPECT_EQ(refused ? refused->message : "", row.refusal);
+        const auto checked = CheckSummary(file.path, file.data, file.summary);
+        EXPECT_EQ(checked ? "" : checked.error().message, row.refusal);
         if (row.refusal.empty()) {
             LinesSink out;
             const RunResult result = TuneAndRun(out, file);

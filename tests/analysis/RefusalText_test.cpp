@@ -116,12 +116,13 @@ TEST(RefusalText, ReportOverTheDataFile)
 {
     TempDir dir;
     const std::string data = dir.Write("data.txt", "/\r\n1 2\r\n/\r\n");
-    const auto clash = CheckReportPath(data, data);
-    ASSERT_TRUE(clash.has_value());
-    EXPECT_EQ(clash->message, "The report file \"" + data +
-                                  "\" is the data file itself; writing the report would destroy the data. "
-                                  "Choose another name for the report.");
-    EXPECT_EQ(clash->code, DataErrorCode::ReportIsData);
+    const auto checked = CheckReportPath(data, data);
+    ASSERT_FALSE(checked.has_value());
+    const DataError& clash = checked.error();
+    EXPECT_EQ(clash.message, "The report file \"" + data +
+                                 "\" is the data file itself; writing the report would destroy the data. "
+                                 "Choose another name for the report.");
+    EXPECT_EQ(clash.code, DataErrorCode::ReportIsData);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include "tests/app/ProgressRecorder.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Outcome.h"
 #include "analysis/DataReader.h"
 #include "app/DispMessageWindow.h"
 #include "graphs/DensityWindow.h"
@@ -366,7 +367,7 @@ void MyFormTest::reportCannotBeCreated()
     const QString gone = folder.filePath("gone");
     const QString report = gone + "/report.txt";
     std::string reason;
-    QVERIFY(!ReportWriter().Create(report.toStdString(), &reason));
+    QVERIFY(!Succeeded(ReportWriter().Create(report.toStdString()), reason));
     QVERIFY(QDir().mkdir(gone));
 
     MyForm form;
@@ -395,10 +396,10 @@ void MyFormTest::reportBeingWrittenByAnotherRun()
     const QString report = folder.filePath("report.txt");
     ReportWriter other;
     std::string reason;
-    QVERIFY(other.Create(report.toStdString(), &reason));
+    QVERIFY(Succeeded(other.Create(report.toStdString()), reason));
     other.WriteLine("the other run");
     other.EndSection();
-    QVERIFY(!ReportWriter().Create(report.toStdString(), &reason));
+    QVERIFY(!Succeeded(ReportWriter().Create(report.toStdString()), reason));
 
     MyForm form;
     form.show();
@@ -413,7 +414,7 @@ void MyFormTest::reportBeingWrittenByAnotherRun()
     VERIFY_DRIVER(driver);
     QCOMPARE(State(form), "11 00000 " + kStartLabel);
     QCOMPARE(ReadAll(report), QByteArray("the other run\r\n"));
-    QVERIFY(other.Close(&reason));
+    QVERIFY(Succeeded(other.Close(), reason));
 }
 
 // The batch tool refuses the same choice with the same words.

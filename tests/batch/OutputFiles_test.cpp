@@ -19,12 +19,14 @@
 #include "batch/BatchTool.h"
 #include "report/TextFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Outcome.h"
 
 namespace Kestrane {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadBytes;
+using testing::Succeeded;
 using testing::TempDir;
 
 const std::string kExample = KESTRANE_EXAMPLE;
@@ -191,7 +193,7 @@ TEST(BatchOutputFiles, ReportBeingWrittenByAnotherRunIsRefused)
     dir.Write("data.txt", kData);
     ReportWriter other;
     std::string error;
-    ASSERT_TRUE(other.Create(dir.File("r.txt"), &error)) << error;
+    ASSERT_TRUE(Succeeded(other.Create(dir.File("r.txt")), error)) << error;
     other.WriteLine("the other run");
     other.EndSection();
     const Outcome o = Batch({dir.File("data.txt"), dir.File("r.txt")});
@@ -199,7 +201,7 @@ TEST(BatchOutputFiles, ReportBeingWrittenByAnotherRunIsRefused)
     EXPECT_NE(o.err.find("another run is writing this report now"), std::string::npos) << o.err;
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(ReadBytes(dir.File("r.txt")), "the other run\r\n");
-    ASSERT_TRUE(other.Close(&error)) << error;
+    ASSERT_TRUE(Succeeded(other.Close(), error)) << error;
 }
 
 int Shell(const std::string& command)

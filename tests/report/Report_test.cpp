@@ -10,6 +10,7 @@
 #include "tests/support/TempDir.h"
 #include "cmmn/NumberFormat.h"
 #include "report/TextFile.h"
+#include "tests/support/Outcome.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ using Kestrane::ShortName;
 using Kestrane::testing::LinesSink;
 using Kestrane::testing::NumberLocaleScope;
 using Kestrane::testing::ReadBytes;
+using Kestrane::testing::Succeeded;
 using Kestrane::testing::TempFile;
 namespace report = Kestrane::report;
 using Lines = std::vector<std::string>;
@@ -66,9 +68,9 @@ TEST(Report, ThreePairListingInTheFile)
     TempFile file;
     ReportWriter out;
     std::string error;
-    ASSERT_TRUE(out.Create(file.Path(), &error)) << error;
+    ASSERT_TRUE(Succeeded(out.Create(file.Path()), error)) << error;
     WriteThreePairs(out);
-    ASSERT_TRUE(out.Close(&error)) << error;
+    ASSERT_TRUE(Succeeded(out.Close(), error)) << error;
     std::string expected;
     for (const std::string& line : kThreePairsLines)
         expected += line + "\r\n";
@@ -88,10 +90,10 @@ TEST(Report, HeaderPathInCp932)
     TempFile file;
     ReportWriter out;
     std::string error;
-    ASSERT_TRUE(out.Create(file.Path(), &error)) << error;
+    ASSERT_TRUE(Succeeded(out.Create(file.Path()), error)) << error;
     report::WriteHeaderPath(out, "/d/データ.txt");
     report::WriteHeaderCount(out, 3);
-    ASSERT_TRUE(out.Close(&error)) << error;
+    ASSERT_TRUE(Succeeded(out.Close(), error)) << error;
     EXPECT_EQ(ReadBytes(file.Path()),
               "Data file.../d/\x83\x66\x81\x5B\x83\x5E.txt\r\n\r\n\r\nNumber of data = 3\r\n");
 }
@@ -272,9 +274,9 @@ TEST(Report, Utf8MinusSignInTheFile)
     TempFile file;
     ReportWriter out;
     std::string error;
-    ASSERT_TRUE(out.Create(file.Path(), &error)) << error;
+    ASSERT_TRUE(Succeeded(out.Create(file.Path()), error)) << error;
     report::WriteDensityBlock(out, Param::Rho, 0.05, -0.25);
-    ASSERT_TRUE(out.Close(&error)) << error;
+    ASSERT_TRUE(Succeeded(out.Close(), error)) << error;
     EXPECT_EQ(ReadBytes(file.Path()), "\r\nk_w(rho) = 0,05\r\nMod(rho) = -0,25000\r\n");
 }
 
@@ -310,7 +312,7 @@ TEST(Report, EachSectionIsOnDiskWhenItsWriterReturns)
     TempFile file;
     ReportWriter out;
     std::string error;
-    ASSERT_TRUE(out.Create(file.Path(), &error)) << error;
+    ASSERT_TRUE(Succeeded(out.Create(file.Path()), error)) << error;
     std::string expected;
     for (const SectionCase& c : kSections) {
         SCOPED_TRACE(c.name);
@@ -321,7 +323,7 @@ TEST(Report, EachSectionIsOnDiskWhenItsWriterReturns)
         c.write(out);
         EXPECT_EQ(ReadBytes(file.Path()), expected);
     }
-    ASSERT_TRUE(out.Close(&error)) << error;
+    ASSERT_TRUE(Succeeded(out.Close(), error)) << error;
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/Outcome.h"
 
 namespace {
 
 using Kestrane::Cp932LineReader;
 using Kestrane::ReportWriter;
 using Kestrane::testing::ReadBytes;
+using Kestrane::testing::Succeeded;
 using Kestrane::testing::TempFile;
 using Kestrane::testing::WriteBytes;
 using Status = Cp932LineReader::Status;
@@ -182,7 +184,7 @@ TEST(Cp932LineReader, OpenFailureGivesReason)
 {
     Cp932LineReader reader;
     std::string error;
-    EXPECT_FALSE(reader.Open("/nonexistent-kestrane-folder/data.txt", &error));
+    EXPECT_FALSE(Succeeded(reader.Open("/nonexistent-kestrane-folder/data.txt"), error));
     EXPECT_EQ(error, "No such file or directory");
     std::string line;
     EXPECT_EQ(reader.ReadLine(line), Status::IoError);
@@ -193,13 +195,13 @@ TEST(ReportWriter, WritesCp932WithCrLfAndNoBom)
     TempFile file;
     ReportWriter out;
     std::string error;
-    ASSERT_TRUE(out.Create(file.Path(), &error)) << error;
+    ASSERT_TRUE(Succeeded(out.Create(file.Path()), error)) << error;
     EXPECT_TRUE(out.IsOpen());
     EXPECT_EQ(out.Path(), file.Path());
     out.WriteLine("計算中です。");
     out.WriteLine("");
     out.WriteLine("\u22121,5 \uFF5E \u00E9");
-    ASSERT_TRUE(out.Close(&error)) << error;
+    ASSERT_TRUE(Succeeded(out.Close(), error)) << error;
     EXPECT_FALSE(out.IsOpen());
     EXPECT_EQ(ReadBytes(file.Path()), "\x8C\x76\x8E\x5A\x92\x86\x82\xC5\x82\xB7\x81\x42\r\n"
                                       "\r\n"
@@ -212,9 +214,9 @@ TEST(ReportWriter, CreateReplacesExistingFile)
     WriteBytes(file.Path(), "an older and much longer report\r\n");
     ReportWriter out;
     std::string error;
-    ASSERT_TRUE(out.Create(file.Path(), &error)) << error;
+    ASSERT_TRUE(Succeeded(out.Create(file.Path()), error)) << error;
     out.WriteLine("new");
-    ASSERT_TRUE(out.Close(&error)) << error;
+    ASSERT_TRUE(Succeeded(out.Close(), error)) << error;
     EXPECT_EQ(ReadBytes(file.Path()), "new\r\n");
 }
 
@@ -223,12 +225,12 @@ TEST(ReportWriter, FlushMakesLinesVisible)
     TempFile file;
     ReportWriter out;
     std::string error;
-    ASSERT_TRUE(out.Create(file.Path(), &error)) << error;
+    ASSERT_TRUE(Succeeded(out.Create(file.Path()), error)) << error;
     out.WriteLine("a");
-    ASSERT_TRUE(out.Flush(&error)) << error;
+    ASSERT_TRUE(Succeeded(out.Flush(), error)) << error;
     EXPECT_EQ(ReadBytes(file.Path()), "a\r\n");
     out.WriteLine("b");
-    ASSERT_TRUE(out.Close(&error)) << error;
+    ASSERT_TRUE(Succeeded(out.Close(), error)) << error;
     EXPECT_EQ(ReadBytes(file.Path()), "a\r\nb\r\n");
 }
 
@@ -236,7 +238,7 @@ TEST(ReportWriter, CreateFailureNamesPathAndReason)
 {
     ReportWriter out;
     std::string error;
-    EXPECT_FALSE(out.Create("/nonexistent-kestrane-folder/report.txt", &error));
+    EXPECT_FALSE(Succeeded(out.Create("/nonexistent-kestrane-folder/report.txt"), error));
     EXPECT_FALSE(out.IsOpen());
     EXPECT_EQ(error, "cannot create the report file /nonexistent-kestrane-folder/report.txt: "
                      "No such file or directory");
@@ -256,7 +258,7 @@ TEST(ReportWriter, CreateFailureWithoutPermission)
     const std::string path = (folder / "report.txt").string();
     ReportWriter out;
     std::string error;
-    EXPECT_FALSE(out.Create(path, &error));
+    EXPECT_FALSE(Succeeded(out.Create(path), error));
     EXPECT_EQ(error, "cannot create the report file " + path + ": Permission denied");
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     std::filesystem::remove_all(folder);
@@ -268,18 +270,18 @@ TEST(ReportWriter, FullDiskIsReported)
 {
     ReportWriter out;
     std::string error;
-    if (!out.Create("/dev/full", &error))
+    if (!Succeeded(out.Create("/dev/full"), error))
         GTEST_SKIP() << error;
     out.WriteLine("Data file...x");
-    EXPECT_FALSE(out.Flush(&error));
+    EXPECT_FALSE(Succeeded(out.Flush(), error));
     const std::string expected = "cannot write the report file /dev/full: No space left on device";
     EXPECT_EQ(error, expected);
     out.WriteLine("more");
     error.clear();
-    EXPECT_FALSE(out.Flush(&error));
+    EXPECT_FALSE(Succeeded(out.Flush(), error));
     EXPECT_EQ(error, expected);
     error.clear();
-    EXPECT_FALSE(out.Close(&error));
+    EXPECT_FALSE(Succeeded(out.Close(), error));
     EXPECT_EQ(error, expected);
 }
 
@@ -287,10 +289,10 @@ TEST(ReportWriter, FullDiskReportedByCloseAlone)
 {
     ReportWriter out;
     std::string error;
-    if (!out.Create("/dev/full", &error))
+    if (!Succeeded(out.Create("/dev/full"), error))
         GTEST_SKIP() << error;
     out.WriteLine("Data file...x");
-    EXPECT_FALSE(out.Close(&error));
+    EXPECT_FALSE(Succeeded(out.Close(), error));
     EXPECT_EQ(error, "cannot write the report file /dev/full: No space left on device");
     EXPECT_FALSE(out.IsOpen());
 }
@@ -303,12 +305,12 @@ TEST(ReportWriter, SecondWriterIsRefusedWithoutTruncating)
     TempFile file;
     ReportWriter first;
     std::string error;
-    ASSERT_TRUE(first.Create(file.Path(), &error)) << error;
+    ASSERT_TRUE(Succeeded(first.Create(file.Path()), error)) << error;
     first.WriteLine("first");
     first.EndSection();
 
     ReportWriter second;
-    EXPECT_FALSE(second.Create(file.Path(), &error));
+    EXPECT_FALSE(Succeeded(second.Create(file.Path()), error));
     EXPECT_FALSE(second.IsOpen());
     EXPECT_EQ(error, "cannot create the report file " + file.Path() +
                          ": another run is writing this report now. Wait until it has finished, or "
@@ -316,11 +318,11 @@ TEST(ReportWriter, SecondWriterIsRefusedWithoutTruncating)
     EXPECT_EQ(ReadBytes(file.Path()), "first\r\n");
 
     first.WriteLine("more");
-    ASSERT_TRUE(first.Close(&error)) << error;
+    ASSERT_TRUE(Succeeded(first.Close(), error)) << error;
     EXPECT_EQ(ReadBytes(file.Path()), "first\r\nmore\r\n");
-    ASSERT_TRUE(second.Create(file.Path(), &error)) << error;
+    ASSERT_TRUE(Succeeded(second.Create(file.Path()), error)) << error;
     second.WriteLine("second");
-    ASSERT_TRUE(second.Close(&error)) << error;
+    ASSERT_TRUE(Succeeded(second.Close(), error)) << error;
     EXPECT_EQ(ReadBytes(file.Path()), "second\r\n");
 }
 
@@ -331,24 +333,24 @@ TEST(ReportWriter, EndSectionPutsTheLinesOnDisk)
     TempFile file;
     ReportWriter out;
     std::string error;
-    ASSERT_TRUE(out.Create(file.Path(), &error)) << error;
+    ASSERT_TRUE(Succeeded(out.Create(file.Path()), error)) << error;
     out.WriteLine("a");
     out.WriteLine("b");
     EXPECT_EQ(ReadBytes(file.Path()), "");
     out.EndSection();
     EXPECT_EQ(ReadBytes(file.Path()), "a\r\nb\r\n");
-    ASSERT_TRUE(out.Close(&error)) << error;
+    ASSERT_TRUE(Succeeded(out.Close(), error)) << error;
 }
 
 TEST(ReportWriter, EndSectionFailureSticks)
 {
     ReportWriter out;
     std::string error;
-    if (!out.Create("/dev/full", &error))
+    if (!Succeeded(out.Create("/dev/full"), error))
         GTEST_SKIP() << error;
     out.WriteLine("Data file...x");
     out.EndSection();
-    EXPECT_FALSE(out.Close(&error));
+    EXPECT_FALSE(Succeeded(out.Close(), error));
     EXPECT_EQ(error, "cannot write the report file /dev/full: No space left on device");
 }
 

@@ -1,0 +1,68 @@
+// The one way the core reports an operation that can fail: an Expected holds
+// either the operation's value or the reason it has none, never both, so a
+// caller cannot read a value that was not produced. Expected<void, E> is the
+// form of an operation that produces nothing but can fail. An Expected with a
+// value is also the variant of value and reason, so std::get_if and
+// std::holds_alternative see through it.
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+namespace cmmn {
+
+// The failure side, to construct an Expected from: return Unexpected{reason}.
+template <class E>
+struct Unexpected {
+    E error;
+};
+template <class E>
+Unexpected(E) -> Unexpected<E>;
+
+template <class T, class E>
+class Expected : public std::variant<T, E> {
+public:
+    Expected(T value) : std::variant<T, E>(std::in_place_index<0>, std::move(value)) {}
+    Expected(E error) : std::variant<T, E>(std::in_place_index<1>, std::move(error)) {}
+    template <class F>
+    Expected(Unexpected<F> failure) : std::variant<T, E>(std::in_place_index<1>, std::move(failure.error))
+    {
+    }
+
+    bool has_value() const { return this->index() == 0; }
+    explicit operator bool() const { return has_value(); }
+
+    // Only with has_value().
+    T& value() { return std::get<0>(*this); }
+    const T& value() const { return std::get<0>(*this); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+    T& operator*() { return value(); }
+    const T& operator*() const { return value(); }
+
+    // Only without has_value().
+    const E& error() const { return std::get<1>(*this); }
+};
+
+template <class E>
+class Expected<void, E> {
+public:
+    Expected() = default;
+    Expected(E error) : error_(std::move(error)) {}
+    template <class F>
+    Expected(Unexpected<F> failure) : error_(std::move(failure.error))
+    {
+    }
+
+    bool has_value() const { return !error_.has_value(); }
+    explicit operator bool() const { return has_value(); }
+
+    // Only without has_value().
+    const E& error() const { return *error_; }
+
+private:
+    std::optional<E> error_;
+};
+
+}  // namespace cmmn
