@@ -14,11 +14,11 @@ namespace {
 
 // The tuning stages and the main run place their generators this many
 // doubling steps apart, 2^100 draws per sampler.
-constexpr int streamJump = 100;
+constexpr int kStreamJump = 100;
 
 // Progress is reported before the first draw of every iteration that is a
 // multiple of this.
-constexpr int progressEvery = 1000;
+constexpr int kProgressEvery = 1000;
 
 bool Anywhere(double)
 {
@@ -341,7 +341,7 @@ void MCMC::Init(int nJump, int vn, const double* const* vX, int vNSimu, double I
 {
     rn = std::make_unique<rnp2to191::RNP2to191>();
     for (int k = 0; k < nJump; ++k)
-        rn->Jump2toj(streamJump);
+        rn->Jump2toj(kStreamJump);
 
     GenMuSgm1 = vGenMuSgm1;
     GenMuSgm2 = vGenMuSgm2;
@@ -397,7 +397,7 @@ void MCMC::do_mcmc(Evaluation e)
         ahead.emplace(*rn, NSimu > 0 ? NSimu : 0);
     dmf.Show();
     for (int i = 0; i < NSimu; ++i) {
-        if (i % progressEvery == 0)
+        if (i % kProgressEvery == 0)
             dmf.ShowMessage(" " + std::to_string(i) + "/" + std::to_string(NSimu), " ");
 
         if (e == Evaluation::Plain) {

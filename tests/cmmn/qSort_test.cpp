@@ -16,7 +16,7 @@ namespace {
 
 using cmmn::qSort;
 
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::vector<double> Sorted(std::vector<double> v)
 {
@@ -41,7 +41,7 @@ TEST(qSort, FixedArrays)
         {"runs of ties", {3, 1, 3, 3, 1, 2, 3, 1, 1, 2}, {1, 1, 1, 1, 2, 2, 3, 3, 3, 3}},
         {"pivot is the minimum", {5, 4, 1, 6, 7}, {1, 4, 5, 6, 7}},
         {"pivot is the maximum", {1, 2, 9, 3, 4}, {1, 2, 3, 4, 9}},
-        {"infinities", {inf, -inf, 0, -1e308}, {-inf, -1e308, 0, inf}},
+        {"infinities", {kInf, -kInf, 0, -1e308}, {-kInf, -1e308, 0, kInf}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

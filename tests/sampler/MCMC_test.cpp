@@ -22,8 +22,8 @@ using Kestrane::MCMC;
 using Kestrane::testing::SamePosition;
 using rnp2to191::RNP2to191;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Rows of (x1, x2) and the row pointers the sampler borrows.
 class DataSet {
@@ -177,13 +177,13 @@ TEST(Exp0, IsMinOfOneAndExp)
         double v, expected;
     };
     const Row rows[] = {
-        {0, 1}, {1e-300, 1}, {5, 1}, {inf, 1}, {-1, std::exp(-1.0)}, {-700, std::exp(-700.0)}, {-inf, 0},
+        {0, 1}, {1e-300, 1}, {5, 1}, {kInf, 1}, {-1, std::exp(-1.0)}, {-700, std::exp(-700.0)}, {-kInf, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.v);
         EXPECT_EQ(Kestrane::Exp0(row.v), row.expected);
     }
-    EXPECT_TRUE(std::isnan(Kestrane::Exp0(nan)));
+    EXPECT_TRUE(std::isnan(Kestrane::Exp0(kNaN)));
 }
 
 TEST(Sqr, Squares)
@@ -372,9 +372,9 @@ TEST(MCMC, StartOutsideTheSupportRepeatsTheStartAndAcceptsNothing)
         double value;
     };
     const Row rows[] = {
-        {"sd1 = 0", 2, 0.0},   {"sd1 < 0", 2, -1.0},  {"sd2 = 0", 3, 0.0},
-        {"rho = 1", 4, 1.0},   {"rho = -1", 4, -1.0}, {"rho > 1", 4, 1.5},
-        {"mean1 NaN", 0, nan}, {"sd2 NaN", 3, nan},   {"rho NaN", 4, nan},
+        {"sd1 = 0", 2, 0.0},    {"sd1 < 0", 2, -1.0},  {"sd2 = 0", 3, 0.0},
+        {"rho = 1", 4, 1.0},    {"rho = -1", 4, -1.0}, {"rho > 1", 4, 1.5},
+        {"mean1 NaN", 0, kNaN}, {"sd2 NaN", 3, kNaN},  {"rho NaN", 4, kNaN},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
