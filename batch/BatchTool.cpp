@@ -322,6 +322,21 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return kBatchRefused;
         }
     }
+    const bool summaryToStdout = options->summary == "-";
+    if (!options->summary.empty() && !summaryToStdout) {
+        // The summary must destroy none of the run's other files either.
+        const std::string summaryPath = AbsolutePath(options->summary);
+        if (SameFile(summaryPath, dataPath) || SameFile(summaryPath, reportPath) ||
+            (!options->draws.empty() && SameFile(summaryPath, AbsolutePath(options->draws)))) {
+            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                               "The summary file \"%1\" is the data file, the report or the "
+                                               "draws file; writing the summary would destroy it. Choose "
+                                               "another name for the summary."),
+                       {summaryPath})
+                << "\n";
+            return kBatchRefused;
+        }
+    }
 
     const auto read = ReadData(*options, dataPath, err);
     if (!read) {
@@ -341,17 +356,15 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kBatchWriteFailed;
     }
 
-    const bool summaryToStdout = options->summary == "-";
-    std::ofstream summaryFile;
-    if (!options->summary.empty() && !summaryToStdout) {
-        summaryFile.open(options->summary, std::ios::binary | std::ios::trunc);
-        if (!summaryFile) {
-            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                               "The summary file \"%1\" cannot be written."),
-                       {AbsolutePath(options->summary)})
-                << "\n";
-            return kBatchWriteFailed;
-        }
+    // Like the draws, written under a temporary name until the run has
+    // succeeded, so that a failed run leaves an existing summary alone.
+    DrawsFile summaryFile;
+    std::string summaryError;
+    if (!options->summary.empty() && !summaryToStdout && !summaryFile.Open(options->summary, &summaryError)) {
+        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The summary file \"%1\" cannot be written."),
+                   {AbsolutePath(options->summary)})
+            << "\n";
+        return kBatchWriteFailed;
     }
     if (!options->plots.empty()) {
         std::error_code ec;
@@ -430,10 +443,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (summaryToStdout && isatty(STDOUT_FILENO))
             WriteSummaryTable(out, summary);
         else
-            WriteSummaryCsv(summaryToStdout ? out : summaryFile, summary);
+            WriteSummaryCsv(summaryToStdout ? out : summaryFile.Stream(), summary);
         if (!summaryToStdout) {
-            summaryFile.flush();
-            if (!summaryFile) {
+            if (!summaryFile.Commit()) {
                 err << Say(KESTRANE_TRANSLATE_NOOP(
                                "kestrane-batch", "The summary file \"%1\" could not be written completely."),
                            {AbsolutePath(options->summary)})

@@ -1,4 +1,4 @@
-// The --draws output of kestrane-batch. It is checked before anything is
+// The --draws and --summary outputs of kestrane-batch. Each is checked before anything is
 // written (it must not be the data file or the report, under any name), and
 // written beside its final name, then renamed over it once the whole run has
 // succeeded: a run that fails, or a report that cannot be created, leaves an

@@ -4,7 +4,7 @@
 <context>
     <name>Kestrane::AnalysisRun</name>
     <message>
-        <location filename="../analysis/AnalysisRun.cpp" line="128"/>
+        <location filename="../analysis/AnalysisRun.cpp" line="132"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
         <translation>調整段階を %1 回行っても提案分布の幅が定まらなかったため、分析を止めました。結果ファイルには、それまでに書いた段階のブロックが残っています。</translation>
     </message>
@@ -294,7 +294,7 @@
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="334"/>
+        <location filename="../app/MyForm.cpp" line="331"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -302,17 +302,17 @@
 <context>
     <name>Kestrane::ReportWriter</name>
     <message>
-        <location filename="../report/TextFile.cpp" line="235"/>
+        <location filename="../report/TextFile.cpp" line="233"/>
         <source>cannot create the report file %1: %2</source>
         <translation>結果ファイル %1 を作成できません: %2</translation>
     </message>
     <message>
-        <location filename="../report/TextFile.cpp" line="237"/>
+        <location filename="../report/TextFile.cpp" line="235"/>
         <source>cannot create the report file %1: another run is writing this report now. Wait until it has finished, or choose another name for the report.</source>
         <translation>結果ファイル %1 を作成できません: 別の実行がいまこの結果ファイルに書き込んでいます。それが終わるまで待つか、結果ファイルに別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../report/TextFile.cpp" line="242"/>
+        <location filename="../report/TextFile.cpp" line="240"/>
         <source>cannot write the report file %1: %2</source>
         <translation>結果ファイル %1 に書き込めません: %2</translation>
     </message>
@@ -377,82 +377,87 @@ DATA の組から 2 変量正規分布の mu1、mu2、sigma1、sigma2、rho を�
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="119"/>
+        <location filename="../batch/BatchTool.cpp" line="125"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="141"/>
+        <location filename="../batch/BatchTool.cpp" line="147"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="157"/>
+        <location filename="../batch/BatchTool.cpp" line="163"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="184"/>
+        <location filename="../batch/BatchTool.cpp" line="190"/>
         <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
         <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="190"/>
+        <location filename="../batch/BatchTool.cpp" line="196"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="198"/>
+        <location filename="../batch/BatchTool.cpp" line="204"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="199"/>
+        <location filename="../batch/BatchTool.cpp" line="205"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="205"/>
+        <location filename="../batch/BatchTool.cpp" line="211"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="209"/>
+        <location filename="../batch/BatchTool.cpp" line="215"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="296"/>
+        <location filename="../batch/BatchTool.cpp" line="302"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="332"/>
+        <location filename="../batch/BatchTool.cpp" line="331"/>
+        <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
+        <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="353"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="343"/>
+        <location filename="../batch/BatchTool.cpp" line="364"/>
         <source>The summary file &quot;%1&quot; cannot be written.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="354"/>
+        <location filename="../batch/BatchTool.cpp" line="373"/>
         <source>The pictures folder &quot;%1&quot; cannot be made.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="405"/>
+        <location filename="../batch/BatchTool.cpp" line="423"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="417"/>
+        <location filename="../batch/BatchTool.cpp" line="435"/>
         <source>The draws file &quot;%1&quot; could not be written completely.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="432"/>
+        <location filename="../batch/BatchTool.cpp" line="449"/>
         <source>The summary file &quot;%1&quot; could not be written completely.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
     </message>

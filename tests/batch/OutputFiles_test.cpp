@@ -157,6 +157,38 @@ TEST(BatchOutputFiles, ExistingDrawsFileSurvivesAFailedRun)
     }
 }
 
+// The summary file gets the same protection: never the data file, the report
+// or the draws file, and an existing summary survives a run that fails.
+TEST(BatchOutputFiles, SummaryFileNeitherClashesNorSuffersAFailedRun)
+{
+    const struct {
+        const char* name;
+        const char* summary;  // in the folder
+        const char* report;
+        int status;
+    } cases[] = {
+        {"summary on the data file", "data.txt", "r.txt", kBatchRefused},
+        {"summary on the report", "r.txt", "r.txt", kBatchRefused},
+        {"summary on the draws file", "d.csv", "r.txt", kBatchRefused},
+        {"report cannot be created", "s.csv", "missing/r.txt", kBatchWriteFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("data.txt", kData);
+        dir.Write("d.csv", kOldDraws);
+        dir.Write("s.csv", kOldDraws);
+        const std::vector<std::string> before = Names(dir);
+        const Outcome o = Batch({"--summary", dir.File(c.summary), "--draws", dir.File("d.csv"),
+                                 dir.File("data.txt"), dir.File(c.report)});
+        EXPECT_EQ(o.status, c.status) << o.err;
+        EXPECT_EQ(ReadBytes(dir.File("data.txt")), kData);
+        EXPECT_EQ(ReadBytes(dir.File("d.csv")), kOldDraws);
+        EXPECT_EQ(ReadBytes(dir.File("s.csv")), kOldDraws);
+        EXPECT_EQ(Names(dir), before);
+    }
+}
+
 TEST(BatchOutputFiles, DrawsFolderMissingLeavesTheReportAlone)
 {
     TempDir dir;
