@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -99,6 +101,12 @@ TEST_P(VerdictTable, Says)
     summary.params[3].chain.essTail = c.essTail;
     summary.params[0].chain.rhat = c.muRhat;
     EXPECT_EQ(Verdict(summary), c.verdict);
+}
+
+// Test listings show the row's name, not its bytes.
+void PrintTo(const VerdictCase& row, std::ostream* os)
+{
+    *os << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VerdictTable, testing::ValuesIn(kVerdicts),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -68,6 +70,12 @@ TEST_P(ArEss, MatchesTheClosedForm)
     EXPECT_LT(SplitRhat(x), 1.01);
 }
 
+// Test listings show the row's name, not its bytes.
+void PrintTo(const ArCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Phi, ArEss, testing::ValuesIn(kArCases),
                          [](const testing::TestParamInfo<ArCase>& row) {
                              return std::string(row.param.name);
@@ -111,6 +119,12 @@ TEST_P(IndicatorEss, AgreesWithThePlainSums)
     const std::span<const double> halves[] = {all.subspan(0, half), all.subspan(all.size() - half)};
     const double plain = EssOfChains(halves);
     EXPECT_NEAR(EssQuantile(x, c.p), plain, 1e-11 * plain);
+}
+
+// Test listings show the row's name, not its bytes.
+void PrintTo(const IndicatorCase& row, std::ostream* os)
+{
+    *os << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IndicatorEss, testing::ValuesIn(kIndicatorCases),
@@ -301,6 +315,12 @@ TEST_P(ReferenceSummary, AgreesWithPosterior)
     EXPECT_NEAR(s.mcseMean, e.mcseMean, 1e-10 * e.mcseMean);
 }
 
+// Test listings show the row's name, not its bytes.
+void PrintTo(const SummaryCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Draws, ReferenceSummary, testing::ValuesIn(kSummaryCases),
                          [](const testing::TestParamInfo<SummaryCase>& row) {
                              return std::string(row.param.name);
@@ -344,6 +364,12 @@ const IntervalCase kIntervals[] = {
     {"steps_capped_at_n_minus_1", {0, 1, 2, 100}, 0.95, {0, 100}},
     {"outlier_left_out", {0, 1, 2, 100}, 0.5, {0, 2}},
 };
+
+// Test listings show the row's name, not its bytes.
+void PrintTo(const IntervalCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortestIntervalTable, testing::ValuesIn(kIntervals),
                          [](const testing::TestParamInfo<IntervalCase>& row) {

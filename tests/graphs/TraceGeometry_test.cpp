@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -42,6 +44,12 @@ TEST_P(TraceLayout, Points)
     const TracePicture picture = LayoutTracePicture(c.pw, c.ph, c.chain, "mu1", OnePixelEach);
     EXPECT_EQ(picture.trace, c.trace);
     EXPECT_EQ(picture.frameRect, FrameRect(MakePlotFrame(c.pw, c.ph)));
+}
+
+// Test listings show the row's name, not its bytes.
+void PrintTo(const TraceCase& row, std::ostream* os)
+{
+    *os << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TraceLayout, testing::ValuesIn(kTraces),
