@@ -31,6 +31,23 @@ std::size_t SeparatorAt(std::string_view str, std::size_t i, bool commaCuts)
     return 0;
 }
 
+// The field that starts at or after `i` (separators skipped), with `i` moved
+// past it; empty when no field is left. A field is never empty.
+std::string_view NextField(std::string_view str, std::size_t& i, bool commaCuts)
+{
+    while (i < str.size()) {
+        if (const std::size_t sep = SeparatorAt(str, i, commaCuts)) {
+            i += sep;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < str.size() && SeparatorAt(str, i, commaCuts) == 0)
+            ++i;
+        return str.substr(start, i - start);
+    }
+    return {};
+}
+
 // A refusal that names the file; its form's places are the path, then `more`.
 DataError FileRefusal(DataErrorCode code, const std::string& path, std::vector<std::string> more = {})
 {
@@ -139,13 +156,16 @@ DataError NotANumber(const std::string& path, int lineNumber, std::string_view f
 std::optional<DataError> ParseLine(const std::string& path, int lineNumber, const std::string& line,
                                    const cmmn::NumberLocale& loc, double* row)
 {
-    const std::string f0 = SeekStr(line, 0, loc);
-    const std::string f1 = SeekStr(line, 1, loc);
+    // The two fields are views into the line, found in one pass.
+    std::size_t at = 0;
+    const bool commaCuts = loc.decimalPoint != ",";
+    const std::string_view f0 = NextField(line, at, commaCuts);
+    const std::string_view f1 = NextField(line, at, commaCuts);
     if (f0.empty())
         return LineRefusal(line.empty() ? DataErrorCode::EmptyLine : DataErrorCode::NoField, path,
                            lineNumber);
     if (f1.empty())
-        return LineRefusal(DataErrorCode::OneField, path, lineNumber, {f0});
+        return LineRefusal(DataErrorCode::OneField, path, lineNumber, {std::string(f0)});
     const auto x = cmmn::ParseNumber(f0, loc);
     if (!x)
         return NotANumber(path, lineNumber, f0, loc);
@@ -213,21 +233,12 @@ cmmn::Expected<void, DataError> CheckSummary(const std::string& path, const Data
 std::string SeekStr(std::string_view str, int pos, const cmmn::NumberLocale& loc)
 {
     const bool commaCuts = loc.decimalPoint != ",";
-    int number = 0;
     std::size_t i = 0;
-    while (i < str.size()) {
-        if (const std::size_t sep = SeparatorAt(str, i, commaCuts)) {
-            i += sep;
-            continue;
-        }
-        const std::size_t start = i;
-        while (i < str.size() && SeparatorAt(str, i, commaCuts) == 0)
-            ++i;
-        if (number == pos)
-            return std::string(str.substr(start, i - start));
-        ++number;
+    for (int number = 0;; ++number) {
+        const std::string_view field = NextField(str, i, commaCuts);
+        if (field.empty() || number == pos)
+            return std::string(field);
     }
-    return {};
 }
 
 DataSet::DataSet(int n) : n_(n < 0 ? 0 : n), values_(2 * static_cast<std::size_t>(n_))

@@ -78,15 +78,6 @@ const char* WindowsOnlyByte(unsigned char byte)
     }
 }
 
-bool IsAscii(std::string_view text)
-{
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80u)
-            return false;
-    }
-    return true;
-}
-
 // Bytes of the character at the start of `text`: its lead byte and the
 // continuation bytes that follow, as many as the lead byte announces. A byte
 // that cannot lead counts alone, so a broken sequence costs one "?" without
@@ -109,6 +100,15 @@ std::size_t Utf8CharLength(std::string_view text)
 }
 
 }  // namespace
+
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80u)
+            return false;
+    }
+    return true;
+}
 
 std::optional<std::string> Cp932ToUtf8(std::string_view bytes)
 {

@@ -13,6 +13,10 @@ namespace Kestrane {
 // Windows decodes them: U+0080, U+F8F0, U+F8F1, U+F8F2, U+F8F3.
 std::optional<std::string> Cp932ToUtf8(std::string_view bytes);
 
+// True when every byte is below 0x80: such text is the same bytes in code
+// page 932 and in UTF-8.
+bool IsAscii(std::string_view text);
+
 // True for a byte that starts a two-byte character (0x81 to 0x9F, 0xE0 to
 // 0xFC); every other byte is a character of its own.
 bool IsCp932LeadByte(unsigned char byte);

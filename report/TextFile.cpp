@@ -1,6 +1,5 @@
 #include "report/TextFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -215,6 +214,13 @@ Cp932LineReader::Status Cp932LineReader::ReadLine(std::string& line, const LineK
         return Status::End;
 
     ++lineNumber_;
+    // An ASCII line is its own UTF-8: it changes places with `line` instead
+    // of being copied, so a data file's lines cost no allocation once both
+    // strings have grown to a line's length.
+    if (IsAscii(raw_) && !trailNext_ && checker_.Valid()) {
+        line.swap(raw_);
+        return Status::Line;
+    }
     std::optional<std::string> decoded = Cp932ToUtf8(raw_);
     if (!decoded || trailNext_ || !checker_.Valid()) {
         line = raw_;
@@ -314,7 +320,7 @@ void ReportWriter::WriteLine(std::string_view utf8)
         return;
     // ASCII text is the same bytes in code page 932: such a line (the data
     // listing's, for one) is written as it is, without a converted copy.
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (IsAscii(utf8)) {
         errno = 0;
         if (std::fwrite(utf8.data(), 1, utf8.size(), file_) != utf8.size() ||
             std::fwrite("\r\n", 1, 2, file_) != 2)

@@ -95,6 +95,59 @@ TEST(Cp932LineReader, BadEncodingKeepsLineNumberAndGoesOn)
     EXPECT_EQ(reader.ReadLine(line), Status::End);
 }
 
+// ASCII lines take a short way past the decoder and trade buffers with the
+// caller's string; every line must still read as the decoder reads it, also
+// right after a longer or a non-ASCII line, and an ASCII start does not hide
+// a broken pair after it.
+struct MixedLine {
+    const char* name;
+    std::string bytes;
+    Status status;
+};
+
+const MixedLine kMixedLines[] = {
+    {"long ASCII", "1234.5678\t" + std::string(300, '9'), Status::Line},
+    {"short ASCII after a long one", "1 2", Status::Line},
+    {"CP932 pair",
+     "1\x81\x40"
+     "2 \x83\x66",
+     Status::Line},
+    {"ASCII after CP932", "3 4", Status::Line},
+    {"backslash and tilde", "\\~ 5", Status::Line},
+    {"empty", "", Status::Line},
+    {"Windows-only byte", "6 \xA0", Status::Line},
+    {"broken pair after ASCII", "7 8 \x81", Status::BadEncoding},
+    {"ASCII after a broken line", "9 10", Status::Line},
+    {"ASCII head, broken pair past the window", "1 2 " + std::string(70000, 'x') + "\x81",
+     Status::BadEncoding},
+    {"last", "11 12", Status::Line},
+};
+
+TEST(Cp932LineReader, AsciiLinesReadAsTheDecoderReadsThem)
+{
+    for (const Kestrane::LineKeep keep : {Kestrane::LineKeep{}, Kestrane::LineKeep{2, true}}) {
+        SCOPED_TRACE(keep.fields);
+        std::string bytes;
+        for (const MixedLine& c : kMixedLines)
+            bytes += c.bytes + "\r\n";
+        TempFile file;
+        WriteBytes(file.Path(), bytes);
+        Cp932LineReader reader;
+        ASSERT_TRUE(reader.Open(file.Path()));
+        std::string line;
+        for (const MixedLine& c : kMixedLines) {
+            SCOPED_TRACE(c.name);
+            ASSERT_EQ(reader.ReadLine(line, keep), c.status);
+            if (c.status != Status::Line)
+                continue;
+            const auto decoded = Kestrane::Cp932ToUtf8(c.bytes);
+            ASSERT_TRUE(decoded);
+            EXPECT_EQ(line, *decoded);  // every Line here is shorter than the keep window
+        }
+        EXPECT_EQ(reader.ReadLine(line, keep), Status::End);
+    }
+}
+
 struct KeepCase {
     const char* name;
     std::string bytes;  // one line, without its line end
