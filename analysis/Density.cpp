@@ -13,19 +13,7 @@ namespace Kestrane {
 
 const std::vector<double>& SampleArray(Param p)
 {
-    switch (p) {
-    case Param::Mu1:
-        return cmmn::smpl_mu1;
-    case Param::Mu2:
-        return cmmn::smpl_mu2;
-    case Param::Sgm1:
-        return cmmn::smpl_sgm1;
-    case Param::Sgm2:
-        return cmmn::smpl_sgm2;
-    case Param::Rho:
-        break;
-    }
-    return cmmn::smpl_rho;
+    return cmmn::SampleStore(p);
 }
 
 double DrawRange(Param p)

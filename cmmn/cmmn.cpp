@@ -14,4 +14,21 @@ std::vector<double> smpl_sgm2;
 std::vector<double> smpl_rho;
 int n_data = 0;
 
+std::vector<double>& SampleStore(Kestrane::Param p)
+{
+    switch (p) {
+    case Kestrane::Param::Mu1:
+        return smpl_mu1;
+    case Kestrane::Param::Mu2:
+        return smpl_mu2;
+    case Kestrane::Param::Sgm1:
+        return smpl_sgm1;
+    case Kestrane::Param::Sgm2:
+        return smpl_sgm2;
+    case Kestrane::Param::Rho:
+        break;
+    }
+    return smpl_rho;
+}
+
 }  // namespace cmmn

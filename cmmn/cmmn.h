@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "cmmn/Param.h"
+
 namespace cmmn {
 
 double sqr(double v);
@@ -16,5 +18,8 @@ extern std::vector<double> smpl_sgm1;
 extern std::vector<double> smpl_sgm2;
 extern std::vector<double> smpl_rho;
 extern int n_data;
+
+// The array of p: smpl_mu1 for Mu1, ..., smpl_rho for Rho.
+std::vector<double>& SampleStore(Kestrane::Param p);
 
 }  // namespace cmmn

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ScreenGrab.h"
 #include "app/MyForm.h"
 #include "platform/Translations.h"
 #include "platform/UserLocale.h"
@@ -23,29 +24,6 @@
 
 using namespace Kestrane;
 using namespace Kestrane::testing;
-
-namespace {
-
-// Lets the display server draw what was painted.
-void Settle(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-bool Grab(QWidget* window, const QString& path)
-{
-    Settle(300);
-    const QPixmap shot = window->screen()->grabWindow(window->winId());
-    const bool saved = shot.save(path, "PNG");
-    std::printf("%s %s (%d x %d)\n", saved ? "wrote" : "could not write", qPrintable(path), shot.width(),
-                shot.height());
-    return saved;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {

@@ -15,6 +15,7 @@
 
 #include "tests/app/ProgressRecorder.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ScreenGrab.h"
 #include "app/MyForm.h"
 #include "graphs/DensityWindow.h"
 #include "toolkit/Toolkit.h"
@@ -22,29 +23,6 @@
 
 using namespace Kestrane;
 using namespace Kestrane::testing;
-
-namespace {
-
-// Lets the display server draw what was painted.
-void Settle(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-bool Grab(QWidget* window, const QString& path)
-{
-    Settle(300);
-    const QPixmap shot = window->screen()->grabWindow(window->winId());
-    const bool saved = shot.save(path, "PNG");
-    std::printf("%s %s (%d x %d)\n", saved ? "wrote" : "could not write", qPrintable(path), shot.width(),
-                shot.height());
-    return saved;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {

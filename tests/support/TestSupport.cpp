@@ -10,23 +10,6 @@ namespace Kestrane::testing {
 
 namespace {
 
-std::vector<double>& Store(Param p)
-{
-    switch (p) {
-    case Param::Mu1:
-        return cmmn::smpl_mu1;
-    case Param::Mu2:
-        return cmmn::smpl_mu2;
-    case Param::Sgm1:
-        return cmmn::smpl_sgm1;
-    case Param::Sgm2:
-        return cmmn::smpl_sgm2;
-    case Param::Rho:
-        return cmmn::smpl_rho;
-    }
-    return cmmn::smpl_mu1;
-}
-
 // Quantile of the tent distribution on [-1, 1] at u in (0, 1).
 double Tent(double u)
 {
@@ -47,7 +30,7 @@ void FillSampleStore(int n)
     };
     cmmn::n_data = n;
     for (const Shape& shape : shapes) {
-        std::vector<double>& s = Store(shape.p);
+        std::vector<double>& s = cmmn::SampleStore(shape.p);
         s.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
             s[static_cast<std::size_t>(i)] = shape.centre + shape.halfWidth * Tent((i + 0.5) / n);
@@ -56,7 +39,7 @@ void FillSampleStore(int n)
 
 void FillFlat(Param p, double value)
 {
-    std::vector<double>& s = Store(p);
+    std::vector<double>& s = cmmn::SampleStore(p);
     s.assign(static_cast<std::size_t>(cmmn::n_data), value);
 }
 
