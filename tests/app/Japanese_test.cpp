@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+#include "tests/support/DialogTitles.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 #include "app/MyForm.h"
@@ -23,9 +24,6 @@ using namespace Kestrane;
 using namespace Kestrane::testing;
 
 namespace {
-
-const QString kInputTitle = "入力データファイル名 ?";
-const QString kOutputTitle = "出力データファイル名 ?";
 
 // The texts of a file dialog's buttons and labels, by the names Qt gives them.
 QStringList FileDialogTexts(QWidget* dialog)

@@ -10,8 +10,10 @@
 #include "app/MyForm.h"
 #include "cmmn/NumberFormat.h"
 #include "graphs/DensityWindow.h"
+#include "tests/support/DialogTitles.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/NumberLocaleScope.h"
+#include "tests/support/TestSupport.h"
 #include "toolkit/Toolkit.h"
 
 using namespace Kestrane;
@@ -19,20 +21,11 @@ using namespace Kestrane::testing;
 
 namespace {
 
-const QString kInputTitle = "入力データファイル名 ?";
-const QString kOutputTitle = "出力データファイル名 ?";
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing " + path.toUtf8() + ")");
-}
-
 // The golden report with its header line naming the data file by the path
 // the dialog returned.
 QByteArray Expected(const QString& data)
 {
-    const QByteArray golden = ReadAll(data.left(data.size() - 4) + ".report.txt");
+    const QByteArray golden = ReadFileBytes(data.left(data.size() - 4) + ".report.txt");
     return "Data file..." + data.toUtf8() + golden.mid(golden.indexOf("\r\n"));
 }
 
@@ -106,7 +99,7 @@ void MyFormGoldenTest::reportEqualsTheGoldenFile()
     closing.MessageBox(report + " was saved.");
     QTest::mouseClick(form.findChild<QPushButton*>("buttonClose"), Qt::LeftButton);
     QVERIFY2(closing.Failures().isEmpty(), qPrintable(closing.Failures().join("; ")));
-    QCOMPARE(ReadAll(report), Expected(input));
+    QCOMPARE(ReadFileBytes(report), Expected(input));
 }
 
 int main(int argc, char* argv[])

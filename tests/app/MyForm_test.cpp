@@ -23,7 +23,9 @@
 #include <unistd.h>
 
 #include "tests/app/ProgressRecorder.h"
+#include "tests/support/DialogTitles.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/Outcome.h"
 #include "analysis/DataReader.h"
 #include "app/DispMessageWindow.h"
@@ -37,8 +39,6 @@ using namespace Kestrane::testing;
 
 namespace {
 
-const QString kInputTitle = "入力データファイル名 ?";
-const QString kOutputTitle = "出力データファイル名 ?";
 const QString kStartLabel = "GOボタンをクリックして下さい";
 const QString kRunningLabel = "計算中です。";
 const QString kFinishedLabel = "ボタンをクリックして下さい。";
@@ -77,12 +77,6 @@ bool IsGraph(QWidget* w, const char* title)
     return dynamic_cast<DensityWindow*>(w) != nullptr && w->windowTitle() == title;
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
 // What the batch tool writes for the example with the extra density blocks.
 QByteArray BatchReport(const QString& folder, const QString& densities)
 {
@@ -95,7 +89,7 @@ QByteArray BatchReport(const QString& folder, const QString& densities)
     batch.start(KESTRANE_BATCH, args);
     if (!batch.waitForFinished(-1) || batch.exitCode() != 0)
         return "(batch tool failed: " + batch.readAllStandardError() + ")";
-    return ReadAll(report);
+    return ReadFileBytes(report);
 }
 
 // The batch report without its last density block (three lines).
@@ -149,7 +143,7 @@ RunHooks Hooks(const ProgressRecorder& recorder, int maxStages = kMaxStages)
 // an exclusive lock on the file while it is open).
 QString SavedAs(const QString& path, const QByteArray& bytes)
 {
-    if (ReadAll(path) != bytes)
+    if (ReadFileBytes(path) != bytes)
         return "the file does not hold the expected bytes";
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
     const bool released = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
@@ -167,13 +161,6 @@ QStringList StateChangesAfter(QStringList entries, const QString& line1, const Q
     for (qsizetype i = turn < 0 ? entries.size() : turn + 1; i < entries.size(); ++i)
         entries[i].replace(" | " + before, " | " + after);
     return entries;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
 }
 
 // Queues the choice of the example and of `report` in GO's two dialogs.
@@ -336,9 +323,9 @@ void MyFormTest::refusedFile()
     QTemporaryDir folder;
     const QString input = folder.filePath("data.txt");
     const QString report = folder.filePath("report.txt");
-    WriteFile(input, data);
+    WriteFileBytes(input, data);
     if (reportExists)
-        WriteFile(report, "an earlier report\r\n");
+        WriteFileBytes(report, "an earlier report\r\n");
     const auto refused = ReadDataFile(input.toStdString());
     QVERIFY(std::holds_alternative<DataError>(refused));
 
@@ -357,7 +344,7 @@ void MyFormTest::refusedFile()
     QCOMPARE(State(form), "11 00000 " + kStartLabel);
     QCOMPARE(QFile::exists(report), reportExists);
     if (reportExists)
-        QCOMPARE(ReadAll(report), QByteArray("an earlier report\r\n"));
+        QCOMPARE(ReadFileBytes(report), QByteArray("an earlier report\r\n"));
 }
 
 // The chosen folder disappears before the report is created.
@@ -413,7 +400,7 @@ void MyFormTest::reportBeingWrittenByAnotherRun()
     QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
     VERIFY_DRIVER(driver);
     QCOMPARE(State(form), "11 00000 " + kStartLabel);
-    QCOMPARE(ReadAll(report), QByteArray("the other run\r\n"));
+    QCOMPARE(ReadFileBytes(report), QByteArray("the other run\r\n"));
     QVERIFY(Succeeded(other.Close(), reason));
 }
 
@@ -423,7 +410,7 @@ void MyFormTest::reportOverTheDataFile()
     QTemporaryDir folder;
     const QString input = folder.filePath("data.txt");
     QVERIFY(QFile::copy(Example(), input));
-    const QByteArray data = ReadAll(input);
+    const QByteArray data = ReadFileBytes(input);
     QProcess batch;
     batch.start(KESTRANE_BATCH, {input, input});
     QVERIFY(batch.waitForFinished(-1));
@@ -441,7 +428,7 @@ void MyFormTest::reportOverTheDataFile()
     QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
     VERIFY_DRIVER(driver);
     QCOMPARE(State(form), "11 00000 " + kStartLabel);
-    QCOMPARE(ReadAll(input), data);
+    QCOMPARE(ReadFileBytes(input), data);
 }
 
 // GO with both dialogs, the run with its progress windows, the mu1 window
@@ -481,7 +468,7 @@ void MyFormTest::wholeFlow()
     QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
     VERIFY_DRIVER(driver);
     QCOMPARE(State(form), "01 11111 " + kFinishedLabel);
-    QCOMPARE(ReadAll(picture).left(2), QByteArray("BM"));
+    QCOMPARE(ReadFileBytes(picture).left(2), QByteArray("BM"));
 
     ModalDriver second;
     second.Modal(
@@ -505,7 +492,7 @@ void MyFormTest::wholeFlow()
     QTest::mouseClick(Button(form, "buttonClose"), Qt::LeftButton);
     VERIFY_DRIVER(closing);
     QVERIFY(!form.isVisible());
-    QCOMPARE(ReadAll(report), expected);
+    QCOMPARE(ReadFileBytes(report), expected);
     QCOMPARE(progress.Entries(), RunEntries(StageCount(expected), running));
 }
 
@@ -560,7 +547,7 @@ void MyFormTest::closeDuringRun()
     QVERIFY2(visibleAfterRequest, "closed in the middle of the run");
     QCOMPARE(stateAfterRequest, closing);
     QVERIFY(!form.isVisible());
-    QCOMPARE(ReadAll(report), expected);
+    QCOMPARE(ReadFileBytes(report), expected);
     const QStringList entries =
         lastStage == 0 ? RunEntries(StageCount(expected), running) : RunEntries(lastStage, running, false);
     QCOMPARE(progress.Entries(), StateChangesAfter(entries, turn, running, closing));
@@ -586,7 +573,7 @@ void MyFormTest::stageLimit()
     QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
     VERIFY_DRIVER(driver);
     QVERIFY(!form.isVisible());
-    QCOMPARE(ReadAll(report), expected);
+    QCOMPARE(ReadFileBytes(report), expected);
     QCOMPARE(progress.Entries(), RunEntries(3, "01 00000 " + kRunningLabel, false));
 }
 
@@ -623,7 +610,7 @@ void MyFormTest::reportSurvivesAKill()
     child.start(QCoreApplication::applicationFilePath(), {kKilledRun, report});
     QVERIFY(child.waitForFinished(-1));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(ReadAll(report), BatchReport(folder.path(), "mu1"));
+    QCOMPARE(ReadFileBytes(report), BatchReport(folder.path(), "mu1"));
 }
 
 int main(int argc, char* argv[])

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/support/DialogTitles.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 #include "app/ColumnDialog.h"
@@ -25,8 +26,6 @@ using namespace Kestrane::testing;
 
 namespace {
 
-const QString kInputTitle = "入力データファイル名 ?";
-const QString kOutputTitle = "出力データファイル名 ?";
 const QString kTableFilter = "CSV File (*.csv *.tsv)";
 
 const QByteArray kTwoColumns = "height,weight\n157.8,48.9\n189.1,94.3\n160.0,54.2\n155.4,62.7\n157.5,48.9\n";

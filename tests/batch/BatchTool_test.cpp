@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "report/Cp932.h"
+#include "tests/batch/BatchRun.h"
 #include "tests/support/TempDir.h"
 
 namespace Kestrane {
@@ -23,17 +24,8 @@ using testing::TempDir;
 
 const std::string kExample = KESTRANE_EXAMPLE;
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-Outcome Batch(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int status = RunBatch(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using testing::Batch;
+using testing::Outcome;
 
 std::vector<std::string> Lines(const std::string& cp932)
 {

@@ -18,6 +18,7 @@
 
 #include "batch/BatchTool.h"
 #include "report/TextFile.h"
+#include "tests/batch/BatchRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Outcome.h"
 
@@ -34,17 +35,8 @@ const std::string kData = "title\r\n/ start\r\n1 2\r\n3 5\r\n4 9\r\n2 2\r\n/ end
 const std::string kOldDraws = "an older draws file\n";
 const std::string kOldReport = "an older report\r\n";
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-Outcome Batch(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int status = RunBatch(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using testing::Batch;
+using testing::Outcome;
 
 // The names in the scratch folder, to show that nothing was left behind.
 std::vector<std::string> Names(const TempDir& dir)
