@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "batch/BatchTool.h"
-#include "batch/PlotWriter.h"
+#include "batch/PlotModule.h"
 #include "platform/Translations.h"
 #include "platform/UserLocale.h"
 
@@ -13,5 +13,14 @@ int main(int argc, char** argv)
     Kestrane::InstallSystemNumberLocale();
     Kestrane::LoadProgramCatalogue();
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return Kestrane::RunBatch(args, std::cout, std::cerr, Kestrane::WritePlots);
+    // Only a run that draws opens the picture module; one that cannot be
+    // opened leaves --plots unavailable, which is bad usage.
+    Kestrane::PlotWriter plots;
+    if (Kestrane::AsksForPlots(args)) {
+        std::string problem;
+        plots = Kestrane::LoadPlotModule(&problem);
+        if (!plots)
+            std::cerr << "kestrane-batch: " << problem << "\n";
+    }
+    return Kestrane::RunBatch(args, std::cout, std::cerr, plots);
 }

@@ -267,5 +267,35 @@ TEST(BatchOutputFiles, CommaDecimalsFromLcNumericAlone)
     EXPECT_NE(report.find("\r\n     160,7      66,8\r\n"), std::string::npos);
 }
 
+// The pictures come from a module beside the tool, found from the tool's own
+// folder whatever the current folder is; without the module the tool still
+// analyses, and --plots alone is refused as bad usage, naming the module.
+TEST(BatchOutputFiles, PlotsComeFromTheModuleBesideTheTool)
+{
+    TempDir dir;
+    const std::string exe = KESTRANE_BATCH_EXE;
+    ASSERT_EQ(Shell("cd '" + dir.Path().string() + "' && '" + exe + "' --plots p --size 320x240 '" +
+                    kExample + "' r.txt > /dev/null 2>&1"),
+              0);
+    for (const char* name : {"mu1.bmp", "rho.png", "sigma2.svg", "overview.png"})
+        EXPECT_TRUE(fs::is_regular_file(dir.File(std::string("p/") + name))) << name;
+
+    const std::string alone = dir.File("kestrane-batch");
+    fs::copy_file(exe, alone);
+    const std::string err = dir.File("err.txt");
+    EXPECT_EQ(
+        Shell("cd '" + dir.Path().string() + "' && '" + alone + "' '" + kExample + "' r2.txt > /dev/null"),
+        0);
+    EXPECT_EQ(AfterHeader(ReadBytes(dir.File("r2.txt"))), AfterHeader(ReadBytes(dir.File("r.txt"))));
+    EXPECT_EQ(Shell("cd '" + dir.Path().string() + "' && '" + alone + "' --plots q '" + kExample +
+                    "' r3.txt 2> '" + err + "'"),
+              kBatchUsage);
+    const std::string said = ReadBytes(err);
+    EXPECT_NE(said.find("the picture module \"" + dir.File("kestrane-plots.so") + "\" cannot be loaded"),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(fs::exists(dir.File("q")));
+}
+
 }  // namespace
 }  // namespace Kestrane

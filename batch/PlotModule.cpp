@@ -1,0 +1,49 @@
+#include "batch/PlotModule.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/Translations.h"
+
+namespace Kestrane {
+
+PlotWriter LoadPlotModule(std::string* problem)
+{
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string path =
+        (ec ? std::filesystem::path(kPlotModuleName) : self.parent_path() / kPlotModuleName).string();
+    const auto refuse = [&](const char* why) {
+        *problem = TranslatedForm(
+            "kestrane-batch",
+            KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the picture module \"%1\" cannot be loaded: %2"),
+            {path, why != nullptr ? why : "unknown reason"});
+        return PlotWriter{};
+    };
+    // Without the program's own folder there is no safe place to look: a
+    // bare name would send dlopen through the library search path.
+    if (ec)
+        return refuse(ec.message().c_str());
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr)
+        return refuse(::dlerror());
+    void* entry = ::dlsym(module, kPlotModuleEntry);
+    if (entry == nullptr)
+        return refuse(::dlerror());
+    return reinterpret_cast<PlotModuleEntry>(entry);
+}
+
+bool AsksForPlots(const std::vector<std::string>& args)
+{
+    for (const std::string& a : args) {
+        if (a == "--")
+            break;
+        if (a == "--plots" || a.rfind("--plots=", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace Kestrane

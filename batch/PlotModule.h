@@ -1,0 +1,31 @@
+// The picture module: kestrane-batch keeps Qt's widgets, painting and SVG
+// out of every run that draws nothing, and opens this module, built beside
+// it, only when --plots asks for pictures.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/BatchTool.h"
+
+namespace Kestrane {
+
+// The module's file name, looked for in the folder of the running program
+// only: never in the current folder or a folder named by the environment.
+inline constexpr char kPlotModuleName[] = "kestrane-plots.so";
+// The one symbol the module exports, of type PlotModuleEntry.
+inline constexpr char kPlotModuleEntry[] = "kestrane_write_plots";
+
+// WritePlots across the module's boundary.
+using PlotModuleEntry = bool (*)(const PlotRequest& request, const MainChains& chains, std::string* problem);
+
+// Opens the module beside the running program and returns its WritePlots;
+// an empty writer, with *problem saying why, when it cannot be opened. The
+// module stays loaded until the program ends.
+PlotWriter LoadPlotModule(std::string* problem);
+
+// True when the command line names --plots, so that the module is worth
+// opening before the arguments are parsed.
+bool AsksForPlots(const std::vector<std::string>& args);
+
+}  // namespace Kestrane
