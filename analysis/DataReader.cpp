@@ -26,7 +26,7 @@ std::size_t SeparatorAt(std::string_view str, std::size_t i, bool commaCuts)
     const char c = str[i];
     if (c == ' ' || c == '\t' || c == '/' || (c == ',' && commaCuts))
         return 1;
-    if (str.substr(i, kIdeographicSpace.size()) == kIdeographicSpace)
+    if (c == kIdeographicSpace.front() && str.substr(i, kIdeographicSpace.size()) == kIdeographicSpace)
         return kIdeographicSpace.size();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <system_error>
 
 namespace cmmn {
@@ -236,6 +237,17 @@ void AppendGeneralPadded(std::string& out, double v, std::size_t width, const Nu
         out.insert(start, width - codePoints, ' ');
 }
 
+namespace {
+
+// Digits of a decimal whose integer value a double holds exactly (10^15 is
+// below 2^53), and the powers of ten a double holds exactly.
+constexpr std::size_t kExactDigits = 15;
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+}  // namespace
+
 std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc)
 {
     std::string_view rest = text;
@@ -287,6 +299,21 @@ std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc
     }
     if (!rest.empty())
         return std::nullopt;
+
+    // At most 15 digits and no exponent: the digits are an integer below
+    // 2^53 and the power of ten that divides it is exact up to 10^22, so the
+    // one division is correctly rounded, the very double from_chars gives
+    // (the classic exact fast path); most numbers of a data file take it.
+    static_assert(kExactDigits < std::size(kExactPowersOfTen));
+    if (expPart.empty() && intPart.size() + fracPart.size() <= kExactDigits) {
+        std::uint64_t digits = 0;
+        for (const char c : intPart)
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        for (const char c : fracPart)
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fracPart.size()];
+        return negative ? -magnitude : magnitude;
+    }
 
     // The number again in the one form from_chars reads whatever the global
     // locale: digits, '.', digits, 'e', exponent; in a buffer on the stack

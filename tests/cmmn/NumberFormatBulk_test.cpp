@@ -216,4 +216,42 @@ TEST(NumberFormatBulk, ParseNumberEqualsStrtod)
     }
 }
 
+// Plain decimals without an exponent, the form of nearly every number in a
+// data file, which ParseNumber reads by a short way up to 15 digits: for
+// every count of digits up to 17 and every place of the point, random digits
+// (some with leading zeros, some all nines), signed and unsigned, read as
+// strtod reads them, bit for bit.
+TEST(NumberFormatBulk, PlainDecimalsEqualStrtod)
+{
+    std::mt19937_64 gen(20261220);
+    for (const NumberLocale* loc : {&kC, &kComma}) {
+        SCOPED_TRACE(loc->name);
+        std::size_t differing = 0;
+        std::string first;
+        for (int count = 1; count <= 17; ++count) {
+            for (int point = 0; point <= count; ++point) {
+                for (int trial = 0; trial < 3000; ++trial) {
+                    std::string digits;
+                    for (int k = 0; k < count; ++k) {
+                        const int digit = trial % 7 == 1 ? 9 : static_cast<int>(gen() % 10);
+                        digits += static_cast<char>('0' + (trial % 5 == 2 && k < count / 2 ? 0 : digit));
+                    }
+                    std::string c = digits.substr(0, static_cast<std::size_t>(point));
+                    if (point < count)
+                        c += "." + digits.substr(static_cast<std::size_t>(point));
+                    if (trial % 2 == 1)
+                        c.insert(0, "-");
+                    const auto parsed = cmmn::ParseNumber(InLocale(c, *loc), *loc);
+                    const double expected = std::strtod(c.c_str(), nullptr);
+                    if (!parsed || std::memcmp(&*parsed, &expected, sizeof expected) != 0) {
+                        if (differing++ == 0)
+                            first = c;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0u) << first;
+    }
+}
+
 }  // namespace
