@@ -263,7 +263,8 @@ std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc
             rest.remove_prefix(1);
             return true;
         }
-        if (!loc.minusSign.empty() && rest.substr(0, loc.minusSign.size()) == loc.minusSign) {
+        if (!loc.minusSign.empty() && !rest.empty() && rest.front() == loc.minusSign.front() &&
+            rest.substr(0, loc.minusSign.size()) == loc.minusSign) {
             rest.remove_prefix(loc.minusSign.size());
             return true;
         }
@@ -281,7 +282,8 @@ std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc
     const bool negative = takeSign();
     const std::string_view intPart = takeDigits();
     std::string_view fracPart;
-    if (!loc.decimalPoint.empty() && rest.substr(0, loc.decimalPoint.size()) == loc.decimalPoint) {
+    if (!loc.decimalPoint.empty() && !rest.empty() && rest.front() == loc.decimalPoint.front() &&
+        rest.substr(0, loc.decimalPoint.size()) == loc.decimalPoint) {
         rest.remove_prefix(loc.decimalPoint.size());
         fracPart = takeDigits();
     }

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 namespace Kestrane {
@@ -103,6 +105,15 @@ std::size_t Utf8CharLength(std::string_view text)
 
 bool IsAscii(std::string_view text)
 {
+    // Eight bytes at a time: any byte of 0x80 or more sets its top bit.
+    constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+    while (text.size() >= sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data(), sizeof word);
+        if ((word & kTopBits) != 0)
+            return false;
+        text.remove_prefix(sizeof word);
+    }
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80u)
             return false;

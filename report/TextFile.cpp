@@ -1,6 +1,7 @@
 #include "report/TextFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -27,6 +28,28 @@ constexpr std::size_t kKeepWindow = 1 << 16;
 // The report writer's stdio buffer: the sections are written line by line,
 // so a larger buffer than the default saves system calls.
 constexpr std::size_t kWriteBuffer = 1 << 16;
+
+// The offset of the first CR or LF in `bytes` at or after `from`;
+// bytes.size() when there is none. Eight bytes at a time: a word holds one of
+// the two exactly when XOR with it leaves a zero byte, which the borrow test
+// finds.
+std::size_t LineEndAt(std::string_view bytes, std::size_t from)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+    std::size_t i = from;
+    for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        const std::uint64_t lf = word ^ (kOnes * '\n');
+        const std::uint64_t cr = word ^ (kOnes * '\r');
+        if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kTopBits)
+            break;
+    }
+    while (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r')
+        ++i;
+    return i;
+}
 
 std::string ErrnoText(int err)
 {
@@ -189,8 +212,7 @@ Cp932LineReader::Status Cp932LineReader::ReadLine(std::string& line, const LineK
         if (Peek() < 0)
             break;
         const std::size_t begin = pos_;
-        while (pos_ < buffer_.size() && buffer_[pos_] != '\n' && buffer_[pos_] != '\r')
-            ++pos_;
+        pos_ = LineEndAt(buffer_, pos_);
         length += pos_ - begin;
         offset_ += pos_ - begin;
         if (length > kMaxLineBytes) {

@@ -148,6 +148,33 @@ TEST(Cp932LineReader, AsciiLinesReadAsTheDecoderReadsThem)
     }
 }
 
+// The line end and the ASCII test look at eight bytes at a time: a line end,
+// or a CP932 pair whose bytes are a line end's with the top bit set, at every
+// place of lines around a word's length is found where it is.
+TEST(Cp932LineReader, LineEndsAndPairsAtEveryPlace)
+{
+    for (const std::string end : {"\n", "\r", "\r\n"}) {
+        for (const std::string pair : {"", "\x8A\x8D", "\x83\x66"}) {
+            std::string bytes;
+            std::vector<std::string> lines;
+            for (std::size_t length = 0; length <= 24; ++length) {
+                for (std::size_t at = 0; at <= length; at += pair.empty() ? length + 1 : 1) {
+                    std::string line(length, 'a');
+                    line.insert(at, pair);
+                    bytes += line + end;
+                    const auto decoded = Kestrane::Cp932ToUtf8(line);
+                    ASSERT_TRUE(decoded);
+                    lines.push_back(*decoded);
+                }
+            }
+            SCOPED_TRACE(::testing::PrintToString(end) + " " + ::testing::PrintToString(pair));
+            TempFile file;
+            WriteBytes(file.Path(), bytes);
+            EXPECT_EQ(ReadAllLines(file.Path()), lines);
+        }
+    }
+}
+
 struct KeepCase {
     const char* name;
     std::string bytes;  // one line, without its line end
