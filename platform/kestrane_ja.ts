@@ -302,17 +302,17 @@
 <context>
     <name>Kestrane::ReportWriter</name>
     <message>
-        <location filename="../report/TextFile.cpp" line="233"/>
+        <location filename="../report/TextFile.cpp" line="261"/>
         <source>cannot create the report file %1: %2</source>
         <translation>結果ファイル %1 を作成できません: %2</translation>
     </message>
     <message>
-        <location filename="../report/TextFile.cpp" line="235"/>
+        <location filename="../report/TextFile.cpp" line="263"/>
         <source>cannot create the report file %1: another run is writing this report now. Wait until it has finished, or choose another name for the report.</source>
         <translation>結果ファイル %1 を作成できません: 別の実行がいまこの結果ファイルに書き込んでいます。それが終わるまで待つか、結果ファイルに別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../report/TextFile.cpp" line="240"/>
+        <location filename="../report/TextFile.cpp" line="268"/>
         <source>cannot write the report file %1: %2</source>
         <translation>結果ファイル %1 に書き込めません: %2</translation>
     </message>
@@ -475,6 +475,11 @@ DATA の組から 2 変量正規分布の mu1、mu2、sigma1、sigma2、rho を�
         <location filename="../batch/PlotWriter.cpp" line="37"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/PlotModule.cpp" line="21"/>
+        <source>the picture module &quot;%1&quot; cannot be loaded: %2</source>
+        <translation>図のモジュール &quot;%1&quot; を読み込めません: %2</translation>
     </message>
 </context>
 </TS>
