@@ -374,9 +374,9 @@ std::string ColumnLabel(const Table& table, int column)
     return "column " + std::to_string(column + 1);
 }
 
-cmmn::Expected<std::array<int, 2>, DataError> ChooseColumns(const Table& table, std::string_view spec)
+cmmn::Expected<std::array<int, 2>, DataError> ChooseColumns(const Table& table, std::string_view wanted)
 {
-    if (spec.empty()) {
+    if (wanted.empty()) {
         if (table.numericColumns.size() < 2) {
             if (table.numericColumns.size() == 1)
                 return MakeDataError(DataErrorCode::TableOneColumn, 0, {table.path});
@@ -385,12 +385,12 @@ cmmn::Expected<std::array<int, 2>, DataError> ChooseColumns(const Table& table, 
         }
         return std::array<int, 2>{table.numericColumns[0], table.numericColumns[1]};
     }
-    const std::size_t comma = spec.find(',');
-    if (comma == std::string_view::npos || spec.find(',', comma + 1) != std::string_view::npos) {
-        return MakeDataError(DataErrorCode::TableColumnsNotTwo, 0, {table.path, std::string(spec)});
+    const std::size_t comma = wanted.find(',');
+    if (comma == std::string_view::npos || wanted.find(',', comma + 1) != std::string_view::npos) {
+        return MakeDataError(DataErrorCode::TableColumnsNotTwo, 0, {table.path, std::string(wanted)});
     }
     std::array<int, 2> columns{};
-    const std::string_view names[2] = {spec.substr(0, comma), spec.substr(comma + 1)};
+    const std::string_view names[2] = {wanted.substr(0, comma), wanted.substr(comma + 1)};
     for (int k = 0; k < 2; ++k) {
         const std::optional<int> c = ColumnNamed(table, names[k]);
         if (!c) {

@@ -66,10 +66,10 @@ cmmn::Expected<Table, DataError> ReadTable(const std::string& path);
 // The header name of a 0-based column, or "column N" (1-based) without one.
 std::string ColumnLabel(const Table& table, int column);
 
-// The two columns of x and y: those named in `spec` ("NAME,NAME", header
+// The two columns of x and y: those named in `wanted` ("NAME,NAME", header
 // names or 1-based numbers, a name matching first), or the first two numeric
-// columns when `spec` is empty.
-cmmn::Expected<std::array<int, 2>, DataError> ChooseColumns(const Table& table, std::string_view spec);
+// columns when `wanted` is empty.
+cmmn::Expected<std::array<int, 2>, DataError> ChooseColumns(const Table& table, std::string_view wanted);
 
 struct TablePairs {
     DataFile file;
