@@ -12,23 +12,13 @@
 
 namespace cmmn {
 
-// The failure side, to construct an Expected from: return Unexpected{reason}.
-template <class E>
-struct Unexpected {
-    E error;
-};
-template <class E>
-Unexpected(E) -> Unexpected<E>;
-
 template <class T, class E>
 class Expected : public std::variant<T, E> {
 public:
     Expected(T value) : std::variant<T, E>(std::in_place_index<0>, std::move(value)) {}
+    // The reason; T and E are distinct types, so a return statement says
+    // which side it fills.
     Expected(E error) : std::variant<T, E>(std::in_place_index<1>, std::move(error)) {}
-    template <class F>
-    Expected(Unexpected<F> failure) : std::variant<T, E>(std::in_place_index<1>, std::move(failure.error))
-    {
-    }
 
     bool has_value() const { return this->index() == 0; }
     explicit operator bool() const { return has_value(); }
@@ -50,10 +40,6 @@ class Expected<void, E> {
 public:
     Expected() = default;
     Expected(E error) : error_(std::move(error)) {}
-    template <class F>
-    Expected(Unexpected<F> failure) : error_(std::move(failure.error))
-    {
-    }
 
     bool has_value() const { return !error_.has_value(); }
     explicit operator bool() const { return has_value(); }
