@@ -1,8 +1,13 @@
 #include "report/Report.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "cmmn/NumberFormat.h"
 
@@ -33,6 +38,85 @@ std::string Concat(std::initializer_list<std::string_view> parts)
     return line;
 }
 
+// Rows of the data listing per block that one thread formats: some 20 to
+// 50 KB of text.
+constexpr int kListingBlockRows = 1024;
+// Formatting threads at most: eight format faster than a file takes the
+// text, and every one holds two blocks' text.
+constexpr unsigned kListingThreads = 8;
+
+// Rows [begin, end) of the data listing, each line ended by '\n'.
+void AppendListingRows(std::string& text, const double* const* X, int begin, int end,
+                       const cmmn::NumberLocale& loc)
+{
+    for (int i = begin; i < end; ++i) {
+        cmmn::AppendGeneralPadded(text, X[i][0], kField, loc);
+        cmmn::AppendGeneralPadded(text, X[i][1], kField, loc);
+        text += '\n';
+    }
+}
+
+// The listing of a large data set: threads format blocks of rows while
+// this thread hands the finished blocks to the sink in row order. A slot
+// holds one block's text; block b goes to slot b % slots and may be
+// formatted only once block b - slots has been written, so at most `slots`
+// blocks of text exist at a time. Every line is the one the plain loop
+// formats, and the sink gets them in the same order.
+void WriteListingInParallel(LineSink& out, const double* const* X, int n, unsigned workers)
+{
+    const cmmn::NumberLocale& loc = cmmn::UserNumberLocale();
+    const int blocks = (n + kListingBlockRows - 1) / kListingBlockRows;
+    const int slots = 2 * static_cast<int>(workers);
+    std::vector<std::string> text(static_cast<std::size_t>(slots));
+    std::vector<int> holds(static_cast<std::size_t>(slots), -1);  // the block in each slot, -1: none
+    std::mutex m;
+    std::condition_variable formatted;
+    std::condition_variable written;
+    int taken = 0;  // blocks handed to a thread
+    int done = 0;   // blocks handed to the sink
+
+    // A thread formats into a string of its own and swaps it into the slot:
+    // the slots' string objects share cache lines, which appending to them
+    // in place would pass back and forth between the cores.
+    const auto work = [&] {
+        std::string own;
+        std::unique_lock lock(m);
+        for (;;) {
+            written.wait(lock, [&] { return taken >= blocks || taken < done + slots; });
+            if (taken >= blocks)
+                return;
+            const int b = taken++;
+            const auto s = static_cast<std::size_t>(b % slots);
+            lock.unlock();
+            own.clear();
+            AppendListingRows(own, X, b * kListingBlockRows, std::min(n, (b + 1) * kListingBlockRows), loc);
+            lock.lock();
+            text[s].swap(own);
+            holds[s] = b;
+            formatted.notify_all();
+        }
+    };
+    std::vector<std::jthread> pool;
+    pool.reserve(workers);
+    for (unsigned t = 0; t < workers; ++t)
+        pool.emplace_back(work);
+
+    for (int b = 0; b < blocks; ++b) {
+        const auto s = static_cast<std::size_t>(b % slots);
+        {
+            std::unique_lock lock(m);
+            formatted.wait(lock, [&] { return holds[s] == b; });
+        }
+        // No thread takes this slot again before `done` passes b.
+        out.WriteLines(text[s]);
+        {
+            const std::lock_guard lock(m);
+            done = b + 1;
+        }
+        written.notify_all();
+    }
+}
+
 // The five acceptance-rate lines, in the order mu1, mu2, sigma1, sigma2, rho.
 void WriteRates(LineSink& out, const ParamValues& rates)
 {
@@ -61,10 +145,17 @@ void WriteHeaderCount(LineSink& out, int n)
     out.EndSection();
 }
 
-void WriteDataListing(LineSink& out, const double* const* X, int n)
+void WriteDataListing(LineSink& out, const double* const* X, int n, unsigned threads)
 {
     out.WriteLine("");
     out.WriteLine("Data...");
+    const unsigned workers =
+        std::min({threads, kListingThreads, static_cast<unsigned>(std::max(n, 0) / kListingBlockRows)});
+    if (workers > 1) {
+        WriteListingInParallel(out, X, n, workers);
+        out.EndSection();
+        return;
+    }
     // A value wider than the field is written whole, so two neighbours may
     // touch without a blank between them.
     std::string line;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <thread>
 
 #include "cmmn/Param.h"
 #include "report/LineSink.h"
@@ -16,7 +17,11 @@ namespace report {
 void WriteHeaderPath(LineSink& out, std::string_view path);
 // "Number of data = " + n.
 void WriteHeaderCount(LineSink& out, int n);
-void WriteDataListing(LineSink& out, const double* const* X, int n);
+// One line per row, both values in fields of 10 characters. A large data
+// set is formatted on up to `threads` threads; the lines do not depend on
+// their number.
+void WriteDataListing(LineSink& out, const double* const* X, int n,
+                      unsigned threads = std::thread::hardware_concurrency());
 void WriteDataSummary(LineSink& out, double m1, double s1, double m2, double s2, double r);
 void WriteStageBlock(LineSink& out, const ParamValues& means, const ParamValues& rates, int n_param);
 // Lines 1 to 3, written before the main run starts.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ using Kestrane::testing::LinesSink;
 using Kestrane::testing::NumberLocaleScope;
 using Kestrane::testing::ReadBytes;
 using Kestrane::testing::Succeeded;
+using Kestrane::testing::TempDir;
 using Kestrane::testing::TempFile;
 namespace report = Kestrane::report;
 using Lines = std::vector<std::string>;
@@ -123,6 +126,88 @@ TEST(Report, DataListingLines)
         LinesSink out;
         report::WriteDataListing(out, X, 1);
         EXPECT_EQ(out.lines, (Lines{"", "Data...", c.line}));
+    }
+}
+
+// Values of every kind: integers, short decimals, wide and tiny magnitudes,
+// subnormals, negative zero, 17-digit doubles.
+std::vector<double> MixedValues(int count)
+{
+    std::vector<double> v;
+    v.reserve(static_cast<std::size_t>(count));
+    std::uint64_t state = 12345;
+    const auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 11;
+    };
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t r = next();
+        switch (r % 6) {
+        case 0:
+            v.push_back(static_cast<double>(static_cast<std::int64_t>(r % 2000001) - 1000000));
+            break;
+        case 1:
+            v.push_back(static_cast<double>(r % 10000000) / 1e4 - 500);
+            break;
+        case 2:
+            v.push_back(std::bit_cast<double>(next() | 0x0010000000000000ULL) * ((r & 64) ? -1 : 1));
+            break;
+        case 3:
+            v.push_back(std::bit_cast<double>(next() % 0x0010000000000000ULL));
+            break;
+        case 4:
+            v.push_back((r & 1) ? -0.0 : 1e-5 * static_cast<double>(r % 1000));
+            break;
+        default:
+            v.push_back(static_cast<double>(r) / 3.0);
+            break;
+        }
+    }
+    return v;
+}
+
+// A large listing is formatted on several threads; its lines, in the point
+// locale, the comma locale and one with a non-ASCII minus sign, are those
+// of the one-thread loop, through a line sink and through the report file
+// (whose block writes are taken only for ASCII text).
+TEST(Report, DataListingDoesNotDependOnThreads)
+{
+    const cmmn::NumberLocale kMinusSign{"fa_IR.UTF-8", ",", "\u2212"};
+    const cmmn::NumberLocale locales[] = {cmmn::NumberLocale{}, kComma, kMinusSign};
+    for (const int n : {2048, 2049, 3071, 20001}) {
+        const std::vector<double> values = MixedValues(2 * n);
+        std::vector<const double*> X;
+        for (int i = 0; i < n; ++i)
+            X.push_back(&values[2 * static_cast<std::size_t>(i)]);
+        for (const cmmn::NumberLocale& loc : locales) {
+            SCOPED_TRACE(testing::Message() << "n " << n << ", locale " << loc.name);
+            const NumberLocaleScope scope(loc);
+            LinesSink plain;
+            report::WriteDataListing(plain, X.data(), n, 1);
+            ASSERT_EQ(plain.lines.size(), static_cast<std::size_t>(n) + 2);
+            TempDir dir;
+            const std::string plainFile = dir.File("plain.txt");
+            {
+                ReportWriter out;
+                std::string error;
+                ASSERT_TRUE(Succeeded(out.Create(plainFile), error)) << error;
+                report::WriteDataListing(out, X.data(), n, 1);
+                ASSERT_TRUE(Succeeded(out.Close(), error)) << error;
+            }
+            for (const unsigned threads : {2u, 3u, 8u, 64u}) {
+                SCOPED_TRACE(testing::Message() << threads << " threads");
+                LinesSink fast;
+                report::WriteDataListing(fast, X.data(), n, threads);
+                EXPECT_EQ(fast.lines, plain.lines);
+                const std::string file = dir.File(std::to_string(threads) + ".txt");
+                ReportWriter out;
+                std::string error;
+                ASSERT_TRUE(Succeeded(out.Create(file), error)) << error;
+                report::WriteDataListing(out, X.data(), n, threads);
+                ASSERT_TRUE(Succeeded(out.Close(), error)) << error;
+                EXPECT_EQ(ReadBytes(file), ReadBytes(plainFile));
+            }
+        }
     }
 }
 
