@@ -1,5 +1,6 @@
 #include "report/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -295,7 +296,12 @@ cmmn::Expected<void, std::string> ReportWriter::Create(const std::string& path)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return refuse(ReportFailureCode::CannotCreate, ErrnoText(errno));
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Only a regular file is locked and truncated. A device such as
+    // /dev/null is written as it is, and several runs may write to it at
+    // once.
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         // A file system without locks (EINVAL, ENOLCK, EOPNOTSUPP) must not
         // stop the report; only a lock held by another writer does.
@@ -304,10 +310,7 @@ cmmn::Expected<void, std::string> ReportWriter::Create(const std::string& path)
             return refuse(ReportFailureCode::Busy, {});
         }
     }
-    // Only a regular file can be truncated; a device such as /dev/null is
-    // written as it is.
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+    if (regular && ::ftruncate(fd, 0) != 0) {
         const int err = errno;
         ::close(fd);
         return refuse(ReportFailureCode::CannotCreate, ErrnoText(err));
@@ -353,6 +356,24 @@ void ReportWriter::WriteLine(std::string_view utf8)
     bytes += "\r\n";
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        Fail(errno);
+}
+
+void ReportWriter::WriteLines(std::string_view utf8Lines)
+{
+    if (file_ == nullptr || errno_ != 0 || !IsAscii(utf8Lines)) {
+        LineSink::WriteLines(utf8Lines);
+        return;
+    }
+    crlf_.clear();
+    while (!utf8Lines.empty()) {
+        const std::size_t length = std::min(utf8Lines.find('\n'), utf8Lines.size());
+        crlf_.append(utf8Lines.substr(0, length));
+        crlf_ += "\r\n";
+        utf8Lines.remove_prefix(std::min(length + 1, utf8Lines.size()));
+    }
+    errno = 0;
+    if (std::fwrite(crlf_.data(), 1, crlf_.size(), file_) != crlf_.size())
         Fail(errno);
 }
 

@@ -128,6 +128,9 @@ public:
     // lasts until Close.
     cmmn::Expected<void, std::string> Create(const std::string& path);
     void WriteLine(std::string_view utf8) override;
+    // ASCII lines go to the file in one write, with their line ends made
+    // CR LF; other text line by line, as WriteLine writes it.
+    void WriteLines(std::string_view utf8Lines) override;
     // Hands the finished section to the operating system, so that it
     // survives the program; a failure sticks like a failed write.
     void EndSection() override;
@@ -144,7 +147,8 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::string path_;
-    int errno_ = 0;  // first write error, 0 when none
+    int errno_ = 0;     // first write error, 0 when none
+    std::string crlf_;  // WriteLines' text with CR LF line ends, kept for reuse
     mutable ReportFailure failure_;
 
     // Records the first failure only: later ones are its consequences.

@@ -17,6 +17,7 @@ using Kestrane::Cp932LineReader;
 using Kestrane::ReportWriter;
 using Kestrane::testing::ReadBytes;
 using Kestrane::testing::Succeeded;
+using Kestrane::testing::TempDir;
 using Kestrane::testing::TempFile;
 using Kestrane::testing::WriteBytes;
 using Status = Cp932LineReader::Status;
@@ -288,6 +289,38 @@ TEST(ReportWriter, WritesCp932WithCrLfAndNoBom)
                                       "-1,5 \x81\x60 ?\r\n");
 }
 
+// WriteLines writes what WriteLine gives line by line, whether the text is
+// ASCII (one write) or not (converted line by line), with empty lines and a
+// last line that lacks its '\n'.
+TEST(ReportWriter, WriteLinesEqualsLineByLine)
+{
+    const char* const kBlocks[] = {
+        "         1         2\n         3         4\n",
+        "\n\nData...\n\n",
+        "\u22121,5      2,5\n\u8A08\u7B97\n\n",
+        "no line end at the end",
+        "",
+    };
+    for (const char* block : kBlocks) {
+        SCOPED_TRACE(block);
+        TempDir dir;
+        ReportWriter a;
+        ReportWriter b;
+        std::string error;
+        ASSERT_TRUE(Succeeded(a.Create(dir.File("block.txt")), error)) << error;
+        ASSERT_TRUE(Succeeded(b.Create(dir.File("lines.txt")), error)) << error;
+        a.WriteLine("before");
+        b.WriteLine("before");
+        a.WriteLines(block);
+        b.LineSink::WriteLines(block);
+        a.WriteLine("after");
+        b.WriteLine("after");
+        ASSERT_TRUE(Succeeded(a.Close(), error)) << error;
+        ASSERT_TRUE(Succeeded(b.Close(), error)) << error;
+        EXPECT_EQ(ReadBytes(dir.File("block.txt")), ReadBytes(dir.File("lines.txt")));
+    }
+}
+
 TEST(ReportWriter, CreateReplacesExistingFile)
 {
     TempFile file;
@@ -404,6 +437,21 @@ TEST(ReportWriter, SecondWriterIsRefusedWithoutTruncating)
     second.WriteLine("second");
     ASSERT_TRUE(Succeeded(second.Close(), error)) << error;
     EXPECT_EQ(ReadBytes(file.Path()), "second\r\n");
+}
+
+// A device is not locked: several runs may write their reports to
+// /dev/null at once.
+TEST(ReportWriter, DeviceTakesSeveralWritersAtOnce)
+{
+    ReportWriter first;
+    ReportWriter second;
+    std::string error;
+    ASSERT_TRUE(Succeeded(first.Create("/dev/null"), error)) << error;
+    ASSERT_TRUE(Succeeded(second.Create("/dev/null"), error)) << error;
+    first.WriteLine("first");
+    second.WriteLine("second");
+    EXPECT_TRUE(Succeeded(first.Close(), error)) << error;
+    EXPECT_TRUE(Succeeded(second.Close(), error)) << error;
 }
 
 // A section ends on disk, not in the writer's buffer: another handle on the
