@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -123,18 +124,31 @@ FileDialog::FileDialog(Mode mode, QObject* parent) : QObject(parent), mode_(mode
 
 bool FileDialog::ShowDialog(QWidget* owner)
 {
-    QFileDialog dialog(owner, Title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Deleted later, not here: the dialog's destructor writes Qt's file
+    // dialog history to the user's settings, a locked file write of several
+    // milliseconds that should not stand between the user's choice and the
+    // work it starts. It runs once the program waits for input again, or
+    // with the owner; a dialog without an owner goes at once.
+    auto* const dialog = new QFileDialog(owner, Title);
+    const auto release = qScopeGuard([dialog, owner] {
+        if (owner == nullptr) {
+            delete dialog;
+            return;
+        }
+        dialog->hide();
+        dialog->deleteLater();
+    });
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     if (mode_ == Mode::Open) {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
     } else {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
     }
     const QString qtFilter = QtFileFilter(Filter.toStdString());
     const QStringList entries = qtFilter.split(";;");
-    dialog.setNameFilter(qtFilter);
+    dialog->setNameFilter(qtFilter);
     // A name typed without an extension gets the first pattern's one of the
     // entry in force when the user confirms (set below, after the dialog has
     // closed: changing the suffix while it is open repeats its question
@@ -145,21 +159,21 @@ bool FileDialog::ShowDialog(QWidget* owner)
                 .section(';', 0, 0);
         return pattern.startsWith("*.") && pattern.count(QChar('*')) == 1 ? pattern.mid(2) : QString();
     };
-    dialog.setDefaultSuffix(suffixOf(0));
+    dialog->setDefaultSuffix(suffixOf(0));
     if (!folder_.isEmpty())
-        dialog.setDirectory(folder_);
+        dialog->setDirectory(folder_);
     if (!FileName.isEmpty())
-        dialog.selectFile(FileName);
-    if (dialog.exec() != QDialog::Accepted)
+        dialog->selectFile(FileName);
+    if (dialog->exec() != QDialog::Accepted)
         return false;
-    FilterIndex = static_cast<int>(entries.indexOf(dialog.selectedNameFilter())) + 1;
+    FilterIndex = static_cast<int>(entries.indexOf(dialog->selectedNameFilter())) + 1;
     const QString suffix = suffixOf(std::max(0, FilterIndex - 1));
     // The dialog adds its default suffix to a typed name when asked for the
     // files, and not every way of choosing an entry tells it the new one.
-    dialog.setDefaultSuffix(suffix);
-    if (dialog.selectedFiles().isEmpty())
+    dialog->setDefaultSuffix(suffix);
+    if (dialog->selectedFiles().isEmpty())
         return false;
-    FileName = dialog.selectedFiles().first();
+    FileName = dialog->selectedFiles().first();
     // Qt adds the suffix to a typed name but not to a selected row.
     if (mode_ == Mode::Save && !suffix.isEmpty() && !QFileInfo(FileName).fileName().contains('.'))
         FileName += '.' + suffix;

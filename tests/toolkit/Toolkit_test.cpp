@@ -1,6 +1,7 @@
 #include "toolkit/Toolkit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -23,6 +24,7 @@ private slots:
     void fileDialogShowsTitleFilterAndEmptyName();
     void fileDialogResult_data();
     void fileDialogResult();
+    void fileDialogLeavesLaterAndTheNextStartsInItsFolder();
 };
 
 void ToolkitTest::qtFileFilter_data()
@@ -126,6 +128,46 @@ void ToolkitTest::fileDialogResult()
     QVERIFY2(driver.Failures().isEmpty(), qPrintable(driver.Failures().join("; ")));
     QCOMPARE(shown, accepted);
     QCOMPARE(dialog.FileName, accepted ? folder.filePath(chosen) : QString());
+}
+
+// An owned dialog outlives ShowDialog, hidden, until the program handles
+// its events again (its history is written then); the next dialog, shown
+// meanwhile, still opens in the folder of the file just chosen.
+void ToolkitTest::fileDialogLeavesLaterAndTheNextStartsInItsFolder()
+{
+    QTemporaryDir folder;
+    QFile data(folder.filePath("data.txt"));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.close();
+    QWidget owner;
+    FileDialog open(FileDialog::Mode::Open, nullptr);
+    open.Title = "open";
+    open.Filter = "Text File (*.txt)|*.txt";
+    FileDialog save(FileDialog::Mode::Save, nullptr);
+    save.Title = "save";
+    save.Filter = "Text File (*.txt)|*.txt";
+
+    ModalDriver driver;
+    driver.AcceptFile("open", folder.filePath("data.txt"));
+    QVERIFY(open.ShowDialog(&owner));
+    const QList<QFileDialog*> left = owner.findChildren<QFileDialog*>();
+    QCOMPARE(left.size(), 1);
+    QVERIFY(!left.front()->isVisible());
+
+    driver.Modal(
+        "save dialog", [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+        [&driver, &folder](QWidget* w) {
+            auto* files = qobject_cast<QFileDialog*>(w);
+            driver.Check(files->directory().absolutePath() == QDir(folder.path()).absolutePath(),
+                         "save dialog opened in " + files->directory().absolutePath());
+            files->reject();
+        });
+    QVERIFY(!save.ShowDialog(&owner));
+    QVERIFY2(driver.Failures().isEmpty(), qPrintable(driver.Failures().join("; ")));
+    QVERIFY2(driver.Done(), qPrintable(driver.Pending()));
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(owner.findChildren<QFileDialog*>().isEmpty());
 }
 
 int main(int argc, char* argv[])
