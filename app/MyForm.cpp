@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 
 #include <utility>
 #include <variant>
@@ -18,6 +19,7 @@
 #include "graphs/GraphRho.h"
 #include "graphs/GraphSgm1.h"
 #include "graphs/GraphSgm2.h"
+#include "graphs/PicturePainting.h"
 #include "toolkit/Toolkit.h"
 
 namespace Kestrane {
@@ -135,6 +137,9 @@ void MyForm::setVisible(bool visible)
 
 void MyForm::MyForm_Load()
 {
+    // While the user chooses the files: the first density window then
+    // finds the picture font open.
+    QTimer::singleShot(0, this, [] { WarmPicturePainting(); });
     for (QPushButton* button : {buttonMu1, buttonMu2, buttonSgm1, buttonSgm2, buttonRho})
         button->setEnabled(false);
 }

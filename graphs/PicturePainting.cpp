@@ -56,6 +56,18 @@ QFont PictureFont(int pixels)
     return font;
 }
 
+void WarmPicturePainting()
+{
+    QImage scratch(32, 32, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFont font = PictureFont(12);
+    painter.setFont(font);
+    painter.drawText(QPointF(0, 12), QStringLiteral("mu1 0.5-E"));
+    painter.drawLine(QPointF(0, 0), QPointF(31, 17));
+    QFontMetricsF(font).horizontalAdvance(QStringLiteral("0"));
+}
+
 TextWidth MeasureWith(const QFont& font)
 {
     return [metrics = QFontMetricsF(font)](const std::string& text) {

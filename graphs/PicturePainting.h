@@ -23,6 +23,11 @@ namespace Kestrane {
 // The picture's text font at an em size in pixels.
 QFont PictureFont(int pixels);
 
+// Opens the picture font and paints a little antialiased text and line into
+// a scratch bitmap, so that the first picture a window draws does not wait
+// for the font's files and caches. Changes no picture.
+void WarmPicturePainting();
+
 // Width of a text in `font`, for the layouts.
 TextWidth MeasureWith(const QFont& font);
 
