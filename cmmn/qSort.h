@@ -11,8 +11,14 @@ namespace cmmn {
 // partition, recursion on the left part and a loop on the right part.
 void qSort(double* d, int Lb, int Ub);
 
+// The same sort as qSort(d, Lb, Ub), element for element, with the two parts
+// of each pass sorted on two threads, down to `depth` halvings: 2^depth
+// threads at most.
+void qSortConcurrent(double* d, int Lb, int Ub, int depth);
+
 // Sorts each arrays[k][0..n-1] with qSort, each on a thread of its own (the
-// first on the calling thread): the same output as one after the other.
+// first on the calling thread, with qSortConcurrent): the same output as one
+// after the other.
 // Returns when all are sorted. The arrays must not overlap. firstSorted,
 // when given, runs on the calling thread as soon as the first array is
 // sorted, while the others may still be sorting.

@@ -166,6 +166,37 @@ TEST(SampleStore, StartsEmpty)
 
 namespace {
 
+// The concurrent sort ends bit for bit as qSort leaves the array: runs of
+// repeats and zeros of both signs (whose order among themselves is qSort's
+// own), a sub-range with its neighbours untouched, ranges around the size
+// that is no longer split, and depths from none to more than the range needs.
+TEST(qSortConcurrent, EqualsqSort)
+{
+    std::mt19937_64 gen(11);
+    for (const int n : {1, 2, 8191, 8192, 8193, 40000, 100000}) {
+        std::vector<double> values;
+        double state = 0;
+        for (int i = 0; i < n; ++i) {
+            if (gen() % 10 < 4)
+                state = ((gen() & 1) != 0 ? -1.0 : 1.0) * static_cast<double>(gen() % 5) / 4.0;
+            values.push_back(state);
+        }
+        for (const int depth : {0, 1, 3, 8}) {
+            for (const bool inner : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "n " << n << ", depth " << depth << (inner ? ", inner" : ""));
+                const int Lb = inner ? n / 10 : 0;
+                const int Ub = inner ? n - 1 - n / 10 : n - 1;
+                std::vector<double> alone = values;
+                std::vector<double> together = values;
+                qSort(alone.data(), Lb, Ub);
+                cmmn::qSortConcurrent(together.data(), Lb, Ub, depth);
+                EXPECT_EQ(std::memcmp(alone.data(), together.data(), values.size() * sizeof(double)), 0);
+            }
+        }
+    }
+}
+
 // Each array sorted on its own thread ends bit for bit as qSort alone leaves
 // it: signed zeros, which compare equal, keep qSort's own order among them.
 TEST(qSortEach, EqualsqSortOneAfterTheOther)
