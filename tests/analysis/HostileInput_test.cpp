@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -281,9 +283,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileInput, ::testing::ValuesIn(kCases),
 // Read once from a pipe, a file gives the result or the refusal that it
 // gives as a regular file read in two passes: the same checks in the same
 // order.
+// A data block of `lines` lines in several number forms and separators;
+// the lines named in `bad` (1 for the block's first) hold no number.
+std::string LargeBlock(int lines, std::initializer_list<int> bad)
+{
+    std::string bytes = "title\r\n/ start\r\n";
+    for (int i = 1; i <= lines; ++i) {
+        if (std::find(bad.begin(), bad.end(), i) != bad.end()) {
+            bytes += "x" + std::to_string(i) + " 1\r\n";
+            continue;
+        }
+        const std::string x = std::to_string(i % 997) + "." + std::to_string(i % 89);
+        const std::string y = (i % 3 == 0 ? "-" : "") + std::to_string(i % 13) + "e-" + std::to_string(i % 4);
+        const char* separator = i % 5 == 0 ? "\x81\x40" : (i % 5 == 1 ? "," : " \t");
+        bytes += x + separator + y + (i % 7 == 0 ? " remark\r\n" : "\r\n");
+    }
+    return bytes + "/ end\r\n";
+}
+
 TEST(HostileInputStream, PipeGivesWhatTheRegularFileGives)
 {
     const std::string contents[] = {
+        // Long blocks in mixed forms, with bad lines deep inside: the first
+        // one is reported.
+        LargeBlock(50000, {}),
+        LargeBlock(50000, {30000, 9000}),
+        LargeBlock(50000, {1}),
+        LargeBlock(8193, {8193}),
         "title\r\n" + kThreePairs,
         "/\r\n1 x\r\n3 5\r\n4 \x85\x40\r\n/\r\n",  // the encoding is judged before the numbers
         "/\r\n1 x\r\n3 5\r\n/\r\n",                // the count before the numbers
