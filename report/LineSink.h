@@ -2,10 +2,22 @@
 #pragma once
 
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
 #include <string_view>
 
 namespace Kestrane {
+
+// Calls f with each line of `lines`, where every line is ended by '\n' (a
+// last piece without one is a line too); the '\n' is not passed on.
+template <class F>
+void ForEachLine(std::string_view lines, F f)
+{
+    while (!lines.empty()) {
+        const std::size_t length = std::min(lines.find('\n'), lines.size());
+        f(lines.substr(0, length));
+        lines.remove_prefix(std::min(length + 1, lines.size()));
+    }
+}
 
 class LineSink {
 public:
@@ -17,14 +29,7 @@ public:
     // them in one piece.
     virtual void WriteLines(std::string_view utf8Lines)
     {
-        while (!utf8Lines.empty()) {
-            const void* end = std::memchr(utf8Lines.data(), '\n', utf8Lines.size());
-            const std::size_t length =
-                end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - utf8Lines.data())
-                               : utf8Lines.size();
-            WriteLine(utf8Lines.substr(0, length));
-            utf8Lines.remove_prefix(std::min(length + 1, utf8Lines.size()));
-        }
+        ForEachLine(utf8Lines, [this](std::string_view line) { WriteLine(line); });
     }
     // Called after the last line of each section: a file sink hands what it
     // holds to the operating system, so that a crash afterwards loses no

@@ -45,7 +45,9 @@ constexpr int kListingBlockRows = 1024;
 // text, and every one holds two blocks' text.
 constexpr unsigned kListingThreads = 8;
 
-// Rows [begin, end) of the data listing, each line ended by '\n'.
+// Rows [begin, end) of the data listing, each line ended by '\n'. A value
+// wider than its field is written whole, so two neighbours may touch without
+// a blank between them.
 void AppendListingRows(std::string& text, const double* const* X, int begin, int end,
                        const cmmn::NumberLocale& loc)
 {
@@ -153,17 +155,14 @@ void WriteDataListing(LineSink& out, const double* const* X, int n, unsigned thr
         std::min({threads, kListingThreads, static_cast<unsigned>(std::max(n, 0) / kListingBlockRows)});
     if (workers > 1) {
         WriteListingInParallel(out, X, n, workers);
-        out.EndSection();
-        return;
-    }
-    // A value wider than the field is written whole, so two neighbours may
-    // touch without a blank between them.
-    std::string line;
-    for (int i = 0; i < n; ++i) {
-        line.clear();
-        cmmn::AppendGeneralPadded(line, X[i][0], kField);
-        cmmn::AppendGeneralPadded(line, X[i][1], kField);
-        out.WriteLine(line);
+    } else {
+        const cmmn::NumberLocale& loc = cmmn::UserNumberLocale();
+        std::string text;
+        for (int begin = 0; begin < n; begin += kListingBlockRows) {
+            text.clear();
+            AppendListingRows(text, X, begin, std::min(n, begin + kListingBlockRows), loc);
+            out.WriteLines(text);
+        }
     }
     out.EndSection();
 }

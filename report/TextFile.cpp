@@ -366,12 +366,10 @@ void ReportWriter::WriteLines(std::string_view utf8Lines)
         return;
     }
     crlf_.clear();
-    while (!utf8Lines.empty()) {
-        const std::size_t length = std::min(utf8Lines.find('\n'), utf8Lines.size());
-        crlf_.append(utf8Lines.substr(0, length));
+    ForEachLine(utf8Lines, [this](std::string_view line) {
+        crlf_.append(line);
         crlf_ += "\r\n";
-        utf8Lines.remove_prefix(std::min(length + 1, utf8Lines.size()));
-    }
+    });
     errno = 0;
     if (std::fwrite(crlf_.data(), 1, crlf_.size(), file_) != crlf_.size())
         Fail(errno);
