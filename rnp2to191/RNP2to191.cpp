@@ -82,12 +82,6 @@ void JumpComponent(const Matrix3& T, std::int64_t p, int j, std::int64_t* hist)
     }
 }
 
-// Whether v lies in [0, m).
-bool IsResidue(std::int64_t v, std::int64_t m)
-{
-    return static_cast<std::uint64_t>(v) < static_cast<std::uint64_t>(m);
-}
-
 }  // namespace
 
 double sqr(double v)
@@ -146,27 +140,32 @@ std::int64_t RNP2to191::MultDivModP(std::int64_t A, std::int64_t B, std::int64_t
 
 double RNP2to191::uni()
 {
-    hist1[3] = hist1[2];
-    hist1[2] = hist1[1];
-    hist1[1] = hist1[0];
-    hist2[3] = hist2[2];
-    hist2[2] = hist2[1];
-    hist2[1] = hist2[0];
+    // The step reads the words that become hist[2] and hist[3] of the first
+    // component and hist[1] and hist[3] of the second once the history has
+    // moved one word along; the moved history and the new words are stored
+    // at the end.
+    const std::int64_t x0 = hist1[0];
+    const std::int64_t x1 = hist1[1];
+    const std::int64_t x2 = hist1[2];
+    const std::int64_t w0 = hist2[0];
+    const std::int64_t w1 = hist2[1];
+    const std::int64_t w2 = hist2[2];
 
     // Multipliers are below 2^21 and residues below 2^32, so each product
     // and difference stays below 2^53 in magnitude.
-    const std::int64_t d1 = a12 * hist1[2] - a13n * hist1[3];
-    const std::int64_t d2 = a21 * hist2[1] - a23n * hist2[3];
+    const std::int64_t d1 = a12 * x1 - a13n * x2;
+    const std::int64_t d2 = a21 * w0 - a23n * w2;
     std::int64_t y1, y2, z;
-    if (p1 == m1 && p2 == m2 && IsResidue(hist1[2], m1) && IsResidue(hist1[3], m1) &&
-        IsResidue(hist2[1], m2) && IsResidue(hist2[3], m2)) [[likely]] {
-        // The usual case: the moduli as set and the state residues. Adding
-        // a13n * m1 (a23n * m2) makes the difference positive and keeps it
-        // below 2^54, and the unsigned remainder by a compile-time modulus
-        // needs no division instruction: the same residue as DivModP.
-        // y1 - y2 lies in (-m2, m1), so one addition of m1 reduces it.
-        y1 = static_cast<std::int64_t>(static_cast<std::uint64_t>(d1 + a13n * m1) % std::uint64_t{m1});
-        y2 = static_cast<std::int64_t>(static_cast<std::uint64_t>(d2 + a23n * m2) % std::uint64_t{m2});
+    if (p1 == m1 && p2 == m2) [[likely]] {
+        // The moduli as set: DivModP with each modulus a compile-time
+        // constant, whose remainder needs no division instruction. y1 - y2
+        // lies in (-m2, m1), so one addition of m1 reduces it.
+        y1 = d1 % m1;
+        if (y1 < 0)
+            y1 += m1;
+        y2 = d2 % m2;
+        if (y2 < 0)
+            y2 += m2;
         z = y1 - y2;
         if (z < 0)
             z += m1;
@@ -175,7 +174,13 @@ double RNP2to191::uni()
         y2 = DivModP(d2, p2);
         z = DivModP(y1 - y2, p1);
     }
+    hist1[3] = x2;
+    hist1[2] = x1;
+    hist1[1] = x0;
     hist1[0] = y1;
+    hist2[3] = w2;
+    hist2[2] = w1;
+    hist2[1] = w0;
     hist2[0] = y2;
     // The combination uses the first modulus; z lies in [0, p1).
     if (z > 0)

@@ -165,6 +165,10 @@ TEST(RNP2to191, StepEqualsTheRunTimeModulusStep)
         {"from the initial state", RNP2to191(), 3000000},
         {"from the largest residues", WithState({top1, top1, top1}, {top2, top2, top2}), 100000},
         {"from mixed extremes", WithState({0, top1, 1}, {top2, 0, 1}), 100000},
+        // Words a caller may write that are no residues: at and above the
+        // moduli, and negative.
+        {"from words that are no residues",
+         WithState({4294967295, -5, 4294967087}, {-4294944442, 4294967295, 4294944443}), 1000},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
