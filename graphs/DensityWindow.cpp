@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "cmmn/NumberFormat.h"
@@ -274,13 +275,16 @@ void DensityWindow::DrawGraph()
         QPainter painter(&image);
         PaintFrame(painter, FrameRect(frame));
     }
-    pictureBox1->SetImage(image);
+    pictureBox1->SetImage(std::move(image));
     repaint();
 
     const DensityCurve curve = DrawDensity(fout, variant_.param, *h);
     const DensityPicture picture = LayoutDensityPicture(pw, ph, curve, variant_.titlePrefix,
                                                         MeasureWith(PictureFont(TextFontPixels(frame))));
-    QImage finished = BlankPicture(pw, ph);
+    // The frame's bitmap, white again, is the finished picture's ground: a
+    // second bitmap of the window's size would cost its pages once more.
+    QImage finished = pictureBox1->TakeImage();
+    finished.fill(Qt::white);
     {
         QPainter painter(&finished);
         PaintDensityPicture(painter, picture);

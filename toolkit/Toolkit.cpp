@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QScopeGuard>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -11,11 +10,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Kestrane {
 
@@ -192,10 +193,15 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void PictureBox::SetImage(const QImage& image)
+void PictureBox::SetImage(QImage image)
 {
-    image_ = image;
+    image_ = std::move(image);
     update();
+}
+
+QImage PictureBox::TakeImage()
+{
+    return std::exchange(image_, QImage());
 }
 
 void PictureBox::paintEvent(QPaintEvent*)

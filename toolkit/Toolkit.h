@@ -90,7 +90,10 @@ public:
     explicit PictureBox(QWidget* parent);
 
     const QImage& Image() const { return image_; }
-    void SetImage(const QImage& image);
+    void SetImage(QImage image);
+    // The bitmap back, for drawing on again; the box then shows nothing
+    // until the next SetImage (it is not repainted in between).
+    QImage TakeImage();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
