@@ -102,6 +102,22 @@ void WriteListingInParallel(LineSink& out, const double* const* X, int n, unsign
     pool.reserve(workers);
     for (unsigned t = 0; t < workers; ++t)
         pool.emplace_back(work);
+    // Ends before the pool is joined: should the sink throw, no thread may
+    // go on waiting for a slot that will never be written.
+    struct NoMoreBlocks {
+        std::mutex& m;
+        std::condition_variable& written;
+        int& taken;
+        int blocks;
+        ~NoMoreBlocks()
+        {
+            {
+                const std::lock_guard lock(m);
+                taken = blocks;
+            }
+            written.notify_all();
+        }
+    } const noMoreBlocks{m, written, taken, blocks};
 
     for (int b = 0; b < blocks; ++b) {
         const auto s = static_cast<std::size_t>(b % slots);

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,29 @@ TEST(Report, DataListingDoesNotDependOnThreads)
             }
         }
     }
+}
+
+// A sink that fails while the threads are still formatting: the failure
+// comes out of the listing, and no thread is left waiting.
+TEST(Report, DataListingPassesASinkFailureOn)
+{
+    struct FailingSink : LineSink {
+        int blocks = 0;
+        void WriteLine(std::string_view) override {}
+        void WriteLines(std::string_view) override
+        {
+            if (++blocks == 2)
+                throw std::runtime_error("disk gone");
+        }
+    };
+    const int n = 50000;
+    const std::vector<double> values = MixedValues(2 * n);
+    std::vector<const double*> X;
+    for (int i = 0; i < n; ++i)
+        X.push_back(&values[2 * static_cast<std::size_t>(i)]);
+    FailingSink out;
+    EXPECT_THROW(report::WriteDataListing(out, X.data(), n, 8), std::runtime_error);
+    EXPECT_EQ(out.blocks, 2);
 }
 
 TEST(Report, DataSummaryNegativeAndWide)
