@@ -289,7 +289,7 @@ void DensityWindow::DrawGraph()
         QPainter painter(&finished);
         PaintDensityPicture(painter, picture);
     }
-    pictureBox1->SetImage(finished);
+    pictureBox1->SetImage(std::move(finished));
     picture_ = picture;
 }
 
