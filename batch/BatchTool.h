@@ -22,8 +22,6 @@ enum BatchExit {
     kBatchStageLimit = 4,   // no settling within kMaxStages tuning stages; the report keeps them
 };
 
-extern const char* const kBatchUsageText;
-
 // The main run's draws of each parameter, in chain order (mu1 ... rho).
 using MainChains = std::array<std::vector<double>, 5>;
 

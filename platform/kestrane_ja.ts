@@ -268,12 +268,12 @@
 <context>
     <name>Kestrane::DensityWindow</name>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="230"/>
+        <location filename="../graphs/DensityWindow.cpp" line="231"/>
         <source>kw = &quot;%1&quot; is not a bandwidth. Enter a number greater than zero, such as %2, and press ReDraw.</source>
         <translation>kw = &quot;%1&quot; は平滑化の幅ではありません。%2 のように 0 より大きい数を入力して ReDraw を押してください。</translation>
     </message>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="314"/>
+        <location filename="../graphs/DensityWindow.cpp" line="318"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
@@ -294,7 +294,7 @@
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="331"/>
+        <location filename="../app/MyForm.cpp" line="336"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -302,17 +302,17 @@
 <context>
     <name>Kestrane::ReportWriter</name>
     <message>
-        <location filename="../report/TextFile.cpp" line="261"/>
+        <location filename="../report/TextFile.cpp" line="262"/>
         <source>cannot create the report file %1: %2</source>
         <translation>結果ファイル %1 を作成できません: %2</translation>
     </message>
     <message>
-        <location filename="../report/TextFile.cpp" line="263"/>
+        <location filename="../report/TextFile.cpp" line="264"/>
         <source>cannot create the report file %1: another run is writing this report now. Wait until it has finished, or choose another name for the report.</source>
         <translation>結果ファイル %1 を作成できません: 別の実行がいまこの結果ファイルに書き込んでいます。それが終わるまで待つか、結果ファイルに別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../report/TextFile.cpp" line="268"/>
+        <location filename="../report/TextFile.cpp" line="269"/>
         <source>cannot write the report file %1: %2</source>
         <translation>結果ファイル %1 に書き込めません: %2</translation>
     </message>
@@ -320,144 +320,180 @@
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="27"/>
-        <source>usage: kestrane-batch [--density LIST] [--draws FILE] DATA REPORT
-
-Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
+        <location filename="../batch/BatchOptions.cpp" line="226"/>
+        <source>%1 needs a value</source>
+        <translation>%1 には値が必要です</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="87"/>
+        <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
+        <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="54"/>
+        <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
+        <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="69"/>
+        <source>--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, not &quot;%1&quot;</source>
+        <translation>--columns には &quot;%1&quot; ではなく、--columns 2,3 や --columns height,weight のように x と y の 2 つの列が必要です</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="103"/>
+        <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
+        <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="125"/>
+        <source>read DATA as marker text (marker) or as a CSV or TSV table
+(table); by default a name ending in .csv or .tsv is a table</source>
+        <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
+（table）として読みます。既定では .csv または .tsv で終わる
+名前のファイルが表です</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="130"/>
+        <source>the table&apos;s columns of x and y, by header name or 1-based
+number; by default its first two columns of numbers</source>
+        <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
+します。既定では最初の 2 つの数値の列です</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="134"/>
+        <source>append one density block per name, in order, at the default
+bandwidth; LIST is comma-separated names of mu1, mu2,
+sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
+        <translation>名前ごとに密度ブロックを既定の幅で順に追加します。LIST は
+mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
+の名前をコンマで区切ったものです</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="139"/>
+        <source>also write the main run&apos;s draws in chain order as CSV</source>
+        <translation>本計算の抽出値をチェーンの順に CSV でも書き出します</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="142"/>
+        <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
+shortest 95% interval) and settings as CSV; with -, to
+standard output, as a table with a verdict on a terminal</source>
+        <translation>本計算の診断（ESS、R-hat、MCSE、最短 95% 区間）と設定を
+CSV でも書き出します。- なら標準出力に、端末では判定付きの
+表として書きます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="147"/>
+        <source>also draw the five density pictures as BMP, PNG and SVG,
+a trace per parameter and an overview into the folder DIR</source>
+        <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
+概観とともにフォルダー DIR にも描きます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="151"/>
+        <source>the pictures&apos; size in pixels (default: the density
+windows&apos; maximised picture size)</source>
+        <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
+図の大きさ）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="154"/>
+        <source>show the program&apos;s version</source>
+        <translation>プログラムの版を表示します</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="156"/>
+        <source>show this text</source>
+        <translation>この説明を表示します</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="218"/>
+        <source>unknown option %1</source>
+        <translation>不明なオプション %1</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="235"/>
+        <source>DATA and REPORT are needed</source>
+        <translation>DATA と REPORT が必要です</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="236"/>
+        <source>too many arguments</source>
+        <translation>引数が多すぎます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="248"/>
+        <source>usage:</source>
+        <translation>使い方:</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="274"/>
+        <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
-
-  --format F      read DATA as marker text (marker) or as a CSV or TSV table
-                  (table); by default a name ending in .csv or .tsv is a table
-  --columns X,Y   the table&apos;s columns of x and y, by header name or 1-based
-                  number; by default its first two columns of numbers
-  --density LIST  append one density block per name, in order, at the default
-                  bandwidth; LIST is comma-separated names of mu1, mu2,
-                  sigma1 (or sgm1), sigma2 (or sgm2) and rho
-  --draws FILE    also write the main run&apos;s draws in chain order as CSV
-  --summary FILE  also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
-                  shortest 95% interval) and settings as CSV; with -, to
-                  standard output, as a table with a verdict on a terminal
-  --plots DIR     also draw the five density pictures as BMP, PNG and SVG,
-                  a trace per parameter and an overview into the folder DIR
-  --size WxH      the pictures&apos; size in pixels (default: the density
-                  windows&apos; maximised picture size)
-  --help          show this text
-
-Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
-4 the tuning stages did not settle (the report holds their blocks).
 </source>
-        <translation>使い方: kestrane-batch [--density LIST] [--draws FILE] DATA REPORT
-
-DATA の組から 2 変量正規分布の mu1、mu2、sigma1、sigma2、rho を推定し、
+        <translation>DATA の組から 2 変量正規分布の mu1、mu2、sigma1、sigma2、rho を推定し、
 結果を REPORT（コードページ 932、CR LF）に書き出します。同じ名前のファイルは
 置き換えます。結果ファイルは mu1 の密度ブロックで終わります。
-
-  --format F      DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
-                  （table）として読みます。既定では .csv または .tsv で終わる
-                  名前のファイルが表です
-  --columns X,Y   表の x と y の列を、見出しの名前か 1 から数えた番号で指定
-                  します。既定では最初の 2 つの数値の列です
-  --density LIST  名前ごとに密度ブロックを既定の幅で順に追加します。LIST は
-                  mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
-                  の名前をコンマで区切ったものです
-  --draws FILE    本計算の抽出値をチェーンの順に CSV でも書き出します
-  --summary FILE  本計算の診断（ESS、R-hat、MCSE、最短 95% 区間）と設定を
-                  CSV でも書き出します。- なら標準出力に、端末では判定付きの
-                  表として書きます
-  --plots DIR     5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
-                  概観とともにフォルダー DIR にも描きます
-  --size WxH      図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
-                  図の大きさ）
-  --help          この説明を表示します
-
-終了ステータス: 0 完了、1 データファイルを拒否、2 使い方の誤り、3 ファイルを
+</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="296"/>
+        <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
+4 the tuning stages did not settle (the report holds their blocks).
+</source>
+        <translation>終了ステータス: 0 完了、1 データファイルを拒否、2 使い方の誤り、3 ファイルを
 書けなかった、4 調整段階が収束しなかった（結果ファイルにはその段階のブロックが
 残ります）。
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="125"/>
-        <source>%1 needs a value</source>
-        <translation>%1 には値が必要です</translation>
-    </message>
-    <message>
-        <location filename="../batch/BatchTool.cpp" line="147"/>
-        <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
-        <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
-    </message>
-    <message>
-        <location filename="../batch/BatchTool.cpp" line="163"/>
-        <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
-        <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
-    </message>
-    <message>
-        <location filename="../batch/BatchTool.cpp" line="190"/>
-        <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
-        <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
-    </message>
-    <message>
-        <location filename="../batch/BatchTool.cpp" line="196"/>
-        <source>unknown option %1</source>
-        <translation>不明なオプション %1</translation>
-    </message>
-    <message>
-        <location filename="../batch/BatchTool.cpp" line="204"/>
-        <source>DATA and REPORT are needed</source>
-        <translation>DATA と REPORT が必要です</translation>
-    </message>
-    <message>
-        <location filename="../batch/BatchTool.cpp" line="205"/>
-        <source>too many arguments</source>
-        <translation>引数が多すぎます</translation>
-    </message>
-    <message>
-        <location filename="../batch/BatchTool.cpp" line="211"/>
+        <location filename="../batch/BatchOptions.cpp" line="190"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="215"/>
+        <location filename="../batch/BatchOptions.cpp" line="192"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="302"/>
+        <location filename="../batch/BatchTool.cpp" line="117"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="331"/>
+        <location filename="../batch/BatchTool.cpp" line="152"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="353"/>
+        <location filename="../batch/BatchTool.cpp" line="174"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="364"/>
+        <location filename="../batch/BatchTool.cpp" line="185"/>
         <source>The summary file &quot;%1&quot; cannot be written.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="373"/>
+        <location filename="../batch/BatchTool.cpp" line="194"/>
         <source>The pictures folder &quot;%1&quot; cannot be made.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="423"/>
+        <location filename="../batch/BatchTool.cpp" line="244"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="435"/>
+        <location filename="../batch/BatchTool.cpp" line="256"/>
         <source>The draws file &quot;%1&quot; could not be written completely.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="449"/>
+        <location filename="../batch/BatchTool.cpp" line="270"/>
         <source>The summary file &quot;%1&quot; could not be written completely.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
     </message>

@@ -30,14 +30,14 @@ void PrintTo(const LanguageCase& c, std::ostream* os)
 }
 
 const LanguageCase kCases[] = {
-    {"HelpInJapanese", "LANG=ja_JP.UTF-8", "--help", "使い方: kestrane-batch [--density LIST]"},
+    {"HelpInJapanese", "LANG=ja_JP.UTF-8", "--help", "使い方: kestrane-batch [--format F]"},
     {"UsageProblemInJapanese", "LC_ALL=ja_JP.UTF-8", "--bogus a b",
-     "kestrane-batch: 不明なオプション --bogus\n\n使い方: kestrane-batch"},
+     "kestrane-batch: 不明なオプション --bogus\n使い方: kestrane-batch"},
     {"RefusalInJapanese", "LC_MESSAGES=ja_JP.UTF-8", "DATA REPORT", "データファイル \""},
     {"ReportFailureInJapanese", "LANG=ja_JP.UTF-8", "GOOD NOWHERE", "結果ファイル "},
     {"EnglishWhereLcMessagesIsNotJapanese", "LC_MESSAGES=C LANG=ja_JP.UTF-8", "--bogus a b",
-     "kestrane-batch: unknown option --bogus\n\nusage: kestrane-batch"},
-    {"EnglishWithoutLocale", "", "--help", "usage: kestrane-batch [--density LIST]"},
+     "kestrane-batch: unknown option --bogus\nusage: kestrane-batch"},
+    {"EnglishWithoutLocale", "", "--help", "usage: kestrane-batch [--format F]"},
 };
 
 class BatchLanguage : public ::testing::TestWithParam<LanguageCase> {

@@ -1,4 +1,5 @@
 #include "batch/BatchTool.h"
+#include "batch/BatchOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,7 @@ TEST_F(BatchTest, BadUsageExitsWithTwo)
         {"only-data.txt"},
         {"a", "b", "c"},
         {"--colour", "a", "b"},
+        {"--help=yes"},
         {"--density", "sigma3", "a", "b"},
         {"--density", "mu1,,rho", "a", "b"},
         {"a", "b", "--density"},
@@ -275,17 +277,54 @@ TEST_F(BatchTest, BadUsageExitsWithTwo)
         {"--plots", "p", "--size", "640x99", "a", "b"},
         {"--plots", "p", "--size", "640x480px", "a", "b"},
         {"--plots", "p", "--size", "40000x480", "a", "b"},
+        // One column, three, or an empty name cannot be x and y.
+        {"--columns", "2", "a.csv", "b"},
+        {"--columns=2,3,4", "a.csv", "b"},
+        {"--columns", "height,", "a.csv", "b"},
+        {"--columns", ",weight", "a.csv", "b"},
         // In-process without a picture writer.
         {"--plots", "p", "a", "b"},
     };
+    const std::string usage = BatchUsageLine();
     for (const auto& args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
         const Outcome o = Batch(args);
-        EXPECT_EQ(o.status, kBatchUsage) << ::testing::PrintToString(args);
-        EXPECT_NE(o.err.find("usage: kestrane-batch"), std::string::npos);
+        EXPECT_EQ(o.status, kBatchUsage);
+        // One line of what is wrong, then the usage line; not the whole help.
+        ASSERT_EQ(o.err.rfind("kestrane-batch: ", 0), 0u) << o.err;
+        const std::size_t problemEnd = o.err.find('\n');
+        EXPECT_EQ(o.err.substr(problemEnd + 1), usage);
+        EXPECT_EQ(o.out, "");
     }
+}
+
+TEST_F(BatchTest, HelpAndUsageLineListEveryOption)
+{
     const Outcome help = Batch({"--help"});
     EXPECT_EQ(help.status, kBatchDone);
-    EXPECT_EQ(help.out.rfind("usage: kestrane-batch [--density LIST] [--draws FILE] DATA REPORT", 0), 0u);
+    const std::string usage = BatchUsageLine();
+    ASSERT_EQ(help.out.rfind(usage + "\n", 0), 0u);
+    EXPECT_EQ(usage.rfind("usage: kestrane-batch [--format F] [--columns X,Y] [--density LIST]\n", 0), 0u);
+    std::size_t options = 0;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        // An option's entry: two blanks, the option and its value, its help.
+        if (line.rfind("  --", 0) != 0)
+            continue;
+        ++options;
+        const std::string entry = line.substr(2, line.find("  ", 2) - 2);
+        EXPECT_NE(usage.find("[" + entry + "]"), std::string::npos) << entry;
+        EXPECT_LT(line.size(), 80u) << line;
+    }
+    EXPECT_GE(options, 9u);
+    std::istringstream usageLines(usage);
+    for (std::string line; std::getline(usageLines, line);)
+        EXPECT_LT(line.size(), 80u) << line;
+
+    const Outcome version = Batch({"--version"});
+    EXPECT_EQ(version.status, kBatchDone);
+    EXPECT_EQ(version.out.rfind("kestrane-batch ", 0), 0u);
+    EXPECT_EQ(version.out.back(), '\n');
 }
 
 TEST_F(BatchTest, UnwritableReportExitsWithThreeAndSaysWhy)

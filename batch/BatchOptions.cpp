@@ -1,0 +1,303 @@
+#include "batch/BatchOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "platform/Translations.h"
+
+namespace Kestrane {
+
+namespace {
+
+std::string Say(const char* english, const std::vector<std::string>& values = {})
+{
+    return TranslatedForm("kestrane-batch", english, values);
+}
+
+// What an option does with its value; a problem in the user's words, or
+// nothing when the value is good.
+using Setter = std::optional<std::string> (*)(BatchOptions&, const std::string& value);
+
+struct OptionSpec {
+    const char* name;   // "--density"
+    const char* value;  // "LIST"; nullptr for an option without a value
+    const char* help;   // its help entry, lines after the first without indent
+    Setter set;
+};
+
+std::optional<Param> ParamNamed(std::string_view name)
+{
+    for (Param p : kParams)
+        if (ShortName(p) == name || LongName(p) == name)
+            return p;
+    return std::nullopt;
+}
+
+// "640x480": two whole numbers in [kMinPicture, kMaxPicture].
+bool ParseSize(const std::string& text, int* width, int* height)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const auto number = [](std::string_view digits, int* v) {
+        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), *v);
+        return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && *v >= kMinPicture &&
+               *v <= kMaxPicture;
+    };
+    const std::string_view all(text);
+    return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
+}
+
+std::optional<std::string> SetFormat(BatchOptions& o, const std::string& value)
+{
+    if (value != "marker" && value != "table") {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "unknown format \"%1\" in --format (use marker or table)"),
+                   {value});
+    }
+    o.format = value == "table" ? DataFormat::Table : DataFormat::Marker;
+    return std::nullopt;
+}
+
+// Exactly two names or numbers: one column, or three, cannot be x and y.
+std::optional<std::string> SetColumns(BatchOptions& o, const std::string& value)
+{
+    const std::size_t comma = value.find(',');
+    if (comma == std::string::npos || comma == 0 || comma + 1 == value.size() ||
+        value.find(',', comma + 1) != std::string::npos) {
+        return Say(
+            KESTRANE_TRANSLATE_NOOP(
+                "kestrane-batch",
+                "--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, "
+                "not \"%1\""),
+            {value});
+    }
+    o.columns = value;
+    return std::nullopt;
+}
+
+std::optional<std::string> SetDensities(BatchOptions& o, const std::string& value)
+{
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', start);
+        const std::string name = value.substr(start, comma - start);
+        const auto p = ParamNamed(name);
+        if (!p) {
+            return Say(KESTRANE_TRANSLATE_NOOP(
+                           "kestrane-batch",
+                           "unknown parameter \"%1\" in --density (use mu1, mu2, sigma1, sigma2, rho)"),
+                       {name});
+        }
+        o.densities.push_back(*p);
+        if (comma == std::string::npos)
+            return std::nullopt;
+        start = comma + 1;
+    }
+}
+
+std::optional<std::string> SetSize(BatchOptions& o, const std::string& value)
+{
+    if (ParseSize(value, &o.plotWidth, &o.plotHeight))
+        return std::nullopt;
+    return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                       "--size needs WIDTHxHEIGHT in pixels, such as 800x600, not \"%1\""),
+               {value});
+}
+
+// An option whose value is taken as it is: a file or folder name.
+template <std::string BatchOptions::*field>
+std::optional<std::string> SetText(BatchOptions& o, const std::string& value)
+{
+    o.*field = value;
+    return std::nullopt;
+}
+
+template <bool BatchOptions::*flag>
+std::optional<std::string> SetFlag(BatchOptions& o, const std::string&)
+{
+    o.*flag = true;
+    return std::nullopt;
+}
+
+const OptionSpec kOptions[] = {
+    {"--format", "F",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                             "read DATA as marker text (marker) or as a CSV or TSV table\n"
+                             "(table); by default a name ending in .csv or .tsv is a table"),
+     SetFormat},
+    {"--columns", "X,Y",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the table's columns of x and y, by header name or 1-based\n"
+                                               "number; by default its first two columns of numbers"),
+     SetColumns},
+    {"--density", "LIST",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "append one density block per name, in order, at the default\n"
+                                               "bandwidth; LIST is comma-separated names of mu1, mu2,\n"
+                                               "sigma1 (or sgm1), sigma2 (or sgm2) and rho"),
+     SetDensities},
+    {"--draws", "FILE",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's draws in chain order as CSV"),
+     SetText<&BatchOptions::draws>},
+    {"--summary", "FILE",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's diagnostics (ESS, R-hat, MCSE,\n"
+                                               "shortest 95% interval) and settings as CSV; with -, to\n"
+                                               "standard output, as a table with a verdict on a terminal"),
+     SetText<&BatchOptions::summary>},
+    {"--plots", "DIR",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also draw the five density pictures as BMP, PNG and SVG,\n"
+                                               "a trace per parameter and an overview into the folder DIR"),
+     SetText<&BatchOptions::plots>},
+    {"--size", "WxH",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the pictures' size in pixels (default: the density\n"
+                                               "windows' maximised picture size)"),
+     SetSize},
+    {"--version", nullptr, KESTRANE_TRANSLATE_NOOP("kestrane-batch", "show the program's version"),
+     SetFlag<&BatchOptions::version>},
+    {"--help", nullptr, KESTRANE_TRANSLATE_NOOP("kestrane-batch", "show this text"),
+     SetFlag<&BatchOptions::help>},
+};
+
+const OptionSpec* OptionNamed(std::string_view name)
+{
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.name)
+            return &spec;
+    if (name == "-h")
+        return OptionNamed("--help");
+    return nullptr;
+}
+
+// Terminal columns of UTF-8 text: two for the wide characters of East
+// Asian scripts, one for every other character.
+std::size_t Columns(std::string_view utf8)
+{
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        // Every three-byte character from U+1100 on that this text can hold
+        // (kana, kanji, full-width forms) is wide.
+        columns += length >= 3 ? 2 : 1;
+        i += length;
+    }
+    return columns;
+}
+
+// The relations between options that no single option can check.
+std::optional<std::string> CheckTogether(const BatchOptions& o)
+{
+    if (o.plotWidth > 0 && o.plots.empty())
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--size applies to --plots only"));
+    if (!o.columns.empty() && o.format.value_or(FormatOfPath(o.data)) != DataFormat::Table) {
+        return Say(KESTRANE_TRANSLATE_NOOP(
+            "kestrane-batch", "--columns applies to a table only (a .csv or .tsv file, or --format table)"));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::string>& args)
+{
+    BatchOptions o;
+    std::vector<std::string> files;
+    bool optionsEnd = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnd || a.empty() || a[0] != '-' || a == "-") {
+            files.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        const std::size_t equals = a.find('=');
+        const OptionSpec* spec = OptionNamed(std::string_view(a).substr(0, equals));
+        if (spec == nullptr || (spec->value == nullptr && equals != std::string::npos))
+            return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "unknown option %1"), {a});
+        std::string value;
+        if (spec->value != nullptr) {
+            if (equals != std::string::npos) {
+                value = a.substr(equals + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "%1 needs a value"), {spec->name});
+            }
+        }
+        if (auto problem = spec->set(o, value))
+            return *std::move(problem);
+    }
+    if (o.help || o.version)
+        return o;
+    if (files.size() != 2) {
+        return files.size() < 2 ? Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "DATA and REPORT are needed"))
+                                : Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "too many arguments"));
+    }
+    o.data = files[0];
+    o.report = files[1];
+    if (auto problem = CheckTogether(o))
+        return *std::move(problem);
+    return o;
+}
+
+std::string BatchUsageLine()
+{
+    constexpr std::size_t kWidth = 79;
+    std::string usage = Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "usage:")) + " kestrane-batch";
+    const std::string indent(Columns(usage) + 1, ' ');
+    std::size_t lineStart = 0;
+    const auto append = [&](const std::string& item) {
+        if (Columns(std::string_view(usage).substr(lineStart)) + 1 + item.size() > kWidth) {
+            usage += "\n";
+            lineStart = usage.size();
+            usage += indent;
+        } else {
+            usage += " ";
+        }
+        usage += item;
+    };
+    for (const OptionSpec& spec : kOptions)
+        append(std::string("[") + spec.name + (spec.value != nullptr ? std::string(" ") + spec.value : "") +
+               "]");
+    append("DATA");
+    append("REPORT");
+    return usage + "\n";
+}
+
+std::string BatchHelpText()
+{
+    // The option column: two blanks, the widest "--name VALUE", two blanks.
+    constexpr std::size_t kHelpColumn = 18;
+    std::string help = BatchUsageLine() + "\n";
+    help += Say(KESTRANE_TRANSLATE_NOOP(
+        "kestrane-batch", "Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution\n"
+                          "from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),\n"
+                          "replacing a file of that name. The report ends with the density block of mu1.\n"));
+    help += "\n";
+    for (const OptionSpec& spec : kOptions) {
+        std::string entry =
+            std::string("  ") + spec.name + (spec.value != nullptr ? std::string(" ") + spec.value : "");
+        entry.resize(kHelpColumn, ' ');
+        const std::string text = Say(spec.help);
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = text.find('\n', start);
+            entry += text.substr(start, end - start) + "\n";
+            if (end == std::string::npos || end + 1 == text.size())
+                break;
+            start = end + 1;
+            entry += std::string(kHelpColumn, ' ');
+        }
+        help += entry;
+    }
+    help += "\n";
+    help += Say(KESTRANE_TRANSLATE_NOOP(
+        "kestrane-batch",
+        "Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,\n"
+        "4 the tuning stages did not settle (the report holds their blocks).\n"));
+    return help;
+}
+
+}  // namespace Kestrane

@@ -1,0 +1,47 @@
+// The command line of kestrane-batch: one table of its options, each with
+// what it sets and its help lines, from which the parser, the usage line and
+// --help are all made, so that none of them can fall behind the others.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/TableReader.h"
+#include "cmmn/Expected.h"
+#include "cmmn/Param.h"
+
+namespace Kestrane {
+
+struct BatchOptions {
+    std::vector<Param> densities;
+    std::string draws;
+    std::string data;
+    std::string report;
+    std::optional<DataFormat> format;  // from the name of DATA when not given
+    std::string columns;               // "X,Y" as given; empty for the default choice
+    std::string summary;               // "-" for standard output
+    std::string plots;
+    int plotWidth = 0, plotHeight = 0;
+    bool help = false;
+    bool version = false;
+};
+
+// Pictures from 100 pixels, where the text font is a few pixels high, to
+// just below 2^15, the limit of a bitmap.
+inline constexpr int kMinPicture = 100;
+inline constexpr int kMaxPicture = 32767;
+
+// The options parsed from args (without the program name), or one line that
+// says what is wrong with them, in the user's language.
+cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::string>& args);
+
+// "usage: kestrane-batch [--format F] ... DATA REPORT", every option in the
+// table's order, wrapped below 80 columns; ends with a newline.
+std::string BatchUsageLine();
+
+// The whole --help text: the usage line, what the tool does, one entry per
+// option and the exit statuses.
+std::string BatchHelpText();
+
+}  // namespace Kestrane
