@@ -5,11 +5,11 @@
 
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cmmn/NumberFormat.h"
 #include "cmmn/Param.h"
+#include "cmmn/Workers.h"
 #include "report/LineSink.h"
 
 namespace Kestrane {
@@ -37,8 +37,7 @@ struct DensityCurve {
 
 // s sorted ascending (no NaN), n >= 1, h > 0. The grid points are shared
 // among `threads` threads; the curve is the same for every count.
-DensityCurve ComputeDensity(const double* s, int n, double h,
-                            unsigned threads = std::thread::hardware_concurrency());
+DensityCurve ComputeDensity(const double* s, int n, double h, unsigned threads = cmmn::Workers());
 
 // The bandwidth a density window of p opens with: DefaultBandwidthText read
 // back as the window reads its width box. None when the draws have no range.

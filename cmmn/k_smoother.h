@@ -3,7 +3,7 @@
 // but bit for bit equal to the one-point loop.
 #pragma once
 
-#include <thread>
+#include "cmmn/Workers.h"
 
 namespace cmmn {
 
@@ -21,6 +21,6 @@ double k_smoother_sorted(double x, const double* sorted, int N, double sgm);
 // thread is one of them). Each point's sum is sequential, so the result does
 // not depend on the thread count.
 void k_smoother_grid(const double* xs, double* out, int count, const double* sorted, int N, double sgm,
-                     unsigned threads = std::thread::hardware_concurrency());
+                     unsigned threads = cmmn::Workers());
 
 }  // namespace cmmn

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "cmmn/Workers.h"
+
 namespace cmmn {
 
 namespace {
@@ -80,6 +82,15 @@ void qSortEach(std::span<double* const> arrays, int n, const std::function<void(
 {
     if (arrays.empty())
         return;
+    if (Workers() == 1) {
+        // Threads would only take turns on the one processor.
+        qSort(arrays[0], 0, n - 1);
+        if (firstSorted)
+            firstSorted();
+        for (std::size_t k = 1; k < arrays.size(); ++k)
+            qSort(arrays[k], 0, n - 1);
+        return;
+    }
     std::vector<std::jthread> sorters;
     sorters.reserve(arrays.size() - 1);
     for (std::size_t k = 1; k < arrays.size(); ++k)

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <string_view>
-#include <thread>
 
 #include "cmmn/Param.h"
+#include "cmmn/Workers.h"
 #include "report/LineSink.h"
 
 namespace Kestrane {
@@ -20,8 +20,7 @@ void WriteHeaderCount(LineSink& out, int n);
 // One line per row, both values in fields of 10 characters. A large data
 // set is formatted on up to `threads` threads; the lines do not depend on
 // their number.
-void WriteDataListing(LineSink& out, const double* const* X, int n,
-                      unsigned threads = std::thread::hardware_concurrency());
+void WriteDataListing(LineSink& out, const double* const* X, int n, unsigned threads = cmmn::Workers());
 void WriteDataSummary(LineSink& out, double m1, double s1, double m2, double s2, double r);
 void WriteStageBlock(LineSink& out, const ParamValues& means, const ParamValues& rates, int n_param);
 // Lines 1 to 3, written before the main run starts.

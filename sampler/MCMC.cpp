@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "cmmn/Workers.h"
+
 namespace Kestrane {
 
 namespace {
