@@ -1,6 +1,10 @@
 #include "cmmn/qSort.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -76,30 +80,80 @@ namespace {
 // Halvings of the first array's range that get a thread: up to eight parts.
 constexpr int kFirstArrayDepth = 3;
 
+// The radix sort's digits: six of 11 bits cover the 64 bits of a key.
+constexpr int kRadixBits = 11;
+constexpr int kRadixDigits = 6;
+constexpr std::size_t kRadixValues = std::size_t{1} << kRadixBits;
+
 }  // namespace
+
+bool RadixSortDraws(double* d, int n)
+{
+    if (n < 2)
+        return true;
+    const auto count = static_cast<std::size_t>(n);
+    std::vector<std::uint64_t> keys(count), spare(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        // Zeros and NaN are the values that compare equal without being the
+        // same bits, or compare with nothing: their place is qSort's to say.
+        if (d[i] == 0 || d[i] != d[i])
+            return false;
+        std::uint64_t u;
+        std::memcpy(&u, &d[i], sizeof u);
+        // Negative values' bits all flipped, positive values' sign set: the
+        // unsigned order of the keys is the order of the values.
+        keys[i] = (u >> 63) != 0 ? ~u : u | (std::uint64_t{1} << 63);
+    }
+    std::array<std::uint32_t, kRadixValues> histogram{};
+    for (int digit = 0; digit < kRadixDigits; ++digit) {
+        const int shift = digit * kRadixBits;
+        histogram.fill(0);
+        for (std::uint64_t key : keys)
+            ++histogram[(key >> shift) & (kRadixValues - 1)];
+        // A digit that every key shares (the sign and exponent of draws
+        // that stay within a few binades) moves nothing.
+        if (std::find(histogram.begin(), histogram.end(), static_cast<std::uint32_t>(n)) != histogram.end())
+            continue;
+        std::uint32_t next = 0;
+        for (std::uint32_t& slot : histogram)
+            next += std::exchange(slot, next);
+        for (std::uint64_t key : keys)
+            spare[histogram[(key >> shift) & (kRadixValues - 1)]++] = key;
+        keys.swap(spare);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t key = keys[i];
+        const std::uint64_t u = (key >> 63) != 0 ? key & ~(std::uint64_t{1} << 63) : ~key;
+        std::memcpy(&d[i], &u, sizeof u);
+    }
+    return true;
+}
 
 void qSortEach(std::span<double* const> arrays, int n, const std::function<void()>& firstSorted)
 {
     if (arrays.empty())
         return;
-    if (Workers() == 1) {
-        // Threads would only take turns on the one processor.
-        qSort(arrays[0], 0, n - 1);
-        if (firstSorted)
-            firstSorted();
+    const bool oneWorker = Workers() == 1;
+    const auto sortRest = [arrays, n] {
         for (std::size_t k = 1; k < arrays.size(); ++k)
-            qSort(arrays[k], 0, n - 1);
-        return;
+            if (!RadixSortDraws(arrays[k], n))
+                qSort(arrays[k], 0, n - 1);
+    };
+    // On one processor the rest waits for the first array and its follow-up;
+    // otherwise it is sorted on a thread of its own meanwhile.
+    std::jthread rest;
+    if (!oneWorker)
+        rest = std::jthread(sortRest);
+    if (!RadixSortDraws(arrays[0], n)) {
+        if (oneWorker)
+            qSort(arrays[0], 0, n - 1);
+        else
+            qSortConcurrent(arrays[0], 0, n - 1, kFirstArrayDepth);
     }
-    std::vector<std::jthread> sorters;
-    sorters.reserve(arrays.size() - 1);
-    for (std::size_t k = 1; k < arrays.size(); ++k)
-        sorters.emplace_back([d = arrays[k], n] { qSort(d, 0, n - 1); });
-    // The first array is the one waited for: its parts are sorted on
-    // threads of their own as well.
-    qSortConcurrent(arrays[0], 0, n - 1, kFirstArrayDepth);
     if (firstSorted)
         firstSorted();
+    if (oneWorker)
+        sortRest();
 }
 
 int QuantileIndex(int n, double p)

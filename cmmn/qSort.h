@@ -16,10 +16,15 @@ void qSort(double* d, int Lb, int Ub);
 // threads at most.
 void qSortConcurrent(double* d, int Lb, int Ub, int depth);
 
-// Sorts each arrays[k][0..n-1] with qSort, each on a thread of its own (the
-// first on the calling thread, with qSortConcurrent): the same output as one
-// after the other.
-// Returns when all are sorted. The arrays must not overlap. firstSorted,
+// Sorts d[0..n-1] ascending by the bits of its values (a radix sort) and
+// returns true, unless d holds a zero or a NaN: then it returns false and
+// leaves d as it was. Without those, values that compare equal are the same
+// bits, so every correct sort, qSort among them, gives exactly this array.
+bool RadixSortDraws(double* d, int n);
+
+// Sorts each arrays[k][0..n-1] ascending, exactly as qSort would: by
+// RadixSortDraws, and by qSort (the first array by qSortConcurrent) where
+// that declines. Returns when all are sorted. The arrays must not overlap. firstSorted,
 // when given, runs on the calling thread as soon as the first array is
 // sorted, while the others may still be sorting.
 void qSortEach(std::span<double* const> arrays, int n, const std::function<void()>& firstSorted = {});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -224,6 +225,54 @@ TEST(qSortEach, EqualsqSortOneAfterTheOther)
     for (std::size_t k = 0; k < arrays.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(std::memcmp(arrays[k].data(), alone[k].data(), n * sizeof(double)), 0);
+    }
+}
+
+// Where it sorts at all, the radix sort leaves exactly qSort's array; where
+// the values hold a zero or a NaN it declines and changes nothing.
+TEST(RadixSortDraws, EqualsqSortOrDeclines)
+{
+    std::mt19937_64 gen(11);
+    const auto chainLike = [&gen](int n, double scale, double offset) {
+        std::vector<double> v;
+        double state = offset;
+        for (int i = 0; i < n; ++i) {
+            if (gen() % 10 < 4)  // accepted: a new value; otherwise a repeat
+                state = offset + scale * (static_cast<double>(gen() % 2000001) / 1e6 - 1);
+            v.push_back(state == 0 ? scale : state);
+        }
+        return v;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const struct {
+        const char* name;
+        std::vector<double> values;
+        bool sorts;
+    } cases[] = {
+        {"positive with runs", chainLike(30000, 1.5, 165.0), true},
+        {"both signs with runs", chainLike(30000, 0.9, 0.1), true},
+        {"negative only", chainLike(5000, 3.0, -1000.0), true},
+        {"across many binades", {1e300, -1e-300, 3.5, tiny, -tiny, 7e-310, -inf, inf, 2.0, 2.0, -5.0}, true},
+        {"one value", {4.0}, true},
+        {"empty", {}, true},
+        {"a positive zero", {3.0, 0.0, -1.0}, false},
+        {"a negative zero", {3.0, -0.0, -1.0}, false},
+        {"a NaN", {3.0, std::nan(""), -1.0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> radix = c.values;
+        std::vector<double> plain = c.values;
+        const int n = static_cast<int>(radix.size());
+        EXPECT_EQ(cmmn::RadixSortDraws(radix.data(), n), c.sorts);
+        if (c.sorts && n > 0) {
+            cmmn::qSort(plain.data(), 0, n - 1);
+        }
+        ASSERT_EQ(radix.size(), plain.size());
+        if (n > 0) {
+            EXPECT_EQ(std::memcmp(radix.data(), plain.data(), radix.size() * sizeof(double)), 0);
+        }
     }
 }
 
