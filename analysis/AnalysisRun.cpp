@@ -58,7 +58,7 @@ std::unique_ptr<MCMC> RunSampler(const std::string& prefix, int nJump, const Dat
 // Takes the main run's draws over: each chain is released once copied, so
 // at most one chain and the store are held at a time (3 MB less at the
 // peak). The sampler is read no further.
-void FillSampleStore(MCMC& mc)
+void FillSampleStore(MCMC& mc, bool prepareFirstDensity)
 {
     ForgetPreparedDensity();
     cmmn::n_data = kMainIterations;
@@ -78,7 +78,10 @@ void FillSampleStore(MCMC& mc)
     // draws: it is computed while the other four are still sorting.
     double* const arrays[] = {cmmn::smpl_mu1.data(), cmmn::smpl_mu2.data(), cmmn::smpl_sgm1.data(),
                               cmmn::smpl_sgm2.data(), cmmn::smpl_rho.data()};
-    cmmn::qSortEach(arrays, cmmn::n_data, [] { PrepareDensity(Param::Mu1); });
+    cmmn::qSortEach(arrays, cmmn::n_data, [prepareFirstDensity] {
+        if (prepareFirstDensity)
+            PrepareDensity(Param::Mu1);
+    });
 }
 
 void WriteIntervals(LineSink& fout)
@@ -184,7 +187,7 @@ RunResult TuneAndRun(LineSink& fout, const DataFile& file, const RunHooks& hooks
         result.means = ChainMeans(*mc, kMainIterations, divisor);
         result.rates = AcceptanceRates(*mc, divisor);
         report::WriteMainRunResult(fout, result.means, result.rates);
-        FillSampleStore(*mc);
+        FillSampleStore(*mc, hooks.prepareFirstDensity);
     }
     result.widths = {w.GenMuSgm1, w.GenMuSgm2, w.GenSDSgm1, w.GenSDSgm2, w.GenRhoSgm};
     WriteIntervals(fout);

@@ -65,6 +65,10 @@ struct RunHooks {
     // Tuning stages after which a run that has not settled ends there
     // (RunEnd::StageLimit); only tests lower it.
     int maxStages = kMaxStages;
+    // Computes the mu1 density window's curve while the other draws are
+    // still sorting, for the window that opens next; a front end that draws
+    // no window turns it off.
+    bool prepareFirstDensity = true;
 };
 
 // The message of a run that ended at kMaxStages, for both programs: its

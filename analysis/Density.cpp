@@ -36,15 +36,31 @@ std::string DefaultBandwidthText(double range, const cmmn::NumberLocale& loc)
     return text;
 }
 
+namespace {
+
+// The grid's points: lo + i * range / 1000, formed as the window forms them.
+std::vector<double> GridPoints(double lo, double range)
+{
+    std::vector<double> xs(kGridIntervals + 1);
+    for (int i = 0; i <= kGridIntervals; ++i)
+        xs[static_cast<std::size_t>(i)] = (i * range) / kGridIntervals + lo;
+    return xs;
+}
+
+double ModeAt(int modeIndex, double lo, double range)
+{
+    return (modeIndex / static_cast<double>(kGridIntervals)) * range + lo;
+}
+
+}  // namespace
+
 DensityCurve ComputeDensity(const double* s, int n, double h, unsigned threads)
 {
     DensityCurve c;
     c.lo = s[0];
     c.hi = s[n - 1];
     c.range = c.hi - c.lo;
-    std::vector<double> xs(kGridIntervals + 1);
-    for (int i = 0; i <= kGridIntervals; ++i)
-        xs[static_cast<std::size_t>(i)] = (i * c.range) / kGridIntervals + c.lo;
+    const std::vector<double> xs = GridPoints(c.lo, c.range);
     c.grid.resize(kGridIntervals + 1);
     cmmn::k_smoother_grid(xs.data(), c.grid.data(), kGridIntervals + 1, s, n, h, threads);
 
@@ -60,11 +76,19 @@ DensityCurve ComputeDensity(const double* s, int n, double h, unsigned threads)
         if (c.grid[static_cast<std::size_t>(m)] < c.grid[static_cast<std::size_t>(k)])
             m = k;
     c.modeIndex = m;
-    c.mode = (m / static_cast<double>(kGridIntervals)) * c.range + c.lo;
+    c.mode = ModeAt(m, c.lo, c.range);
 
     c.lower = cmmn::Quantile(s, n, 0.025);
     c.upper = cmmn::Quantile(s, n, 0.975);
     return c;
+}
+
+double ComputeDensityMode(const double* s, int n, double h)
+{
+    const double lo = s[0];
+    const double range = s[n - 1] - lo;
+    const std::vector<double> xs = GridPoints(lo, range);
+    return ModeAt(cmmn::k_smoother_grid_argmax(xs.data(), kGridIntervals + 1, s, n, h), lo, range);
 }
 
 std::optional<double> DefaultBandwidth(Param p, const cmmn::NumberLocale& loc)
@@ -145,6 +169,18 @@ DensityCurve DrawDensity(LineSink* fout, Param p, double h)
     if (fout != nullptr)
         report::WriteDensityBlock(*fout, p, h, curve.mode);
     return curve;
+}
+
+void WriteDensityBlockOf(LineSink& fout, Param p, double h)
+{
+    double mode = 0;
+    if (Matches(Prepared(), p, h)) {
+        mode = Prepared().curve.mode;
+        ForgetPreparedDensity();
+    } else {
+        mode = ComputeDensityMode(SampleArray(p).data(), cmmn::n_data, h);
+    }
+    report::WriteDensityBlock(fout, p, h, mode);
 }
 
 }  // namespace Kestrane

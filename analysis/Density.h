@@ -39,6 +39,10 @@ struct DensityCurve {
 // among `threads` threads; the curve is the same for every count.
 DensityCurve ComputeDensity(const double* s, int n, double h, unsigned threads = cmmn::Workers());
 
+// The mode of ComputeDensity(s, n, h), bit for bit, without computing most
+// of the grid (cmmn::k_smoother_grid_argmax).
+double ComputeDensityMode(const double* s, int n, double h);
+
 // The bandwidth a density window of p opens with: DefaultBandwidthText read
 // back as the window reads its width box. None when the draws have no range.
 std::optional<double> DefaultBandwidth(Param p, const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
@@ -56,5 +60,9 @@ void ForgetPreparedDensity();
 // (h > 0, positive range), and its density block appended to the report
 // when there is one. Every density drawing of both programs goes through it.
 DensityCurve DrawDensity(LineSink* fout, Param p, double h);
+
+// The density block DrawDensity(&fout, p, h) appends, for a caller that
+// needs no curve: the same bytes, from the mode alone.
+void WriteDensityBlockOf(LineSink& fout, Param p, double h);
 
 }  // namespace Kestrane

@@ -103,7 +103,7 @@ bool WriteDefaultDensity(LineSink& fout, Param p)
     const std::optional<double> h = DefaultBandwidth(p);
     if (!h)
         return false;
-    DrawDensity(&fout, p, *h);
+    WriteDensityBlockOf(fout, p, *h);
     return true;
 }
 
@@ -207,6 +207,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     RunHooks hooks;
     hooks.maxStages = maxStages;
+    // The report's density blocks need only each curve's mode; the
+    // pictures compute their curves in full.
+    hooks.prepareFirstDensity = false;
     if (isatty(STDERR_FILENO))
         hooks.views = [] { return std::make_unique<TerminalProgress>(stderr); };
 

@@ -119,4 +119,104 @@ void k_smoother_grid(const double* xs, double* out, int count, const double* sor
     work();
 }
 
+namespace {
+
+// Bins per bandwidth for the bounds of k_smoother_grid_argmax: each bin's
+// terms differ by at most about 1.2% of the kernel's peak.
+constexpr double kBinsPerBandwidth = 50;
+// More bins than this (a bandwidth far below the draws' range) and the
+// bounds cost more than they save.
+constexpr double kMaxBins = 1 << 20;
+// Relative slack of the bounds: far above the rounding of a sum of up to
+// 2^31 terms in any order (below 2^31 * 2^-53 = 2.4e-7) is not needed; the
+// sums here hold at most a few hundred thousand terms (below 1e-10).
+constexpr double kBoundSlack = 1e-9;
+
+struct Bin {
+    const double* first;  // the bin's draws: [first, last), ascending
+    const double* last;
+};
+
+}  // namespace
+
+int k_smoother_grid_argmax(const double* xs, int count, const double* sorted, int N, double sgm)
+{
+    if (count <= 0)
+        return 0;
+    const double lo = sorted[0];
+    const double width = sgm / kBinsPerBandwidth;
+    const double bins = (sorted[N - 1] - lo) / width;
+    if (!(bins < kMaxBins) || N < 2) {
+        std::vector<double> grid(static_cast<std::size_t>(count));
+        k_smoother_grid(xs, grid.data(), count, sorted, N, sgm, 1);
+        int m = 0;
+        for (int k = 0; k < count; ++k)
+            if (grid[static_cast<std::size_t>(m)] < grid[static_cast<std::size_t>(k)])
+                m = k;
+        return m;
+    }
+    // floor((s - lo) / width) never falls as s rises, so each bin is one
+    // index range of the sorted draws.
+    const auto binOf = [&](double s) { return static_cast<std::size_t>(std::floor((s - lo) / width)); };
+    std::vector<Bin> binned(binOf(sorted[N - 1]) + 1, Bin{nullptr, nullptr});
+    for (const double* p = sorted; p < sorted + N;) {
+        const std::size_t b = binOf(*p);
+        const double* q = p;
+        while (q < sorted + N && binOf(*q) == b)
+            ++q;
+        binned[b] = Bin{p, q};
+        p = q;
+    }
+
+    const double cut = 4 * sgm;
+    std::vector<double> lower(static_cast<std::size_t>(count)), upper(static_cast<std::size_t>(count));
+    double best = 0;
+    for (int k = 0; k < count; ++k) {
+        const double x = xs[k];
+        double low = 0, high = 0;
+        // Every bin that a draw within the cut can lie in, and one more
+        // each side against the rounding of binOf.
+        const double from = std::floor((x - cut - lo) / width) - 1;
+        const double to = std::floor((x + cut - lo) / width) + 1;
+        const std::size_t b0 = from < 0 ? 0 : static_cast<std::size_t>(from);
+        const std::size_t b1 = std::min(binned.size() - 1, to < 0 ? 0 : static_cast<std::size_t>(to));
+        for (std::size_t b = b0; b <= b1 && to >= 0; ++b) {
+            const Bin& bin = binned[b];
+            if (bin.first == bin.last)
+                continue;
+            // The distances of the bin's draws lie in [near, far] on x's
+            // side: x - s falls as s rises, exactly as the plain loop forms it.
+            const double dHigh = x - *bin.first;
+            const double dLow = x - *(bin.last - 1);
+            const bool both = InsideCut(dHigh, cut) && InsideCut(dLow, cut);
+            if (!both && !InsideCut(dHigh, cut) && !InsideCut(dLow, cut))
+                continue;
+            const double copies = static_cast<double>(bin.last - bin.first);
+            const bool straddles = dLow <= 0 && dHigh >= 0;
+            const double nearest = straddles ? 0 : std::min(std::fabs(dLow), std::fabs(dHigh));
+            high += copies * Term(nearest, sgm);
+            if (both)
+                low += copies * Term(std::max(std::fabs(dLow), std::fabs(dHigh)), sgm);
+        }
+        lower[static_cast<std::size_t>(k)] = low * (1 - kBoundSlack);
+        upper[static_cast<std::size_t>(k)] = high * (1 + kBoundSlack);
+        best = std::max(best, lower[static_cast<std::size_t>(k)]);
+    }
+    // A point whose sum stays below another's lower bound cannot be the
+    // largest, nor equal to it: the rest are computed as the grid computes
+    // them and compared in index order as its scan compares them.
+    int m = -1;
+    double top = 0;
+    for (int k = 0; k < count; ++k) {
+        if (upper[static_cast<std::size_t>(k)] < best)
+            continue;
+        const double v = k_smoother_sorted(xs[k], sorted, N, sgm);
+        if (m < 0 || top < v) {
+            m = k;
+            top = v;
+        }
+    }
+    return m;
+}
+
 }  // namespace cmmn

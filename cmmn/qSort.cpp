@@ -93,6 +93,10 @@ bool RadixSortDraws(double* d, int n)
         return true;
     const auto count = static_cast<std::size_t>(n);
     std::vector<std::uint64_t> keys(count), spare(count);
+    // Every digit's histogram in the one pass that makes the keys.
+    std::vector<std::array<std::uint32_t, kRadixValues>> histograms(kRadixDigits);
+    for (auto& h : histograms)
+        h.fill(0);
     for (std::size_t i = 0; i < count; ++i) {
         // Zeros and NaN are the values that compare equal without being the
         // same bits, or compare with nothing: their place is qSort's to say.
@@ -102,14 +106,14 @@ bool RadixSortDraws(double* d, int n)
         std::memcpy(&u, &d[i], sizeof u);
         // Negative values' bits all flipped, positive values' sign set: the
         // unsigned order of the keys is the order of the values.
-        keys[i] = (u >> 63) != 0 ? ~u : u | (std::uint64_t{1} << 63);
+        const std::uint64_t key = (u >> 63) != 0 ? ~u : u | (std::uint64_t{1} << 63);
+        keys[i] = key;
+        for (int digit = 0; digit < kRadixDigits; ++digit)
+            ++histograms[static_cast<std::size_t>(digit)][(key >> (digit * kRadixBits)) & (kRadixValues - 1)];
     }
-    std::array<std::uint32_t, kRadixValues> histogram{};
     for (int digit = 0; digit < kRadixDigits; ++digit) {
         const int shift = digit * kRadixBits;
-        histogram.fill(0);
-        for (std::uint64_t key : keys)
-            ++histogram[(key >> shift) & (kRadixValues - 1)];
+        auto& histogram = histograms[static_cast<std::size_t>(digit)];
         // A digit that every key shares (the sign and exponent of draws
         // that stay within a few binades) moves nothing.
         if (std::find(histogram.begin(), histogram.end(), static_cast<std::uint32_t>(n)) != histogram.end())

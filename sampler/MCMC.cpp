@@ -383,7 +383,9 @@ void MCMC::Init(int nJump, int vn, const double* const* vX, int vNSimu, double I
 // already updated in this iteration at i + 1 and the others at i.
 void MCMC::do_mcmc()
 {
-    do_mcmc(std::thread::hardware_concurrency() > 1 ? Evaluation::CachedDrawAhead : Evaluation::Cached);
+    // The draw-ahead thread pays only on a processor of its own: sharing one
+    // with the chain, it would take turns with it and wait in between.
+    do_mcmc(cmmn::Workers() > 1 ? Evaluation::CachedDrawAhead : Evaluation::Cached);
 }
 
 // The cached paths carry the current state's LogL from update to update:

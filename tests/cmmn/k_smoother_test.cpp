@@ -190,4 +190,38 @@ TEST(k_smoother_grid, EqualsThePlainLoopBitForBit)
     }
 }
 
+// The index of the grid's largest value, found from bounds and a few full
+// sums, is the one a scan of every value finds: the lowest of equal maxima.
+TEST(k_smoother_grid_argmax, EqualsTheScanOfTheWholeGrid)
+{
+    std::vector<DrawArray> arrays = DrawArrays();
+    // Two equally high peaks, and a plateau of equal draws.
+    std::vector<double> twin(2000);
+    for (std::size_t k = 0; k < twin.size(); ++k)
+        twin[k] = k < 1000 ? -1.0 : 1.0;
+    arrays.push_back({"two equal peaks", twin});
+    const double widthFactors[] = {0.02, 0.1, 0.5, 1.0, 3.0};
+    for (const DrawArray& a : arrays) {
+        const int N = static_cast<int>(a.sorted.size());
+        const double lo = a.sorted.front();
+        const double hi = a.sorted.back();
+        const std::vector<double> xs = GridPoints(lo, hi);
+        const int count = static_cast<int>(xs.size());
+        const double defaultWidth = hi > lo ? (hi - lo) / 50 : 0.25;
+        for (double f : widthFactors) {
+            const double sgm = defaultWidth * f;
+            SCOPED_TRACE(a.name + ", bandwidth " + std::to_string(sgm));
+            int m = 0;
+            std::vector<double> plain(xs.size());
+            for (int k = 0; k < count; ++k) {
+                plain[static_cast<std::size_t>(k)] =
+                    k_smoother(xs[static_cast<std::size_t>(k)], a.sorted.data(), N, sgm);
+                if (plain[static_cast<std::size_t>(m)] < plain[static_cast<std::size_t>(k)])
+                    m = k;
+            }
+            EXPECT_EQ(cmmn::k_smoother_grid_argmax(xs.data(), count, a.sorted.data(), N, sgm), m);
+        }
+    }
+}
+
 }  // namespace
