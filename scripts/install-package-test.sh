@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Installs the Debian package into this system, as a user would, tries the
+# installed programs from PATH, then removes the package and shows that
+# none of its files is left. Needs root; changes the system's packages.
+#   scripts/install-package-test.sh [PACKAGE.deb] [--keep]
+# Without PACKAGE.deb it builds one first (scripts/build-package.sh); with
+# --keep the package stays installed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+deb= keep=
+for arg in "$@"; do
+  case $arg in
+    --keep) keep=1 ;;
+    *) deb=$arg ;;
+  esac
+done
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-package-test.sh installs and removes a package: run it as root." >&2
+  exit 1
+fi
+if [ -z "$deb" ]; then
+  scripts/build-package.sh >/dev/null
+  deb=$(ls build/package/kestrane_*.deb)
+fi
+deb=$(realpath "$deb")
+
+failures=0
+check() {  # check WHAT COMMAND...: runs COMMAND and says how it went
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok:     $what"
+  else
+    echo "FAILED: $what"
+    failures=$((failures + 1))
+  fi
+}
+
+export DEBIAN_FRONTEND=noninteractive
+echo "== apt-get install $(basename "$deb")"
+apt-get install -y "$deb" | grep -E '^(Setting up|The following NEW|  |[0-9]+ upgraded)' || true
+echo "   $(dpkg-query -W -f='${Package} ${Version}: ${Status}' kestrane)"
+echo "   Depends: $(dpkg-query -W -f='${Depends}' kestrane)"
+
+echo "== the installed programs, from PATH"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+example=/usr/share/doc/kestrane/examples/height-weight.txt
+check "kestrane-batch is /usr/bin/kestrane-batch" test "$(command -v kestrane-batch)" = /usr/bin/kestrane-batch
+echo "        $(kestrane-batch --version)"
+echo "        $(env -u DISPLAY -u WAYLAND_DISPLAY kestrane --version)"
+check "kestrane --version without a display" env -u DISPLAY -u WAYLAND_DISPLAY kestrane --version
+check "the example analysed" env LC_ALL=C.UTF-8 kestrane-batch --summary summary.csv "$example" report.txt
+check "the report holds the 40 pairs" grep -q "Number of data = 40" report.txt
+check "--plots draws every picture" env LC_ALL=C.UTF-8 kestrane-batch --plots pictures --size 320x240 "$example" plots.txt
+echo "        $(find pictures -type f | wc -l) pictures: $(ls pictures | head -4 | paste -sd' ') ..."
+check "man kestrane-batch finds the page" test "$(man -w kestrane-batch)" = /usr/share/man/man1/kestrane-batch.1.gz
+check "man -L ja kestrane-batch finds the Japanese page" \
+  test "$(man -L ja -w kestrane-batch)" = /usr/share/man/ja/man1/kestrane-batch.1.gz
+echo "        $(MANWIDTH=80 man kestrane-batch 2>/dev/null | sed -n 4p | sed 's/^ *//')"
+check "the menu entry is valid" desktop-file-validate /usr/share/applications/io.github.kestrane.Kestrane.desktop
+check "the menu entry starts kestrane from PATH" \
+  grep -qx 'Exec=kestrane' /usr/share/applications/io.github.kestrane.Kestrane.desktop
+check "bash completes kestrane-batch" \
+  bash -c '. /usr/share/bash-completion/completions/kestrane-batch && complete -p kestrane-batch >/dev/null'
+cd /
+
+files=$(dpkg-query -L kestrane)
+if [ -n "$keep" ]; then
+  echo "== kept installed ($(wc -l <<<"$files") paths)"
+else
+  echo "== apt-get remove kestrane"
+  apt-get remove -y kestrane | grep -E '^(Removing|The following packages will be REMOVED)' || true
+  left=
+  while IFS= read -r path; do
+    [ -e "$path" ] || [ -L "$path" ] || continue
+    # A folder that another package owns too stays, rightly.
+    if [ -d "$path" ] && [ ! -L "$path" ] && dpkg-query -S "$path" >/dev/null 2>&1; then
+      continue
+    fi
+    left+="$path"$'\n'
+  done <<<"$files"
+  check "no file or folder of the package's $(wc -l <<<"$files") paths is left" test -z "$left"
+  printf '%s' "$left"
+  echo "   $(dpkg-query -W -f='${Package}: ${Status}' kestrane 2>/dev/null || echo 'kestrane: not known to dpkg')"
+fi
+[ "$failures" -eq 0 ] && echo "All checks passed." || echo "$failures checks failed."
+[ "$failures" -eq 0 ]
