@@ -37,31 +37,47 @@ check() {  # check WHAT COMMAND...: runs COMMAND and says how it went
 }
 
 export DEBIAN_FRONTEND=noninteractive
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+log=$work/apt.log
+mkdir -m 0700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 echo "== apt-get install $(basename "$deb")"
-apt-get install -y "$deb" | grep -E '^(Setting up|The following NEW|  |[0-9]+ upgraded)' || true
+apt-get install -y "$deb" >"$log" 2>&1 || { cat "$log"; exit 1; }
+sed -n '/^The following NEW packages/,/^[^ ]/p; /^Setting up/p' "$log"
 echo "   $(dpkg-query -W -f='${Package} ${Version}: ${Status}' kestrane)"
 echo "   Depends: $(dpkg-query -W -f='${Depends}' kestrane)"
 
 echo "== the installed programs, from PATH"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work"
 example=/usr/share/doc/kestrane/examples/height-weight.txt
 check "kestrane-batch is /usr/bin/kestrane-batch" test "$(command -v kestrane-batch)" = /usr/bin/kestrane-batch
 echo "        $(kestrane-batch --version)"
 echo "        $(env -u DISPLAY -u WAYLAND_DISPLAY kestrane --version)"
-check "kestrane --version without a display" env -u DISPLAY -u WAYLAND_DISPLAY kestrane --version
-check "the example analysed" env LC_ALL=C.UTF-8 kestrane-batch --summary summary.csv "$example" report.txt
+check "kestrane --version without a display" \
+  sh -c 'env -u DISPLAY -u WAYLAND_DISPLAY kestrane --version >/dev/null'
+check "the example analysed" \
+  sh -c 'LC_ALL=C.UTF-8 kestrane-batch --summary summary.csv "$0" report.txt >/dev/null' "$example"
 check "the report holds the 40 pairs" grep -q "Number of data = 40" report.txt
-check "--plots draws every picture" env LC_ALL=C.UTF-8 kestrane-batch --plots pictures --size 320x240 "$example" plots.txt
+check "--plots draws the pictures" \
+  sh -c 'LC_ALL=C.UTF-8 kestrane-batch --plots pictures --size 320x240 "$0" plots.txt >/dev/null' "$example"
 echo "        $(find pictures -type f | wc -l) pictures: $(ls pictures | head -4 | paste -sd' ') ..."
 check "man kestrane-batch finds the page" test "$(man -w kestrane-batch)" = /usr/share/man/man1/kestrane-batch.1.gz
 check "man -L ja kestrane-batch finds the Japanese page" \
   test "$(man -L ja -w kestrane-batch)" = /usr/share/man/ja/man1/kestrane-batch.1.gz
-echo "        $(MANWIDTH=80 man kestrane-batch 2>/dev/null | sed -n 4p | sed 's/^ *//')"
+echo "        $(MANWIDTH=200 man kestrane-batch 2>/dev/null | sed -n 4p | sed 's/^ *//')"
+echo "        $(MANWIDTH=200 man -L ja kestrane-batch 2>/dev/null | sed -n 4p | sed 's/^ *//')"
 check "the menu entry is valid" desktop-file-validate /usr/share/applications/io.github.kestrane.Kestrane.desktop
-check "the menu entry starts kestrane from PATH" \
-  grep -qx 'Exec=kestrane' /usr/share/applications/io.github.kestrane.Kestrane.desktop
+# The entry's command, run on Qt's offscreen platform, opens the main window
+# and waits there until timeout ends it (status 124).
+entry=/usr/share/applications/io.github.kestrane.Kestrane.desktop
+command=$(sed -n 's/^Exec=//p' "$entry")
+started() {
+  local status=0
+  timeout 5 env QT_QPA_PLATFORM=offscreen $command >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 124 ]
+}
+check "the menu entry's command ($command) starts the program from PATH" started
 check "bash completes kestrane-batch" \
   bash -c '. /usr/share/bash-completion/completions/kestrane-batch && complete -p kestrane-batch >/dev/null'
 cd /
@@ -71,9 +87,11 @@ if [ -n "$keep" ]; then
   echo "== kept installed ($(wc -l <<<"$files") paths)"
 else
   echo "== apt-get remove kestrane"
-  apt-get remove -y kestrane | grep -E '^(Removing|The following packages will be REMOVED)' || true
+  apt-get remove -y kestrane >"$log" 2>&1 || { cat "$log"; exit 1; }
+  sed -n '/^The following packages will be REMOVED/,/^[^ ]/p; /^Removing/p' "$log"
   left=
   while IFS= read -r path; do
+    [ "$path" = /. ] && continue  # dpkg's name for the root of the tree
     [ -e "$path" ] || [ -L "$path" ] || continue
     # A folder that another package owns too stays, rightly.
     if [ -d "$path" ] && [ ! -L "$path" ] && dpkg-query -S "$path" >/dev/null 2>&1; then
@@ -83,7 +101,9 @@ else
   done <<<"$files"
   check "no file or folder of the package's $(wc -l <<<"$files") paths is left" test -z "$left"
   printf '%s' "$left"
-  echo "   $(dpkg-query -W -f='${Package}: ${Status}' kestrane 2>/dev/null || echo 'kestrane: not known to dpkg')"
+  status=$(dpkg-query -W -f='${Status}' kestrane 2>/dev/null || echo "not known")
+  check "dpkg keeps no record of kestrane (status: $status)" \
+    test "${status##* }" = not-installed -o "$status" = "not known"
 fi
 [ "$failures" -eq 0 ] && echo "All checks passed." || echo "$failures checks failed."
 [ "$failures" -eq 0 ]

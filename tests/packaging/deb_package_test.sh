@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package, packed by CPack into a scratch folder: its control
 # fields (the libraries' packages from dpkg-shlibdeps, the font, the
-# maintainer), the same files as `cmake --install` under /usr, lintian with
+# maintainer), no maintainer script, the same files as `cmake --install` under /usr, lintian with
 # no error and no warning, and the packed (stripped) programs still work:
 # the example and --plots from the unpacked tree.
 #   deb_package_test.sh BUILD_DIR PROJECT_VERSION
@@ -28,6 +28,10 @@ maintainer=$(field Maintainer)
 name_and_address='^[^<>]+ <[^<>@]+@[^<>@]+>$'
 holds "Maintainer is a name and an address: $maintainer" '[[ $maintainer =~ $name_and_address ]]'
 holds "Description has a synopsis and a long text" '[ "$(field Description | wc -l)" -gt 5 ]'
+# No maintainer script: nothing to run, and nothing keeps a removed package
+# in dpkg's records.
+dpkg-deb -e "$deb" "$scratch/control"
+same "the control files" "control md5sums" "$(ls "$scratch/control" | paste -sd' ')"
 
 # The package's files are the installed tree's, under /usr.
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null

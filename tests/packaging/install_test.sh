@@ -33,7 +33,6 @@ share/icons/hicolor/32x32/apps/kestrane.png
 share/icons/hicolor/48x48/apps/kestrane.png
 share/icons/hicolor/64x64/apps/kestrane.png
 share/icons/hicolor/scalable/apps/kestrane.svg
-share/lintian/overrides/kestrane
 share/man/ja/man1/kestrane-batch.1.gz
 share/man/ja/man1/kestrane.1.gz
 share/man/man1/kestrane-batch.1.gz
