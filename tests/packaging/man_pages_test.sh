@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The manual pages, English and Japanese, format without a single warning
 # of groff's (-ww) or of man's as lintian runs it, and kestrane-batch's
-# pages give every option its --help lists.
+# pages have an entry for every option its --help lists.
 #   man_pages_test.sh MAN_DIR KESTRANE_BATCH
 set -euo pipefail
 dir=$1 batch=$2
@@ -21,9 +21,10 @@ done
 options=$(LC_ALL=C "$batch" --help | sed -n 's/^ *\(--[a-z]*\).*/\1/p')
 holds "--help lists options" '[ "$(wc -l <<<"$options")" -ge 9 ]'
 for page in "$dir"/en/kestrane-batch.1 "$dir"/ja/kestrane-batch.1; do
+  # The tags of the page's .TP entries, such as ".BI --density LIST".
+  tags=$(sed 's/\\-/-/g' "$page" | awk 'tag { print } { tag = $0 == ".TP" }')
   for option in $options; do
-    holds "${page#"$dir"/} gives $option" \
-      'sed "s/\\\\-/-/g" "$page" | grep -qE "^\.(B|BI|BR) $option( |\$)"'
+    holds "${page#"$dir"/} has an entry for $option" 'grep -qE "^\.(B|BI|BR) $option( |\$)" <<<"$tags"'
   done
 done
 

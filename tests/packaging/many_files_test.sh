@@ -54,8 +54,7 @@ for tool in parallel xargs; do
   holds "$tool: no report for the refused file" '[ ! -e reports/refused.report.txt ]'
   for name in "${names[@]}"; do
     report="reports/$name.report.txt"
-    holds "$tool: $report names its data file" \
-      'head -1 "$report" | grep -qF "$work/data/$name.txt"'
+    holds "$tool: $report names its data file" '[[ $(head -1 "$report") == *"$work/data/$name.txt"* ]]'
     same "$tool: $report after its first line" "$expected_body" "$(tail -n +2 "$report" | od -An -c)"
     same "$tool: the rows of reports/$name.summary.csv" 6 "$(wc -l <"reports/$name.summary.csv")"
   done
