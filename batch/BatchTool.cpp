@@ -23,6 +23,8 @@
 #include "cmmn/cmmn.h"
 #include "report/TextFile.h"
 
+#include "KestraneVersion.h"  // KESTRANE_VERSION, written at build time
+
 namespace Kestrane {
 
 namespace {

@@ -13,8 +13,17 @@ PlotWriter LoadPlotModule(std::string* problem)
 {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string path =
+    std::string path =
         (ec ? std::filesystem::path(kPlotModuleName) : self.parent_path() / kPlotModuleName).string();
+    // The build tree keeps the module beside the tool, an installed tree in
+    // PREFIX/lib/kestrane beside PREFIX/bin.
+    if (!ec) {
+        std::error_code probe;
+        const std::filesystem::path installed =
+            self.parent_path().parent_path() / kInstalledPlotModuleDir / kPlotModuleName;
+        if (!std::filesystem::exists(path, probe) && std::filesystem::exists(installed, probe))
+            path = installed.string();
+    }
     const auto refuse = [&](const char* why) {
         *problem = TranslatedForm(
             "kestrane-batch",

@@ -10,18 +10,23 @@
 
 namespace Kestrane {
 
-// The module's file name, looked for in the folder of the running program
-// only: never in the current folder or a folder named by the environment.
+// The module's file name, looked for beside the running program (the build
+// tree's layout), then in kInstalledPlotModuleDir under the parent of the
+// program's folder (an installed PREFIX/bin/kestrane-batch opens
+// PREFIX/lib/kestrane/kestrane-plots.so): never in the current folder or a
+// folder named by the environment, so each copy of the tool opens its own.
 inline constexpr char kPlotModuleName[] = "kestrane-plots.so";
+inline constexpr char kInstalledPlotModuleDir[] = "lib/kestrane";
 // The one symbol the module exports, of type PlotModuleEntry.
 inline constexpr char kPlotModuleEntry[] = "kestrane_write_plots";
 
 // WritePlots across the module's boundary.
 using PlotModuleEntry = bool (*)(const PlotRequest& request, const MainChains& chains, std::string* problem);
 
-// Opens the module beside the running program and returns its WritePlots;
-// an empty writer, with *problem saying why, when it cannot be opened. The
-// module stays loaded until the program ends.
+// Opens the module of the running program and returns its WritePlots; an
+// empty writer, with *problem saying why, when it cannot be opened (where
+// neither place holds it, the problem names the place beside the program).
+// The module stays loaded until the program ends.
 PlotWriter LoadPlotModule(std::string* problem);
 
 // True when the command line names --plots, so that the module is worth

@@ -297,5 +297,31 @@ TEST(BatchOutputFiles, PlotsComeFromTheModuleBesideTheTool)
     EXPECT_FALSE(fs::exists(dir.File("q")));
 }
 
+// Installed, the tool is PREFIX/bin/kestrane-batch and its module
+// PREFIX/lib/kestrane/kestrane-plots.so; a module beside the tool, as in the
+// build tree, is the one opened where both are there.
+TEST(BatchOutputFiles, InstalledToolOpensTheModuleUnderItsPrefix)
+{
+    TempDir dir;
+    const fs::path exe = KESTRANE_BATCH_EXE;
+    fs::create_directories(dir.Path() / "bin");
+    fs::create_directories(dir.Path() / "lib" / "kestrane");
+    const fs::path tool = dir.Path() / "bin" / "kestrane-batch";
+    fs::copy_file(exe, tool);
+    fs::copy_file(exe.parent_path() / "kestrane-plots.so",
+                  dir.Path() / "lib" / "kestrane" / "kestrane-plots.so");
+    const std::string cd = "cd '" + dir.Path().string() + "' && '" + tool.string() + "' ";
+    ASSERT_EQ(Shell(cd + "--plots p --size 320x240 '" + kExample + "' r.txt > /dev/null 2>&1"), 0);
+    EXPECT_TRUE(fs::is_regular_file(dir.File("p/overview.png")));
+
+    testing::WriteBytes(dir.File("bin/kestrane-plots.so"), "not a module\n");
+    const std::string err = dir.File("err.txt");
+    EXPECT_EQ(Shell(cd + "--plots q '" + kExample + "' r2.txt 2> '" + err + "'"), kBatchUsage);
+    const std::string said = ReadBytes(err);
+    EXPECT_NE(said.find("the picture module \"" + dir.File("bin/kestrane-plots.so") + "\" cannot be loaded"),
+              std::string::npos)
+        << said;
+}
+
 }  // namespace
 }  // namespace Kestrane
