@@ -78,8 +78,8 @@ struct Options {
 // Pictures from 100 pixels, where the text font is a few pixels high, to
 // just below 2^15, the limit of a bitmap, each way, and of at most 2^26
 // pixels (8192 x 8192): with 4 bytes a pixel a picture then takes 256 MiB
-// and the overview, 2.5 pictures' worth, 640 MiB, so that drawing stays
-// within about 1 GiB.
+// and the overview, 2.5 pictures' worth, 640 MiB; a run at the bound peaks
+// at about 700 MB.
 constexpr int kMinPicture = 100;
 constexpr int kMaxPicture = 32767;
 constexpr long long kMaxPicturePixels = 1LL << 26;

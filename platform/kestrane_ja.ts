@@ -268,12 +268,12 @@
 <context>
     <name>Kestrane::DensityWindow</name>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="230"/>
+        <location filename="../graphs/DensityWindow.cpp" line="231"/>
         <source>kw = &quot;%1&quot; is not a bandwidth. Enter a number greater than zero, such as %2, and press ReDraw.</source>
         <translation>kw = &quot;%1&quot; は平滑化の幅ではありません。%2 のように 0 より大きい数を入力して ReDraw を押してください。</translation>
     </message>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="314"/>
+        <location filename="../graphs/DensityWindow.cpp" line="318"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
@@ -294,7 +294,7 @@
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="331"/>
+        <location filename="../app/MyForm.cpp" line="336"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -302,17 +302,17 @@
 <context>
     <name>Kestrane::ReportWriter</name>
     <message>
-        <location filename="../report/TextFile.cpp" line="261"/>
+        <location filename="../report/TextFile.cpp" line="262"/>
         <source>cannot create the report file %1: %2</source>
         <translation>結果ファイル %1 を作成できません: %2</translation>
     </message>
     <message>
-        <location filename="../report/TextFile.cpp" line="263"/>
+        <location filename="../report/TextFile.cpp" line="264"/>
         <source>cannot create the report file %1: another run is writing this report now. Wait until it has finished, or choose another name for the report.</source>
         <translation>結果ファイル %1 を作成できません: 別の実行がいまこの結果ファイルに書き込んでいます。それが終わるまで待つか、結果ファイルに別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../report/TextFile.cpp" line="268"/>
+        <location filename="../report/TextFile.cpp" line="269"/>
         <source>cannot write the report file %1: %2</source>
         <translation>結果ファイル %1 に書き込めません: %2</translation>
     </message>
@@ -377,102 +377,132 @@ DATA の組から 2 変量正規分布の mu1、mu2、sigma1、sigma2、rho を�
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="125"/>
+        <location filename="../batch/BatchTool.cpp" line="143"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="147"/>
+        <location filename="../batch/BatchTool.cpp" line="165"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="163"/>
+        <location filename="../batch/BatchTool.cpp" line="181"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="190"/>
+        <location filename="../batch/BatchTool.cpp" line="100"/>
         <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
         <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="196"/>
+        <location filename="../batch/BatchTool.cpp" line="107"/>
+        <source>--size %1 is %2 pixels; a picture may have at most %3 pixels, such as 8192x8192</source>
+        <translation>--size %1 は %2 ピクセルです。図は 8192x8192 のように最大 %3 ピクセルまでです</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="209"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="204"/>
+        <location filename="../batch/BatchTool.cpp" line="217"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="205"/>
+        <location filename="../batch/BatchTool.cpp" line="218"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="211"/>
+        <location filename="../batch/BatchTool.cpp" line="224"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="215"/>
+        <location filename="../batch/BatchTool.cpp" line="228"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="302"/>
+        <location filename="../batch/BatchTool.cpp" line="328"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="331"/>
+        <location filename="../batch/BatchTool.cpp" line="357"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="353"/>
+        <location filename="../batch/BatchTool.cpp" line="389"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="364"/>
-        <source>The summary file &quot;%1&quot; cannot be written.</source>
-        <translation>要約のファイル &quot;%1&quot; に書き込めません。</translation>
+        <location filename="../batch/BatchTool.cpp" line="400"/>
+        <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
+        <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="373"/>
-        <source>The pictures folder &quot;%1&quot; cannot be made.</source>
-        <translation>図のフォルダー &quot;%1&quot; を作れません。</translation>
+        <location filename="../batch/BatchTool.cpp" line="408"/>
+        <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
+        <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="423"/>
+        <location filename="../batch/BatchTool.cpp" line="469"/>
+        <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
+        <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="487"/>
+        <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
+        <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="457"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="435"/>
-        <source>The draws file &quot;%1&quot; could not be written completely.</source>
-        <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
-    </message>
-    <message>
-        <location filename="../batch/BatchTool.cpp" line="449"/>
-        <source>The summary file &quot;%1&quot; could not be written completely.</source>
-        <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
-    </message>
-    <message>
-        <location filename="../batch/DrawsFile.cpp" line="58"/>
+        <location filename="../batch/ReplacingFile.cpp" line="64"/>
         <source>The draws file &quot;%1&quot; is the data file itself; writing the draws would destroy the data. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; はデータファイルそのものです。抽出値を書くとデータが失われます。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/DrawsFile.cpp" line="66"/>
+        <location filename="../batch/ReplacingFile.cpp" line="72"/>
         <source>The draws file &quot;%1&quot; is the report file; the draws and the report cannot share one file. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotWriter.cpp" line="37"/>
+        <location filename="../batch/ReplacingFile.cpp" line="101"/>
+        <source>The picture &quot;%1&quot; is the data file &quot;%2&quot;; drawing the pictures would destroy the data. Choose another folder for the pictures.</source>
+        <translation>図 &quot;%1&quot; はデータファイル &quot;%2&quot; です。図を描くとデータが失われます。図には別のフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/ReplacingFile.cpp" line="104"/>
+        <source>The picture &quot;%1&quot; is the report &quot;%2&quot;; the pictures and the report cannot share one file. Choose another folder for the pictures.</source>
+        <translation>図 &quot;%1&quot; は結果ファイル &quot;%2&quot; です。図と結果は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/ReplacingFile.cpp" line="108"/>
+        <source>The picture &quot;%1&quot; is the draws file &quot;%2&quot;; the pictures and the draws cannot share one file. Choose another folder for the pictures.</source>
+        <translation>図 &quot;%1&quot; は抽出値のファイル &quot;%2&quot; です。図と抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/ReplacingFile.cpp" line="112"/>
+        <source>The picture &quot;%1&quot; is the summary file &quot;%2&quot;; the pictures and the summary cannot share one file. Choose another folder for the pictures.</source>
+        <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/ReplacingFile.cpp" line="429"/>
+        <source>Standard output cannot be written: %1.</source>
+        <translation>標準出力に書き込めません: %1。</translation>
+    </message>
+    <message>
+        <location filename="../batch/PlotWriter.cpp" line="42"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
     </message>
