@@ -33,19 +33,33 @@ std::optional<Param> ParamNamed(std::string_view name)
     return std::nullopt;
 }
 
-// "640x480": two whole numbers in [kMinPicture, kMaxPicture].
-bool ParseSize(const std::string& text, int* width, int* height)
+// "640x480": two whole numbers in [kMinPicture, kMaxPicture] whose product
+// is at most kMaxPicturePixels; false, with *problem saying why, otherwise.
+bool ParseSize(const std::string& text, int* width, int* height, std::string* problem)
 {
     const std::size_t x = text.find('x');
-    if (x == std::string::npos)
-        return false;
     const auto number = [](std::string_view digits, int* v) {
         const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), *v);
         return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && *v >= kMinPicture &&
                *v <= kMaxPicture;
     };
     const std::string_view all(text);
-    return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
+    if (x == std::string::npos || !number(all.substr(0, x), width) || !number(all.substr(x + 1), height)) {
+        *problem =
+            Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                        "--size needs WIDTHxHEIGHT in pixels, such as 800x600, not \"%1\""),
+                {text});
+        return false;
+    }
+    const long long pixels = static_cast<long long>(*width) * *height;
+    if (pixels > kMaxPicturePixels) {
+        *problem = Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                               "--size %1 is %2 pixels; a picture may have at most %3 "
+                                               "pixels, such as 8192x8192"),
+                       {text, std::to_string(pixels), std::to_string(kMaxPicturePixels)});
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::string> SetFormat(BatchOptions& o, const std::string& value)
@@ -98,11 +112,10 @@ std::optional<std::string> SetDensities(BatchOptions& o, const std::string& valu
 
 std::optional<std::string> SetSize(BatchOptions& o, const std::string& value)
 {
-    if (ParseSize(value, &o.plotWidth, &o.plotHeight))
+    std::string problem;
+    if (ParseSize(value, &o.plotWidth, &o.plotHeight, &problem))
         return std::nullopt;
-    return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                       "--size needs WIDTHxHEIGHT in pixels, such as 800x600, not \"%1\""),
-               {value});
+    return problem;
 }
 
 // An option whose value is taken as it is: a file or folder name.

@@ -28,9 +28,13 @@ struct BatchOptions {
 };
 
 // Pictures from 100 pixels, where the text font is a few pixels high, to
-// just below 2^15, the limit of a bitmap.
+// just below 2^15, the limit of a bitmap, each way, and of at most 2^26
+// pixels (8192 x 8192): with 4 bytes a pixel a picture then takes 256 MiB
+// and the overview, 2.5 pictures' worth, 640 MiB; a run at the bound peaks
+// at about 700 MB.
 inline constexpr int kMinPicture = 100;
 inline constexpr int kMaxPicture = 32767;
+inline constexpr long long kMaxPicturePixels = 1LL << 26;
 
 // The options parsed from args (without the program name), or one line that
 // says what is wrong with them, in the user's language.

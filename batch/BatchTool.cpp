@@ -15,10 +15,10 @@
 #include "analysis/DataReader.h"
 #include "analysis/Density.h"
 #include "analysis/TableReader.h"
-#include "platform/Translations.h"
 #include "batch/BatchOptions.h"
-#include "batch/DrawsFile.h"
+#include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
+#include "platform/Translations.h"
 #include "batch/TerminalProgress.h"
 #include "cmmn/cmmn.h"
 #include "report/TextFile.h"
@@ -54,7 +54,8 @@ void AppendRoundTrip(std::string& line, double v)
     line.append(buf, r.ptr);
 }
 
-bool WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
+// A failed write sticks in the stream, for the file's Commit to report.
+void WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
 {
     csv << "mu1,mu2,sigma1,sigma2,rho\n";
     std::string line;
@@ -69,14 +70,11 @@ bool WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
         line += '\n';
         csv << line;
     }
-    csv.flush();
-    return static_cast<bool>(csv);
 }
 
 // DATA by the reader its name or --format asks for; the count of table rows
 // left out for a missing value goes to err.
-cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::string& dataPath,
-                                             std::ostream& err)
+cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::string& dataPath, std::ostream& err)
 {
     if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker)
         return ReadDataFile(dataPath);
@@ -87,6 +85,20 @@ cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::s
     if (pairs.dropped > 0)
         err << DataErrorText(DroppedRowsNotice(pairs)) << "\n";
     return std::move(pairs.file);
+}
+
+// Makes the folder and the folders above it; why not, in the system's
+// words, when it is no folder afterwards.
+std::optional<std::string> MakeFolder(const std::string& path)
+{
+    std::error_code made;
+    std::filesystem::create_directories(path, made);
+    std::error_code looked;
+    if (std::filesystem::is_directory(path, looked))
+        return std::nullopt;
+    if (made)
+        return made.message();
+    return (looked ? looked : std::make_error_code(std::errc::not_a_directory)).message();
 }
 
 MainChains CopyChains(const MCMC& mc, int nSimu)
@@ -160,6 +172,16 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return kBatchRefused;
         }
     }
+    if (!options->plots.empty()) {
+        // Nor may a picture, under a name that another file of the run has.
+        const RunFiles files{dataPath, reportPath, options->draws.empty() ? "" : AbsolutePath(options->draws),
+                             options->summary.empty() || summaryToStdout ? ""
+                                                                         : AbsolutePath(options->summary)};
+        if (const auto clash = PicturePathClash(AbsolutePath(options->plots), files)) {
+            err << *clash << "\n";
+            return kBatchRefused;
+        }
+    }
 
     const auto read = ReadData(*options, dataPath, err);
     if (!read) {
@@ -170,7 +192,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     // Written under a temporary name until the run has succeeded, so that a
     // report that cannot be created leaves an existing draws file alone.
-    DrawsFile draws;
+    ReplacingFile draws;
     std::string drawsError;
     if (!options->draws.empty() && !draws.Open(options->draws, &drawsError)) {
         err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The draws file \"%1\" cannot be written: %2."),
@@ -181,21 +203,20 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     // Like the draws, written under a temporary name until the run has
     // succeeded, so that a failed run leaves an existing summary alone.
-    DrawsFile summaryFile;
+    ReplacingFile summaryFile;
     std::string summaryError;
     if (!options->summary.empty() && !summaryToStdout && !summaryFile.Open(options->summary, &summaryError)) {
-        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The summary file \"%1\" cannot be written."),
-                   {AbsolutePath(options->summary)})
+        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The summary file \"%1\" cannot be written: %2."),
+                   {AbsolutePath(options->summary), summaryError})
             << "\n";
         return kBatchWriteFailed;
     }
     if (!options->plots.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options->plots, ec);
-        if (!std::filesystem::is_directory(options->plots)) {
+        if (const std::optional<std::string> why = MakeFolder(options->plots)) {
             err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                               "The pictures folder \"%1\" cannot be made."),
-                       {AbsolutePath(options->plots)})
+                                               "The pictures folder \"%1\" cannot be made: %2."),
+                       {AbsolutePath(options->plots), *why})
                 << "\n";
             return kBatchWriteFailed;
         }
@@ -215,7 +236,6 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (isatty(STDERR_FILENO))
         hooks.views = [] { return std::make_unique<TerminalProgress>(stderr); };
 
-    bool drawsWritten = true;
     const bool keepChains = !options->summary.empty() || !options->plots.empty();
     MainChains chains;
     std::future<ChainSummaries> summaries;  // declared after chains, so that it ends first
@@ -227,7 +247,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         else
             settings.mainStream = run.nJump;
         if (run.main && draws.IsOpen())
-            drawsWritten = WriteDraws(draws.Stream(), run.sampler, run.nSimu);
+            WriteDraws(draws.Stream(), run.sampler, run.nSimu);
         if (run.main && keepChains)
             chains = CopyChains(run.sampler, run.nSimu);
         if (run.main && !options->summary.empty())
@@ -257,10 +277,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << ReportFailureText(fout.Failure(), closed.error()) << "\n";
         return kBatchWriteFailed;
     }
-    if (draws.IsOpen() && !(drawsWritten && draws.Commit())) {
+    if (draws.IsOpen() && !draws.Commit(&drawsError)) {
         err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                           "The draws file \"%1\" could not be written completely."),
-                   {AbsolutePath(options->draws)})
+                                           "The draws file \"%1\" could not be written completely: %2."),
+                   {AbsolutePath(options->draws), drawsError})
             << "\n";
         return kBatchWriteFailed;
     }
@@ -270,14 +290,17 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             WriteSummaryTable(out, summary);
         else
             WriteSummaryCsv(summaryToStdout ? out : summaryFile.Stream(), summary);
-        if (!summaryToStdout) {
-            if (!summaryFile.Commit()) {
-                err << Say(KESTRANE_TRANSLATE_NOOP(
-                               "kestrane-batch", "The summary file \"%1\" could not be written completely."),
-                           {AbsolutePath(options->summary)})
-                    << "\n";
+        if (summaryToStdout) {
+            if (const int failure = FlushFailure(out)) {
+                err << StandardOutputFailure(failure) << "\n";
                 return kBatchWriteFailed;
             }
+        } else if (!summaryFile.Commit(&summaryError)) {
+            err << Say(KESTRANE_TRANSLATE_NOOP(
+                           "kestrane-batch", "The summary file \"%1\" could not be written completely: %2."),
+                       {AbsolutePath(options->summary), summaryError})
+                << "\n";
+            return kBatchWriteFailed;
         }
     }
     if (!options->plots.empty() &&
@@ -285,8 +308,14 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << problem << "\n";
         return kBatchWriteFailed;
     }
-    // With the summary on standard output, that stream holds the summary alone.
-    (summaryToStdout ? err : out) << reportPath << " was saved.\n";
+    // Where the summary or the draws went to standard output, that stream
+    // holds them alone.
+    const bool outTaken = summaryToStdout || draws.IsStandardOutput() || summaryFile.IsStandardOutput();
+    (outTaken ? err : out) << reportPath << " was saved.\n";
+    if (const int failure = FlushFailure(out)) {
+        err << StandardOutputFailure(failure) << "\n";
+        return kBatchWriteFailed;
+    }
     return kBatchDone;
 }
 

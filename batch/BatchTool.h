@@ -18,7 +18,7 @@ enum BatchExit {
     kBatchDone = 0,
     kBatchRefused = 1,      // the data file was refused; no report written
     kBatchUsage = 2,        // bad command line
-    kBatchWriteFailed = 3,  // the report (or the draws file) could not be written
+    kBatchWriteFailed = 3,  // the report, another output or standard output could not be written
     kBatchStageLimit = 4,   // no settling within kMaxStages tuning stages; the report keeps them
 };
 

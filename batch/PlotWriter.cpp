@@ -1,16 +1,21 @@
 #include "batch/PlotWriter.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "analysis/Density.h"
+#include "batch/ReplacingFile.h"
 #include "cmmn/Param.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
@@ -39,10 +44,31 @@ bool Failed(const QString& path, const QString& why, std::string* problem)
     return false;
 }
 
+// The encoded picture in place of `path`, as the draws file is put in
+// place: written beside it, renamed over it only when whole; a failure
+// gives the system's reason.
+bool PutInPlace(const QString& path, const QByteArray& bytes, std::string* problem)
+{
+    ReplacingFile file;
+    std::string why;
+    if (!file.Open(QFile::encodeName(path).toStdString(), &why))
+        return Failed(path, QString::fromStdString(why), problem);
+    file.Stream().write(bytes.constData(), bytes.size());
+    return file.Commit(&why) || Failed(path, QString::fromStdString(why), problem);
+}
+
 bool WriteImage(const QImage& image, const QString& path, const char* format, std::string* problem)
 {
-    QImageWriter writer(path, format);
-    return writer.write(image) || Failed(path, writer.errorString(), problem);
+    // A picture too large for the memory left has no pixels.
+    if (image.isNull())
+        return Failed(path, QString::fromUtf8(std::strerror(ENOMEM)), problem);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image))
+        return Failed(path, writer.errorString(), problem);
+    return PutInPlace(path, bytes, problem);
 }
 
 QImage PaintImage(QSize size, const Painting& paint)
@@ -58,8 +84,12 @@ QImage PaintImage(QSize size, const Painting& paint)
 bool WriteSvg(QSize size, const QString& title, const QString& path, const Painting& paint,
               std::string* problem)
 {
-    QString why;
-    return WriteSvgPicture(path, size, title, paint, &why) || Failed(path, why, problem);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!WriteSvgPicture(&buffer, size, title, paint))
+        return Failed(path, QString::fromUtf8(std::strerror(ENOMEM)), problem);
+    return PutInPlace(path, bytes, problem);
 }
 
 // The picture size of p's density window as it opens maximised.

@@ -14,7 +14,8 @@ namespace Kestrane {
 
 // Makes the Qt application the painting needs when there is none (on the
 // offscreen platform where QT_QPA_PLATFORM is unset and there is no
-// display), then writes every picture into request.folder, which exists.
+// display), then writes every picture into request.folder, which exists,
+// each one beside its name and put in place once whole (ReplacingFile).
 bool WritePlots(const PlotRequest& request, const MainChains& chains, std::string* problem);
 
 }  // namespace Kestrane

@@ -128,26 +128,48 @@ void PaintTracePicture(QPainter& painter, const TracePicture& picture)
         DrawText(painter, font, label);
 }
 
+namespace {
+
+enum class SvgOutcome { Written, NotBegun, NotEnded };
+
+// The picture into `svg`, whose output is set.
+SvgOutcome PaintSvg(QSvgGenerator& svg, QSize size, const QString& title, const Painting& paint)
+{
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title);
+    QPainter painter;
+    if (!painter.begin(&svg))
+        return SvgOutcome::NotBegun;
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    paint(painter);
+    return painter.end() ? SvgOutcome::Written : SvgOutcome::NotEnded;
+}
+
+}  // namespace
+
 bool WriteSvgPicture(const QString& path, QSize size, const QString& title, const Painting& paint,
                      QString* why)
 {
     QSvgGenerator svg;
     svg.setFileName(path);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(title);
-    QPainter painter;
-    if (!painter.begin(&svg)) {
+    const SvgOutcome outcome = PaintSvg(svg, size, title, paint);
+    if (outcome == SvgOutcome::NotBegun) {
         *why = "the file cannot be created";
         return false;
     }
-    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    paint(painter);
-    if (!painter.end() || QFileInfo(path).size() == 0) {
+    if (outcome == SvgOutcome::NotEnded || QFileInfo(path).size() == 0) {
         *why = "the file could not be written completely";
         return false;
     }
     return true;
+}
+
+bool WriteSvgPicture(QIODevice* device, QSize size, const QString& title, const Painting& paint)
+{
+    QSvgGenerator svg;
+    svg.setOutputDevice(device);
+    return PaintSvg(svg, size, title, paint) == SvgOutcome::Written;
 }
 
 }  // namespace Kestrane

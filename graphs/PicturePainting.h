@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QFont>
+#include <QIODevice>
 #include <QImage>
 #include <QPainter>
 #include <QSize>
@@ -54,5 +55,7 @@ using Painting = std::function<void(QPainter&)>;
 // with *why set, when the file cannot be written.
 bool WriteSvgPicture(const QString& path, QSize size, const QString& title, const Painting& paint,
                      QString* why);
+// The same SVG into an open device; false when the device refused it.
+bool WriteSvgPicture(QIODevice* device, QSize size, const QString& title, const Painting& paint);
 
 }  // namespace Kestrane

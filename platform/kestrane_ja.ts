@@ -4,7 +4,7 @@
 <context>
     <name>Kestrane::AnalysisRun</name>
     <message>
-        <location filename="../analysis/AnalysisRun.cpp" line="132"/>
+        <location filename="../analysis/AnalysisRun.cpp" line="135"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
         <translation>調整段階を %1 回行っても提案分布の幅が定まらなかったため、分析を止めました。結果ファイルには、それまでに書いた段階のブロックが残っています。</translation>
     </message>
@@ -320,32 +320,37 @@
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="226"/>
+        <location filename="../batch/BatchOptions.cpp" line="239"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="87"/>
+        <location filename="../batch/BatchOptions.cpp" line="101"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="54"/>
+        <location filename="../batch/BatchOptions.cpp" line="68"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="69"/>
+        <location filename="../batch/BatchOptions.cpp" line="83"/>
         <source>--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, not &quot;%1&quot;</source>
         <translation>--columns には &quot;%1&quot; ではなく、--columns 2,3 や --columns height,weight のように x と y の 2 つの列が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="103"/>
+        <location filename="../batch/BatchOptions.cpp" line="49"/>
         <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
         <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="125"/>
+        <location filename="../batch/BatchOptions.cpp" line="56"/>
+        <source>--size %1 is %2 pixels; a picture may have at most %3 pixels, such as 8192x8192</source>
+        <translation>--size %1 は %2 ピクセルです。図は 8192x8192 のように最大 %3 ピクセルまでです</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="138"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -353,14 +358,14 @@
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="130"/>
+        <location filename="../batch/BatchOptions.cpp" line="143"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="134"/>
+        <location filename="../batch/BatchOptions.cpp" line="147"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -369,12 +374,12 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="139"/>
+        <location filename="../batch/BatchOptions.cpp" line="152"/>
         <source>also write the main run&apos;s draws in chain order as CSV</source>
         <translation>本計算の抽出値をチェーンの順に CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="142"/>
+        <location filename="../batch/BatchOptions.cpp" line="155"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -383,51 +388,51 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="147"/>
+        <location filename="../batch/BatchOptions.cpp" line="160"/>
         <source>also draw the five density pictures as BMP, PNG and SVG,
 a trace per parameter and an overview into the folder DIR</source>
         <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
 概観とともにフォルダー DIR にも描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="151"/>
+        <location filename="../batch/BatchOptions.cpp" line="164"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="154"/>
+        <location filename="../batch/BatchOptions.cpp" line="167"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="156"/>
+        <location filename="../batch/BatchOptions.cpp" line="169"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="218"/>
+        <location filename="../batch/BatchOptions.cpp" line="231"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="235"/>
+        <location filename="../batch/BatchOptions.cpp" line="248"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="236"/>
+        <location filename="../batch/BatchOptions.cpp" line="249"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="248"/>
+        <location filename="../batch/BatchOptions.cpp" line="261"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="274"/>
+        <location filename="../batch/BatchOptions.cpp" line="287"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -438,7 +443,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="296"/>
+        <location filename="../batch/BatchOptions.cpp" line="309"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks).
 </source>
@@ -448,72 +453,97 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="190"/>
+        <location filename="../batch/BatchOptions.cpp" line="203"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="192"/>
+        <location filename="../batch/BatchOptions.cpp" line="205"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="117"/>
+        <location filename="../batch/BatchTool.cpp" line="131"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="152"/>
+        <location filename="../batch/BatchTool.cpp" line="166"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="174"/>
+        <location filename="../batch/BatchTool.cpp" line="198"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="185"/>
-        <source>The summary file &quot;%1&quot; cannot be written.</source>
-        <translation>要約のファイル &quot;%1&quot; に書き込めません。</translation>
+        <location filename="../batch/BatchTool.cpp" line="209"/>
+        <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
+        <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="194"/>
-        <source>The pictures folder &quot;%1&quot; cannot be made.</source>
-        <translation>図のフォルダー &quot;%1&quot; を作れません。</translation>
+        <location filename="../batch/BatchTool.cpp" line="217"/>
+        <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
+        <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="244"/>
+        <location filename="../batch/BatchTool.cpp" line="281"/>
+        <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
+        <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="299"/>
+        <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
+        <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="269"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="256"/>
-        <source>The draws file &quot;%1&quot; could not be written completely.</source>
-        <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
-    </message>
-    <message>
-        <location filename="../batch/BatchTool.cpp" line="270"/>
-        <source>The summary file &quot;%1&quot; could not be written completely.</source>
-        <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
-    </message>
-    <message>
-        <location filename="../batch/DrawsFile.cpp" line="58"/>
+        <location filename="../batch/ReplacingFile.cpp" line="64"/>
         <source>The draws file &quot;%1&quot; is the data file itself; writing the draws would destroy the data. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; はデータファイルそのものです。抽出値を書くとデータが失われます。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/DrawsFile.cpp" line="66"/>
+        <location filename="../batch/ReplacingFile.cpp" line="72"/>
         <source>The draws file &quot;%1&quot; is the report file; the draws and the report cannot share one file. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotWriter.cpp" line="37"/>
+        <location filename="../batch/ReplacingFile.cpp" line="101"/>
+        <source>The picture &quot;%1&quot; is the data file &quot;%2&quot;; drawing the pictures would destroy the data. Choose another folder for the pictures.</source>
+        <translation>図 &quot;%1&quot; はデータファイル &quot;%2&quot; です。図を描くとデータが失われます。図には別のフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/ReplacingFile.cpp" line="104"/>
+        <source>The picture &quot;%1&quot; is the report &quot;%2&quot;; the pictures and the report cannot share one file. Choose another folder for the pictures.</source>
+        <translation>図 &quot;%1&quot; は結果ファイル &quot;%2&quot; です。図と結果は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/ReplacingFile.cpp" line="108"/>
+        <source>The picture &quot;%1&quot; is the draws file &quot;%2&quot;; the pictures and the draws cannot share one file. Choose another folder for the pictures.</source>
+        <translation>図 &quot;%1&quot; は抽出値のファイル &quot;%2&quot; です。図と抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/ReplacingFile.cpp" line="112"/>
+        <source>The picture &quot;%1&quot; is the summary file &quot;%2&quot;; the pictures and the summary cannot share one file. Choose another folder for the pictures.</source>
+        <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/ReplacingFile.cpp" line="429"/>
+        <source>Standard output cannot be written: %1.</source>
+        <translation>標準出力に書き込めません: %1。</translation>
+    </message>
+    <message>
+        <location filename="../batch/PlotWriter.cpp" line="42"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotModule.cpp" line="21"/>
+        <location filename="../batch/PlotModule.cpp" line="30"/>
         <source>the picture module &quot;%1&quot; cannot be loaded: %2</source>
         <translation>図のモジュール &quot;%1&quot; を読み込めません: %2</translation>
     </message>

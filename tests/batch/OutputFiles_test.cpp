@@ -1,22 +1,36 @@
 // What kestrane-batch may write and when: the draws file never lands on the
-// data file or the report, under any name; an existing draws file or report
-// survives every refusal and failure; a report another run is writing is
-// refused; the data may come from a pipe; the number locale is LC_NUMERIC's.
+// data file or the report, under any name, nor a picture on any of the
+// run's files; an existing draws file or report survives every refusal and
+// failure; a report another run is writing is refused; the data may come
+// from a pipe; the number locale is LC_NUMERIC's. An output that is a link
+// replaces the link's target, a device or pipe is written in place, every
+// output's failure (standard output too) names its cause, and a signal
+// leaves no temporary file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/BatchTool.h"
+#include "batch/ReplacingFile.h"
 #include "report/TextFile.h"
 #include "tests/batch/BatchRun.h"
 #include "tests/support/TempDir.h"
@@ -321,6 +335,615 @@ TEST(BatchOutputFiles, InstalledToolOpensTheModuleUnderItsPrefix)
     EXPECT_NE(said.find("the picture module \"" + dir.File("bin/kestrane-plots.so") + "\" cannot be loaded"),
               std::string::npos)
         << said;
+}
+
+// Every name under the folder, hidden ones included, relative to it; links
+// to folders are not entered.
+std::vector<std::string> Tree(const fs::path& root)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        names.push_back(entry.path().lexically_relative(root).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The names of hidden temporary files (".NAME.XXXXXX") under the folder.
+std::vector<std::string> Temporaries(const fs::path& root)
+{
+    std::vector<std::string> hidden;
+    for (const std::string& name : Tree(root))
+        if (fs::path(name).filename().string().rfind('.', 0) == 0)
+            hidden.push_back(name);
+    return hidden;
+}
+
+const char kDrawsHeader[] = "mu1,mu2,sigma1,sigma2,rho\n";
+const char kSummaryHeader[] = "parameter,mean,sd,";
+
+struct LinkCase {
+    const char* name;
+    const char* option;  // --draws or --summary
+    // Makes the links in the folder and returns the path to give the option.
+    std::function<std::string(const TempDir&)> setUp;
+    const char* target;  // in the folder: the file that gets the output
+    const char* header;  // what the target starts with afterwards
+};
+
+const LinkCase kLinkCases[] = {
+    {"draws through a link into another folder", "--draws",
+     [](const TempDir& d) {
+         fs::create_directories(d.File("shared"));
+         fs::create_directories(d.File("mine"));
+         d.Write("shared/d.csv", kOldDraws);
+         fs::create_symlink("../shared/d.csv", d.File("mine/d.csv"));
+         return d.File("mine/d.csv");
+     },
+     "shared/d.csv", kDrawsHeader},
+    {"summary through a link into another folder", "--summary",
+     [](const TempDir& d) {
+         fs::create_directories(d.File("shared"));
+         d.Write("shared/s.csv", kOldDraws);
+         fs::create_symlink(d.File("shared/s.csv"), d.File("s.csv"));
+         return d.File("s.csv");
+     },
+     "shared/s.csv", kSummaryHeader},
+    {"draws through two links", "--draws",
+     [](const TempDir& d) {
+         d.Write("real.csv", kOldDraws);
+         fs::create_symlink("real.csv", d.File("second.csv"));
+         fs::create_symlink("second.csv", d.File("first.csv"));
+         return d.File("first.csv");
+     },
+     "real.csv", kDrawsHeader},
+    {"draws through a link to a file yet to be made", "--draws",
+     [](const TempDir& d) {
+         fs::create_directories(d.File("shared"));
+         fs::create_symlink("shared/new.csv", d.File("d.csv"));
+         return d.File("d.csv");
+     },
+     "shared/new.csv", kDrawsHeader},
+    // The link's "../d.csv" is read from the folder it lies in, real/sub,
+    // not from the linked folder's own name.
+    {"draws through a link in a linked folder", "--draws",
+     [](const TempDir& d) {
+         fs::create_directories(d.File("real/sub"));
+         d.Write("real/d.csv", kOldDraws);
+         fs::create_symlink("../d.csv", d.File("real/sub/d.csv"));
+         fs::create_directory_symlink(d.File("real/sub"), d.File("here"));
+         return d.File("here/d.csv");
+     },
+     "real/d.csv", kDrawsHeader},
+};
+
+// A name that is a symbolic link keeps its link: the file the link leads
+// to gets the output, made beside that file, and nothing else changes.
+TEST(BatchOutputFiles, OutputThroughALinkReplacesTheLinksTarget)
+{
+    for (const LinkCase& c : kLinkCases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("data.txt", kData);
+        const std::string path = c.setUp(dir);
+        std::vector<std::pair<std::string, fs::path>> links;
+        for (const std::string& name : Tree(dir.Path()))
+            if (fs::is_symlink(dir.File(name)))
+                links.emplace_back(name, fs::read_symlink(dir.File(name)));
+        std::vector<std::string> expected = Tree(dir.Path());
+        expected.push_back("r.txt");
+        expected.push_back(c.target);
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+
+        const Outcome o = Batch({c.option, path, dir.File("data.txt"), dir.File("r.txt")});
+        ASSERT_EQ(o.status, kBatchDone) << o.err;
+        EXPECT_EQ(ReadBytes(dir.File(c.target)).rfind(c.header, 0), 0u);
+        for (const auto& [name, to] : links) {
+            EXPECT_TRUE(fs::is_symlink(dir.File(name))) << name;
+            EXPECT_EQ(fs::read_symlink(dir.File(name)), to) << name;
+        }
+        EXPECT_EQ(Tree(dir.Path()), expected);
+    }
+}
+
+// The tool itself, its standard output on `out` (not redirected where -1),
+// its standard error into the file errPath, with the signals it handles at
+// their defaults; the pid.
+pid_t SpawnTool(const std::vector<std::string>& args, int out, const std::string& errPath)
+{
+    std::vector<std::string> all{KESTRANE_BATCH_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (out >= 0)
+        posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ})
+        sigaddset(&defaults, s);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+int WaitFor(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+// The draws written into something that holds no file to replace: a
+// device stays the device, a FIFO stays a FIFO and its reader gets every
+// draw, and so does the reader of a standard output that is a socket,
+// which cannot be opened again by its name.
+TEST(BatchOutputFiles, DevicesPipesAndSocketsAreWrittenInPlace)
+{
+    TempDir dir;
+    dir.Write("data.txt", kData);
+    const Outcome null = Batch({"--draws", "/dev/null", dir.File("data.txt"), dir.File("r.txt")});
+    EXPECT_EQ(null.status, kBatchDone) << null.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    const std::string fifo = dir.File("d.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string read;
+    std::thread reader([&] { read = ReadBytes(fifo); });
+    const Outcome o = Batch({"--draws", fifo, dir.File("data.txt"), dir.File("r2.txt")});
+    // A run that never opened the FIFO would leave the reader waiting.
+    if (const int unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); unblock >= 0)
+        ::close(unblock);
+    reader.join();
+    EXPECT_EQ(o.status, kBatchDone) << o.err;
+    EXPECT_EQ(read.rfind(kDrawsHeader, 0), 0u);
+    EXPECT_EQ(std::count(read.begin(), read.end(), '\n'), 100001);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{});
+
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    const pid_t pid = SpawnTool({"--draws", "/dev/stdout", dir.File("data.txt"), dir.File("r3.txt")}, ends[1],
+                                dir.File("err.txt"));
+    ::close(ends[1]);
+    std::string received;
+    std::thread receiver([&] {
+        char block[4096];
+        for (ssize_t n; (n = ::read(ends[0], block, sizeof block)) > 0;)
+            received.append(block, static_cast<std::size_t>(n));
+    });
+    ASSERT_GT(pid, 0);
+    const int status = WaitFor(pid);
+    receiver.join();
+    ::close(ends[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kBatchDone) << ReadBytes(dir.File("err.txt"));
+    EXPECT_EQ(received.rfind(kDrawsHeader, 0), 0u);
+    EXPECT_EQ(std::count(received.begin(), received.end(), '\n'), 100001);
+}
+
+struct StandardOutputCase {
+    const char* name;
+    const char* option;
+    const char* path;
+    const char* redirect;  // the shell's, into out.csv
+    const char* starts;    // what out.csv starts with
+};
+
+// The draws or the summary named by a descriptor of the process go to
+// the file or pipe that descriptor holds, as the shell redirected it, and
+// the "was saved." line then to standard error.
+TEST(BatchOutputFiles, OutputToStandardOutputFollowsTheRedirection)
+{
+    const StandardOutputCase cases[] = {
+        {"draws to /dev/stdout into a file", "--draws", "/dev/stdout", "> out.csv", kDrawsHeader},
+        {"draws to /proc/self/fd/1 into a file", "--draws", "/proc/self/fd/1", "> out.csv", kDrawsHeader},
+        {"draws to /dev/stdout appended to a file", "--draws", "/dev/stdout", ">> out.csv",
+         "earlier line\nmu1,mu2,"},
+        {"draws to /dev/stdout through a pipe", "--draws", "/dev/stdout", "| cat > out.csv", kDrawsHeader},
+        {"summary to /dev/stdout into a file", "--summary", "/dev/stdout", "> out.csv", kSummaryHeader},
+    };
+    const std::string exe = KESTRANE_BATCH_EXE;
+    for (const StandardOutputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("data.txt", kData);
+        dir.Write("out.csv", "earlier line\n");
+        EXPECT_EQ(Shell("cd '" + dir.Path().string() + "' && '" + exe + "' " + c.option + " " + c.path +
+                        " data.txt r.txt 2> err.txt " + c.redirect),
+                  0)
+            << ReadBytes(dir.File("err.txt"));
+        const std::string out = ReadBytes(dir.File("out.csv"));
+        EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out.substr(0, 80);
+        EXPECT_EQ(out.find("was saved"), std::string::npos);
+        EXPECT_NE(ReadBytes(dir.File("err.txt")).find("r.txt was saved."), std::string::npos);
+        EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+    }
+}
+
+// A stream that takes nothing, as a full standard output does.
+class RefusingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+// A full disk or a reader that has gone fails the run with status 3 and the
+// system's reason, for every output, standard output included.
+TEST(BatchOutputFiles, FullDiskOrClosedPipeFailsWithTheReason)
+{
+    TempDir dir;
+    dir.Write("data.txt", kData);
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        const char* message;
+    } inProcess[] = {
+        {"summary file on a full disk",
+         {"--summary", "/dev/full"},
+         "The summary file \"/dev/full\" could not be written completely: No space left on device."},
+        {"draws file on a full disk",
+         {"--draws", "/dev/full"},
+         "The draws file \"/dev/full\" could not be written completely: No space left on device."},
+    };
+    for (const auto& c : inProcess) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {dir.File("data.txt"), dir.File("r.txt")});
+        const Outcome o = Batch(args);
+        EXPECT_EQ(o.status, kBatchWriteFailed);
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find("was saved"), std::string::npos) << o.err;
+    }
+    {
+        SCOPED_TRACE("summary to a standard output that takes nothing");
+        RefusingBuffer refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        EXPECT_EQ(RunBatch({"--summary", "-", dir.File("data.txt"), dir.File("r.txt")}, out, err),
+                  kBatchWriteFailed);
+        EXPECT_NE(err.str().find("Standard output cannot be written: "), std::string::npos) << err.str();
+        EXPECT_EQ(err.str().find("was saved"), std::string::npos) << err.str();
+    }
+
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::function<int()> out;  // the descriptor for standard output
+        const char* message;
+    } tool[] = {
+        {"summary to standard output on a full disk",
+         {"--summary", "-"},
+         [] { return ::open("/dev/full", O_WRONLY | O_CLOEXEC); },
+         "Standard output cannot be written: No space left on device."},
+        {"saved line to standard output on a full disk",
+         {},
+         [] { return ::open("/dev/full", O_WRONLY | O_CLOEXEC); },
+         "Standard output cannot be written: No space left on device."},
+        {"summary to a pipe without a reader",
+         {"--summary", "-"},
+         [] {
+             int ends[2];
+             if (::pipe2(ends, O_CLOEXEC) != 0)
+                 return -1;
+             ::close(ends[0]);
+             return ends[1];
+         },
+         "Standard output cannot be written: Broken pipe."},
+    };
+    for (const auto& c : tool) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {dir.File("data.txt"), dir.File("r.txt")});
+        const int out = c.out();
+        ASSERT_GE(out, 0);
+        const pid_t pid = SpawnTool(args, out, dir.File("err.txt"));
+        ::close(out);
+        ASSERT_GT(pid, 0);
+        const int status = WaitFor(pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), kBatchWriteFailed);
+        EXPECT_NE(ReadBytes(dir.File("err.txt")).find(c.message), std::string::npos)
+            << ReadBytes(dir.File("err.txt"));
+    }
+}
+
+// A draws or summary file that cannot be made says why before the run.
+TEST(BatchOutputFiles, OutputThatCannotBeOpenedSaysWhy)
+{
+    TempDir dir;
+    dir.Write("data.txt", kData);
+    fs::create_directories(dir.File("folder"));
+    fs::create_symlink("loop.csv", dir.File("loop.csv"));
+    const struct {
+        const char* name;
+        const char* option;
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"summary in a missing folder", "--summary", dir.File("missing/s.csv"),
+         "The summary file \"" + dir.File("missing/s.csv") +
+             "\" cannot be written: No such file or directory."},
+        {"summary that is a link to itself", "--summary", dir.File("loop.csv"),
+         "The summary file \"" + dir.File("loop.csv") +
+             "\" cannot be written: Too many levels of symbolic links."},
+        {"draws that are a folder", "--draws", dir.File("folder"),
+         "The draws file \"" + dir.File("folder") + "\" cannot be written: Is a directory."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> before = Tree(dir.Path());
+        const Outcome o = Batch({c.option, c.path, dir.File("data.txt"), dir.File("r.txt")});
+        EXPECT_EQ(o.status, kBatchWriteFailed);
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        EXPECT_EQ(Tree(dir.Path()), before);
+    }
+}
+
+// A picture writer that only notes what it was asked for.
+struct PlotsAsked {
+    int calls = 0;
+    PlotRequest request;
+    PlotWriter Writer()
+    {
+        return [this](const PlotRequest& r, const MainChains&, std::string*) {
+            ++calls;
+            request = r;
+            return true;
+        };
+    }
+};
+
+// A picture's name in the folder may be no other file of the run, under
+// any name: refused before anything is written, naming both.
+TEST(BatchOutputFiles, PictureThatIsAnotherFileOfTheRunIsRefused)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> args;  // in the folder, after --plots p
+        const char* picture;
+        const char* message;  // before the other file's path
+        const char* other;
+    } cases[] = {
+        {"report", {"data.txt", "p/mu1.svg"}, "p/mu1.svg", "\" is the report \"", "p/mu1.svg"},
+        {"data file",
+         {"p/overview.png", "r.txt"},
+         "p/overview.png",
+         "\" is the data file \"",
+         "p/overview.png"},
+        {"draws file",
+         {"--draws", "p/mu1-trace.png", "data.txt", "r.txt"},
+         "p/mu1-trace.png",
+         "\" is the draws file \"",
+         "p/mu1-trace.png"},
+        {"summary file",
+         {"--summary", "p/rho.bmp", "data.txt", "r.txt"},
+         "p/rho.bmp",
+         "\" is the summary file \"",
+         "p/rho.bmp"},
+        {"report through a link", {"data.txt", "old.txt"}, "p/sigma2.png", "\" is the report \"", "old.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directories(dir.File("p"));
+        dir.Write("data.txt", kData);
+        dir.Write("p/overview.png", kData);
+        dir.Write("old.txt", kOldReport);
+        fs::create_symlink("../old.txt", dir.File("p/sigma2.png"));
+        const std::vector<std::string> before = Tree(dir.Path());
+        std::vector<std::string> args{"--plots", dir.File("p")};
+        for (const std::string& a : c.args)
+            args.push_back(a.rfind("--", 0) == 0 ? a : dir.File(a));
+        PlotsAsked plots;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunBatch(args, out, err, plots.Writer()), kBatchRefused);
+        EXPECT_NE(
+            err.str().find("The picture \"" + dir.File(c.picture) + c.message + dir.File(c.other) + "\""),
+            std::string::npos)
+            << err.str();
+        EXPECT_EQ(plots.calls, 0);
+        EXPECT_EQ(Tree(dir.Path()), before);
+        EXPECT_EQ(ReadBytes(dir.File("p/overview.png")), kData);
+        EXPECT_EQ(ReadBytes(dir.File("old.txt")), kOldReport);
+    }
+}
+
+// Each side may be up to 32767 pixels, the whole picture up to 2^26 pixels
+// (8192 x 8192); a larger one is bad usage that names the bound.
+TEST(BatchOutputFiles, PictureSizeIsBoundedInPixels)
+{
+    TempDir dir;
+    dir.Write("data.txt", kData);
+    const struct {
+        const char* size;
+        int status;
+    } cases[] = {
+        {"8192x8192", kBatchDone},
+        {"32767x2048", kBatchDone},
+        {"8193x8192", kBatchUsage},
+        {"32767x32767", kBatchUsage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        PlotsAsked plots;
+        std::ostringstream out, err;
+        EXPECT_EQ(
+            RunBatch({"--plots", dir.File("p"), "--size", c.size, dir.File("data.txt"), dir.File("r.txt")},
+                     out, err, plots.Writer()),
+            c.status)
+            << err.str();
+        if (c.status == kBatchDone) {
+            EXPECT_EQ(std::to_string(plots.request.width) + "x" + std::to_string(plots.request.height),
+                      c.size);
+        } else {
+            EXPECT_EQ(plots.calls, 0);
+            EXPECT_NE(err.str().find(std::string("--size ") + c.size + " is "), std::string::npos)
+                << err.str();
+            EXPECT_NE(err.str().find("at most 67108864 pixels"), std::string::npos) << err.str();
+        }
+    }
+}
+
+// A pictures folder that cannot be made or entered ends the run with
+// status 3 and the system's reason, and leaves no temporary file.
+TEST(BatchOutputFiles, PicturesFolderThatCannotBeMadeSaysWhy)
+{
+    const struct {
+        const char* name;
+        std::function<std::string(const TempDir&)> folder;
+        const char* reason;
+        bool needsNonRoot;
+    } cases[] = {
+        {"a link loop",
+         [](const TempDir& d) {
+             fs::create_symlink("loop", d.File("loop"));
+             return d.File("loop/p");
+         },
+         "Too many levels of symbolic links", false},
+        {"a path longer than PATH_MAX",
+         [](const TempDir& d) { return d.File(std::string(200, 'a') + "/" + std::string(5000, 'b')); },
+         "File name too long", false},
+        {"a file in the way",
+         [](const TempDir& d) {
+             d.Write("plain", "");
+             return d.File("plain/p");
+         },
+         "Not a directory", false},
+        {"a folder that may not be entered",
+         [](const TempDir& d) {
+             fs::create_directories(d.File("locked"));
+             fs::permissions(d.File("locked"), fs::perms::none);
+             return d.File("locked/p");
+         },
+         "Permission denied", true},
+    };
+    for (const auto& c : cases) {
+        // Root enters every folder.
+        if (c.needsNonRoot && ::geteuid() == 0)
+            continue;
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("data.txt", kData);
+        const std::string folder = c.folder(dir);
+        const std::vector<std::string> before = Names(dir);
+        PlotsAsked plots;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunBatch({"--plots", folder, "--draws", dir.File("d.csv"), "--summary", dir.File("s.csv"),
+                            dir.File("data.txt"), dir.File("r.txt")},
+                           out, err, plots.Writer()),
+                  kBatchWriteFailed);
+        EXPECT_NE(err.str().find("The pictures folder \""), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(std::string("\" cannot be made: ") + c.reason + "."), std::string::npos)
+            << err.str();
+        EXPECT_EQ(Names(dir), before);
+        if (fs::exists(dir.File("locked")))
+            fs::permissions(dir.File("locked"), fs::perms::owner_all);
+    }
+}
+
+// A write that fails keeps the file that was there and leaves no
+// temporary file; the reason is the system's.
+TEST(ReplacingFile, FailedWriteKeepsTheOldFileAndSaysWhy)
+{
+    const struct {
+        const char* name;
+        const char* path;  // in the folder
+        rlim_t sizeLimit;  // RLIM_INFINITY for none
+        const char* reason;
+    } cases[] = {
+        {"a file-size limit", "d.csv", 4096, "File too large"},
+        {"a link to a full device", "full.csv", RLIM_INFINITY, "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("d.csv", kOldDraws);
+        fs::create_symlink("/dev/full", dir.File("full.csv"));
+        rlimit before{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        ASSERT_TRUE(before.rlim_max == RLIM_INFINITY || before.rlim_max >= 1u << 20);
+        const auto xfsz = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before;
+        limited.rlim_cur = c.sizeLimit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        std::string error;
+        bool committed = true;
+        {
+            ReplacingFile file;
+            ASSERT_TRUE(file.Open(dir.File(c.path), &error)) << error;
+            file.Stream() << std::string(1 << 20, 'x');
+            committed = file.Commit(&error);
+        }
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, xfsz);
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(error, c.reason);
+        EXPECT_EQ(ReadBytes(dir.File("d.csv")), kOldDraws);
+        EXPECT_EQ(fs::read_symlink(dir.File("full.csv")), "/dev/full");
+        EXPECT_EQ(Names(dir), (std::vector<std::string>{"d.csv", "full.csv"}));
+    }
+}
+
+// A picture that cannot be written whole is not put in place: the old file
+// stays, no temporary file is left, and the message names the cause (here
+// a limit on file sizes, which the tool meets as a failed write).
+TEST(BatchOutputFiles, PictureThatCannotBeWrittenNamesItsCause)
+{
+    TempDir dir;
+    fs::create_directories(dir.File("p"));
+    dir.Write("p/mu1.bmp", kOldDraws);
+    const std::string exe = KESTRANE_BATCH_EXE;
+    EXPECT_EQ(Shell("cd '" + dir.Path().string() + "' && ulimit -f 200 && '" + exe +
+                    "' --plots p --size 400x400 '" + kExample + "' r.txt 2> err.txt"),
+              kBatchWriteFailed);
+    const std::string err = ReadBytes(dir.File("err.txt"));
+    EXPECT_NE(err.find("The picture \"" + dir.File("p/mu1.bmp") + "\" cannot be written: File too large."),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(ReadBytes(dir.File("p/mu1.bmp")), kOldDraws);
+    EXPECT_EQ(Tree(dir.File("p")), std::vector<std::string>{"mu1.bmp"});
+}
+
+// SIGINT and SIGTERM remove the temporary draws and summary files and end
+// the tool by that signal (status 130 and 143 in a shell). The tool is
+// held where both exist: its report is a FIFO that nobody opens.
+TEST(BatchOutputFiles, SignalRemovesTheTemporaryFiles)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        dir.Write("data.txt", kData);
+        dir.Write("d.csv", kOldDraws);
+        ASSERT_EQ(::mkfifo(dir.File("r.fifo").c_str(), 0600), 0);
+        const pid_t pid = SpawnTool({"--draws", dir.File("d.csv"), "--summary", dir.File("s.csv"),
+                                     dir.File("data.txt"), dir.File("r.fifo")},
+                                    -1, dir.File("err.txt"));
+        ASSERT_GT(pid, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Temporaries(dir.Path()).size() < 2 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(Temporaries(dir.Path()).size(), 2u);
+        ::kill(pid, signal);
+        const int status = WaitFor(pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << ReadBytes(dir.File("err.txt"));
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(Names(dir), (std::vector<std::string>{"d.csv", "data.txt", "err.txt", "r.fifo"}));
+        EXPECT_EQ(ReadBytes(dir.File("d.csv")), kOldDraws);
+    }
 }
 
 }  // namespace

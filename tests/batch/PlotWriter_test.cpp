@@ -1,6 +1,7 @@
 #include "batch/PlotWriter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "analysis/Density.h"
+#include "batch/ReplacingFile.h"
 #include "cmmn/Param.h"
 #include "graphs/DensityGeometry.h"
 #include "graphs/DensityWindows.h"
@@ -95,6 +97,8 @@ private slots:
     void svgKeepsTitleAsTextAndCurveAsOnePath();
     void everyPictureIsWritten();
     void unwritableFolderIsReported();
+    void pictureThroughALink_data();
+    void pictureThroughALink();
 };
 
 void PlotWriterTest::pngIsTheWindowsBmp_data()
@@ -173,6 +177,16 @@ void PlotWriterTest::everyPictureIsWritten()
     }
     for (const QString& name : names)
         QVERIFY2(QFile(folder.filePath(name)).size() > 0, qPrintable(name));
+    // The names the batch tool checks before the run are the names written,
+    // and nothing else is left in the folder.
+    QStringList checked;
+    for (const std::string& name : PictureFileNames())
+        checked << QString::fromStdString(name);
+    QStringList written = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    std::sort(checked.begin(), checked.end());
+    std::sort(names.begin(), names.end());
+    QCOMPARE(written, names);
+    QCOMPARE(checked, names);
     QCOMPARE(QImage(folder.filePath("overview.png")).size(), QSize(5 * 160, 2 * 120));
     const SvgContent trace = ReadSvg(folder.filePath("sigma1-trace.svg"));
     QVERIFY(trace.wellFormed);
@@ -188,6 +202,48 @@ void PlotWriterTest::unwritableFolderIsReported()
     QVERIFY(!WritePlots({gone.toStdString(), 320, 240}, StoreChains(), &problem));
     QVERIFY2(problem.rfind("The picture \"" + gone.toStdString() + "/mu1.bmp\" cannot be written: ", 0) == 0,
              problem.c_str());
+}
+
+void PlotWriterTest::pictureThroughALink_data()
+{
+    QTest::addColumn<QString>("linkTo");   // what mu1.png links to
+    QTest::addColumn<QString>("target");   // the file that gets the picture, or none
+    QTest::addColumn<QString>("problem");  // the end of the message, or none
+    QTest::newRow("a file in another folder") << "../shared/mu1.png"
+                                              << "shared/mu1.png"
+                                              << "";
+    QTest::newRow("a file yet to be made") << "../shared/new.png"
+                                           << "shared/new.png"
+                                           << "";
+    QTest::newRow("a full device") << "/dev/full"
+                                   << ""
+                                   << "/p/mu1.png\" cannot be written: No space left on device.";
+}
+
+// A picture whose name is a link replaces the link's target and keeps the
+// link; a device is written in place, and its failure names the cause.
+void PlotWriterTest::pictureThroughALink()
+{
+    QFETCH(QString, linkTo);
+    QFETCH(QString, target);
+    QFETCH(QString, problem);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath("p") && QDir(folder.path()).mkpath("shared"));
+    QFile old(folder.filePath("shared/mu1.png"));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("an older picture") > 0);
+    old.close();
+    QVERIFY(QFile::link(linkTo, folder.filePath("p/mu1.png")));
+    std::string said;
+    const bool written = WritePlots({folder.filePath("p").toStdString(), 320, 240}, StoreChains(), &said);
+    QCOMPARE(written, problem.isEmpty());
+    QVERIFY2(QString::fromStdString(said).endsWith(problem), said.c_str());
+    QCOMPARE(QFileInfo(folder.filePath("p/mu1.png")).symLinkTarget(),
+             linkTo.startsWith('/') ? linkTo : QFileInfo(folder.filePath("p/" + linkTo)).absoluteFilePath());
+    if (!target.isEmpty())
+        QCOMPARE(QImage(folder.filePath(target)).size(), QSize(320, 240));
+    const QStringList hidden =
+        QDir(folder.filePath("p")).entryList(QStringList{".*"}, QDir::Files | QDir::Hidden);
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(' ')));
 }
 
 int main(int argc, char* argv[])

@@ -1,0 +1,123 @@
+// The files kestrane-batch writes beside the report: the --draws and
+// --summary files and the pictures of --plots. Each is checked before
+// anything is written (it must not be the data file, the report or another
+// of the run's files, under any name), and written by a ReplacingFile:
+// beside its final name, then renamed over it once whole, so that a run
+// that fails, or a report that cannot be created, leaves an existing file
+// as it was. A name that is a symbolic link is followed, and the file it
+// names is the one replaced (the link stays). A device, a FIFO or one of
+// the process's open descriptors (/dev/null, a pipe, /dev/stdout) is
+// written in place, since it cannot be renamed over and holds nothing to
+// keep. The temporary files are registered, so that SIGINT, SIGTERM and
+// SIGHUP remove them before the program ends.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace Kestrane {
+
+// True when the two paths name one file: the same file on disk (through hard
+// or symbolic links), or, where one does not exist yet, the same place once
+// the symbolic links of its folders are followed.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Why the draws file cannot be the given path, in words for the user;
+// nothing when it can.
+std::optional<std::string> DrawsPathClash(const std::string& drawsPath, const std::string& dataPath,
+                                          const std::string& reportPath);
+
+// The names of the files --plots writes into its folder, in the order they
+// are written.
+std::vector<std::string> PictureFileNames();
+
+// The other files of a run, as absolute paths; empty where there is none.
+struct RunFiles {
+    std::string data, report, draws, summary;
+};
+
+// Why a picture in `folder` cannot be written, naming the picture and the
+// file of the run that it is; nothing when it is none of them.
+std::optional<std::string> PicturePathClash(const std::string& folder, const RunFiles& files);
+
+// Writes to a file descriptor and keeps the first error (an errno value)
+// that a write met; every later write fails too.
+class DescriptorBuffer : public std::streambuf {
+public:
+    DescriptorBuffer() { Attach(-1); }
+    // Writes to fd from now on, with no error and an empty buffer; -1
+    // fails every write.
+    void Attach(int fd);
+    int Error() const { return error_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+private:
+    // Writes all of [s, s + n); false, with error_ set, when a write failed.
+    bool WriteAll(const char* s, std::size_t n);
+    bool Drain();
+
+    int fd_ = -1;
+    int error_ = 0;
+    char buffer_[1 << 16];
+};
+
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    // Removes the file written so far unless Commit succeeded.
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Creates the file that Commit will put in place, or opens a device in
+    // place; false (with the system's reason in *error) when that fails.
+    bool Open(const std::string& path, std::string* error);
+    bool IsOpen() const { return fd_ >= 0; }
+    // True when the bytes go to the program's own standard output (the path
+    // named it, as /dev/stdout does, or the file it is redirected to).
+    bool IsStandardOutput() const { return standardOutput_; }
+    std::ostream& Stream() { return stream_; }
+    // Flushes and closes, then renames over the final name; false (with the
+    // system's reason in *error) when any step failed: the final name is
+    // then untouched, unless it is written in place.
+    bool Commit(std::string* error);
+
+private:
+    // Closes the descriptor and removes the temporary file, if any.
+    void Discard();
+
+    std::string target_;  // the name renamed over: the path with its links followed
+    std::string temp_;    // empty when written in place
+    int slot_ = -1;       // temp_'s entry among the files removed on a signal
+    int fd_ = -1;
+    bool standardOutput_ = false;
+    DescriptorBuffer buffer_;
+    std::ostream stream_{&buffer_};
+};
+
+// Makes SIGINT, SIGTERM and SIGHUP remove every temporary file of a
+// ReplacingFile, then end the program as the signal would have; a signal
+// the program was started with ignored stays ignored.
+void RemoveTemporariesOnSignals();
+
+// Why standard output failed, errno value `error`, in the user's language.
+std::string StandardOutputFailure(int error);
+
+// Flushes the stream; the errno value of the first write it failed (that of
+// its DescriptorBuffer where it has one), 0 when it took every byte.
+int FlushFailure(std::ostream& stream);
+
+// Flushes `out`, the program's standard output, and closes a second
+// descriptor of it, so that a failure that shows only then (a full disk, a
+// closed pipe, a network file system) is seen; false, with the message in
+// *problem, when one shows.
+bool FinishStandardOutput(std::ostream& out, std::string* problem);
+
+}  // namespace Kestrane
