@@ -71,10 +71,10 @@ bool WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
     return static_cast<bool>(csv);
 }
 
-// DATA by the reader its name or --format asks for; the count of table rows
-// left out for a missing value goes to err.
+// DATA by the reader its name or --format asks for; the count and the lines
+// of table rows left out for a missing value go to err and into `settings`.
 cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::string& dataPath,
-                                             std::ostream& err)
+                                             std::ostream& err, RunSettings& settings)
 {
     if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker)
         return ReadDataFile(dataPath);
@@ -83,7 +83,9 @@ cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::s
         return read.error();
     TablePairs& pairs = read.value();
     if (pairs.dropped > 0)
-        err << DataErrorText(DroppedRowsNotice(pairs)) << "\n";
+        err << DroppedRowsText(pairs) << "\n";
+    settings.rowsLeftOut = pairs.dropped;
+    settings.leftOutLines = pairs.droppedLines;
     return std::move(pairs.file);
 }
 
@@ -159,7 +161,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
 
-    const auto read = ReadData(*options, dataPath, err);
+    RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, dataPath, 0, {}};
+    const auto read = ReadData(*options, dataPath, err, settings);
     if (!read) {
         err << DataErrorText(read.error()) << "\n";
         return kBatchRefused;
@@ -214,7 +217,6 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const bool keepChains = !options->summary.empty() || !options->plots.empty();
     MainChains chains;
     std::future<ChainSummaries> summaries;  // declared after chains, so that it ends first
-    RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0};
     WriteDataSections(fout, file);
     hooks.observer = [&](const SamplerRun& run) {
         if (!run.main)

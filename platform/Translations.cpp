@@ -80,6 +80,33 @@ std::string DataErrorText(const DataError& error)
     return FillForm(Translated(kDataErrorContext, DataErrorForm(error.code)), error.values);
 }
 
+std::string LeftOutLinesText(int dropped, const std::vector<int>& lines)
+{
+    std::string list;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        list +=
+            (i == 0 ? ""
+                    : Translated(kDataErrorContext, KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", ", "))) +
+            std::to_string(lines[i]);
+    if (static_cast<std::size_t>(dropped) > lines.size())
+        return TranslatedForm(kDataErrorContext,
+                              KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "First lines left out: %1."),
+                              {list});
+    if (lines.size() == 1)
+        return TranslatedForm(kDataErrorContext,
+                              KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "Line left out: %1."), {list});
+    return TranslatedForm(kDataErrorContext,
+                          KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "Lines left out: %1."), {list});
+}
+
+std::string DroppedRowsText(const TablePairs& pairs)
+{
+    // Two sentences; Japanese puts no space between them.
+    return TranslatedForm(
+        kDataErrorContext, KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "%1 %2"),
+        {DataErrorText(DroppedRowsNotice(pairs)), LeftOutLinesText(pairs.dropped, pairs.droppedLines)});
+}
+
 std::string StageLimitMessage(int stages)
 {
     return FillForm(Translated(kAnalysisRunContext, StageLimitForm()), {std::to_string(stages)});

@@ -12,6 +12,7 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/DataError.h"
+#include "analysis/TableReader.h"
 #include "report/TextFile.h"
 
 namespace Kestrane {
@@ -42,6 +43,14 @@ std::string TranslatedForm(const char* context, const char* form,
 // through the catalogue, filled with its values; the English message where
 // the code has no form.
 std::string DataErrorText(const DataError& error);
+
+// Where the rows left out of a table begin, in the user's language:
+// "Lines left out: 12, 15, 30.", or "First lines left out: ..." where
+// `dropped` exceeds the lines kept.
+std::string LeftOutLinesText(int dropped, const std::vector<int>& lines);
+
+// The notice on rows left out of a table, with the lines where they begin.
+std::string DroppedRowsText(const TablePairs& pairs);
 
 // The message of a run that ended at the stage limit, in the user's
 // language.

@@ -264,6 +264,31 @@
         <source>The data file &quot;%1&quot;, line 1: the file begins with a byte-order mark of %2, so its first line does not begin with &quot;/&quot; and is not taken as the start marker. Save the file as Shift-JIS (code page 932) text without a byte-order mark.</source>
         <translation>データファイル &quot;%1&quot; の 1 行目: ファイルが %2 のバイト順マークで始まっているため、最初の行は &quot;/&quot; で始まらず、開始マーカーとみなされません。ファイルをバイト順マークなしの Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
+    <message>
+        <location filename="Translations.cpp" line="87"/>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <location filename="Translations.cpp" line="91"/>
+        <source>First lines left out: %1.</source>
+        <translation>除いた最初の行: %1。</translation>
+    </message>
+    <message>
+        <location filename="Translations.cpp" line="93"/>
+        <source>Line left out: %1.</source>
+        <translation>除いた行: %1。</translation>
+    </message>
+    <message>
+        <location filename="Translations.cpp" line="95"/>
+        <source>Lines left out: %1.</source>
+        <translation>除いた行: %1。</translation>
+    </message>
+    <message>
+        <location filename="Translations.cpp" line="102"/>
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
+    </message>
 </context>
 <context>
     <name>Kestrane::DensityWindow</name>
@@ -315,6 +340,129 @@
         <location filename="../report/TextFile.cpp" line="269"/>
         <source>cannot write the report file %1: %2</source>
         <translation>結果ファイル %1 に書き込めません: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Kestrane::RunSummary</name>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="239"/>
+        <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
+        <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="244"/>
+        <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
+        <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="251"/>
+        <source>Rows left out for a missing x or y: %1. %2</source>
+        <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="270"/>
+        <source>mean</source>
+        <translation>平均</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="271"/>
+        <source>sd</source>
+        <translation>標準偏差</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="272"/>
+        <source>hpd95_lo</source>
+        <translation>HPD95下限</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="273"/>
+        <source>hpd95_hi</source>
+        <translation>HPD95上限</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="277"/>
+        <source>ess_bulk</source>
+        <translation>バルクESS</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="278"/>
+        <source>ess_tail</source>
+        <translation>テールESS</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="279"/>
+        <source>mcse_mean</source>
+        <translation>MCSE平均</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="280"/>
+        <source>mcse_50%</source>
+        <translation>MCSE50%</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="281"/>
+        <source>mcse_2.5%</source>
+        <translation>MCSE2.5%</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="282"/>
+        <source>mcse_97.5%</source>
+        <translation>MCSE97.5%</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="283"/>
+        <source>accept</source>
+        <translation>採択率</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="284"/>
+        <source>width</source>
+        <translation>提案幅</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="299"/>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="302"/>
+        <source>R-hat %1</source>
+        <translation>R-hat %1</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="304"/>
+        <source>bulk ESS %1</source>
+        <translation>バルク ESS %1</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="306"/>
+        <source>tail ESS %1</source>
+        <translation>テール ESS %1</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="307"/>
+        <source>  %1: %2</source>
+        <translation>  %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="311"/>
+        <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
+        <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="315"/>
+        <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
+        <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="323"/>
+        <source>Do not trust its figures to the digits shown.</source>
+        <translation>その数値を表示された桁まで信用しないでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="324"/>
+        <source>Do not trust their figures to the digits shown.</source>
+        <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
 </context>
 <context>
@@ -458,42 +606,42 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="117"/>
+        <location filename="../batch/BatchTool.cpp" line="119"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="152"/>
+        <location filename="../batch/BatchTool.cpp" line="154"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="174"/>
+        <location filename="../batch/BatchTool.cpp" line="177"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="185"/>
+        <location filename="../batch/BatchTool.cpp" line="188"/>
         <source>The summary file &quot;%1&quot; cannot be written.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="194"/>
+        <location filename="../batch/BatchTool.cpp" line="197"/>
         <source>The pictures folder &quot;%1&quot; cannot be made.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="244"/>
+        <location filename="../batch/BatchTool.cpp" line="246"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="256"/>
+        <location filename="../batch/BatchTool.cpp" line="258"/>
         <source>The draws file &quot;%1&quot; could not be written completely.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="270"/>
+        <location filename="../batch/BatchTool.cpp" line="272"/>
         <source>The summary file &quot;%1&quot; could not be written completely.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
     </message>
