@@ -98,7 +98,9 @@ const std::array<GraphVariant, 5> kVariants = {{
 
 constexpr int kNoSpreadDecimals = 5;
 
-// BMP first, the default; the entry chosen decides format and extension.
+// BMP first, the default. A name typed with one of the three extensions (in
+// any case) is written in that format under that name; any other name takes
+// the chosen entry's format and extension.
 const char kSaveFilter[] = "Bitmap(*.bmp)|*.bmp|PNG(*.png)|*.png|SVG(*.svg)|*.svg";
 
 struct SaveFormat {
@@ -306,11 +308,14 @@ void DensityWindow::buttonSave_Click()
         return;
     const int entry =
         std::clamp(saveFileDialog1->FilterIndex - 1, 0, static_cast<int>(kSaveFormats.size()) - 1);
-    const SaveFormat& format = kSaveFormats[static_cast<std::size_t>(entry)];
     QString file = saveFileDialog1->FileName;
-    const QString extension = QString(".") + format.extension;
-    if (!file.endsWith(extension, Qt::CaseInsensitive))
-        file += extension;
+    const auto typed = std::find_if(kSaveFormats.begin(), kSaveFormats.end(), [&file](const SaveFormat& f) {
+        return file.endsWith(QString(".") + f.extension, Qt::CaseInsensitive);
+    });
+    const SaveFormat& format =
+        typed != kSaveFormats.end() ? *typed : kSaveFormats[static_cast<std::size_t>(entry)];
+    if (typed == kSaveFormats.end())
+        file += QString(".") + format.extension;
     QString why;
     if (SavePicture(file, format.writer, &why))
         ShowMessageBox(this, file + " was saved.");
