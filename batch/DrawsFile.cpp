@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cmmn/SystemError.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {
@@ -98,7 +99,7 @@ bool DrawsFile::Open(const std::string& path, std::string* error)
         const int fd = ::mkstemp(name.data());
         if (fd < 0) {
             if (error != nullptr)
-                *error = std::strerror(errno);
+                *error = cmmn::SystemErrorText(errno);
             return false;
         }
         ::fchmod(fd, NewFileMode());
@@ -107,7 +108,7 @@ bool DrawsFile::Open(const std::string& path, std::string* error)
     }
     out_.open(direct ? path : temp_, std::ios::binary | std::ios::trunc);
     if (!out_ && error != nullptr)
-        *error = std::strerror(errno != 0 ? errno : EIO);
+        *error = cmmn::SystemErrorText(errno != 0 ? errno : EIO);
     return static_cast<bool>(out_);
 }
 

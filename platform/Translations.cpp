@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cmmn/SystemError.h"
+
 namespace Kestrane {
 
 namespace {
@@ -29,6 +31,14 @@ bool IsSet(const char* value)
 
 }  // namespace
 
+std::string MessagesLocaleName()
+{
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); IsSet(value))
+            return value;
+    return "C";
+}
+
 bool WantsJapaneseMessages(const char* lcAll, const char* lcMessages, const char* lang)
 {
     for (const char* value : {lcAll, lcMessages, lang})
@@ -46,7 +56,11 @@ bool LoadProgramCatalogue()
 {
     if (!ProgramCatalogue().isEmpty())
         return true;
-    return WantsJapaneseMessages() && ProgramCatalogue().load(QString::fromLatin1(kCatalogue));
+    if (!WantsJapaneseMessages() || !ProgramCatalogue().load(QString::fromLatin1(kCatalogue)))
+        return false;
+    // The system's reasons inside our messages in the same language.
+    cmmn::SetSystemErrorLocale(MessagesLocaleName());
+    return true;
 }
 
 void InstallTranslations()

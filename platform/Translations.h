@@ -23,6 +23,10 @@ bool WantsJapaneseMessages(const char* lcAll, const char* lcMessages, const char
 // The same for the environment of the process.
 bool WantsJapaneseMessages();
 
+// The name of the messages locale: the first that is set of LC_ALL,
+// LC_MESSAGES and LANG; "C" when none is.
+std::string MessagesLocaleName();
+
 // Loads the program's catalogue where Japanese messages are wanted; true
 // when it is in force. Needs no application object.
 bool LoadProgramCatalogue();

@@ -40,6 +40,23 @@ const LanguageCase kCases[] = {
     {"EnglishWithoutLocale", "", "--help", "usage: kestrane-batch [--format F]"},
 };
 
+// Everything the installed tool writes, standard output before standard
+// error, for a command line of env(1) after the locale variables are unset.
+std::string ToolOutput(const std::string& environment, const std::string& arguments)
+{
+    const std::string command = "env -u LC_ALL -u LC_MESSAGES -u LANG -u LC_CTYPE " + environment + " '" +
+                                KESTRANE_BATCH_EXE + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return "(popen failed)";
+    std::string output;
+    char buffer[4096];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, got);
+    ::pclose(pipe);
+    return output;
+}
+
 class BatchLanguage : public ::testing::TestWithParam<LanguageCase> {
 protected:
     TempDir dir;
@@ -58,20 +75,30 @@ TEST_P(BatchLanguage, SpeaksTheMessagesLocale)
         arguments.replace(at, 4, std::string("'") + KESTRANE_EXAMPLE + "'");
     if (const auto at = arguments.find("NOWHERE"); at != std::string::npos)
         arguments.replace(at, 7, "'" + dir.File("missing/report.txt") + "'");
-    const std::string command = std::string("env -u LC_ALL -u LC_MESSAGES -u LANG ") + c.environment + " '" +
-                                KESTRANE_BATCH_EXE + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, got);
-    ::pclose(pipe);
+    const std::string output = ToolOutput(c.environment, arguments);
     EXPECT_EQ(output.substr(0, c.expectedStart.size()), c.expectedStart) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, BatchLanguage, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<LanguageCase>& row) { return row.param.name; });
+
+// The system's reason inside a message in the messages locale too, where
+// the C library has that locale (the tests compile it into the build).
+TEST(BatchSystemErrors, InTheMessagesLocale)
+{
+    TempDir dir;
+    const std::string arguments =
+        std::string("'") + KESTRANE_EXAMPLE + "' '" + dir.File("missing/report.txt") + "'";
+    const std::string locales = std::string("LOCPATH='") + KESTRANE_TEST_LOCALES + "' ";
+    EXPECT_NE(ToolOutput(locales + "LANG=ja_JP.UTF-8", arguments)
+                  .find("を作成できません: そのようなファイルやディレクトリはありません"),
+              std::string::npos);
+    EXPECT_NE(ToolOutput(locales + "LC_MESSAGES=ja_JP.EUC-JP LC_CTYPE=C", arguments)
+                  .find("を作成できません: そのようなファイルやディレクトリはありません"),
+              std::string::npos);
+    EXPECT_NE(ToolOutput(locales + "LANG=C", arguments).find(": No such file or directory"),
+              std::string::npos);
+}
 
 }  // namespace
 }  // namespace Kestrane
