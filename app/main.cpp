@@ -5,6 +5,7 @@
 #include "app/DisplayCheck.h"
 #include "app/MyForm.h"
 #include "toolkit/Toolkit.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/Translations.h"
 #include "platform/UserLocale.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     // locale; no number of ours is ever formatted through the C locale.
     Kestrane::InstallSystemNumberLocale();
     Kestrane::AllowStartWithoutDisplay(argc, argv);
+    Kestrane::EnsureRuntimeFolder();
     QApplication app(argc, argv);
     Kestrane::InstallTranslations();
     if (const QString noDisplay = Kestrane::NoDisplayMessage(); !noDisplay.isEmpty()) {

@@ -5,6 +5,7 @@
 
 #include "batch/BatchTool.h"
 #include "batch/PlotModule.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/Translations.h"
 #include "platform/UserLocale.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     // opened leaves --plots unavailable, which is bad usage.
     Kestrane::PlotWriter plots;
     if (Kestrane::AsksForPlots(args)) {
+        // The module makes a Qt application, which wants a runtime folder.
+        Kestrane::EnsureRuntimeFolder();
         std::string problem;
         plots = Kestrane::LoadPlotModule(&problem);
         if (!plots)

@@ -210,7 +210,10 @@ bool FileDialog::ShowDialog(QWidget* owner)
 
 void ShowMessageBox(QWidget* owner, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, owner);
+    // Titled explicitly: a box without a title is shown with the
+    // executable's name, and an application display name would be added to
+    // the title of every other window too.
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kProgramTitle), text, QMessageBox::Ok, owner);
     box.exec();
 }
 

@@ -1,6 +1,7 @@
 // The batch tool's own messages and --help under a Japanese messages locale,
 // and English where the messages locale is not Japanese, through the
-// installed program as a user runs it.
+// installed program as a user runs it; and nothing of Qt's own on its
+// standard error.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -98,6 +99,19 @@ TEST(BatchSystemErrors, InTheMessagesLocale)
               std::string::npos);
     EXPECT_NE(ToolOutput(locales + "LANG=C", arguments).find(": No such file or directory"),
               std::string::npos);
+}
+
+// Run as root under cron or ssh, without a runtime folder and without a
+// display, --plots says what it saved and nothing of Qt's own.
+TEST(BatchPlots, PrintNothingOfQtsOwnWithoutARuntimeFolder)
+{
+    TempDir dir;
+    const std::string report = dir.File("r.txt");
+    const std::string output =
+        ToolOutput("-u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" +
+                       dir.Path().string() + "'",
+                   "--plots '" + dir.File("plots") + "' '" + KESTRANE_EXAMPLE + "' '" + report + "'");
+    EXPECT_EQ(output, report + " was saved.\n");
 }
 
 }  // namespace
