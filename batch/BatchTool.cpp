@@ -112,7 +112,7 @@ bool WriteDefaultDensity(LineSink& fout, Param p)
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const PlotWriter& plots, int maxStages)
+             const PlotWriter& plots, int maxStages, std::ostream* csvOut)
 {
     auto parsed = ParseBatchArgs(args);
     if (parsed && !parsed.value().plots.empty() && !plots)
@@ -266,7 +266,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (summaryToStdout && isatty(STDOUT_FILENO))
             WriteSummaryTable(out, summary);
         else
-            WriteSummaryCsv(summaryToStdout ? out : summaryFile.Stream(), summary);
+            WriteSummaryCsv(summaryToStdout ? (csvOut != nullptr ? *csvOut : out) : summaryFile.Stream(),
+                            summary);
         if (!summaryToStdout) {
             if (!summaryFile.Commit()) {
                 err << Say(KESTRANE_TRANSLATE_NOOP(

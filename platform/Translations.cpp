@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "cmmn/SystemError.h"
+#include "platform/TerminalCharset.h"
 
 namespace Kestrane {
 
@@ -27,6 +28,12 @@ QTranslator& ProgramCatalogue()
 bool IsSet(const char* value)
 {
     return value != nullptr && value[0] != '\0';
+}
+
+std::string& ShownCharset()
+{
+    static std::string charset;
+    return charset;
 }
 
 }  // namespace
@@ -75,11 +82,21 @@ void InstallTranslations()
         QCoreApplication::installTranslator(&qtOwn);
 }
 
+void UseTerminalCharset(const std::string& charset)
+{
+    ShownCharset() = charset;
+}
+
 std::string Translated(const char* context, const char* english)
 {
     const QString text =
         ProgramCatalogue().isEmpty() ? QString() : ProgramCatalogue().translate(context, english);
-    return text.isEmpty() ? std::string(english) : text.toStdString();
+    if (text.isEmpty())
+        return english;
+    std::string translated = text.toStdString();
+    if (!ShownCharset().empty() && !Representable(translated, ShownCharset()))
+        return english;
+    return translated;
 }
 
 std::string TranslatedForm(const char* context, const char* form, const std::vector<std::string>& values)

@@ -36,6 +36,11 @@ bool LoadProgramCatalogue();
 // where Japanese messages are wanted.
 void InstallTranslations();
 
+// Messages are shown in `charset` from now on (a terminal's, see
+// TerminalCharset); a translation with a character that set lacks gives way
+// to the English. Empty: every translation is shown.
+void UseTerminalCharset(const std::string& charset);
+
 // `english` (UTF-8) through the catalogue in force, or itself.
 std::string Translated(const char* context, const char* english);
 

@@ -4,6 +4,7 @@
 // standard error.
 #include <gtest/gtest.h>
 
+#include <iconv.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -99,6 +100,44 @@ TEST(BatchSystemErrors, InTheMessagesLocale)
               std::string::npos);
     EXPECT_NE(ToolOutput(locales + "LANG=C", arguments).find(": No such file or directory"),
               std::string::npos);
+}
+
+// `utf8` in EUC-JP, as the C library's converter gives it.
+std::string EucJp(const std::string& utf8)
+{
+    const iconv_t cd = ::iconv_open("EUC-JP", "UTF-8");
+    std::string in = utf8, out(2 * utf8.size(), '\0');
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t left = in.size(), room = out.size();
+    ::iconv(cd, &from, &left, &to, &room);
+    ::iconv_close(cd);
+    out.resize(out.size() - room);
+    return out;
+}
+
+// Under a Japanese locale whose character set is EUC-JP the messages come
+// in EUC-JP, a file name given in EUC-JP keeps its bytes, and the CSV on
+// standard output stays UTF-8, as every CSV the tool writes.
+TEST(BatchCharset, MessagesInTheLocalesCharacterSet)
+{
+    TempDir dir;
+    const std::string euc = std::string("LOCPATH='") + KESTRANE_TEST_LOCALES + "' LC_ALL=ja_JP.EUC-JP";
+    EXPECT_EQ(
+        ToolOutput(euc, "--bogus a b").rfind(EucJp("kestrane-batch: 不明なオプション --bogus\n使い方: "), 0),
+        0u);
+
+    const std::string eucName = dir.File(EucJp("データ.csv"));
+    dir.Write(EucJp("データ.csv"), "name,x\na,1\nb,2\nc,3\n");
+    EXPECT_EQ(ToolOutput(euc, "'" + eucName + "' '" + dir.File("r.txt") + "'")
+                  .rfind(EucJp("データファイル \"") + eucName + "\"", 0),
+              0u);
+
+    const std::string utf8Name = dir.Write("身長.csv", "x,y\n1,2\n2,3.5\n3,3\n4,6\n5,5.5\n");
+    const std::string csv = ToolOutput(euc, "--summary - '" + utf8Name + "' '" + dir.File("s.txt") + "'");
+    EXPECT_NE(csv.find(",MRG32k3a,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("," + utf8Name + ",0,[]\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(dir.File("s.txt") + " was saved."), std::string::npos) << csv;
 }
 
 // Run as root under cron or ssh, without a runtime folder and without a
