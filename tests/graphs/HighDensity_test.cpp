@@ -153,18 +153,27 @@ void HighDensityTest::saveWithoutSpreadKeepsTheLogicalSize()
     QVERIFY(DarkPixels(saved, graph.ph / 2 - graph.ph / 20, graph.ph / 2 + graph.ph / 20) > 0);
 }
 
+// A step that checks the file dialog against its screen and cancels it.
+ModalDriver::Action ChecksItFits(ModalDriver& driver)
+{
+    return [&driver](QWidget* w) {
+        const QString outside = OutsideTheScreen(w);
+        driver.Check(outside.isEmpty(), outside);
+        static_cast<QDialog*>(w)->reject();
+    };
+}
+
+bool IsFileDialog(QWidget* w)
+{
+    return qobject_cast<QFileDialog*>(w) != nullptr;
+}
+
 void HighDensityTest::fileDialogsFitTheScreen()
 {
     GraphMu1 graph;
     graph.show();
     ModalDriver driver;
-    const auto fits = [&driver](QWidget* w) {
-        const QString outside = OutsideTheScreen(w);
-        driver.Check(outside.isEmpty(), outside);
-        static_cast<QDialog*>(w)->reject();
-    };
-    driver.Modal(
-        "save dialog", [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; }, fits);
+    driver.Modal("save dialog", IsFileDialog, ChecksItFits(driver));
     QTest::mouseClick(Button(graph, "buttonSave"), Qt::LeftButton);
     VERIFY_MODAL_DRIVER(driver);
 
@@ -173,13 +182,7 @@ void HighDensityTest::fileDialogsFitTheScreen()
     open.Title = "open";
     open.Filter = "Text File (*.txt)|*.txt";
     ModalDriver openDriver;
-    openDriver.Modal(
-        "open dialog", [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
-        [&openDriver](QWidget* w) {
-            const QString outside = OutsideTheScreen(w);
-            openDriver.Check(outside.isEmpty(), outside);
-            static_cast<QDialog*>(w)->reject();
-        });
+    openDriver.Modal("open dialog", IsFileDialog, ChecksItFits(openDriver));
     QVERIFY(!open.ShowDialog(nullptr));
     VERIFY_MODAL_DRIVER(openDriver);
 }
