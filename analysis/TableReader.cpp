@@ -409,11 +409,15 @@ cmmn::Expected<TablePairs, DataError> TableDataFile(const Table& table, const st
     const cmmn::NumberLocale& loc = table.decimalComma ? kComma : kFullStop;
     int n = 0;
     int dropped = 0;
+    std::vector<int> droppedLines;
     for (const TableRecord& record : table.records) {
-        if (IsMissing(table.Field(record, columns[0])) || IsMissing(table.Field(record, columns[1])))
+        if (IsMissing(table.Field(record, columns[0])) || IsMissing(table.Field(record, columns[1]))) {
             ++dropped;
-        else
+            if (droppedLines.size() < kDroppedLinesKept)
+                droppedLines.push_back(record.line);
+        } else {
             ++n;
+        }
     }
     if (n < kMinimumPairs) {
         const std::string x = ColumnLabel(table, columns[0]), y = ColumnLabel(table, columns[1]);
@@ -424,7 +428,7 @@ cmmn::Expected<TablePairs, DataError> TableDataFile(const Table& table, const st
                              {table.path, std::to_string(n), x, y, least});
     }
 
-    TablePairs pairs{DataFile{table.path, DataSet(n), {}}, dropped};
+    TablePairs pairs{DataFile{table.path, DataSet(n), {}}, dropped, std::move(droppedLines)};
     int i = 0;
     for (const TableRecord& record : table.records) {
         const std::string_view fx = table.Field(record, columns[0]);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -71,9 +72,14 @@ std::string ColumnLabel(const Table& table, int column);
 // columns when `wanted` is empty.
 cmmn::Expected<std::array<int, 2>, DataError> ChooseColumns(const Table& table, std::string_view wanted);
 
+// How many of the lines where rows were left out TablePairs keeps.
+inline constexpr std::size_t kDroppedLinesKept = 5;
+
 struct TablePairs {
     DataFile file;
     int dropped = 0;  // rows left out because x or y was missing
+    // The lines on which the first kDroppedLinesKept of them begin, ascending.
+    std::vector<int> droppedLines;
 };
 
 // The pairs of the two columns in file order. A row whose x or y is missing

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "platform/Translations.h"
+
 namespace Kestrane {
 
 namespace {
@@ -73,15 +75,16 @@ QString NoDisplayMessage()
     const QString display = qEnvironmentVariable("DISPLAY");
     const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (display.isEmpty() && wayland.isEmpty()) {
-        return QCoreApplication::translate("Kestrane::DisplayCheck",
-                                           "kestrane: no display is set (DISPLAY and WAYLAND_DISPLAY are "
-                                           "empty), so no window can open. Without a display, use "
-                                           "kestrane-batch DATA REPORT.");
+        return QString::fromStdString(Translated(
+            "Kestrane::DisplayCheck", "kestrane: no display is set (DISPLAY and WAYLAND_DISPLAY are "
+                                      "empty), so no window can open. Without a display, use "
+                                      "kestrane-batch DATA REPORT."));
     }
-    return QCoreApplication::translate("Kestrane::DisplayCheck",
-                                       "kestrane: the display \"%1\" cannot be opened: no display server "
-                                       "answers there, or it refuses this program. Start the program on "
-                                       "a desktop, or use kestrane-batch DATA REPORT without a display.")
+    return QString::fromStdString(
+               Translated("Kestrane::DisplayCheck",
+                          "kestrane: the display \"%1\" cannot be opened: no display server "
+                          "answers there, or it refuses this program. Start the program on "
+                          "a desktop, or use kestrane-batch DATA REPORT without a display."))
         .arg(display.isEmpty() ? wayland : display);
 }
 

@@ -17,7 +17,9 @@ inline constexpr int kNoDisplayExit = 2;
 void AllowStartWithoutDisplay(int argc, char** argv);
 
 // After QApplication: the message for the user when the application fell
-// back to offscreen without being asked to, an empty string otherwise.
+// back to offscreen without being asked to, an empty string otherwise; in
+// English where the terminal's character set (UseTerminalCharset) lacks
+// the translation's characters.
 QString NoDisplayMessage();
 
 }  // namespace Kestrane

@@ -244,7 +244,7 @@ std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
         return refuse(pairs.error());
     TablePairs& used = pairs.value();
     if (used.dropped > 0)
-        ShowMessageBox(this, QString::fromStdString(DataErrorText(DroppedRowsNotice(used))));
+        ShowMessageBox(this, QString::fromStdString(DroppedRowsText(used)));
     return std::move(used.file);
 }
 

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/DisplayCheck.h"
 #include "app/MyForm.h"
 #include "toolkit/Toolkit.h"
+#include "platform/RuntimeFolder.h"
+#include "platform/TerminalCharset.h"
 #include "platform/Translations.h"
 #include "platform/UserLocale.h"
 
@@ -24,10 +27,18 @@ int main(int argc, char* argv[])
     // locale; no number of ours is ever formatted through the C locale.
     Kestrane::InstallSystemNumberLocale();
     Kestrane::AllowStartWithoutDisplay(argc, argv);
+    Kestrane::EnsureRuntimeFolder();
     QApplication app(argc, argv);
     Kestrane::InstallTranslations();
-    if (const QString noDisplay = Kestrane::NoDisplayMessage(); !noDisplay.isEmpty()) {
-        std::fprintf(stderr, "%s\n", noDisplay.toLocal8Bit().constData());
+    // That message goes to a terminal, in its character set; the windows'
+    // texts stay as the catalogue has them.
+    const std::string charset = Kestrane::TerminalCharset();
+    Kestrane::UseTerminalCharset(charset);
+    const QString noDisplay = Kestrane::NoDisplayMessage();
+    Kestrane::UseTerminalCharset({});
+    if (!noDisplay.isEmpty()) {
+        const std::string text = noDisplay.toStdString();
+        std::fprintf(stderr, "%s\n", (charset.empty() ? text : Kestrane::FromUtf8(text, charset)).c_str());
         return Kestrane::kNoDisplayExit;
     }
     Kestrane::InstallToolkit();

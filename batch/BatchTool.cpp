@@ -72,9 +72,10 @@ void WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
     }
 }
 
-// DATA by the reader its name or --format asks for; the count of table rows
-// left out for a missing value goes to err.
-cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::string& dataPath, std::ostream& err)
+// DATA by the reader its name or --format asks for; the count and the lines
+// of table rows left out for a missing value go to err and into `settings`.
+cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::string& dataPath,
+                                             std::ostream& err, RunSettings& settings)
 {
     if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker)
         return ReadDataFile(dataPath);
@@ -83,7 +84,9 @@ cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::s
         return read.error();
     TablePairs& pairs = read.value();
     if (pairs.dropped > 0)
-        err << DataErrorText(DroppedRowsNotice(pairs)) << "\n";
+        err << DroppedRowsText(pairs) << "\n";
+    settings.rowsLeftOut = pairs.dropped;
+    settings.leftOutLines = pairs.droppedLines;
     return std::move(pairs.file);
 }
 
@@ -124,7 +127,7 @@ bool WriteDefaultDensity(LineSink& fout, Param p)
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const PlotWriter& plots, int maxStages)
+             const PlotWriter& plots, int maxStages, std::ostream* csvOut)
 {
     auto parsed = ParseBatchArgs(args);
     if (parsed && !parsed.value().plots.empty() && !plots)
@@ -183,7 +186,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
 
-    const auto read = ReadData(*options, dataPath, err);
+    RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, dataPath, 0, {}};
+    const auto read = ReadData(*options, dataPath, err, settings);
     if (!read) {
         err << DataErrorText(read.error()) << "\n";
         return kBatchRefused;
@@ -239,7 +243,6 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const bool keepChains = !options->summary.empty() || !options->plots.empty();
     MainChains chains;
     std::future<ChainSummaries> summaries;  // declared after chains, so that it ends first
-    RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0};
     WriteDataSections(fout, file);
     hooks.observer = [&](const SamplerRun& run) {
         if (!run.main)
@@ -286,12 +289,14 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     if (!options->summary.empty()) {
         const RunSummary summary = MakeRunSummary(summaries.get(), result, settings);
+        // The CSV is written as it is; only the terminal's table is text.
+        std::ostream& csv = csvOut != nullptr ? *csvOut : out;
         if (summaryToStdout && isatty(STDOUT_FILENO))
             WriteSummaryTable(out, summary);
         else
-            WriteSummaryCsv(summaryToStdout ? out : summaryFile.Stream(), summary);
+            WriteSummaryCsv(summaryToStdout ? csv : summaryFile.Stream(), summary);
         if (summaryToStdout) {
-            if (const int failure = FlushFailure(out)) {
+            if (const int failure = FlushFailure(isatty(STDOUT_FILENO) ? out : csv)) {
                 err << StandardOutputFailure(failure) << "\n";
                 return kBatchWriteFailed;
             }

@@ -38,8 +38,10 @@ using PlotWriter = std::function<bool(const PlotRequest&, const MainChains&, std
 
 // args without the program name; messages go to err, --help to out. plots
 // draws what --plots asks for; without one, --plots is refused as bad usage.
-// maxStages bounds the tuning stages (only tests lower it).
+// maxStages bounds the tuning stages (only tests lower it). csvOut, where
+// given, takes the CSV summary of --summary - in place of out: the same
+// standard output, without the conversion that out's messages may get.
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const PlotWriter& plots = {}, int maxStages = kMaxStages);
+             const PlotWriter& plots = {}, int maxStages = kMaxStages, std::ostream* csvOut = nullptr);
 
 }  // namespace Kestrane

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cmmn/SystemError.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {
@@ -34,7 +35,7 @@ PlotWriter LoadPlotModule(std::string* problem)
     // Without the program's own folder there is no safe place to look: a
     // bare name would send dlopen through the library search path.
     if (ec)
-        return refuse(ec.message().c_str());
+        return refuse(cmmn::SystemErrorText(ec.value()).c_str());
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr)
         return refuse(::dlerror());

@@ -17,6 +17,7 @@
 #include "analysis/Density.h"
 #include "batch/ReplacingFile.h"
 #include "cmmn/Param.h"
+#include "cmmn/SystemError.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
 #include "platform/Translations.h"
@@ -61,7 +62,7 @@ bool WriteImage(const QImage& image, const QString& path, const char* format, st
 {
     // A picture too large for the memory left has no pixels.
     if (image.isNull())
-        return Failed(path, QString::fromUtf8(std::strerror(ENOMEM)), problem);
+        return Failed(path, QString::fromStdString(cmmn::SystemErrorText(ENOMEM)), problem);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -88,7 +89,7 @@ bool WriteSvg(QSize size, const QString& title, const QString& path, const Paint
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!WriteSvgPicture(&buffer, size, title, paint))
-        return Failed(path, QString::fromUtf8(std::strerror(ENOMEM)), problem);
+        return Failed(path, QString::fromStdString(cmmn::SystemErrorText(ENOMEM)), problem);
     return PutInPlace(path, bytes, problem);
 }
 

@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "cmmn/Param.h"
+#include "cmmn/SystemError.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {
@@ -325,7 +326,7 @@ bool ReplacingFile::Open(const std::string& path, std::string* error)
     stream_.clear();
     const auto fail = [&](int reason) {
         if (error != nullptr)
-            *error = std::strerror(reason);
+            *error = cmmn::SystemErrorText(reason);
         Discard();
         return false;
     };
@@ -403,7 +404,7 @@ bool ReplacingFile::Commit(std::string* error)
     if (failure == 0)
         return true;
     if (error != nullptr)
-        *error = std::strerror(failure);
+        *error = cmmn::SystemErrorText(failure);
     Discard();
     return false;
 }
@@ -427,7 +428,7 @@ std::string StandardOutputFailure(int error)
 {
     return TranslatedForm("kestrane-batch",
                           KESTRANE_TRANSLATE_NOOP("kestrane-batch", "Standard output cannot be written: %1."),
-                          {std::strerror(error)});
+                          {cmmn::SystemErrorText(error)});
 }
 
 int FlushFailure(std::ostream& stream)

@@ -9,10 +9,13 @@
 #include <span>
 #include <sstream>
 
+#include "platform/Translations.h"
+
 namespace Kestrane {
 
 namespace {
 
+constexpr char kContext[] = "Kestrane::RunSummary";
 constexpr char kGenerator[] = "MRG32k3a";
 // Where the posterior lies is shown to the hundredth of its standard
 // deviation, the errors and widths to a few significant digits.
@@ -87,6 +90,63 @@ std::string StreamRange(const std::vector<int>& streams)
     return std::to_string(streams.front()) + "-" + std::to_string(streams.back());
 }
 
+// A stream number for the CSV, "NaN" where no tuning stage ran, so that the
+// column stays numeric.
+std::string StreamNumber(const std::vector<int>& streams, bool last)
+{
+    if (streams.empty())
+        return "NaN";
+    return std::to_string(last ? streams.back() : streams.front());
+}
+
+// "[12;15;30]", "[]" for none: text in every run, never a number.
+std::string LineList(const std::vector<int>& lines)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i == 0 ? "" : ";") + std::to_string(lines[i]);
+    return text + "]";
+}
+
+// A CSV field, in double quotes with its quotes doubled where it holds a
+// comma, a quote or a line end.
+std::string CsvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+std::string Say(const char* english, const std::vector<std::string>& values = {})
+{
+    return TranslatedForm(kContext, english, values);
+}
+
+// Columns a terminal gives UTF-8 text: two for each East Asian wide or full
+// width character (the ranges of the Japanese scripts and the full-width
+// forms), one for every other character.
+std::size_t DisplayWidth(const std::string& utf8)
+{
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                          (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+        width += wide ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
+
 bool Passes(const ChainSummary& s)
 {
     return s.rhat < kRhatLimit && s.essBulk > kEssLimit && s.essTail > kEssLimit;
@@ -99,14 +159,14 @@ void WriteBlock(std::ostream& out, const Cells& header, const std::vector<Cells>
 {
     std::vector<std::size_t> widths(header.size());
     for (std::size_t c = 0; c < header.size(); ++c) {
-        widths[c] = header[c].size();
+        widths[c] = DisplayWidth(header[c]);
         for (const Cells& row : rows)
-            widths[c] = std::max(widths[c], row[c].size());
+            widths[c] = std::max(widths[c], DisplayWidth(row[c]));
     }
     const auto line = [&](const Cells& cells) {
         std::string text;
         for (std::size_t c = 0; c < cells.size(); ++c) {
-            const std::string pad(widths[c] - cells[c].size(), ' ');
+            const std::string pad(widths[c] - DisplayWidth(cells[c]), ' ');
             // Names to the left, figures to the right.
             text += c == 0 ? cells[c] + pad : "  " + pad + cells[c];
         }
@@ -147,7 +207,8 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
 {
     out << "parameter,mean,sd,q2.5,q25,q50,q75,q97.5,hpd95_lower,hpd95_upper,ess_bulk,ess_tail,rhat,"
            "mcse_mean,mcse_median,mcse_q2.5,mcse_q97.5,acceptance,proposal_width,"
-           "version,tuning_stages,stage_iterations,main_iterations,generator,tuning_streams,main_stream\n";
+           "version,tuning_stages,stage_iterations,main_iterations,generator,tuning_stream_first,"
+           "tuning_stream_last,main_stream,data_file,rows_left_out,left_out_lines\n";
     const RunSettings& r = summary.settings;
     for (const ParamSummary& p : summary.params) {
         const ChainSummary& s = p.chain;
@@ -158,7 +219,9 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
             line += ',' + RoundTrip(v);
         line += ',' + r.version + ',' + std::to_string(r.stages) + ',' + std::to_string(r.stageIterations) +
                 ',' + std::to_string(r.mainIterations) + ',' + kGenerator + ',' +
-                StreamRange(r.tuningStreams) + ',' + std::to_string(r.mainStream);
+                StreamNumber(r.tuningStreams, false) + ',' + StreamNumber(r.tuningStreams, true) + ',' +
+                std::to_string(r.mainStream) + ',' + CsvField(r.dataFile) + ',' +
+                std::to_string(r.rowsLeftOut) + ',' + LineList(r.leftOutLines);
         out << line << '\n';
     }
 }
@@ -166,10 +229,31 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
 void WriteSummaryTable(std::ostream& out, const RunSummary& summary)
 {
     const RunSettings& r = summary.settings;
-    out << "Kestrane " << r.version << ": " << r.stages << " tuning stage" << (r.stages == 1 ? "" : "s")
-        << " of " << r.stageIterations << " iterations, then a main run of " << r.mainIterations
-        << "; generator " << kGenerator << ", tuning stream" << (r.tuningStreams.size() == 1 ? " " : "s ")
-        << StreamRange(r.tuningStreams) << ", main stream " << r.mainStream << ".\n\n";
+    const std::vector<std::string> settings{r.version,
+                                            std::to_string(r.stages),
+                                            std::to_string(r.stageIterations),
+                                            std::to_string(r.mainIterations),
+                                            kGenerator,
+                                            StreamRange(r.tuningStreams),
+                                            std::to_string(r.mainStream)};
+    out << (r.stages == 1
+                ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                              "Kestrane %1: %2 tuning stage of %3 iterations, then a "
+                                              "main run of %4; generator %5, tuning stream %6, main "
+                                              "stream %7."),
+                      settings)
+                : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                              "Kestrane %1: %2 tuning stages of %3 iterations, then a "
+                                              "main run of %4; generator %5, tuning streams %6, main "
+                                              "stream %7."),
+                      settings))
+        << "\n";
+    if (r.rowsLeftOut > 0)
+        out << Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "Rows left out for a missing x or y: %1. %2"),
+                   {std::to_string(r.rowsLeftOut), LeftOutLinesText(r.rowsLeftOut, r.leftOutLines)})
+            << "\n";
+    out << "\n";
 
     std::vector<Cells> where, precision;
     for (const ParamSummary& p : summary.params) {
@@ -184,43 +268,67 @@ void WriteSummaryTable(std::ostream& out, const RunSummary& summary)
                              sig(s.mcseQ025), sig(s.mcseQ975), Fixed(p.acceptance, kRateDecimals),
                              Significant(p.width, kWidthDigits)});
     }
-    WriteBlock(out, {"", "mean", "sd", "2.5%", "25%", "50%", "75%", "97.5%", "hpd95_lo", "hpd95_hi"}, where);
+    WriteBlock(out,
+               {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean")),
+                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "sd")), "2.5%", "25%", "50%", "75%",
+                "97.5%", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_lo")),
+                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_hi"))},
+               where);
     out << '\n';
     WriteBlock(out,
-               {"", "ess_bulk", "ess_tail", "rhat", "mcse_mean", "mcse_50%", "mcse_2.5%", "mcse_97.5%",
-                "accept", "width"},
+               {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "ess_bulk")),
+                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "ess_tail")), "rhat",
+                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_mean")),
+                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_50%")),
+                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_2.5%")),
+                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_97.5%")),
+                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "accept")),
+                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "width"))},
                precision);
     out << '\n' << Verdict(summary) << '\n';
 }
 
 std::string Verdict(const RunSummary& summary)
 {
+    const std::vector<std::string> limits{Fixed(kRhatLimit, 2), Fixed(kEssLimit, 0)};
     std::vector<std::string> short_;
     for (const ParamSummary& p : summary.params) {
         const ChainSummary& s = p.chain;
         if (Passes(s))
             continue;
-        std::vector<std::string> why;
-        if (!(s.rhat < kRhatLimit))
-            why.push_back("R-hat " + Fixed(s.rhat, kRhatDecimals));
-        if (!(s.essBulk > kEssLimit))
-            why.push_back("bulk ESS " + Fixed(s.essBulk, 0));
-        if (!(s.essTail > kEssLimit))
-            why.push_back("tail ESS " + Fixed(s.essTail, 0));
         std::string reasons;
-        for (const std::string& w : why)
-            reasons += (reasons.empty() ? "" : ", ") + w;
-        short_.push_back(std::string(LongName(p.param)) + " (" + reasons + ")");
+        const auto add = [&reasons](const std::string& why) {
+            reasons +=
+                (reasons.empty() ? "" : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", ", "))) + why;
+        };
+        if (!(s.rhat < kRhatLimit))
+            add(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "R-hat %1"),
+                    {Fixed(s.rhat, kRhatDecimals)}));
+        if (!(s.essBulk > kEssLimit))
+            add(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "bulk ESS %1"), {Fixed(s.essBulk, 0)}));
+        if (!(s.essTail > kEssLimit))
+            add(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "tail ESS %1"), {Fixed(s.essTail, 0)}));
+        short_.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  %1: %2"),
+                             {std::string(LongName(p.param)), reasons}));
     }
-    const std::string limits =
-        "R-hat below " + Fixed(kRhatLimit, 2) + " and bulk and tail ESS above " + Fixed(kEssLimit, 0);
     if (short_.empty())
-        return "Verdict: " + limits + " for every parameter; the chain is long enough for these figures.";
-    std::string names;
-    for (std::size_t i = 0; i < short_.size(); ++i)
-        names += (i == 0 ? "" : i + 1 == short_.size() ? " and " : ", ") + short_[i];
-    return "Verdict: " + names + (short_.size() == 1 ? " falls" : " fall") + " short of " + limits +
-           "; do not trust " + (short_.size() == 1 ? "its" : "their") + " figures to the digits shown.";
+        return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
+                                           "parameter; the chain is long enough for these figures."),
+                   limits);
+    std::string text =
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                    "Verdict: these fall short of R-hat below %1 and bulk and tail "
+                                    "ESS above %2:"),
+            limits);
+    for (const std::string& line : short_)
+        text += "\n" + line;
+    return text + "\n" +
+           (short_.size() == 1
+                ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                              "Do not trust its figures to the digits shown."))
+                : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                              "Do not trust their figures to the digits shown.")));
 }
 
 }  // namespace Kestrane

@@ -28,6 +28,9 @@ struct RunSettings {
     int stageIterations = 0, mainIterations = 0;
     std::vector<int> tuningStreams;  // generator stream of each tuning stage
     int mainStream = 0;
+    std::string dataFile;           // its absolute path
+    int rowsLeftOut = 0;            // table rows without x or y
+    std::vector<int> leftOutLines;  // where the first of them begin, ascending
 };
 
 struct ParamSummary {
@@ -54,14 +57,21 @@ RunSummary MakeRunSummary(const ChainSummaries& chains, const RunResult& result,
 
 // Header and one row per parameter; every number in shortest round-trip
 // form with a full stop, "NaN" where a figure does not exist. The settings
-// repeat on every row so that each row stands alone.
+// repeat on every row so that each row stands alone, and every column holds
+// one type in every run, so that the summaries of many runs stack into one
+// table: the tuning streams as their first and last numbers, the lines of
+// the rows left out as a bracketed list ("[12;15;30]", "[]" for none) that
+// no reader takes for a number.
 void WriteSummaryCsv(std::ostream& out, const RunSummary& summary);
 
 // The settings, two aligned blocks (where the posterior lies, how precisely
-// the chain fixes it) and the verdict.
+// the chain fixes it) and the verdict, in the user's language; columns are
+// aligned by their width on a terminal, where a Japanese character takes two.
 void WriteSummaryTable(std::ostream& out, const RunSummary& summary);
 
-// One line: every parameter passes, or which fall short and by what.
+// Every parameter passes, in one line; or a line with the limits, one line
+// per parameter that falls short, saying by what, and a closing line. Short
+// lines, so that a terminal never wraps inside a number.
 std::string Verdict(const RunSummary& summary);
 
 }  // namespace Kestrane

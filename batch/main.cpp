@@ -3,12 +3,16 @@
 
 #include <csignal>
 #include <iostream>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "batch/BatchTool.h"
 #include "batch/PlotModule.h"
 #include "batch/ReplacingFile.h"
+#include "platform/RuntimeFolder.h"
+#include "platform/TerminalCharset.h"
 #include "platform/Translations.h"
 #include "platform/UserLocale.h"
 
@@ -23,25 +27,45 @@ int main(int argc, char** argv)
     Kestrane::InstallSystemNumberLocale();
     Kestrane::LoadProgramCatalogue();
     const std::vector<std::string> args(argv + 1, argv + argc);
-    // Only a run that draws opens the picture module; one that cannot be
-    // opened leaves --plots unavailable, which is bad usage.
-    Kestrane::PlotWriter plots;
-    if (Kestrane::AsksForPlots(args)) {
-        std::string problem;
-        plots = Kestrane::LoadPlotModule(&problem);
-        if (!plots)
-            std::cerr << "kestrane-batch: " << problem << "\n";
-    }
+
     // Standard output through a buffer that keeps the reason of a failed
     // write, so that the message can name it.
     Kestrane::DescriptorBuffer standardOutput;
     standardOutput.Attach(STDOUT_FILENO);
-    std::ostream out(&standardOutput);
-    const int status = Kestrane::RunBatch(args, out, std::cerr, plots);
+    std::ostream rawOut(&standardOutput);
+
+    // Every message goes through these two streams, in the terminal's
+    // character set where that is not UTF-8; the CSV summary on standard
+    // output is written as it is.
+    const std::string charset = Kestrane::TerminalCharset();
+    Kestrane::UseTerminalCharset(charset);
+    std::unique_ptr<Kestrane::CharsetStreamBuf> outBuf, errBuf;
+    if (!charset.empty()) {
+        outBuf = std::make_unique<Kestrane::CharsetStreamBuf>(rawOut, charset);
+        errBuf = std::make_unique<Kestrane::CharsetStreamBuf>(std::cerr, charset);
+    }
+    std::ostream out(outBuf ? static_cast<std::streambuf*>(outBuf.get()) : &standardOutput);
+    std::ostream err(errBuf ? errBuf.get() : std::cerr.rdbuf());
+
+    // Only a run that draws opens the picture module; one that cannot be
+    // opened leaves --plots unavailable, which is bad usage.
+    Kestrane::PlotWriter plots;
+    if (Kestrane::AsksForPlots(args)) {
+        // The module makes a Qt application, which wants a runtime folder.
+        Kestrane::EnsureRuntimeFolder();
+        std::string problem;
+        plots = Kestrane::LoadPlotModule(&problem);
+        if (!plots)
+            err << "kestrane-batch: " << problem << "\n";
+    }
+    const int status = Kestrane::RunBatch(args, out, err, plots, Kestrane::kMaxStages, &rawOut);
+    out.flush();
     std::string problem;
-    if (!Kestrane::FinishStandardOutput(out, &problem) && status == Kestrane::kBatchDone) {
-        std::cerr << problem << "\n";
+    if (!Kestrane::FinishStandardOutput(rawOut, &problem) && status == Kestrane::kBatchDone) {
+        err << problem << "\n";
+        err.flush();
         return Kestrane::kBatchWriteFailed;
     }
+    err.flush();
     return status;
 }

@@ -98,7 +98,9 @@ const std::array<GraphVariant, 5> kVariants = {{
 
 constexpr int kNoSpreadDecimals = 5;
 
-// BMP first, the default; the entry chosen decides format and extension.
+// BMP first, the default. A name typed with one of the three extensions (in
+// any case) is written in that format under that name; any other name takes
+// the chosen entry's format and extension.
 const char kSaveFilter[] = "Bitmap(*.bmp)|*.bmp|PNG(*.png)|*.png|SVG(*.svg)|*.svg";
 
 struct SaveFormat {
@@ -234,21 +236,56 @@ std::optional<double> DensityWindow::ReadBandwidth(double range)
     return std::nullopt;
 }
 
+QImage DensityWindow::ScreenBitmap() const
+{
+    const qreal ratio = devicePixelRatioF();
+    if (!(ratio > 1))
+        return BlankPicture(pw, ph);
+    QImage image(static_cast<int>(std::ceil(pw * ratio)), static_cast<int>(std::ceil(ph * ratio)),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    return image;
+}
+
+void DensityWindow::PaintPicture(QPainter& painter) const
+{
+    if (picture_) {
+        PaintDensityPicture(painter, *picture_);
+    } else if (noSpread_) {
+        painter.setPen(Qt::black);
+        DrawText(painter, PictureFont(TextFontPixels(MakePlotFrame(pw, ph))), *noSpread_);
+    }
+}
+
+QImage DensityWindow::SavedBitmap() const
+{
+    const QImage& shown = pictureBox1->Image();
+    if (shown.devicePixelRatio() == 1)
+        return shown;
+    // Painted again at ratio 1 with the same calls, so the file holds the
+    // bytes it holds on any screen.
+    QImage image = BlankPicture(pw, ph);
+    QPainter painter(&image);
+    PaintPicture(painter);
+    painter.end();
+    return image;
+}
+
 void DensityWindow::DrawNoSpread(double value)
 {
     picture_.reset();
-    QImage image = BlankPicture(pw, ph);
     const QFont font = PictureFont(TextFontPixels(MakePlotFrame(pw, ph)));
     const QString text = QString("All %1 draws of %2 equal %3: there is no spread to draw a density over.")
                              .arg(cmmn::n_data)
                              .arg(ToQString(std::string(ShortName(variant_.param))))
                              .arg(ToQString(cmmn::FormatFixed(value, kNoSpreadDecimals)));
     const QFontMetricsF metrics(font);
-    const TextPlacement placement = CentredText(pw, ph, text.toStdString(), metrics.horizontalAdvance(text),
-                                                static_cast<int>(metrics.height()));
+    noSpread_ = CentredText(pw, ph, text.toStdString(), metrics.horizontalAdvance(text),
+                            static_cast<int>(metrics.height()));
+    QImage image = ScreenBitmap();
     QPainter painter(&image);
-    painter.setPen(Qt::black);
-    DrawText(painter, font, placement);
+    PaintPicture(painter);
     painter.end();
     pictureBox1->SetImage(image);
 }
@@ -270,7 +307,7 @@ void DensityWindow::DrawGraph()
     x1 = frame.x1;
     y0 = frame.y0;
     y1 = frame.y1;
-    QImage image = BlankPicture(pw, ph);
+    QImage image = ScreenBitmap();
     {
         QPainter painter(&image);
         PaintFrame(painter, FrameRect(frame));
@@ -283,14 +320,15 @@ void DensityWindow::DrawGraph()
                                                         MeasureWith(PictureFont(TextFontPixels(frame))));
     // The frame's bitmap, white again, is the finished picture's ground: a
     // second bitmap of the window's size would cost its pages once more.
+    picture_ = picture;
+    noSpread_.reset();
     QImage finished = pictureBox1->TakeImage();
     finished.fill(Qt::white);
     {
         QPainter painter(&finished);
-        PaintDensityPicture(painter, picture);
+        PaintPicture(painter);
     }
     pictureBox1->SetImage(std::move(finished));
-    picture_ = picture;
 }
 
 void DensityWindow::buttonReDraw_Click()
@@ -306,11 +344,14 @@ void DensityWindow::buttonSave_Click()
         return;
     const int entry =
         std::clamp(saveFileDialog1->FilterIndex - 1, 0, static_cast<int>(kSaveFormats.size()) - 1);
-    const SaveFormat& format = kSaveFormats[static_cast<std::size_t>(entry)];
     QString file = saveFileDialog1->FileName;
-    const QString extension = QString(".") + format.extension;
-    if (!file.endsWith(extension, Qt::CaseInsensitive))
-        file += extension;
+    const auto typed = std::find_if(kSaveFormats.begin(), kSaveFormats.end(), [&file](const SaveFormat& f) {
+        return file.endsWith(QString(".") + f.extension, Qt::CaseInsensitive);
+    });
+    const SaveFormat& format =
+        typed != kSaveFormats.end() ? *typed : kSaveFormats[static_cast<std::size_t>(entry)];
+    if (typed == kSaveFormats.end())
+        file += QString(".") + format.extension;
     QString why;
     if (SavePicture(file, format.writer, &why))
         ShowMessageBox(this, file + " was saved.");
@@ -320,7 +361,7 @@ void DensityWindow::buttonSave_Click()
 
 bool DensityWindow::SavePicture(const QString& file, const char* writerFormat, QString* why) const
 {
-    const QImage& image = pictureBox1->Image();
+    const QImage image = SavedBitmap();
     if (writerFormat != nullptr) {
         QImageWriter writer(file, writerFormat);
         if (writer.write(image))

@@ -19,6 +19,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPushButton;
 
 namespace Kestrane {
@@ -85,10 +86,19 @@ private:
     // for none; false with *why set when it cannot be written.
     bool SavePicture(const QString& file, const char* writerFormat, QString* why) const;
     void DrawNoSpread(double value);
+    // A white bitmap of pw x ph at the screen's device pixel ratio, so that
+    // the picture box shows curve and texts sharp on a high-density screen.
+    QImage ScreenBitmap() const;
+    // The finished picture, curve or no-spread text, in pw x ph pixels.
+    void PaintPicture(QPainter& painter) const;
+    // The picture at its own size, pw x ph pixels, as Save writes it
+    // whatever the screen: the picture box's bitmap where that has ratio 1.
+    QImage SavedBitmap() const;
 
     const GraphVariant& variant_;
     bool loaded_ = false;
     std::optional<DensityPicture> picture_;  // the layout the picture box shows, if a curve
+    std::optional<TextPlacement> noSpread_;  // the text it shows instead, if no spread
 
     QLabel* label1 = nullptr;
     QLineEdit* textBox1 = nullptr;

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cmmn/SystemError.h"
+#include "platform/TerminalCharset.h"
+
 namespace Kestrane {
 
 namespace {
@@ -27,7 +30,21 @@ bool IsSet(const char* value)
     return value != nullptr && value[0] != '\0';
 }
 
+std::string& ShownCharset()
+{
+    static std::string charset;
+    return charset;
+}
+
 }  // namespace
+
+std::string MessagesLocaleName()
+{
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); IsSet(value))
+            return value;
+    return "C";
+}
 
 bool WantsJapaneseMessages(const char* lcAll, const char* lcMessages, const char* lang)
 {
@@ -46,7 +63,11 @@ bool LoadProgramCatalogue()
 {
     if (!ProgramCatalogue().isEmpty())
         return true;
-    return WantsJapaneseMessages() && ProgramCatalogue().load(QString::fromLatin1(kCatalogue));
+    if (!WantsJapaneseMessages() || !ProgramCatalogue().load(QString::fromLatin1(kCatalogue)))
+        return false;
+    // The system's reasons inside our messages in the same language.
+    cmmn::SetSystemErrorLocale(MessagesLocaleName());
+    return true;
 }
 
 void InstallTranslations()
@@ -61,11 +82,21 @@ void InstallTranslations()
         QCoreApplication::installTranslator(&qtOwn);
 }
 
+void UseTerminalCharset(const std::string& charset)
+{
+    ShownCharset() = charset;
+}
+
 std::string Translated(const char* context, const char* english)
 {
     const QString text =
         ProgramCatalogue().isEmpty() ? QString() : ProgramCatalogue().translate(context, english);
-    return text.isEmpty() ? std::string(english) : text.toStdString();
+    if (text.isEmpty())
+        return english;
+    std::string translated = text.toStdString();
+    if (!ShownCharset().empty() && !Representable(translated, ShownCharset()))
+        return english;
+    return translated;
 }
 
 std::string TranslatedForm(const char* context, const char* form, const std::vector<std::string>& values)
@@ -78,6 +109,33 @@ std::string DataErrorText(const DataError& error)
     if (error.code == DataErrorCode::None)
         return error.message;
     return FillForm(Translated(kDataErrorContext, DataErrorForm(error.code)), error.values);
+}
+
+std::string LeftOutLinesText(int dropped, const std::vector<int>& lines)
+{
+    std::string list;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        list +=
+            (i == 0 ? ""
+                    : Translated(kDataErrorContext, KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", ", "))) +
+            std::to_string(lines[i]);
+    if (static_cast<std::size_t>(dropped) > lines.size())
+        return TranslatedForm(kDataErrorContext,
+                              KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "First lines left out: %1."),
+                              {list});
+    if (lines.size() == 1)
+        return TranslatedForm(kDataErrorContext,
+                              KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "Line left out: %1."), {list});
+    return TranslatedForm(kDataErrorContext,
+                          KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "Lines left out: %1."), {list});
+}
+
+std::string DroppedRowsText(const TablePairs& pairs)
+{
+    // Two sentences; Japanese puts no space between them.
+    return TranslatedForm(
+        kDataErrorContext, KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "%1 %2"),
+        {DataErrorText(DroppedRowsNotice(pairs)), LeftOutLinesText(pairs.dropped, pairs.droppedLines)});
 }
 
 std::string StageLimitMessage(int stages)

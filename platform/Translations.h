@@ -12,6 +12,7 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/DataError.h"
+#include "analysis/TableReader.h"
 #include "report/TextFile.h"
 
 namespace Kestrane {
@@ -22,6 +23,10 @@ bool WantsJapaneseMessages(const char* lcAll, const char* lcMessages, const char
 // The same for the environment of the process.
 bool WantsJapaneseMessages();
 
+// The name of the messages locale: the first that is set of LC_ALL,
+// LC_MESSAGES and LANG; "C" when none is.
+std::string MessagesLocaleName();
+
 // Loads the program's catalogue where Japanese messages are wanted; true
 // when it is in force. Needs no application object.
 bool LoadProgramCatalogue();
@@ -30,6 +35,11 @@ bool LoadProgramCatalogue();
 // own translations (qtbase_ja.qm), both installed into the application,
 // where Japanese messages are wanted.
 void InstallTranslations();
+
+// Messages are shown in `charset` from now on (a terminal's, see
+// TerminalCharset); a translation with a character that set lacks gives way
+// to the English. Empty: every translation is shown.
+void UseTerminalCharset(const std::string& charset);
 
 // `english` (UTF-8) through the catalogue in force, or itself.
 std::string Translated(const char* context, const char* english);
@@ -42,6 +52,14 @@ std::string TranslatedForm(const char* context, const char* form,
 // through the catalogue, filled with its values; the English message where
 // the code has no form.
 std::string DataErrorText(const DataError& error);
+
+// Where the rows left out of a table begin, in the user's language:
+// "Lines left out: 12, 15, 30.", or "First lines left out: ..." where
+// `dropped` exceeds the lines kept.
+std::string LeftOutLinesText(int dropped, const std::vector<int>& lines);
+
+// The notice on rows left out of a table, with the lines where they begin.
+std::string DroppedRowsText(const TablePairs& pairs);
 
 // The message of a run that ended at the stage limit, in the user's
 // language.

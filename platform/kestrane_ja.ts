@@ -264,16 +264,41 @@
         <source>The data file &quot;%1&quot;, line 1: the file begins with a byte-order mark of %2, so its first line does not begin with &quot;/&quot; and is not taken as the start marker. Save the file as Shift-JIS (code page 932) text without a byte-order mark.</source>
         <translation>データファイル &quot;%1&quot; の 1 行目: ファイルが %2 のバイト順マークで始まっているため、最初の行は &quot;/&quot; で始まらず、開始マーカーとみなされません。ファイルをバイト順マークなしの Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
+    <message>
+        <location filename="Translations.cpp" line="120"/>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <location filename="Translations.cpp" line="124"/>
+        <source>First lines left out: %1.</source>
+        <translation>除いた最初の行: %1。</translation>
+    </message>
+    <message>
+        <location filename="Translations.cpp" line="128"/>
+        <source>Line left out: %1.</source>
+        <translation>除いた行: %1。</translation>
+    </message>
+    <message>
+        <location filename="Translations.cpp" line="130"/>
+        <source>Lines left out: %1.</source>
+        <translation>除いた行: %1。</translation>
+    </message>
+    <message>
+        <location filename="Translations.cpp" line="137"/>
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
+    </message>
 </context>
 <context>
     <name>Kestrane::DensityWindow</name>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="231"/>
+        <location filename="../graphs/DensityWindow.cpp" line="233"/>
         <source>kw = &quot;%1&quot; is not a bandwidth. Enter a number greater than zero, such as %2, and press ReDraw.</source>
         <translation>kw = &quot;%1&quot; は平滑化の幅ではありません。%2 のように 0 より大きい数を入力して ReDraw を押してください。</translation>
     </message>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="318"/>
+        <location filename="../graphs/DensityWindow.cpp" line="359"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
@@ -281,12 +306,12 @@
 <context>
     <name>Kestrane::DisplayCheck</name>
     <message>
-        <location filename="../app/DisplayCheck.cpp" line="76"/>
+        <location filename="../app/DisplayCheck.cpp" line="78"/>
         <source>kestrane: no display is set (DISPLAY and WAYLAND_DISPLAY are empty), so no window can open. Without a display, use kestrane-batch DATA REPORT.</source>
         <translation>kestrane: ディスプレイが設定されていません（DISPLAY も WAYLAND_DISPLAY も空です）。ウィンドウを開けません。ディスプレイのない環境では kestrane-batch DATA REPORT を使ってください。</translation>
     </message>
     <message>
-        <location filename="../app/DisplayCheck.cpp" line="81"/>
+        <location filename="../app/DisplayCheck.cpp" line="84"/>
         <source>kestrane: the display &quot;%1&quot; cannot be opened: no display server answers there, or it refuses this program. Start the program on a desktop, or use kestrane-batch DATA REPORT without a display.</source>
         <translation>kestrane: ディスプレイ &quot;%1&quot; を開けません。そこで応答するディスプレイサーバーがないか、このプログラムを拒否しています。デスクトップ上でプログラムを起動するか、ディスプレイなしで kestrane-batch DATA REPORT を使ってください。</translation>
     </message>
@@ -302,19 +327,142 @@
 <context>
     <name>Kestrane::ReportWriter</name>
     <message>
-        <location filename="../report/TextFile.cpp" line="262"/>
+        <location filename="../report/TextFile.cpp" line="263"/>
         <source>cannot create the report file %1: %2</source>
         <translation>結果ファイル %1 を作成できません: %2</translation>
     </message>
     <message>
-        <location filename="../report/TextFile.cpp" line="264"/>
+        <location filename="../report/TextFile.cpp" line="265"/>
         <source>cannot create the report file %1: another run is writing this report now. Wait until it has finished, or choose another name for the report.</source>
         <translation>結果ファイル %1 を作成できません: 別の実行がいまこの結果ファイルに書き込んでいます。それが終わるまで待つか、結果ファイルに別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../report/TextFile.cpp" line="269"/>
+        <location filename="../report/TextFile.cpp" line="270"/>
         <source>cannot write the report file %1: %2</source>
         <translation>結果ファイル %1 に書き込めません: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Kestrane::RunSummary</name>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="240"/>
+        <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
+        <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="245"/>
+        <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
+        <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="252"/>
+        <source>Rows left out for a missing x or y: %1. %2</source>
+        <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="272"/>
+        <source>mean</source>
+        <translation>平均</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="273"/>
+        <source>sd</source>
+        <translation>標準偏差</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="274"/>
+        <source>hpd95_lo</source>
+        <translation>HPD95下限</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="275"/>
+        <source>hpd95_hi</source>
+        <translation>HPD95上限</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="279"/>
+        <source>ess_bulk</source>
+        <translation>バルクESS</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="280"/>
+        <source>ess_tail</source>
+        <translation>テールESS</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="281"/>
+        <source>mcse_mean</source>
+        <translation>MCSE平均</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="282"/>
+        <source>mcse_50%</source>
+        <translation>MCSE50%</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="283"/>
+        <source>mcse_2.5%</source>
+        <translation>MCSE2.5%</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="284"/>
+        <source>mcse_97.5%</source>
+        <translation>MCSE97.5%</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="285"/>
+        <source>accept</source>
+        <translation>採択率</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="286"/>
+        <source>width</source>
+        <translation>提案幅</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="302"/>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="305"/>
+        <source>R-hat %1</source>
+        <translation>R-hat %1</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="308"/>
+        <source>bulk ESS %1</source>
+        <translation>バルク ESS %1</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="310"/>
+        <source>tail ESS %1</source>
+        <translation>テール ESS %1</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="311"/>
+        <source>  %1: %2</source>
+        <translation>  %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="315"/>
+        <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
+        <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="320"/>
+        <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
+        <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="328"/>
+        <source>Do not trust its figures to the digits shown.</source>
+        <translation>その数値を表示された桁まで信用しないでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="330"/>
+        <source>Do not trust their figures to the digits shown.</source>
+        <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
 </context>
 <context>
@@ -463,87 +611,87 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="131"/>
+        <location filename="../batch/BatchTool.cpp" line="134"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="166"/>
+        <location filename="../batch/BatchTool.cpp" line="169"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="198"/>
+        <location filename="../batch/BatchTool.cpp" line="202"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="209"/>
+        <location filename="../batch/BatchTool.cpp" line="213"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="217"/>
+        <location filename="../batch/BatchTool.cpp" line="221"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="281"/>
+        <location filename="../batch/BatchTool.cpp" line="284"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="299"/>
+        <location filename="../batch/BatchTool.cpp" line="304"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="269"/>
+        <location filename="../batch/BatchTool.cpp" line="272"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="64"/>
+        <location filename="../batch/ReplacingFile.cpp" line="65"/>
         <source>The draws file &quot;%1&quot; is the data file itself; writing the draws would destroy the data. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; はデータファイルそのものです。抽出値を書くとデータが失われます。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="72"/>
+        <location filename="../batch/ReplacingFile.cpp" line="73"/>
         <source>The draws file &quot;%1&quot; is the report file; the draws and the report cannot share one file. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="101"/>
+        <location filename="../batch/ReplacingFile.cpp" line="102"/>
         <source>The picture &quot;%1&quot; is the data file &quot;%2&quot;; drawing the pictures would destroy the data. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はデータファイル &quot;%2&quot; です。図を描くとデータが失われます。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="104"/>
+        <location filename="../batch/ReplacingFile.cpp" line="105"/>
         <source>The picture &quot;%1&quot; is the report &quot;%2&quot;; the pictures and the report cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は結果ファイル &quot;%2&quot; です。図と結果は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="108"/>
+        <location filename="../batch/ReplacingFile.cpp" line="109"/>
         <source>The picture &quot;%1&quot; is the draws file &quot;%2&quot;; the pictures and the draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は抽出値のファイル &quot;%2&quot; です。図と抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="112"/>
+        <location filename="../batch/ReplacingFile.cpp" line="113"/>
         <source>The picture &quot;%1&quot; is the summary file &quot;%2&quot;; the pictures and the summary cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="429"/>
+        <location filename="../batch/ReplacingFile.cpp" line="430"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotWriter.cpp" line="42"/>
+        <location filename="../batch/PlotWriter.cpp" line="43"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotModule.cpp" line="30"/>
+        <location filename="../batch/PlotModule.cpp" line="31"/>
         <source>the picture module &quot;%1&quot; cannot be loaded: %2</source>
         <translation>図のモジュール &quot;%1&quot; を読み込めません: %2</translation>
     </message>

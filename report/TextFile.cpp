@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "cmmn/MessageForm.h"
+#include "cmmn/SystemError.h"
 #include "report/Cp932.h"
 
 namespace Kestrane {
@@ -54,7 +55,7 @@ std::size_t LineEndAt(std::string_view bytes, std::size_t from)
 
 std::string ErrnoText(int err)
 {
-    return std::strerror(err);
+    return cmmn::SystemErrorText(err);
 }
 
 }  // namespace

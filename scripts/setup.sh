@@ -48,3 +48,32 @@ kestrane_build() {
   fi
   cmake --build build --parallel "$jobs"
 }
+
+# Where the messages locale is Japanese and the C library has not generated
+# it (a fresh machine), generates it, so that the system's own reasons inside
+# the programs' messages ("No such file or directory") come in Japanese too;
+# their texts come with the package locales (libc-l10n). As a normal user it
+# prints the command instead and goes on.
+kestrane_japanese_locale() {
+  local wanted="${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}" name charset
+  [[ "$wanted" == ja* ]] || return 0
+  name="${wanted%%[.@]*}"
+  charset="UTF-8"
+  [[ "$wanted" == *.* ]] && charset="${wanted#*.}" && charset="${charset%%@*}"
+  case "$(printf '%s' "$charset" | tr 'A-Z' 'a-z' | tr -d '_-')" in
+    utf8) charset="UTF-8" ;;
+    eucjp) charset="EUC-JP" ;;
+  esac
+  # locale -a lists "ja_JP.utf8" for "ja_JP.UTF-8".
+  if locale -a 2>/dev/null | tr 'A-Z' 'a-z' | tr -d '_-' |
+    grep -qx "$(printf '%s' "$wanted" | tr 'A-Z' 'a-z' | tr -d '_-')"; then
+    return 0
+  fi
+  [ -f "/usr/share/i18n/locales/$name" ] || return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "The locale $wanted is not generated; for system messages in Japanese run:" >&2
+    echo "  sudo localedef -i $name -f $charset $wanted" >&2
+    return 0
+  fi
+  localedef -i "$name" -f "$charset" "$wanted" 2>/dev/null || true
+}

@@ -49,6 +49,31 @@ QStringList InstalledJapanese(const QStringList& preferred)
     return result;
 }
 
+// The frame a top-level window of `owner`'s gets from the window manager;
+// none for a window without a shown owner.
+QSize FrameOf(const QWidget* owner)
+{
+    if (owner == nullptr || !owner->window()->isVisible())
+        return {};
+    const QWidget* top = owner->window();
+    return top->frameGeometry().size() - top->geometry().size();
+}
+
+// Gives a dialog not shown yet the size it would take, shrunk where that
+// with its frame would not fit the available area of its screen: at a large
+// scale factor on a small screen its bottom row of buttons stays in sight.
+void FitToScreen(QWidget& dialog, const QWidget* owner)
+{
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QSize room = screen->availableGeometry().size() - FrameOf(owner);
+    dialog.adjustSize();
+    if (dialog.width() <= room.width() && dialog.height() <= room.height())
+        return;
+    dialog.resize(dialog.size().boundedTo(room).expandedTo(dialog.minimumSizeHint()));
+}
+
 }  // namespace
 
 void InstallJapaneseFontSubstitutes()
@@ -165,6 +190,7 @@ bool FileDialog::ShowDialog(QWidget* owner)
         dialog->setDirectory(folder_);
     if (!FileName.isEmpty())
         dialog->selectFile(FileName);
+    FitToScreen(*dialog, owner);
     if (dialog->exec() != QDialog::Accepted)
         return false;
     FilterIndex = static_cast<int>(entries.indexOf(dialog->selectedNameFilter())) + 1;
@@ -184,7 +210,10 @@ bool FileDialog::ShowDialog(QWidget* owner)
 
 void ShowMessageBox(QWidget* owner, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, owner);
+    // Titled explicitly: a box without a title is shown with the
+    // executable's name, and an application display name would be added to
+    // the title of every other window too.
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kProgramTitle), text, QMessageBox::Ok, owner);
     box.exec();
 }
 
@@ -215,16 +244,9 @@ QSize MaximisedClientSize(const QWidget& window)
     const QScreen* screen = window.screen();
     if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();
-    QSize size = screen->availableGeometry().size();
     // A window not shown yet has no frame of its own; take that of the
     // shown top-level window it belongs to, which the same manager framed.
-    const QWidget* framed = window.isVisible() ? &window : window.parentWidget();
-    if (framed != nullptr) {
-        const QWidget* top = framed->window();
-        if (top->isVisible())
-            size -= top->frameGeometry().size() - top->geometry().size();
-    }
-    return size;
+    return screen->availableGeometry().size() - FrameOf(window.isVisible() ? &window : window.parentWidget());
 }
 
 QSize SetMaximised(QWidget& window)

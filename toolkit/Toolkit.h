@@ -81,7 +81,11 @@ private:
     QString folder_;
 };
 
-// A modal message box with one text, no caption and an OK button.
+// The title of the program's message boxes, the same in every locale.
+inline constexpr char kProgramTitle[] = "Kestrane";
+
+// A modal message box with one text, the program's name as its title and
+// an OK button.
 void ShowMessageBox(QWidget* owner, const QString& text);
 
 // Shows a bitmap at its own size from the left top corner; no tab stop.

@@ -94,7 +94,8 @@ void TableInputTest::wholeRunMatchesTheBatchTool_data()
         << QStringList{"--columns", "weight,height"} << "";
     QTest::newRow("rows with a missing value")
         << "pairs.csv" << kMissing << false << QStringList() << QStringList()
-        << "\": 2 rows lack x or y (an empty field, \"NA\" or \".\") and were left out; 4 pairs remain.";
+        << "\": 2 rows lack x or y (an empty field, \"NA\" or \".\") and were left out; 4 pairs remain. "
+           "Lines left out: 3, 5.";
 }
 
 void TableInputTest::wholeRunMatchesTheBatchTool()

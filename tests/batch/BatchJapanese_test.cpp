@@ -1,8 +1,10 @@
 // The batch tool's own messages and --help under a Japanese messages locale,
 // and English where the messages locale is not Japanese, through the
-// installed program as a user runs it.
+// installed program as a user runs it; and nothing of Qt's own on its
+// standard error.
 #include <gtest/gtest.h>
 
+#include <iconv.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -40,6 +42,23 @@ const LanguageCase kCases[] = {
     {"EnglishWithoutLocale", "", "--help", "usage: kestrane-batch [--format F]"},
 };
 
+// Everything the installed tool writes, standard output before standard
+// error, for a command line of env(1) after the locale variables are unset.
+std::string ToolOutput(const std::string& environment, const std::string& arguments)
+{
+    const std::string command = "env -u LC_ALL -u LC_MESSAGES -u LANG -u LC_CTYPE " + environment + " '" +
+                                KESTRANE_BATCH_EXE + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return "(popen failed)";
+    std::string output;
+    char buffer[4096];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, got);
+    ::pclose(pipe);
+    return output;
+}
+
 class BatchLanguage : public ::testing::TestWithParam<LanguageCase> {
 protected:
     TempDir dir;
@@ -58,20 +77,81 @@ TEST_P(BatchLanguage, SpeaksTheMessagesLocale)
         arguments.replace(at, 4, std::string("'") + KESTRANE_EXAMPLE + "'");
     if (const auto at = arguments.find("NOWHERE"); at != std::string::npos)
         arguments.replace(at, 7, "'" + dir.File("missing/report.txt") + "'");
-    const std::string command = std::string("env -u LC_ALL -u LC_MESSAGES -u LANG ") + c.environment + " '" +
-                                KESTRANE_BATCH_EXE + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, got);
-    ::pclose(pipe);
+    const std::string output = ToolOutput(c.environment, arguments);
     EXPECT_EQ(output.substr(0, c.expectedStart.size()), c.expectedStart) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, BatchLanguage, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<LanguageCase>& row) { return row.param.name; });
+
+// The system's reason inside a message in the messages locale too, where
+// the C library has that locale (the tests compile it into the build).
+TEST(BatchSystemErrors, InTheMessagesLocale)
+{
+    TempDir dir;
+    const std::string arguments =
+        std::string("'") + KESTRANE_EXAMPLE + "' '" + dir.File("missing/report.txt") + "'";
+    const std::string locales = std::string("LOCPATH='") + KESTRANE_TEST_LOCALES + "' ";
+    EXPECT_NE(ToolOutput(locales + "LANG=ja_JP.UTF-8", arguments)
+                  .find("を作成できません: そのようなファイルやディレクトリはありません"),
+              std::string::npos);
+    EXPECT_NE(ToolOutput(locales + "LC_MESSAGES=ja_JP.EUC-JP LC_CTYPE=C", arguments)
+                  .find("を作成できません: そのようなファイルやディレクトリはありません"),
+              std::string::npos);
+    EXPECT_NE(ToolOutput(locales + "LANG=C", arguments).find(": No such file or directory"),
+              std::string::npos);
+}
+
+// `utf8` in EUC-JP, as the C library's converter gives it.
+std::string EucJp(const std::string& utf8)
+{
+    const iconv_t cd = ::iconv_open("EUC-JP", "UTF-8");
+    std::string in = utf8, out(2 * utf8.size(), '\0');
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t left = in.size(), room = out.size();
+    ::iconv(cd, &from, &left, &to, &room);
+    ::iconv_close(cd);
+    out.resize(out.size() - room);
+    return out;
+}
+
+// Under a Japanese locale whose character set is EUC-JP the messages come
+// in EUC-JP, a file name given in EUC-JP keeps its bytes, and the CSV on
+// standard output stays UTF-8, as every CSV the tool writes.
+TEST(BatchCharset, MessagesInTheLocalesCharacterSet)
+{
+    TempDir dir;
+    const std::string euc = std::string("LOCPATH='") + KESTRANE_TEST_LOCALES + "' LC_ALL=ja_JP.EUC-JP";
+    EXPECT_EQ(
+        ToolOutput(euc, "--bogus a b").rfind(EucJp("kestrane-batch: 不明なオプション --bogus\n使い方: "), 0),
+        0u);
+
+    const std::string eucName = dir.File(EucJp("データ.csv"));
+    dir.Write(EucJp("データ.csv"), "name,x\na,1\nb,2\nc,3\n");
+    EXPECT_EQ(ToolOutput(euc, "'" + eucName + "' '" + dir.File("r.txt") + "'")
+                  .rfind(EucJp("データファイル \"") + eucName + "\"", 0),
+              0u);
+
+    const std::string utf8Name = dir.Write("身長.csv", "x,y\n1,2\n2,3.5\n3,3\n4,6\n5,5.5\n");
+    const std::string csv = ToolOutput(euc, "--summary - '" + utf8Name + "' '" + dir.File("s.txt") + "'");
+    EXPECT_NE(csv.find(",MRG32k3a,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("," + utf8Name + ",0,[]\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(dir.File("s.txt") + " was saved."), std::string::npos) << csv;
+}
+
+// Run as root under cron or ssh, without a runtime folder and without a
+// display, --plots says what it saved and nothing of Qt's own.
+TEST(BatchPlots, PrintNothingOfQtsOwnWithoutARuntimeFolder)
+{
+    TempDir dir;
+    const std::string report = dir.File("r.txt");
+    const std::string output =
+        ToolOutput("-u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" +
+                       dir.Path().string() + "'",
+                   "--plots '" + dir.File("plots") + "' '" + KESTRANE_EXAMPLE + "' '" + report + "'");
+    EXPECT_EQ(output, report + " was saved.\n");
+}
 
 }  // namespace
 }  // namespace Kestrane

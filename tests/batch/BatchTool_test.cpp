@@ -192,8 +192,12 @@ TEST_F(BatchTest, SummaryLeavesReportAndDrawsAsTheyAre)
         EXPECT_EQ(row[0], names[i]);
         EXPECT_EQ(row[column("generator")], "MRG32k3a");
         EXPECT_EQ(row[column("main_iterations")], "100000");
-        EXPECT_EQ(row[column("tuning_streams")],
-                  "0-" + std::to_string(std::stoi(row[column("tuning_stages")]) - 1));
+        EXPECT_EQ(row[column("tuning_stream_first")], "0");
+        EXPECT_EQ(row[column("tuning_stream_last")],
+                  std::to_string(std::stoi(row[column("tuning_stages")]) - 1));
+        EXPECT_EQ(row[column("data_file")], kExample);
+        EXPECT_EQ(row[column("rows_left_out")], "0");
+        EXPECT_EQ(row[column("left_out_lines")], "[]");
         EXPECT_EQ(row[column("main_stream")], row[column("tuning_stages")]);
         // The 100000 draws of the example carry thousands of independent ones.
         EXPECT_GT(std::stod(row[column("ess_bulk")]), 1000);

@@ -63,6 +63,7 @@ struct TableCase {
     std::string bytes;
     std::vector<std::string> options;
     int dropped;  // rows the tool reports as left out
+    const char* leftOutLines = "";  // where they begin, as the tool names them
 };
 
 void PrintTo(const TableCase& c, std::ostream* os)
@@ -103,7 +104,7 @@ std::vector<TableCase> TableCases()
          "name,x,y\n" + Rows("\"Sato, \"\"Ken\"\"\nJr.\",", ",", "", "\n"),
          {},
          0},
-        {"MissingValuesDropped", "pairs.csv", "x,y\n" + WithMissingRows(comma), {}, 4},
+        {"MissingValuesDropped", "pairs.csv", "x,y\n" + WithMissingRows(comma), {}, 4, "2, 4, 5, 6"},
         {"SemicolonWithCommaDecimals", "pairs.csv", "x;y\n" + Rows("", ";", "", "\n", true), {}, 0},
         {"SemicolonWithFullStops", "pairs.csv", "x;y\n" + Rows("", ";", "", "\n"), {}, 0},
         {"TextColumnFirst", "pairs.csv", "id,x,y,z\n" + Rows("A1,", ",", ",7", "\n"), {}, 0},
@@ -156,7 +157,8 @@ TEST_P(TableInput, GivesTheReportOfTheSamePairsInMarkerFormat)
     } else {
         EXPECT_EQ(err, "The data file \"" + table + "\": " + std::to_string(c.dropped) +
                            " rows lack x or y (an empty field, \"NA\" or \".\") and were left out; " +
-                           std::to_string(std::size(kPairs)) + " pairs remain.\n");
+                           std::to_string(std::size(kPairs)) +
+                           " pairs remain. Lines left out: " + c.leftOutLines + ".\n");
     }
 }
 

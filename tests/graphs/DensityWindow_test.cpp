@@ -341,12 +341,25 @@ void DensityWindowTest::saveInTheChosenFormat_data()
     QTest::newRow("svg") << "SVG(*.svg)"
                          << "pic"
                          << "pic.svg" << QByteArray("<?xml");
-    QTest::newRow("png over a bmp name") << "PNG(*.png)"
-                                         << "pic.bmp"
-                                         << "pic.bmp.png" << QByteArray("\x89PNG");
     QTest::newRow("its own extension kept") << "SVG(*.svg)"
                                             << "pic.SVG"
                                             << "pic.SVG" << QByteArray("<?xml");
+    // A typed extension of the three decides over the entry chosen.
+    QTest::newRow("png typed, bmp chosen") << ""
+                                           << "fig.png"
+                                           << "fig.png" << QByteArray("\x89PNG");
+    QTest::newRow("bmp typed, png chosen") << "PNG(*.png)"
+                                           << "pic.bmp"
+                                           << "pic.bmp" << QByteArray("BM");
+    QTest::newRow("svg typed in capitals, bmp chosen") << ""
+                                                       << "fig.Svg"
+                                                       << "fig.Svg" << QByteArray("<?xml");
+    QTest::newRow("png typed in capitals, svg chosen") << "SVG(*.svg)"
+                                                       << "fig.PNG"
+                                                       << "fig.PNG" << QByteArray("\x89PNG");
+    QTest::newRow("another extension takes the entry's") << "PNG(*.png)"
+                                                         << "fig.v2"
+                                                         << "fig.v2.png" << QByteArray("\x89PNG");
 }
 
 void DensityWindowTest::saveInTheChosenFormat()

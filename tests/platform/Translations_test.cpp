@@ -71,6 +71,22 @@ std::string Places(const std::string& form)
     return places;
 }
 
+// A terminal whose character set lacks a translation's characters gets the
+// English message instead; one that has them, the translation.
+TEST_F(Catalogue, GivesWayToEnglishWhereTheTerminalLacksTheCharacters)
+{
+    ASSERT_TRUE(loaded_);
+    const char* form = DataErrorForm(DataErrorCode::CannotRead);
+    const std::string japanese = Translated(kDataErrorContext, form);
+    ASSERT_NE(japanese, form);
+    UseTerminalCharset("ISO-8859-1");
+    EXPECT_EQ(Translated(kDataErrorContext, form), form);
+    UseTerminalCharset("EUC-JP");
+    EXPECT_EQ(Translated(kDataErrorContext, form), japanese);
+    UseTerminalCharset("");
+    EXPECT_EQ(Translated(kDataErrorContext, form), japanese);
+}
+
 TEST_F(Catalogue, HoldsEveryFormWithItsPlaces)
 {
     ASSERT_TRUE(loaded_);

@@ -25,6 +25,7 @@ private slots:
     void fileDialogResult_data();
     void fileDialogResult();
     void fileDialogLeavesLaterAndTheNextStartsInItsFolder();
+    void messageBoxIsTitledWithTheProgramsName();
 };
 
 void ToolkitTest::qtFileFilter_data()
@@ -168,6 +169,23 @@ void ToolkitTest::fileDialogLeavesLaterAndTheNextStartsInItsFolder()
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(owner.findChildren<QFileDialog*>().isEmpty());
+}
+
+// Not the executable's lower-case name that the window system would put
+// there for a box without a title.
+void ToolkitTest::messageBoxIsTitledWithTheProgramsName()
+{
+    QWidget owner;
+    owner.show();
+    ModalDriver driver;
+    driver.Modal(
+        "message box", [](QWidget* w) { return !MessageText(w).isEmpty(); },
+        [&driver](QWidget* w) {
+            driver.Check(w->windowTitle() == "Kestrane", "title \"" + w->windowTitle() + "\"");
+            static_cast<QDialog*>(w)->accept();
+        });
+    ShowMessageBox(&owner, "text");
+    VERIFY_MODAL_DRIVER(driver);
 }
 
 int main(int argc, char* argv[])

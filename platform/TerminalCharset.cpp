@@ -1,0 +1,199 @@
+#include "platform/TerminalCharset.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ostream>
+
+namespace Kestrane {
+
+namespace {
+
+bool IsSet(const char* value)
+{
+    return value != nullptr && value[0] != '\0';
+}
+
+// Charsets whose text needs no conversion: UTF-8, and the C locale's.
+bool PassesAsItIs(const std::string& charset)
+{
+    for (const char* same : {"UTF-8", "UTF8", "ANSI_X3.4-1968", "ASCII", "US-ASCII"})
+        if (strcasecmp(charset.c_str(), same) == 0)
+            return true;
+    return false;
+}
+
+// The length of the UTF-8 sequence at the start of `bytes`; 0 where none
+// begins there.
+std::size_t SequenceLength(std::string_view bytes)
+{
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    const std::size_t length = lead < 0x80   ? 1
+                               : lead < 0xC2 ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 0;
+    if (length == 0 || length > bytes.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+// Whether `bytes` is UTF-8 from end to end.
+bool IsUtf8Text(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = SequenceLength(bytes.substr(i));
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Converts one run of UTF-8 into *out, "?" for each character that the
+// converter's set lacks; the count of those.
+long ConvertRun(iconv_t cd, std::string_view run, std::string* out)
+{
+    long missing = 0;
+    std::string input(run);
+    std::string buffer(4 * run.size() + 16, '\0');
+    char* from = input.data();
+    std::size_t left = input.size();
+    while (left > 0) {
+        char* to = buffer.data();
+        std::size_t room = buffer.size();
+        const bool done = iconv(cd, &from, &left, &to, &room) != static_cast<std::size_t>(-1);
+        const int err = errno;
+        out->append(buffer.data(), buffer.size() - room);
+        if (done || err == E2BIG)
+            continue;
+        const std::size_t length = std::max<std::size_t>(1, SequenceLength(std::string_view(from, left)));
+        ++missing;
+        *out += '?';
+        from += length;
+        left -= length;
+    }
+    // Back to the initial shift state, for stateful sets.
+    char* to = buffer.data();
+    std::size_t room = buffer.size();
+    iconv(cd, nullptr, nullptr, &to, &room);
+    out->append(buffer.data(), buffer.size() - room);
+    return missing;
+}
+
+// Converts `text` into *out run by run of non-ASCII bytes: a run that is
+// UTF-8 is converted, any other (a file name in the locale's own set, whose
+// bytes may happen to hold a UTF-8 sequence or two) passes unchanged, as
+// ASCII does. The count of characters the set lacks; -1 where there is no
+// converter to `charset`.
+long Convert(std::string_view text, const std::string& charset, std::string* out)
+{
+    const iconv_t cd = iconv_open(charset.c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return -1;
+    long missing = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t end = i;
+        const bool ascii = static_cast<unsigned char>(text[i]) < 0x80;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) < 0x80) == ascii)
+            ++end;
+        const std::string_view run = text.substr(i, end - i);
+        if (ascii || !IsUtf8Text(run))
+            out->append(run);
+        else
+            missing += ConvertRun(cd, run, out);
+        i = end;
+    }
+    iconv_close(cd);
+    return missing;
+}
+
+}  // namespace
+
+std::string TerminalCharset()
+{
+    const char* name = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (IsSet(name = std::getenv(variable)))
+            break;
+    if (!IsSet(name))
+        return {};
+    std::string charset;
+    if (const locale_t loc = newlocale(LC_CTYPE_MASK, name, nullptr); loc != nullptr) {
+        charset = nl_langinfo_l(CODESET, loc);
+        freelocale(loc);
+    } else {
+        const std::string_view named(name);
+        const std::size_t dot = named.find('.');
+        if (dot == std::string_view::npos)
+            return {};
+        charset = std::string(named.substr(dot + 1, named.find('@', dot) - dot - 1));
+    }
+    return PassesAsItIs(charset) ? std::string() : charset;
+}
+
+std::string FromUtf8(std::string_view utf8, const std::string& charset)
+{
+    std::string out;
+    return Convert(utf8, charset, &out) < 0 ? std::string(utf8) : out;
+}
+
+bool Representable(std::string_view utf8, const std::string& charset)
+{
+    std::string out;
+    return Convert(utf8, charset, &out) == 0;
+}
+
+CharsetStreamBuf::CharsetStreamBuf(std::ostream& target, std::string charset)
+    : target_(target), charset_(std::move(charset))
+{
+}
+
+CharsetStreamBuf::~CharsetStreamBuf()
+{
+    Pass();
+}
+
+CharsetStreamBuf::int_type CharsetStreamBuf::overflow(int_type c)
+{
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    line_ += traits_type::to_char_type(c);
+    if (c == '\n')
+        Pass();
+    return c;
+}
+
+std::streamsize CharsetStreamBuf::xsputn(const char* s, std::streamsize n)
+{
+    line_.append(s, static_cast<std::size_t>(n));
+    if (line_.find('\n') != std::string::npos)
+        Pass();
+    return n;
+}
+
+int CharsetStreamBuf::sync()
+{
+    Pass();
+    target_.flush();
+    return target_ ? 0 : -1;
+}
+
+void CharsetStreamBuf::Pass()
+{
+    if (line_.empty())
+        return;
+    target_ << FromUtf8(line_, charset_);
+    line_.clear();
+}
+
+}  // namespace Kestrane
