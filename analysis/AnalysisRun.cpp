@@ -248,6 +248,8 @@ std::uint64_t ChainStream(int chain, int k)
     return static_cast<std::uint64_t>(chain) * kChainStreams + static_cast<std::uint64_t>(k);
 }
 
+// The last stream of the chain's block: its samplers take streams 0 to at
+// most kMaxStages of it, far below.
 std::uint64_t StartStream(int chain)
 {
     return ChainStream(chain, 0) + (kChainStreams - 1);

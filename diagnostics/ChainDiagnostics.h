@@ -83,10 +83,10 @@ ChainSummary SummariseChains(Chains chains);
 // z = (mean_c - mean_others) / sqrt(mcse_c^2 + sum_{j != c} mcse_j^2 / (M - 1)^2)
 // with each MCSE the chain's own (McseMean of that chain alone): the
 // chains draw from streams of their own, so their errors add as variances.
-// Where the chains agree z is about standard normal, so |z| beyond 4 is
-// beyond chance even among 64 chains of five parameters; a chain that
-// disagrees alone leaves an R-hat near 1 once it is left out. The largest
-// |z| wins, the lower chain on a tie (two chains always tie).
+// Where the chains agree z is about standard normal: |z| beyond 4 comes by
+// chance in about one run in fifty even with 64 chains of five parameters.
+// A chain that disagrees alone leaves an R-hat near 1 once it is left out.
+// The largest |z| wins, the lower chain on a tie (two chains always tie).
 struct ChainDisagreement {
     int chain = -1;  // counted from 0; -1 for one chain, or where no z exists
     double z = std::numeric_limits<double>::quiet_NaN();
