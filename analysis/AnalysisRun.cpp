@@ -1,7 +1,13 @@
 #include "analysis/AnalysisRun.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <exception>
 #include <memory>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cmmn/MessageForm.h"
@@ -41,18 +47,95 @@ ParamValues AcceptanceRates(const MCMC& mc, double divisor)
             mc.acpt_rho / divisor};
 }
 
-// One sampler run from `start` with `w`; the sampler is returned for reading.
-std::unique_ptr<MCMC> RunSampler(const std::string& prefix, int nJump, const DataFile& file, int nSimu,
-                                 const ParamValues& start, const Widths& w, const RunHooks& hooks)
+// One sampler run from `start` with `w`, the nJump-th of chain `chain`;
+// the sampler is returned for reading. The report's chain places its
+// generator by Init's nJump jumps, every other chain by its stream index.
+std::unique_ptr<MCMC> RunSampler(const std::string& prefix, int chain, int nJump, const DataFile& file,
+                                 int nSimu, const ParamValues& start, const Widths& w, const RunHooks& hooks)
 {
     auto mc = std::make_unique<MCMC>(hooks.views);
     mc->dmf.SetMsg(prefix);
-    mc->Init(nJump, file.data.n(), file.data.X(), nSimu, start.mu1, start.mu2, start.sgm1, start.sgm2,
-             start.rho, w.GenMuSgm1, w.GenMuSgm2, w.GenSDSgm1, w.GenSDSgm2, w.GenRhoSgm);
-    mc->do_mcmc();
+    const std::uint64_t stream = ChainStream(chain, nJump);
+    if (chain == 0)
+        mc->Init(nJump, file.data.n(), file.data.X(), nSimu, start.mu1, start.mu2, start.sgm1, start.sgm2,
+                 start.rho, w.GenMuSgm1, w.GenMuSgm2, w.GenSDSgm1, w.GenSDSgm2, w.GenRhoSgm);
+    else
+        mc->InitStream(stream, file.data.n(), file.data.X(), nSimu, start.mu1, start.mu2, start.sgm1,
+                       start.sgm2, start.rho, w.GenMuSgm1, w.GenMuSgm2, w.GenSDSgm1, w.GenSDSgm2,
+                       w.GenRhoSgm);
+    if (hooks.evaluation)
+        mc->do_mcmc(*hooks.evaluation);
+    else
+        mc->do_mcmc();
     if (hooks.observer)
-        hooks.observer(SamplerRun{*mc, nJump, nSimu, nSimu == kMainIterations});
+        hooks.observer(SamplerRun{*mc, nJump, nSimu, nSimu == kMainIterations, stream});
     return mc;
+}
+
+// How the tuning stages ended: the end, the stages run, and the start
+// values and widths they leave for the main run.
+struct Tuned {
+    RunEnd end = RunEnd::Done;
+    int stages = 0;
+    ParamValues start;
+    Widths w;
+};
+
+// The tuning stages of chain `chain` from `start` and the data's first
+// widths: until one stage leaves every width as it was. After each stage
+// onStage(means, rates, n_param) is told its figures and returns true to
+// stop there (RunEnd::Stopped). The data checks guarantee finite, in-support
+// start values and sums that resolve the spread; the stage limit ends a run
+// that still does not settle. The main run's stream index is the stage count.
+template <class OnStage>
+Tuned TuningStages(const DataFile& file, int chain, ParamValues start, const RunHooks& hooks, OnStage onStage)
+{
+    const DataSummary& d = file.summary;
+    Tuned t{RunEnd::Done, 0, start, {d.s1 * 0.1, d.s2 * 0.1, d.s1 * 0.1, d.s2 * 0.1, 0.01}};
+    Widths& w = t.w;
+    int nJump = 0;
+    int& stage = t.stages;
+    for (;;) {
+        ++stage;
+        const double divisor = 10000.0;
+        auto mc = RunSampler("Adaptive stage-" + std::to_string(stage), chain, nJump, file, kStageIterations,
+                             t.start, w, hooks);
+        t.start = ChainMeans(*mc, kStageIterations, divisor);
+        const ParamValues rates = AcceptanceRates(*mc, divisor);
+        mc.reset();
+        ++nJump;
+
+        int n_param = 0;
+        w.GenMuSgm1 *= scale_sgm(rates.mu1, n_param);
+        w.GenMuSgm2 *= scale_sgm(rates.mu2, n_param);
+        w.GenSDSgm1 *= scale_sgm(rates.sgm1, n_param);
+        w.GenSDSgm2 *= scale_sgm(rates.sgm2, n_param);
+        w.GenRhoSgm *= scale_sgm(rates.rho, n_param);
+        if (onStage(t.start, rates, n_param)) {
+            t.end = RunEnd::Stopped;
+            return t;
+        }
+        if (n_param == 0)
+            return t;
+        if (stage >= hooks.maxStages) {
+            t.end = RunEnd::StageLimit;
+            return t;
+        }
+    }
+}
+
+ParamValues WidthValues(const Widths& w)
+{
+    return {w.GenMuSgm1, w.GenMuSgm2, w.GenSDSgm1, w.GenSDSgm2, w.GenRhoSgm};
+}
+
+// A chain's draws taken over from the sampler, the chain array released at
+// once. Entry i + 1 of the chain is draw i.
+std::vector<double> TakeDraws(std::unique_ptr<double[]>& chain)
+{
+    std::vector<double> draws(chain.get() + 1, chain.get() + 1 + kMainIterations);
+    chain.reset();
+    return draws;
 }
 
 // Takes the main run's draws over: each chain is released once copied, so
@@ -62,17 +145,11 @@ void FillSampleStore(MCMC& mc, bool prepareFirstDensity)
 {
     ForgetPreparedDensity();
     cmmn::n_data = kMainIterations;
-    const auto take = [](std::unique_ptr<double[]>& chain) {
-        // Entry i + 1 of the chain is draw i.
-        std::vector<double> draws(chain.get() + 1, chain.get() + 1 + kMainIterations);
-        chain.reset();
-        return draws;
-    };
-    cmmn::smpl_mu1 = take(mc.mean1);
-    cmmn::smpl_mu2 = take(mc.mean2);
-    cmmn::smpl_sgm1 = take(mc.sd1);
-    cmmn::smpl_sgm2 = take(mc.sd2);
-    cmmn::smpl_rho = take(mc.rho);
+    cmmn::smpl_mu1 = TakeDraws(mc.mean1);
+    cmmn::smpl_mu2 = TakeDraws(mc.mean2);
+    cmmn::smpl_sgm1 = TakeDraws(mc.sd1);
+    cmmn::smpl_sgm2 = TakeDraws(mc.sd2);
+    cmmn::smpl_rho = TakeDraws(mc.rho);
     // The five arrays are independent: sorted concurrently, mu1 first. Both
     // front ends draw the mu1 density next, and its grid needs only the mu1
     // draws: it is computed while the other four are still sorting.
@@ -145,52 +222,147 @@ std::string StageLimitText(int stages)
 RunResult TuneAndRun(LineSink& fout, const DataFile& file, const RunHooks& hooks)
 {
     const DataSummary& d = file.summary;
-    ParamValues start{d.m1, d.m2, d.s1, d.s2, d.r};
-    Widths w{d.s1 * 0.1, d.s2 * 0.1, d.s1 * 0.1, d.s2 * 0.1, 0.01};
-    int nJump = 0;
-    int stage = 0;
-
-    // Tuning: until one stage leaves every width as it was. The data checks
-    // guarantee finite, in-support start values and sums that resolve the
-    // spread; the stage limit ends a run that still does not settle.
-    for (;;) {
-        ++stage;
-        const double divisor = 10000.0;
-        auto mc = RunSampler("Adaptive stage-" + std::to_string(stage), nJump, file, kStageIterations, start,
-                             w, hooks);
-        start = ChainMeans(*mc, kStageIterations, divisor);
-        const ParamValues rates = AcceptanceRates(*mc, divisor);
-        mc.reset();
-        ++nJump;
-
-        int n_param = 0;
-        w.GenMuSgm1 *= scale_sgm(rates.mu1, n_param);
-        w.GenMuSgm2 *= scale_sgm(rates.mu2, n_param);
-        w.GenSDSgm1 *= scale_sgm(rates.sgm1, n_param);
-        w.GenSDSgm2 *= scale_sgm(rates.sgm2, n_param);
-        w.GenRhoSgm *= scale_sgm(rates.rho, n_param);
-        report::WriteStageBlock(fout, start, rates, n_param);
-        if (hooks.stopRequested && hooks.stopRequested())
-            return RunResult{RunEnd::Stopped, stage, {}, {}, {}};
-        if (n_param == 0)
-            break;
-        if (stage >= hooks.maxStages)
-            return RunResult{RunEnd::StageLimit, stage, {}, {}, {}};
-    }
+    const Tuned t = TuningStages(file, 0, {d.m1, d.m2, d.s1, d.s2, d.r}, hooks,
+                                 [&](const ParamValues& means, const ParamValues& rates, int n_param) {
+                                     report::WriteStageBlock(fout, means, rates, n_param);
+                                     return hooks.stopRequested && hooks.stopRequested();
+                                 });
+    if (t.end != RunEnd::Done)
+        return RunResult{t.end, t.stages, {}, {}, {}};
 
     report::WriteMainRunStart(fout);
     RunResult result;
-    result.stages = stage;
+    result.stages = t.stages;
     {
         const double divisor = 100000.0;
-        auto mc = RunSampler("Main MCMC", nJump, file, kMainIterations, start, w, hooks);
+        auto mc = RunSampler("Main MCMC", 0, t.stages, file, kMainIterations, t.start, t.w, hooks);
         result.means = ChainMeans(*mc, kMainIterations, divisor);
         result.rates = AcceptanceRates(*mc, divisor);
         report::WriteMainRunResult(fout, result.means, result.rates);
         FillSampleStore(*mc, hooks.prepareFirstDensity);
     }
-    result.widths = {w.GenMuSgm1, w.GenMuSgm2, w.GenSDSgm1, w.GenSDSgm2, w.GenRhoSgm};
+    result.widths = WidthValues(t.w);
     WriteIntervals(fout);
+    return result;
+}
+
+std::uint64_t ChainStream(int chain, int k)
+{
+    return static_cast<std::uint64_t>(chain) * kChainStreams + static_cast<std::uint64_t>(k);
+}
+
+// The last stream of the chain's block: its samplers take streams 0 to at
+// most kMaxStages of it, far below.
+std::uint64_t StartStream(int chain)
+{
+    return ChainStream(chain, 0) + (kChainStreams - 1);
+}
+
+ParamValues DispersedStart(const DataFile& file, int chain)
+{
+    // tanh(18) = 1 - 4.6e-16, a few units in the last place below 1; from
+    // about 19.1 on tanh rounds to 1.
+    constexpr double kMaxFisherZ = 18;
+    rnp2to191::RNP2to191 rn;
+    rn.JumpStreams(StartStream(chain));
+    double z[5];
+    for (double& v : z)
+        v = rn.normal();
+
+    const DataSummary& d = file.summary;
+    const double n = file.data.n();
+    // The standard errors: of a mean s / sqrt(n), of log s one over
+    // logSdScale, of atanh r one over fisherScale (n - 3 pairs' worth, at
+    // least one).
+    const double logSdScale = std::sqrt(2 * (n - 1));
+    const double fisherScale = std::sqrt(std::max(n - 3, 1.0));
+    const double fisher = std::atanh(d.r) + 2 * z[4] / fisherScale;
+    return {d.m1 + 2 * (d.s1 / std::sqrt(n)) * z[0], d.m2 + 2 * (d.s2 / std::sqrt(n)) * z[1],
+            d.s1 * std::exp(2 * z[2] / logSdScale), d.s2 * std::exp(2 * z[3] / logSdScale),
+            std::tanh(std::clamp(fisher, -kMaxFisherZ, kMaxFisherZ))};
+}
+
+ChainRun RunDispersedChain(const DataFile& file, int chain, const RunHooks& hooks)
+{
+    ChainRun run;
+    run.chain = chain;
+    run.start = DispersedStart(file, chain);
+    const Tuned t = TuningStages(file, chain, run.start, hooks,
+                                 [&](const ParamValues& means, const ParamValues& rates, int n) {
+                                     run.stages.push_back({means, rates, n});
+                                     return hooks.stopRequested && hooks.stopRequested();
+                                 });
+    run.end = t.end;
+    if (t.end != RunEnd::Done)
+        return run;
+
+    const double divisor = 100000.0;
+    auto mc = RunSampler("Main MCMC", chain, t.stages, file, kMainIterations, t.start, t.w, hooks);
+    run.widths = WidthValues(t.w);
+    run.means = ChainMeans(*mc, kMainIterations, divisor);
+    run.rates = AcceptanceRates(*mc, divisor);
+    run.draws = {TakeDraws(mc->mean1), TakeDraws(mc->mean2), TakeDraws(mc->sd1), TakeDraws(mc->sd2),
+                 TakeDraws(mc->rho)};
+    return run;
+}
+
+ChainsResult RunChains(LineSink& fout, const DataFile& file, int chains, const RunHooks& hooks,
+                       unsigned workers)
+{
+    ChainsResult result;
+    if (chains <= 1) {
+        result.first = TuneAndRun(fout, file, hooks);
+        return result;
+    }
+
+    // One worker per chain as far as they go; a worker beyond that draws
+    // ahead for a chain, chain 0 first.
+    const unsigned count = static_cast<unsigned>(chains);
+    workers = std::max(workers, 1u);
+    const unsigned spare = workers > count ? workers - count : 0;
+    const auto evaluation = [spare](int chain) {
+        return static_cast<unsigned>(chain) < spare ? MCMC::Evaluation::CachedDrawAhead
+                                                    : MCMC::Evaluation::Cached;
+    };
+
+    result.others.resize(count - 1);
+    std::vector<std::exception_ptr> failures(count - 1);
+    std::atomic<int> next{1};  // the next chain nobody runs yet
+    std::stop_source stop;
+    const auto runOthers = [&] {
+        for (int c = next++; c < chains; c = next++) {
+            RunHooks own;
+            own.maxStages = hooks.maxStages;
+            own.evaluation = evaluation(c);
+            own.stopRequested = [token = stop.get_token()] { return token.stop_requested(); };
+            try {
+                result.others[static_cast<std::size_t>(c - 1)] = RunDispersedChain(file, c, own);
+            } catch (...) {
+                failures[static_cast<std::size_t>(c - 1)] = std::current_exception();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned t = 0; t + 1 < std::min(workers, count); ++t)
+            threads.emplace_back(runOthers);
+
+        RunHooks first = hooks;
+        if (!first.evaluation)
+            first.evaluation = evaluation(0);
+        try {
+            result.first = TuneAndRun(fout, file, first);
+        } catch (...) {
+            stop.request_stop();
+            throw;
+        }
+        if (result.first.end != RunEnd::Done)
+            stop.request_stop();
+        runOthers();
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
     return result;
 }
 

@@ -1,7 +1,11 @@
 // The whole analysis after reading, as the batch tool runs it: the data
 // sections, the tuning stages, the main run, the sample store and its
 // intervals, and the mu1 density drawing at its default bandwidth; the
-// report lines are discarded.
+// report lines are discarded. Then the same with several chains beside the
+// report's: 1 and 4 chains side by side on the workers the process has and
+// on 4, and 4 on a single worker, where they run one after another. On four
+// workers the four-chain run should take at most about 1.3 times the
+// one-chain run.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
@@ -9,6 +13,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/Density.h"
 #include "benchmarks/BenchData.h"
+#include "cmmn/Workers.h"
 
 namespace {
 
@@ -18,22 +23,54 @@ public:
     std::size_t bytes = 0;
 };
 
+// One analysis: the data sections, run(out) for the chains, the mu1
+// density; false, with the benchmark ended, where the mu1 draws do not vary.
+template <class Run>
+bool Analyse(benchmark::State& state, const Kestrane::DataFile& file, Run run)
+{
+    DiscardLines out;
+    Kestrane::WriteDataSections(out, file);
+    run(out);
+    const auto h = Kestrane::DefaultBandwidth(Kestrane::Param::Mu1);
+    if (!h) {
+        state.SkipWithError("the mu1 draws do not vary");
+        return false;
+    }
+    Kestrane::DrawDensity(&out, Kestrane::Param::Mu1, *h);
+    benchmark::DoNotOptimize(out.bytes);
+    return true;
+}
+
 void BM_Analysis(benchmark::State& state)
 {
     const Kestrane::DataFile file = Kestrane::bench::AnalysisInput(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        DiscardLines out;
-        Kestrane::WriteDataSections(out, file);
-        Kestrane::TuneAndRun(out, file);
-        const auto h = Kestrane::DefaultBandwidth(Kestrane::Param::Mu1);
-        if (!h) {
-            state.SkipWithError("the mu1 draws do not vary");
+    for (auto _ : state)
+        if (!Analyse(state, file, [&file](Kestrane::LineSink& out) { Kestrane::TuneAndRun(out, file); }))
             break;
-        }
-        Kestrane::DrawDensity(&out, Kestrane::Param::Mu1, *h);
-        benchmark::DoNotOptimize(out.bytes);
-    }
 }
 BENCHMARK(BM_Analysis)->Arg(200)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Chains(benchmark::State& state)
+{
+    const Kestrane::DataFile file = Kestrane::bench::AnalysisInput(200);
+    const int chains = static_cast<int>(state.range(0));
+    const unsigned workers = state.range(1) == 0 ? cmmn::Workers() : static_cast<unsigned>(state.range(1));
+    for (auto _ : state)
+        if (!Analyse(state, file, [&](Kestrane::LineSink& out) {
+                benchmark::DoNotOptimize(Kestrane::RunChains(out, file, chains, {}, workers).others.size());
+            }))
+            break;
+    state.counters["workers"] = workers;
+}
+// Workers 0: as many as the process has.
+BENCHMARK(BM_Chains)
+    ->ArgNames({"chains", "workers"})
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({1, 4})
+    ->Args({4, 4})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The summary of one parameter's 100000 chain draws (bulk and tail ESS,
 // split R-hat, MCSE of the mean and of three quantiles), and its costliest
 // steps alone: the bulk ESS with its rank normalisation, the ESS of one
-// quantile from bit counts, the ESS of the raw draws.
+// quantile from bit counts, the ESS of the raw draws; and the summary over
+// four such chains.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <span>
 #include <vector>
 
 #include "benchmarks/BenchData.h"
@@ -18,6 +21,21 @@ void BM_SummariseChain(benchmark::State& state)
         benchmark::DoNotOptimize(Kestrane::SummariseChain(chain));
 }
 BENCHMARK(BM_SummariseChain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Four chains: the bench chain's draws and three copies shifted a little
+// apart.
+void BM_SummariseChains(benchmark::State& state)
+{
+    const std::vector<double> draws = Kestrane::bench::ChainDraws();
+    std::array<std::vector<double>, 4> chains;
+    for (std::size_t c = 0; c < chains.size(); ++c)
+        for (double d : draws)
+            chains[c].push_back(d + 0.001 * static_cast<double>(c));
+    const std::vector<std::span<const double>> spans(chains.begin(), chains.end());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Kestrane::SummariseChains(spans));
+}
+BENCHMARK(BM_SummariseChains)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EssBulk(benchmark::State& state)
 {

@@ -95,6 +95,24 @@ std::vector<double> MeanAutocovarianceByFft(const std::vector<std::vector<double
     return acov;
 }
 
+// The sum over the centred series of their autocovariances at every lag
+// below n by FFT, two series per transform, each divided by `chains`: zero
+// at every lag for no series.
+std::vector<double> SummedAutocovarianceByFft(const std::vector<std::vector<double>>& centred, double chains,
+                                              std::size_t n)
+{
+    std::vector<double> sum(n, 0.0);
+    for (std::size_t c = 0; c < centred.size(); c += 2) {
+        const std::vector<std::vector<double>> pair(
+            centred.begin() + static_cast<std::ptrdiff_t>(c),
+            centred.begin() + static_cast<std::ptrdiff_t>(std::min(c + 2, centred.size())));
+        const std::vector<double> acov = MeanAutocovarianceByFft(pair, chains);
+        for (std::size_t j = 0; j < n; ++j)
+            sum[j] += acov[j];
+    }
+    return sum;
+}
+
 // Mean with a correcting second pass, so that it stays exact to the last
 // bits for draws far from zero.
 double Mean(std::span<const double> x)
@@ -108,6 +126,15 @@ double Mean(std::span<const double> x)
     for (double v : x)
         residual += v - m;
     return m + residual / n;
+}
+
+// The plain mean, summed in order: for two values (a + b) / 2.
+double PlainMean(std::span<const double> x)
+{
+    double sum = 0;
+    for (double v : x)
+        sum += v;
+    return sum / static_cast<double>(x.size());
 }
 
 // Unbiased variance around `centre`.
@@ -151,18 +178,8 @@ public:
 private:
     double FromFft(std::size_t k)
     {
-        if (fftMeans_.empty()) {
-            for (std::size_t c = 0; c < centred_.size(); c += 2) {
-                const std::vector<std::vector<double>> pair(
-                    centred_.begin() + static_cast<std::ptrdiff_t>(c),
-                    centred_.begin() + static_cast<std::ptrdiff_t>(std::min(c + 2, centred_.size())));
-                const std::vector<double> acov = MeanAutocovarianceByFft(pair, chains_);
-                fftMeans_.resize(n_, 0.0);
-                for (std::size_t j = 0; j < n_; ++j)
-                    fftMeans_[j] += acov[j];
-            }
-            fftMeans_.resize(n_, 0.0);  // every chain flat
-        }
+        if (fftMeans_.empty())
+            fftMeans_ = SummedAutocovarianceByFft(centred_, chains_, n_);
         return fftMeans_[k];
     }
 
@@ -233,28 +250,66 @@ bool NoSpreadOrNotFinite(std::span<const std::span<const double>> chains)
     return std::fabs(hi - lo) < std::numeric_limits<double>::epsilon();
 }
 
-// The two halves of n draws: [0, n/2) and [n - n/2, n).
-struct Halves {
-    std::span<const double> first, second;
+// Each chain of n draws split into its halves [0, n/2) and [n - n/2, n),
+// an odd middle draw left out: chain 0's first half, its second, then
+// chain 1's, and so on.
+std::vector<std::span<const double>> SplitChains(Chains chains)
+{
+    std::vector<std::span<const double>> halves;
+    halves.reserve(2 * chains.size());
+    for (std::span<const double> draws : chains) {
+        const std::size_t h = draws.size() / 2;
+        halves.push_back(draws.subspan(0, h));
+        halves.push_back(draws.subspan(draws.size() - h, h));
+    }
+    return halves;
+}
+
+// `draws` cut into `count` equally long chains, in order.
+std::vector<std::span<const double>> Blocks(std::span<const double> draws, std::size_t count)
+{
+    const std::size_t length = draws.size() / count;
+    std::vector<std::span<const double>> blocks;
+    for (std::size_t c = 0; c < count; ++c)
+        blocks.push_back(draws.subspan(c * length, length));
+    return blocks;
+}
+
+double EssOfHalves(Chains chains)
+{
+    return EssOfChains(SplitChains(chains));
+}
+
+bool AnyNotFinite(Chains chains)
+{
+    return std::any_of(chains.begin(), chains.end(), [](std::span<const double> draws) {
+        return std::any_of(draws.begin(), draws.end(), [](double v) { return !std::isfinite(v); });
+    });
+}
+
+// The draws of every chain end to end, chain after chain; a single chain
+// is read where it lies.
+class Pooled {
+public:
+    explicit Pooled(Chains chains)
+    {
+        if (chains.size() == 1) {
+            draws_ = chains[0];
+            return;
+        }
+        for (std::span<const double> chain : chains)
+            copy_.insert(copy_.end(), chain.begin(), chain.end());
+        draws_ = copy_;
+    }
+    Pooled(const Pooled&) = delete;
+    Pooled& operator=(const Pooled&) = delete;
+
+    std::span<const double> Draws() const { return draws_; }
+
+private:
+    std::vector<double> copy_;
+    std::span<const double> draws_;
 };
-
-Halves Split(std::span<const double> draws)
-{
-    const std::size_t h = draws.size() / 2;
-    return {draws.subspan(0, h), draws.subspan(draws.size() - h, h)};
-}
-
-double EssOfHalves(std::span<const double> draws)
-{
-    const Halves halves = Split(draws);
-    const std::span<const double> chains[] = {halves.first, halves.second};
-    return EssOfChains(chains);
-}
-
-bool AnyNotFinite(std::span<const double> draws)
-{
-    return std::any_of(draws.begin(), draws.end(), [](double v) { return !std::isfinite(v); });
-}
 
 // R's median: the mean of the two middle draws for an even count.
 double Median(std::span<const double> sorted)
@@ -341,32 +396,40 @@ std::vector<Keyed> SortWithPositions(std::span<const double> values)
     return items;
 }
 
-// Split R-hat of two equally long halves given end to end.
-double RhatOfHalves(std::span<const double> z)
+// R-hat of the chains split in halves: between-half variance of the half
+// means against the mean within-half variance. The grand mean and the mean
+// of the variances are plain sums in order, so one chain's two halves give
+// (m1 + m2) / 2 and (v1 + v2) / 2.
+double RhatOfSplit(Chains chains)
 {
-    const Halves halves = Split(z);
-    const std::span<const double> chains[] = {halves.first, halves.second};
-    if (NoSpreadOrNotFinite(chains))
+    const std::vector<std::span<const double>> halves = SplitChains(chains);
+    if (NoSpreadOrNotFinite(halves))
         return kNaN;
-    const double m1 = Mean(halves.first);
-    const double m2 = Mean(halves.second);
-    const double niter = static_cast<double>(halves.first.size());
-    const double grand = (m1 + m2) / 2;
-    const double betweenMeans = (m1 - grand) * (m1 - grand) + (m2 - grand) * (m2 - grand);
-    const double varBetween = niter * betweenMeans;
-    const double varWithin = (SampleVariance(halves.first, m1) + SampleVariance(halves.second, m2)) / 2;
+    std::vector<double> means, variances;
+    for (std::span<const double> half : halves) {
+        means.push_back(Mean(half));
+        variances.push_back(SampleVariance(half, means.back()));
+    }
+    const double niter = static_cast<double>(halves[0].size());
+    const double grand = PlainMean(means);
+    double betweenMeans = 0;
+    for (double m : means)
+        betweenMeans += (m - grand) * (m - grand);
+    const double varBetween = niter * (betweenMeans / static_cast<double>(means.size() - 1));
+    const double varWithin = PlainMean(variances);
     return std::sqrt((varBetween / varWithin + niter - 1) / niter);
 }
 
-// A chain's draws in ascending order, each with its place in the chain.
+// The pooled draws in ascending order, each with its place among them
+// (chain c's draw i at c * n + i).
 struct SortedChain {
     std::vector<double> values;
     std::vector<std::uint32_t> positions;
 };
 
-SortedChain SortChain(std::span<const double> chain)
+SortedChain SortChain(std::span<const double> pooled)
 {
-    const std::vector<Keyed> items = SortWithPositions(chain);
+    const std::vector<Keyed> items = SortWithPositions(pooled);
     SortedChain sorted;
     sorted.values.reserve(items.size());
     sorted.positions.reserve(items.size());
@@ -383,32 +446,47 @@ struct Placed {
     std::uint32_t position;
 };
 
-// Normal scores of the draws of both halves, end to end, from the chain's
-// n draws in ascending order: each draw's average rank among the 2h draws
-// of the halves (an odd chain's middle draw takes no rank), through Blom's
-// offset and the normal quantile.
-std::vector<double> NormalScoresOfHalves(const std::vector<Placed>& ascending)
+// Where each pooled draw of `chains` chains of n draws goes among the split
+// chains' halves end to end, chain c's two halves from c * 2 (n / 2) on;
+// kMiddle for an odd chain's middle draw, which no half holds.
+constexpr std::uint32_t kMiddle = std::numeric_limits<std::uint32_t>::max();
+
+std::vector<std::uint32_t> HalfPlaces(std::size_t chains, std::size_t n)
 {
-    const std::size_t n = ascending.size();
     const std::size_t h = n / 2;
-    const std::size_t dropped = n % 2 == 1 ? h : n;  // the middle position, if any
-    const std::size_t s = 2 * h;
+    std::vector<std::uint32_t> places;
+    places.reserve(chains * n);
+    for (std::size_t c = 0; c < chains; ++c)
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t at = c * 2 * h + (i < h ? i : i - (n - 2 * h));
+            places.push_back(n % 2 == 1 && i == h ? kMiddle : static_cast<std::uint32_t>(at));
+        }
+    return places;
+}
+
+// Normal scores of the split chains' draws, placed by HalfPlaces, from the
+// pooled draws in ascending order: each draw's average rank among all the
+// halves' draws (an odd chain's middle draw takes no rank), through Blom's
+// offset and the normal quantile.
+std::vector<double> NormalScoresOfHalves(const std::vector<Placed>& ascending,
+                                         const std::vector<std::uint32_t>& places, std::size_t n)
+{
+    const std::size_t total = ascending.size();
+    const std::size_t s = 2 * (n / 2) * (total / n);
     const double denominator = (static_cast<double>(s) - 2 * kRankOffset) + 1;
-    // Chain position to place among the halves end to end.
-    const auto place = [n, h](std::size_t i) { return i < h ? i : i - (n - 2 * h); };
     std::vector<double> z(s);
     std::size_t ranked = 0;  // draws ranked below the current run of equal ones
-    for (std::size_t j = 0; j < n;) {
+    for (std::size_t j = 0; j < total;) {
         std::size_t k = j;
         std::size_t count = 0;
-        for (; k < n && ascending[k].value == ascending[j].value; ++k)
-            count += ascending[k].position != dropped;
+        for (; k < total && ascending[k].value == ascending[j].value; ++k)
+            count += places[ascending[k].position] != kMiddle;
         if (count > 0) {
             const double rank = (static_cast<double>(ranked + 1) + static_cast<double>(ranked + count)) / 2;
             const double score = NormalQuantile((rank - kRankOffset) / denominator);
             for (; j < k; ++j)
-                if (ascending[j].position != dropped)
-                    z[place(ascending[j].position)] = score;
+                if (const std::uint32_t at = places[ascending[j].position]; at != kMiddle)
+                    z[at] = score;
         }
         ranked += count;
         j = k;
@@ -584,35 +662,51 @@ private:
     double mean_ = 0;
 };
 
-// The ESS of the indicator draw <= limit over the split halves.
-double EssBelow(std::span<const double> chain, double limit)
+// The ESS of the indicator draw <= limit over the split chains. Means and
+// autocovariances of the halves are plain sums in order, so one chain's two
+// halves give (a + b) / 2.
+double EssBelow(Chains chains, double limit)
 {
-    if (AnyNotFinite(chain))
+    if (AnyNotFinite(chains))
         return kNaN;
-    const Halves halves = Split(chain);
-    const std::size_t h = halves.first.size();
-    const IndicatorHalf first(halves.first, limit), second(halves.second, limit);
-    const std::size_t ones = first.Ones() + second.Ones();
+    std::vector<IndicatorHalf> halves;
+    std::size_t ones = 0;
+    for (std::span<const double> half : SplitChains(chains)) {
+        halves.emplace_back(half, limit);
+        ones += halves.back().Ones();
+    }
+    const std::size_t h = chains[0].size() / 2;
+    const double count = static_cast<double>(halves.size());
     // A constant indicator has no variance to estimate.
-    if (h < 3 || ones == 0 || ones == 2 * h)
+    if (h < 3 || ones == 0 || ones == h * halves.size())
         return kNaN;
-    const double means[] = {first.Mean(), second.Mean()};
-    const double varOfMeans = SampleVariance(means, (means[0] + means[1]) / 2);
+    std::vector<double> means;
+    for (const IndicatorHalf& half : halves)
+        means.push_back(half.Mean());
+    const double varOfMeans = SampleVariance(means, PlainMean(means));
     std::vector<double> far;
-    return GeyerEss(h, 2, varOfMeans, [&](std::size_t k) {
-        if (k < kDirectLags)
-            return (first.Autocovariance(k) + second.Autocovariance(k)) / 2;
-        if (far.empty())
-            far = MeanAutocovarianceByFft({first.Centred(), second.Centred()}, 2);
+    return GeyerEss(h, halves.size(), varOfMeans, [&](std::size_t k) {
+        if (k < kDirectLags) {
+            double sum = 0;
+            for (const IndicatorHalf& half : halves)
+                sum += half.Autocovariance(k);
+            return sum / count;
+        }
+        if (far.empty()) {
+            std::vector<std::vector<double>> centred;
+            for (const IndicatorHalf& half : halves)
+                centred.push_back(half.Centred());
+            far = SummedAutocovarianceByFft(centred, count, h);
+        }
         return far[k];
     });
 }
 
-double EssQuantileOf(std::span<const double> chain, std::span<const double> sorted, double p)
+double EssQuantileOf(Chains chains, std::span<const double> sorted, double p)
 {
     if (p == 1)
-        p = (static_cast<double>(chain.size()) - 0.5) / static_cast<double>(chain.size());
-    return EssBelow(chain, InterpolatedQuantile(sorted, p));
+        p = (static_cast<double>(sorted.size()) - 0.5) / static_cast<double>(sorted.size());
+    return EssBelow(chains, InterpolatedQuantile(sorted, p));
 }
 
 // The quantile's error from its own ESS.
@@ -629,9 +723,24 @@ double McseFromEss(std::span<const double> sorted, double p, double ess)
            2;
 }
 
-double TailRhat(const SortedChain& sorted)
+// The bulk and the tail: the normal scores of the draws and of their
+// distances from the pooled median, each as the split R-hat takes them.
+double BulkRhat(const SortedChain& sorted, const std::vector<std::uint32_t>& places, std::size_t n)
 {
-    return RhatOfHalves(NormalScoresOfHalves(FoldedAscending(sorted)));
+    const std::vector<double> z = NormalScoresOfHalves(Ascending(sorted), places, n);
+    return RhatOfSplit(Blocks(z, sorted.values.size() / n));
+}
+
+double TailRhat(const SortedChain& sorted, const std::vector<std::uint32_t>& places, std::size_t n)
+{
+    const std::vector<double> z = NormalScoresOfHalves(FoldedAscending(sorted), places, n);
+    return RhatOfSplit(Blocks(z, sorted.values.size() / n));
+}
+
+// The chains as one span of spans, a single one in place.
+Chains One(const std::span<const double>& chain)
+{
+    return Chains(&chain, 1);
 }
 
 }  // namespace
@@ -652,43 +761,84 @@ double EssOfChains(std::span<const std::span<const double>> chains)
     return GeyerEss(n, chains.size(), varOfMeans, [&acov](std::size_t k) { return acov.At(k); });
 }
 
+double EssMean(Chains chains)
+{
+    return EssOfHalves(chains);
+}
+
+double EssBulk(Chains chains)
+{
+    const SortedChain sorted = SortChain(Pooled(chains).Draws());
+    const std::size_t n = chains[0].size();
+    const std::vector<double> z = NormalScoresOfHalves(Ascending(sorted), HalfPlaces(chains.size(), n), n);
+    return EssOfHalves(Blocks(z, chains.size()));
+}
+
+double EssQuantile(Chains chains, double p)
+{
+    return EssQuantileOf(chains, SortChain(Pooled(chains).Draws()).values, p);
+}
+
+double EssTail(Chains chains)
+{
+    const SortedChain sorted = SortChain(Pooled(chains).Draws());
+    return std::min(EssQuantileOf(chains, sorted.values, kTailLow),
+                    EssQuantileOf(chains, sorted.values, kTailHigh));
+}
+
+double SplitRhat(Chains chains)
+{
+    const SortedChain sorted = SortChain(Pooled(chains).Draws());
+    const std::size_t n = chains[0].size();
+    const std::vector<std::uint32_t> places = HalfPlaces(chains.size(), n);
+    return std::max(BulkRhat(sorted, places, n), TailRhat(sorted, places, n));
+}
+
+double McseMean(Chains chains)
+{
+    const Pooled pooled(chains);
+    return std::sqrt(SampleVariance(pooled.Draws(), Mean(pooled.Draws()))) / std::sqrt(EssMean(chains));
+}
+
+double McseQuantile(Chains chains, double p)
+{
+    const SortedChain sorted = SortChain(Pooled(chains).Draws());
+    return McseFromEss(sorted.values, p, EssQuantileOf(chains, sorted.values, p));
+}
+
 double EssMean(std::span<const double> chain)
 {
-    return EssOfHalves(chain);
+    return EssMean(One(chain));
 }
 
 double EssBulk(std::span<const double> chain)
 {
-    return EssOfHalves(NormalScoresOfHalves(Ascending(SortChain(chain))));
+    return EssBulk(One(chain));
 }
 
 double EssQuantile(std::span<const double> chain, double p)
 {
-    return EssQuantileOf(chain, SortChain(chain).values, p);
+    return EssQuantile(One(chain), p);
 }
 
 double EssTail(std::span<const double> chain)
 {
-    const SortedChain sorted = SortChain(chain);
-    return std::min(EssQuantileOf(chain, sorted.values, kTailLow),
-                    EssQuantileOf(chain, sorted.values, kTailHigh));
+    return EssTail(One(chain));
 }
 
 double SplitRhat(std::span<const double> chain)
 {
-    const SortedChain sorted = SortChain(chain);
-    return std::max(RhatOfHalves(NormalScoresOfHalves(Ascending(sorted))), TailRhat(sorted));
+    return SplitRhat(One(chain));
 }
 
 double McseMean(std::span<const double> chain)
 {
-    return std::sqrt(SampleVariance(chain, Mean(chain))) / std::sqrt(EssMean(chain));
+    return McseMean(One(chain));
 }
 
 double McseQuantile(std::span<const double> chain, double p)
 {
-    const SortedChain sorted = SortChain(chain);
-    return McseFromEss(sorted.values, p, EssQuantileOf(chain, sorted.values, p));
+    return McseQuantile(One(chain), p);
 }
 
 Interval ShortestInterval(std::span<const double> sorted, double mass)
@@ -706,41 +856,84 @@ Interval ShortestInterval(std::span<const double> sorted, double mass)
     return {sorted[best], sorted[best + gap]};
 }
 
-ChainSummary SummariseChain(std::span<const double> chain)
+ChainSummary SummariseChains(Chains chains)
 {
-    const SortedChain sorted = SortChain(chain);
+    const Pooled pooled(chains);
+    const SortedChain sorted = SortChain(pooled.Draws());
     const std::vector<double>& v = sorted.values;
+    const std::size_t length = chains[0].size();
+    const std::vector<std::uint32_t> places = HalfPlaces(chains.size(), length);
     // The two rank normalisations and the two ESS over real values each take
     // passes over every draw: they run on threads of their own while this
     // one takes the order statistics and the indicator ESS.
     const auto start = [](auto task) { return std::async(std::launch::async, task); };
-    auto bulk = start([&sorted] {
-        const std::vector<double> z = NormalScoresOfHalves(Ascending(sorted));
-        return std::pair{EssOfHalves(z), RhatOfHalves(z)};
+    auto bulk = start([&sorted, &places, length] {
+        const std::vector<double> z = NormalScoresOfHalves(Ascending(sorted), places, length);
+        const std::vector<std::span<const double>> blocks = Blocks(z, sorted.values.size() / length);
+        return std::pair{EssOfHalves(blocks), RhatOfSplit(blocks)};
     });
-    auto tailRhat = start([&sorted] { return TailRhat(sorted); });
-    auto essMean = start([chain] { return EssMean(chain); });
+    auto tailRhat = start([&sorted, &places, length] { return TailRhat(sorted, places, length); });
+    auto essMean = start([chains] { return EssMean(chains); });
 
     ChainSummary s;
     const int n = static_cast<int>(v.size());
-    s.mean = Mean(chain);
-    s.sd = std::sqrt(SampleVariance(chain, s.mean));
+    s.mean = Mean(pooled.Draws());
+    s.sd = std::sqrt(SampleVariance(pooled.Draws(), s.mean));
     s.q025 = cmmn::Quantile(v.data(), n, 0.025);
     s.q25 = cmmn::Quantile(v.data(), n, 0.25);
     s.q50 = cmmn::Quantile(v.data(), n, 0.5);
     s.q75 = cmmn::Quantile(v.data(), n, 0.75);
     s.q975 = cmmn::Quantile(v.data(), n, 0.975);
     s.hpd = ShortestInterval(v, 0.95);
-    s.essTail = std::min(EssQuantileOf(chain, v, kTailLow), EssQuantileOf(chain, v, kTailHigh));
-    s.mcseMedian = McseFromEss(v, 0.5, EssQuantileOf(chain, v, 0.5));
-    s.mcseQ025 = McseFromEss(v, 0.025, EssQuantileOf(chain, v, 0.025));
-    s.mcseQ975 = McseFromEss(v, 0.975, EssQuantileOf(chain, v, 0.975));
+    s.essTail = std::min(EssQuantileOf(chains, v, kTailLow), EssQuantileOf(chains, v, kTailHigh));
+    s.mcseMedian = McseFromEss(v, 0.5, EssQuantileOf(chains, v, 0.5));
+    s.mcseQ025 = McseFromEss(v, 0.025, EssQuantileOf(chains, v, 0.025));
+    s.mcseQ975 = McseFromEss(v, 0.975, EssQuantileOf(chains, v, 0.975));
 
     const auto [essBulk, bulkRhat] = bulk.get();
     s.essBulk = essBulk;
     s.rhat = std::max(bulkRhat, tailRhat.get());
     s.mcseMean = s.sd / std::sqrt(essMean.get());
     return s;
+}
+
+ChainSummary SummariseChain(std::span<const double> chain)
+{
+    return SummariseChains(One(chain));
+}
+
+ChainDisagreement MostDisagreeingChain(Chains chains)
+{
+    ChainDisagreement worst;
+    const std::size_t m = chains.size();
+    if (m < 2)
+        return worst;
+    std::vector<double> means, variances;
+    for (std::span<const double> chain : chains) {
+        means.push_back(Mean(chain));
+        const double mcse = McseMean(chain);
+        variances.push_back(mcse * mcse);
+    }
+    const double others = static_cast<double>(m - 1);
+    for (std::size_t c = 0; c < m; ++c) {
+        double sum = 0, variance = 0;
+        for (std::size_t j = 0; j < m; ++j)
+            if (j != c) {
+                sum += means[j];
+                variance += variances[j];
+            }
+        const double z = (means[c] - sum / others) / std::sqrt(variances[c] + variance / (others * others));
+        if (std::fabs(z) > std::fabs(worst.z) || (std::isnan(worst.z) && !std::isnan(z))) {
+            worst.chain = static_cast<int>(c);
+            worst.z = z;
+        }
+    }
+    if (worst.chain >= 0) {
+        std::vector<std::span<const double>> rest(chains.begin(), chains.end());
+        rest.erase(rest.begin() + worst.chain);
+        worst.rhatWithout = SplitRhat(rest);
+    }
+    return worst;
 }
 
 }  // namespace Kestrane

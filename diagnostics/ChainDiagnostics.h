@@ -1,14 +1,24 @@
-// How far to trust the figures of one Markov chain: effective sample sizes,
+// How far to trust the figures of Markov chains: effective sample sizes,
 // split R-hat and Monte Carlo standard errors by the rank-normalised method
-// of Vehtari, Gelman, Simpson, Carpenter and Buerkner (2021), on the one
-// chain split into its first and second half (an odd middle draw dropped),
-// and the shortest interval that holds 95% of the sorted draws. Pure
+// of Vehtari, Gelman, Simpson, Carpenter and Buerkner (2021), each chain
+// split into its first and second half (an odd middle draw dropped), and
+// the shortest interval that holds 95% of the sorted draws. For several
+// chains every figure is taken as R's posterior package takes it from an
+// iterations x chains array: ranks, quantiles, the median, the mean and the
+// standard deviation over the pooled draws, ESS and R-hat over all the
+// halves. One chain is the case of one: the one-chain functions give the
+// several-chain functions' figures for that chain, bit for bit. Pure
 // functions; the caller owns every array and none is changed.
 #pragma once
 
+#include <limits>
 #include <span>
 
 namespace Kestrane {
+
+// Several chains of equally many draws (at least one chain, each with a
+// draw), all of them together fewer than 2^32 draws.
+using Chains = std::span<const std::span<const double>>;
 
 // Geyer's initial monotone sequence estimator over equally long chains,
 // with the between-chain variance in the variance estimate; NaN for chains
@@ -54,5 +64,35 @@ struct ChainSummary {
 };
 
 ChainSummary SummariseChain(std::span<const double> chain);
+
+// The same figures over several chains: mean, SD, the quantile rule and the
+// shortest interval of the pooled draws, bulk and tail ESS, R-hat and the
+// MCSE over the split chains.
+double EssMean(Chains chains);
+double EssBulk(Chains chains);
+double EssQuantile(Chains chains, double p);
+double EssTail(Chains chains);
+double SplitRhat(Chains chains);
+double McseMean(Chains chains);
+double McseQuantile(Chains chains, double p);
+ChainSummary SummariseChains(Chains chains);
+
+// The chain whose mean lies farthest from the others', by the leave-one-out
+// mean rule: for each chain c, the difference between its mean and the
+// mean of the other chains' means, in standard errors of that difference,
+// z = (mean_c - mean_others) / sqrt(mcse_c^2 + sum_{j != c} mcse_j^2 / (M - 1)^2)
+// with each MCSE the chain's own (McseMean of that chain alone): the
+// chains draw from streams of their own, so their errors add as variances.
+// Where the chains agree z is about standard normal: |z| beyond 4 comes by
+// chance in about one run in fifty even with 64 chains of five parameters.
+// A chain that disagrees alone leaves an R-hat near 1 once it is left out.
+// The largest |z| wins, the lower chain on a tie (two chains always tie).
+struct ChainDisagreement {
+    int chain = -1;  // counted from 0; -1 for one chain, or where no z exists
+    double z = std::numeric_limits<double>::quiet_NaN();
+    double rhatWithout = std::numeric_limits<double>::quiet_NaN();  // SplitRhat of the other chains
+};
+
+ChainDisagreement MostDisagreeingChain(Chains chains);
 
 }  // namespace Kestrane

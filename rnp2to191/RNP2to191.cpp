@@ -196,6 +196,13 @@ void RNP2to191::Jump2toj(int j)
     JumpComponent(T2, p2, j, hist2);
 }
 
+void RNP2to191::JumpStreams(std::uint64_t streams)
+{
+    for (int b = 0; streams != 0; ++b, streams >>= 1)
+        if ((streams & 1) != 0)
+            Jump2toj(kStreamJump + b);
+}
+
 namespace {
 
 // Polar method: uniforms are taken in pairs, u1 first, until the point lies

@@ -11,6 +11,11 @@ namespace rnp2to191 {
 
 double sqr(double v);
 
+// Doubling steps from one stream to the next: stream s begins s * 2^100
+// steps into the sequence, so streams stay apart while none of them draws
+// 2^100 uniforms.
+inline constexpr int kStreamJump = 100;
+
 class RNP2to191 {
 public:
     RNP2to191();
@@ -28,6 +33,11 @@ public:
 
     // Moves 2^j steps ahead (nothing for j < 1).
     void Jump2toj(int j);
+    // Moves streams * 2^100 steps ahead: Jump2toj(100 + b) for each set bit
+    // b of streams, lowest first, so a far stream costs at most 64 jumps
+    // where jumping stream by stream would cost `streams` of them. Jumps
+    // commute, so the position is that of `streams` calls of Jump2toj(100).
+    void JumpStreams(std::uint64_t streams);
 
     // The variates below draw every uniform from uni() of this object, so
     // each advances the sequence by exactly the uniforms it consumes. None

@@ -16,7 +16,7 @@ namespace {
 
 // The tuning stages and the main run place their generators this many
 // doubling steps apart, 2^100 draws per sampler.
-constexpr int kStreamJump = 100;
+constexpr int kStreamJump = rnp2to191::kStreamJump;
 
 // Progress is reported before the first draw of every iteration that is a
 // multiple of this.
@@ -344,7 +344,24 @@ void MCMC::Init(int nJump, int vn, const double* const* vX, int vNSimu, double I
     rn = std::make_unique<rnp2to191::RNP2to191>();
     for (int k = 0; k < nJump; ++k)
         rn->Jump2toj(kStreamJump);
+    Prepare(vn, vX, vNSimu, InitMean1, InitMean2, InitSD1, InitSD2, InitRho, vGenMuSgm1, vGenMuSgm2,
+            vGenSDSgm1, vGenSDSgm2, vGenRhoSgm);
+}
 
+void MCMC::InitStream(std::uint64_t stream, int vn, const double* const* vX, int vNSimu, double InitMean1,
+                      double InitMean2, double InitSD1, double InitSD2, double InitRho, double vGenMuSgm1,
+                      double vGenMuSgm2, double vGenSDSgm1, double vGenSDSgm2, double vGenRhoSgm)
+{
+    rn = std::make_unique<rnp2to191::RNP2to191>();
+    rn->JumpStreams(stream);
+    Prepare(vn, vX, vNSimu, InitMean1, InitMean2, InitSD1, InitSD2, InitRho, vGenMuSgm1, vGenMuSgm2,
+            vGenSDSgm1, vGenSDSgm2, vGenRhoSgm);
+}
+
+void MCMC::Prepare(int vn, const double* const* vX, int vNSimu, double InitMean1, double InitMean2,
+                   double InitSD1, double InitSD2, double InitRho, double vGenMuSgm1, double vGenMuSgm2,
+                   double vGenSDSgm1, double vGenSDSgm2, double vGenRhoSgm)
+{
     GenMuSgm1 = vGenMuSgm1;
     GenMuSgm2 = vGenMuSgm2;
     GenSDSgm1 = vGenSDSgm1;
@@ -381,11 +398,16 @@ void MCMC::Init(int nJump, int vn, const double* const* vX, int vNSimu, double I
 // Per iteration the generator is consumed in this order: normal and uniform
 // for mean1, then mean2, sd1, sd2 and rho. An update sees the parameters
 // already updated in this iteration at i + 1 and the others at i.
+MCMC::Evaluation MCMC::DefaultEvaluation(unsigned workers)
+{
+    return workers > 1 ? Evaluation::CachedDrawAhead : Evaluation::Cached;
+}
+
 void MCMC::do_mcmc()
 {
     // The draw-ahead thread pays only on a processor of its own: sharing one
     // with the chain, it would take turns with it and wait in between.
-    do_mcmc(cmmn::Workers() > 1 ? Evaluation::CachedDrawAhead : Evaluation::Cached);
+    do_mcmc(DefaultEvaluation(cmmn::Workers()));
 }
 
 // The cached paths carry the current state's LogL from update to update:

@@ -6,6 +6,7 @@
 // progress view, which it makes from the factory it is constructed with.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "rnp2to191/RNP2to191.h"
@@ -41,9 +42,17 @@ public:
     MCMC(const MCMC&) = delete;
     MCMC& operator=(const MCMC&) = delete;
 
+    // The generator starts nJump * 2^100 steps into the sequence, reached
+    // by nJump jumps of 2^100.
     void Init(int nJump, int vn, const double* const* vX, int vNSimu, double InitMean1, double InitMean2,
               double InitSD1, double InitSD2, double InitRho, double vGenMuSgm1, double vGenMuSgm2,
               double vGenSDSgm1, double vGenSDSgm2, double vGenRhoSgm);
+    // As Init, with the generator at stream `stream` of any size, stream *
+    // 2^100 steps in, reached by one jump per set bit of the index
+    // (RNP2to191::JumpStreams); below 2^31 the position is Init's.
+    void InitStream(std::uint64_t stream, int vn, const double* const* vX, int vNSimu, double InitMean1,
+                    double InitMean2, double InitSD1, double InitSD2, double InitRho, double vGenMuSgm1,
+                    double vGenMuSgm2, double vGenSDSgm1, double vGenSDSgm2, double vGenRhoSgm);
     // How a run evaluates. Plain: LogL afresh at the candidate and the
     // current state of every update, the generator drawn in line; the
     // reference the others equal bit for bit, chain, counters and generator.
@@ -51,7 +60,11 @@ public:
     // alone are kept. CachedDrawAhead: as Cached, with a second thread
     // drawing the normals and uniforms ahead of the chain.
     enum class Evaluation { Plain, Cached, CachedDrawAhead };
-    // CachedDrawAhead where the machine has two cores or more, else Cached.
+    // The evaluation of do_mcmc() for a process given `workers` threads:
+    // CachedDrawAhead from two on, else Cached, so that on one core no
+    // thread takes turns with the chain.
+    static Evaluation DefaultEvaluation(unsigned workers);
+    // DefaultEvaluation(cmmn::Workers()).
     void do_mcmc();
     void do_mcmc(Evaluation e);
     void Clear();
@@ -68,6 +81,10 @@ public:
     const rnp2to191::RNP2to191* Generator() const { return rn.get(); }
 
 private:
+    // Init's work after the generator is placed.
+    void Prepare(int vn, const double* const* vX, int vNSimu, double InitMean1, double InitMean2,
+                 double InitSD1, double InitSD2, double InitRho, double vGenMuSgm1, double vGenMuSgm2,
+                 double vGenSDSgm1, double vGenSDSgm2, double vGenRhoSgm);
     template <class Draws>
     void CachedIteration(int i, CachedLogL& current, Draws& draws);
     void PlainIteration(int i);

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cmmn/cmmn.h"
+#include "rnp2to191/RNP2to191.h"
 #include "report/Report.h"
 #include "tests/sampler/RecordingView.h"
 #include "tests/support/LinesSink.h"
@@ -256,6 +258,186 @@ TEST(CheckSummary, MeansOf2To26StandardDeviationsAreRefused)
             LinesSink out;
             const RunResult result = TuneAndRun(out, file);
             EXPECT_EQ(result.end, RunEnd::Done);
+        }
+    }
+}
+
+// ---- Several chains ----
+
+// The sample store, all five arrays.
+std::vector<std::vector<double>> SampleStore()
+{
+    return {cmmn::smpl_mu1, cmmn::smpl_mu2, cmmn::smpl_sgm1, cmmn::smpl_sgm2, cmmn::smpl_rho};
+}
+
+std::vector<double> Values(const ParamValues& v)
+{
+    return {v.mu1, v.mu2, v.sgm1, v.sgm2, v.rho};
+}
+
+// Every figure of a chain run, for comparing runs as a whole.
+std::vector<std::vector<double>> Figures(const ChainRun& run)
+{
+    std::vector<std::vector<double>> figures{{static_cast<double>(run.chain), static_cast<double>(run.end)},
+                                             Values(run.start),
+                                             Values(run.widths),
+                                             Values(run.means),
+                                             Values(run.rates)};
+    for (const StageFigures& stage : run.stages) {
+        figures.push_back(Values(stage.means));
+        figures.push_back(Values(stage.rates));
+        figures.push_back({static_cast<double>(stage.n_param)});
+    }
+    figures.insert(figures.end(), run.draws.begin(), run.draws.end());
+    return figures;
+}
+
+// Chain 0 of several is the report's run: the same lines and sample store
+// as TuneAndRun alone, for one chain and for three.
+TEST(RunChains, TheFirstChainIsTheReportsRun)
+{
+    const DataFile file = SmallFile();
+    LinesSink alone;
+    const RunResult single = TuneAndRun(alone, file);
+    const std::vector<std::vector<double>> store = SampleStore();
+    for (int chains : {1, 3}) {
+        SCOPED_TRACE(std::to_string(chains) + " chains");
+        LinesSink out;
+        const ChainsResult result = RunChains(out, file, chains);
+        EXPECT_EQ(out.lines, alone.lines);
+        EXPECT_EQ(SampleStore(), store);
+        EXPECT_EQ(result.first.stages, single.stages);
+        EXPECT_EQ(Values(result.first.means), Values(single.means));
+        ASSERT_EQ(result.others.size(), static_cast<std::size_t>(chains - 1));
+        for (std::size_t c = 0; c < result.others.size(); ++c) {
+            EXPECT_EQ(result.others[c].chain, static_cast<int>(c) + 1);
+            EXPECT_EQ(result.others[c].end, RunEnd::Done);
+        }
+    }
+}
+
+// Each chain is a function of the data and its index alone: one worker
+// running every chain in turn, four running them side by side, and the
+// chain run by itself give the same figures bit for bit.
+TEST(RunChains, FiguresDoNotDependOnTheWorkerCount)
+{
+    const DataFile file = SmallFile();
+    LinesSink one, four;
+    const ChainsResult serial = RunChains(one, file, 3, {}, 1);
+    const ChainsResult parallel = RunChains(four, file, 3, {}, 4);
+    EXPECT_EQ(one.lines, four.lines);
+    ASSERT_EQ(serial.others.size(), 2u);
+    ASSERT_EQ(parallel.others.size(), 2u);
+    for (std::size_t c = 0; c < 2; ++c) {
+        SCOPED_TRACE("chain " + std::to_string(c + 1));
+        EXPECT_EQ(Figures(serial.others[c]), Figures(parallel.others[c]));
+        EXPECT_EQ(serial.others[c].draws[0].size(), static_cast<std::size_t>(kMainIterations));
+    }
+    EXPECT_EQ(Figures(RunDispersedChain(file, 2)), Figures(serial.others[1]));
+    // The chains are not copies of one another.
+    EXPECT_NE(serial.others[0].draws[4], serial.others[1].draws[4]);
+    EXPECT_NE(serial.others[0].draws[0], SampleStore()[0]);
+}
+
+// Chain c's k-th sampler draws from stream c * 2^20 + k; the stages run
+// until one changes no width, as the report's chain does, and the main run
+// lands where the report's chain does.
+TEST(RunDispersedChain, TunesAndRunsOnItsOwnStreams)
+{
+    const DataFile file = SmallFile();
+    const int chain = 5;
+    std::vector<std::uint64_t> streams;
+    std::vector<bool> mains;
+    RunHooks hooks;
+    hooks.observer = [&](const SamplerRun& run) {
+        streams.push_back(run.stream);
+        mains.push_back(run.main);
+        EXPECT_EQ(run.stream, ChainStream(chain, run.nJump));
+    };
+    const ChainRun run = RunDispersedChain(file, chain, hooks);
+    ASSERT_EQ(run.end, RunEnd::Done);
+    const std::size_t stages = run.stages.size();
+    ASSERT_GE(stages, 1u);
+    ASSERT_EQ(streams.size(), stages + 1);
+    for (std::size_t k = 0; k <= stages; ++k) {
+        EXPECT_EQ(streams[k], 5 * (std::uint64_t{1} << 20) + k);
+        EXPECT_EQ(mains[k], k == stages);
+    }
+    for (std::size_t k = 0; k < stages; ++k)
+        EXPECT_EQ(run.stages[k].n_param == 0, k + 1 == stages);
+    EXPECT_EQ(StartStream(chain), 6 * (std::uint64_t{1} << 20) - 1);
+
+    EXPECT_NEAR(run.means.mu1, file.summary.m1, 0.5 * file.summary.s1);
+    EXPECT_GT(run.means.rho, 0.5);
+    for (double rate : Values(run.rates)) {
+        EXPECT_GE(rate, 0.25);
+        EXPECT_LE(rate, 0.55);
+    }
+    for (const std::vector<double>& draws : run.draws)
+        EXPECT_EQ(draws.size(), static_cast<std::size_t>(kMainIterations));
+}
+
+// Should the report's chain not settle, the others stop after their stage
+// too, so that the run ends without their main runs.
+TEST(RunChains, OthersStopWhenTheFirstChainEndsEarly)
+{
+    RunHooks hooks;
+    hooks.maxStages = 1;
+    LinesSink out;
+    const ChainsResult result = RunChains(out, SmallFile(), 3, hooks, 1);
+    EXPECT_EQ(result.first.end, RunEnd::StageLimit);
+    for (const ChainRun& run : result.others) {
+        EXPECT_EQ(run.end, RunEnd::Stopped);
+        EXPECT_EQ(run.stages.size(), 1u);
+        EXPECT_TRUE(run.draws[0].empty());
+    }
+}
+
+// The start rule by hand: chain c's last stream is c * 2^20 + 2^20 - 1,
+// reached by one jump per set bit, and its first five normals move mu1,
+// mu2, sigma1, sigma2 and rho in that order.
+TEST(DispersedStart, MovesEachParameterByAboutTwoStandardErrors)
+{
+    const DataFile file = SmallFile();
+    const DataSummary& d = file.summary;
+    const double n = 12;
+    for (int chain : {1, 2, 63}) {
+        SCOPED_TRACE("chain " + std::to_string(chain));
+        rnp2to191::RNP2to191 rn;
+        for (int b = 0; b < 20; ++b)
+            rn.Jump2toj(100 + b);
+        for (int b = 0; b < 6; ++b)
+            if ((chain >> b & 1) != 0)
+                rn.Jump2toj(120 + b);
+        double z[5];
+        for (double& v : z)
+            v = rn.normal();
+        const ParamValues start = DispersedStart(file, chain);
+        EXPECT_EQ(start.mu1, d.m1 + 2 * (d.s1 / std::sqrt(n)) * z[0]);
+        EXPECT_EQ(start.mu2, d.m2 + 2 * (d.s2 / std::sqrt(n)) * z[1]);
+        EXPECT_EQ(start.sgm1, d.s1 * std::exp(2 * z[2] / std::sqrt(2 * (n - 1))));
+        EXPECT_EQ(start.sgm2, d.s2 * std::exp(2 * z[3] / std::sqrt(2 * (n - 1))));
+        EXPECT_EQ(start.rho, std::tanh(std::atanh(d.r) + 2 * z[4] / std::sqrt(n - 3)));
+    }
+    EXPECT_NE(Values(DispersedStart(file, 1)), Values(DispersedStart(file, 2)));
+}
+
+// Three pairs leave Fisher's z one unit of spread per standard error, and
+// a correlation next to +-1 lies beyond 18 on that scale: the start stays
+// inside (-1, 1) for every chain, where tanh alone would round to +-1.
+TEST(DispersedStart, CorrelationStaysInsideItsSupportForThreePairs)
+{
+    for (double r : {std::nextafter(1.0, 0.0), std::nextafter(-1.0, 0.0), 0.999999, 0.0}) {
+        SCOPED_TRACE(r);
+        DataFile file = SmallFile();
+        file.data = DataSet(3);
+        file.summary.r = r;
+        for (int chain : {1, 2, 3, 4, 5, 6, 7, 8, kMaxChains - 1}) {
+            const ParamValues start = DispersedStart(file, chain);
+            ASSERT_LT(start.rho, 1.0) << "chain " << chain;
+            ASSERT_GT(start.rho, -1.0) << "chain " << chain;
+            ASSERT_GT(start.sgm1, 0.0);
+            ASSERT_GT(start.sgm2, 0.0);
         }
     }
 }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -283,17 +285,9 @@ std::vector<double> ReferenceColumn(const char* file, const std::string& column)
     return draws;
 }
 
-class ReferenceSummary : public testing::TestWithParam<SummaryCase> {};
-
-TEST_P(ReferenceSummary, AgreesWithPosterior)
+// A summary against posterior's figures for the same draws.
+void ExpectAgreement(const ChainSummary& s, const ChainSummary& e)
 {
-    const SummaryCase& c = GetParam();
-    std::vector<double> chain = ReferenceColumn(c.file, c.column);
-    ASSERT_GE(chain.size(), static_cast<std::size_t>(c.n));
-    chain.resize(static_cast<std::size_t>(c.n));
-    const ChainSummary s = SummariseChain(chain);
-    const ChainSummary& e = c.expected;
-
     // Order statistics and halved differences of them are exact.
     EXPECT_EQ(s.q025, e.q025);
     EXPECT_EQ(s.q25, e.q25);
@@ -315,6 +309,17 @@ TEST_P(ReferenceSummary, AgreesWithPosterior)
     EXPECT_NEAR(s.mcseMean, e.mcseMean, 1e-10 * e.mcseMean);
 }
 
+class ReferenceSummary : public testing::TestWithParam<SummaryCase> {};
+
+TEST_P(ReferenceSummary, AgreesWithPosterior)
+{
+    const SummaryCase& c = GetParam();
+    std::vector<double> chain = ReferenceColumn(c.file, c.column);
+    ASSERT_GE(chain.size(), static_cast<std::size_t>(c.n));
+    chain.resize(static_cast<std::size_t>(c.n));
+    ExpectAgreement(SummariseChain(chain), c.expected);
+}
+
 // Test listings show the row's name, not its bytes.
 void PrintTo(const SummaryCase& row, std::ostream* os)
 {
@@ -323,6 +328,332 @@ void PrintTo(const SummaryCase& row, std::ostream* os)
 
 INSTANTIATE_TEST_SUITE_P(Draws, ReferenceSummary, testing::ValuesIn(kSummaryCases),
                          [](const testing::TestParamInfo<SummaryCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// ---- One chain as it was: the one-chain figures below are those this code
+// gave before it took several chains, kept to the last bit, and the
+// several-chain functions give them for that one chain.
+
+struct PinnedCase {
+    const char* name;
+    const char* file;
+    const char* column;
+    int n;
+    // Mean, SD, bulk and tail ESS, R-hat, the MCSE of the mean, the median,
+    // the 2.5% and the 97.5% points, the ESS of the mean and the quantile ESS
+    // at 25%.
+    std::vector<double> expected;
+};
+
+const PinnedCase kPinnedCases[] = {
+    {"skewed",
+     KESTRANE_REFERENCE_DRAWS,
+     "skewed",
+     2001,
+     {3.2271499805973614, 1.8494674961719402, 175.87086367885161, 185.24401392634755, 1.0052084908872947,
+      0.14998219154788836, 0.1539300674280506, 0.12087699226034243, 0.39843032437812109, 152.05966023668392,
+      362.95795993719037}},
+    {"skewed_even",
+     KESTRANE_REFERENCE_DRAWS,
+     "skewed",
+     2000,
+     {3.2268450597882903, 1.8498797259607056, 175.90627892781436, 185.22203845642727, 1.0051685205338463,
+      0.15005656043176088, 0.15426865034901005, 0.12087699226034243, 0.39843032437812109, 151.97670017780297,
+      363.33913114526632}},
+    {"sticky",
+     KESTRANE_REFERENCE_DRAWS,
+     "sticky",
+     2001,
+     {0.70192305863296534, 3.1677996073562298, 69.320117515286896, 112.32025341217944, 1.0243305644690333,
+      0.38284824836008985, 0.43321109409395198, 0.64153712041655231, 0.34610484531246932, 68.463968993789152,
+      84.137561197048015}},
+    {"ties",
+     KESTRANE_REFERENCE_DRAWS,
+     "ties",
+     2001,
+     {0.15007496251874058, 0.93687312074677753, 600.98689712537146, 694.09536773453033, 1.0002827459575303,
+      0.038255691926835443, 0.050000000000000003, 0.099999999999999978, 0.10000000000000009,
+      599.74886572335663, 596.60306797862711}},
+    {"ties_short",
+     KESTRANE_REFERENCE_DRAWS,
+     "ties",
+     101,
+     {0.11584158415841586, 0.93784142297803508, 13.24234606223709, 6.017923094381664, 1.0208754283515258,
+      0.2719528575245882, 0.25, 0.59999999999999998, 0.099999999999999978, 11.892456426978672,
+      25.208344735284022}},
+    {"slow",
+     KESTRANE_REFERENCE_SLOW,
+     "slow",
+     6001,
+     {-19.691660223653326, 9.2798461618401777, 10.946493762428291, 25.116885351668863, 1.0943864544115705,
+      2.8853720278767843, 2.1320870724176526, 2.8600892708498726, 3.3690609977686505, 10.343747700945126,
+      8.786727098711129}},
+};
+
+// The pinned figures in the table's order.
+std::vector<double> Pinned(const ChainSummary& s, double essMean, double essQuantile25)
+{
+    return {s.mean,       s.sd,       s.essBulk,  s.essTail, s.rhat,       s.mcseMean,
+            s.mcseMedian, s.mcseQ025, s.mcseQ975, essMean,   essQuantile25};
+}
+
+class PinnedOneChain : public testing::TestWithParam<PinnedCase> {};
+
+TEST_P(PinnedOneChain, KeepsEveryBit)
+{
+    const PinnedCase& c = GetParam();
+    std::vector<double> chain = ReferenceColumn(c.file, c.column);
+    chain.resize(static_cast<std::size_t>(c.n));
+    const std::span<const double> one[] = {chain};
+    EXPECT_EQ(Pinned(SummariseChain(chain), EssMean(chain), EssQuantile(chain, 0.25)), c.expected);
+    EXPECT_EQ(Pinned(SummariseChains(one), EssMean(one), EssQuantile(one, 0.25)), c.expected);
+    // The figures one by one, by both kinds of function.
+    const std::vector<double> single{EssBulk(chain), EssTail(chain), SplitRhat(chain), McseMean(chain),
+                                     McseQuantile(chain, 0.5)};
+    const std::vector<double> several{EssBulk(one), EssTail(one), SplitRhat(one), McseMean(one),
+                                      McseQuantile(one, 0.5)};
+    const std::vector<double> expected(c.expected.begin() + 2, c.expected.begin() + 7);
+    EXPECT_EQ(single, expected);
+    EXPECT_EQ(several, expected);
+}
+
+// Test listings show the row's name, not its bytes.
+void PrintTo(const PinnedCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, PinnedOneChain, testing::ValuesIn(kPinnedCases),
+                         [](const testing::TestParamInfo<PinnedCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// ---- Several chains against R's posterior package (1.4.0): the figures
+// below are the output of tests/diagnostics/reference-chains.R over
+// reference-chains.csv, each case an iterations x chains matrix of the
+// first n draws of the columns named.
+
+struct ChainsCase {
+    const char* name;
+    std::vector<const char*> columns;
+    int n;
+    ChainSummary expected;
+};
+
+const ChainsCase kChainsCases[] = {
+    {"four",
+     {"good1", "good2", "good3", "stuck"},
+     1001,
+     {4.2864362127450546,
+      2.5349503193566809,
+      0.77083745296566963,
+      2.1283605354313453,
+      3.5993820653071147,
+      7.0174972937051487,
+      8.7181595542448118,
+      {0.74335474119534783, 8.6774951127128084},
+      7.7615271173688765,
+      14.246838569682742,
+      1.4771138925207909,
+      1.0221760880344992,
+      1.0826635084542724,
+      0.041115512024491263,
+      0.34807435201516945}},
+    {"four_even",
+     {"good1", "good2", "good3", "stuck"},
+     1000,
+     {4.2853794058611694,
+      2.5348439942660961,
+      0.77083745296566963,
+      2.1283605354313453,
+      3.5956971146829617,
+      7.0174972937051487,
+      8.7192051067923746,
+      {0.74335474119534783, 8.6774951127128084},
+      7.7595074716420154,
+      14.320335893599232,
+      1.4769950052510701,
+      1.0222493636541885,
+      1.0793455716586215,
+      0.041115512024491263,
+      0.35238160612885494}},
+    {"three_good",
+     {"good1", "good2", "good3"},
+     1001,
+     {3.1218236809031268,
+      1.7344774700496965,
+      0.70186940418910271,
+      1.8006958292382906,
+      2.7993393164819524,
+      4.0958233108574742,
+      7.2128371908614461,
+      {0.32756793390266958, 6.4984304275286835},
+      281.634845854204,
+      311.39406286210226,
+      1.0087148482771338,
+      0.11345007574875128,
+      0.10971567934858473,
+      0.051950174646020475,
+      0.28654183674704159}},
+    {"two_good_short",
+     {"good1", "good2"},
+     500,
+     {3.2424906372555968,
+      1.6949196459452911,
+      0.77473538133391473,
+      1.9118288137503183,
+      2.9503899430683074,
+      4.2180608567056268,
+      7.1162531430812503,
+      {0.55756227231191957, 6.6941534271370573},
+      112.34391168027348,
+      168.09301066922754,
+      1.0191445179137733,
+      0.1687869069946448,
+      0.19924971855113194,
+      0.14146262067238735,
+      0.35164641565206667}},
+    {"one",
+     {"good1"},
+     1001,
+     {2.9800202779443259,
+      1.6066800611811678,
+      0.63798049414173419,
+      1.740715996471037,
+      2.7153075320635214,
+      3.9169023349195147,
+      6.7905447400265144,
+      {0.49528608721373046, 6.4720155920132321},
+      116.7054179136141,
+      153.24702495362195,
+      1.0209866306061606,
+      0.16477455352239867,
+      0.16754349408413094,
+      0.12586508965994625,
+      0.34409039030509181}},
+};
+
+// The columns' first n draws, one chain each.
+std::vector<std::vector<double>> ReferenceChains(const ChainsCase& c)
+{
+    std::vector<std::vector<double>> chains;
+    for (const char* column : c.columns) {
+        chains.push_back(ReferenceColumn(KESTRANE_REFERENCE_CHAINS, column));
+        chains.back().resize(static_cast<std::size_t>(c.n));
+    }
+    return chains;
+}
+
+std::vector<std::span<const double>> Spans(const std::vector<std::vector<double>>& chains)
+{
+    return {chains.begin(), chains.end()};
+}
+
+class ReferenceChainsSummary : public testing::TestWithParam<ChainsCase> {};
+
+TEST_P(ReferenceChainsSummary, AgreesWithPosterior)
+{
+    const ChainsCase& c = GetParam();
+    const std::vector<std::vector<double>> chains = ReferenceChains(c);
+    ASSERT_EQ(chains[0].size(), static_cast<std::size_t>(c.n));
+    // ESS and R-hat as closely as for one chain, well inside 1e-6.
+    ExpectAgreement(SummariseChains(Spans(chains)), c.expected);
+}
+
+// Test listings show the row's name, not its bytes.
+void PrintTo(const ChainsCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, ReferenceChainsSummary, testing::ValuesIn(kChainsCases),
+                         [](const testing::TestParamInfo<ChainsCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// ---- The chain that disagrees.
+
+// The stuck chain of the reference draws is named, far beyond chance, and
+// the other three without it have posterior's R-hat of three chains.
+TEST(MostDisagreeingChain, NamesTheStuckReferenceChain)
+{
+    const ChainsCase& four = kChainsCases[0];
+    const ChainsCase& three = kChainsCases[2];
+    ASSERT_EQ(four.columns.back(), std::string("stuck"));
+    const std::vector<std::vector<double>> chains = ReferenceChains(four);
+    const ChainDisagreement d = MostDisagreeingChain(Spans(chains));
+    EXPECT_EQ(d.chain, 3);
+    EXPECT_GT(d.z, 4);
+    EXPECT_NEAR(d.rhatWithout, three.expected.rhat, 1e-12);
+}
+
+// Four independent AR(1) chains, one of them shifted by `shift` (in units
+// of its MCSE, about 0.03 here).
+struct DisagreementCase {
+    const char* name;
+    int chains;
+    int shifted;
+    double shift;
+    int expectedChain;  // -1: not checked
+    bool beyondChance;  // |z| > 4
+};
+
+const DisagreementCase kDisagreementCases[] = {
+    {"one_chain", 1, 0, 0, -1, false},
+    {"two_agreeing_tie_to_the_lower", 2, 0, 0, 0, false},
+    {"four_agreeing", 4, 0, 0, -1, false},
+    {"second_of_four_shifted_up", 4, 1, 0.5, 1, true},
+    {"last_of_four_shifted_down", 4, 3, -0.5, 3, true},
+    {"third_of_eight_shifted", 8, 2, 0.4, 2, true},
+};
+
+class ChainDisagreementTable : public testing::TestWithParam<DisagreementCase> {};
+
+TEST_P(ChainDisagreementTable, NamesTheShiftedChain)
+{
+    const DisagreementCase& c = GetParam();
+    std::vector<std::vector<double>> chains;
+    for (int k = 0; k < c.chains; ++k) {
+        rnp2to191::RNP2to191 rn;
+        rn.JumpStreams(static_cast<std::uint64_t>(k));
+        std::vector<double> x(4000);
+        x[0] = rn.normalMS(0, 1 / std::sqrt(0.75));
+        for (std::size_t t = 1; t < x.size(); ++t)
+            x[t] = 0.5 * x[t - 1] + rn.normal();
+        if (k == c.shifted)
+            for (double& v : x)
+                v += c.shift;
+        chains.push_back(std::move(x));
+    }
+    const ChainDisagreement d = MostDisagreeingChain(Spans(chains));
+    if (c.chains == 1) {
+        EXPECT_EQ(d.chain, -1);
+        EXPECT_TRUE(std::isnan(d.z));
+        return;
+    }
+    if (c.expectedChain >= 0) {
+        EXPECT_EQ(d.chain, c.expectedChain);
+    }
+    EXPECT_EQ(std::fabs(d.z) > 4, c.beyondChance) << d.z;
+    if (c.chains == 2) {
+        // Each chain against the other: the same |z|, the lower one named.
+        const std::vector<std::vector<double>> swapped{chains[1], chains[0]};
+        EXPECT_EQ(MostDisagreeingChain(Spans(swapped)).z, -d.z);
+    }
+    if (c.beyondChance) {
+        EXPECT_LT(d.rhatWithout, 1.01);
+    }
+}
+
+// Test listings show the row's name, not its bytes.
+void PrintTo(const DisagreementCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChainDisagreementTable, testing::ValuesIn(kDisagreementCases),
+                         [](const testing::TestParamInfo<DisagreementCase>& row) {
                              return std::string(row.param.name);
                          });
 

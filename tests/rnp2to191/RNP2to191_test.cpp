@@ -316,6 +316,67 @@ TEST(RNP2to191, TwoJumpsOf2to100EqualOneOf2to101)
     once.Jump2toj(101);
     EXPECT_EQ(Component1(once), h1);
     EXPECT_EQ(Component2(once), h2);
+
+    RNP2to191 streams;
+    streams.JumpStreams(2);
+    EXPECT_EQ(Component1(streams), h1);
+    EXPECT_EQ(Component2(streams), h2);
+}
+
+RNP2to191 AfterJumps(RNP2to191 g, int jumps)
+{
+    for (int k = 0; k < jumps; ++k)
+        g.Jump2toj(100);
+    return g;
+}
+
+// Stream s by one jump per set bit stands where s jumps of 2^100 stand,
+// from the start and from a position after draws; 0 stays put.
+TEST(RNP2to191, JumpStreamsEqualsOneJumpPerStream)
+{
+    const RNP2to191 drawn = AfterSteps(RNP2to191(), 7);
+    for (const RNP2to191& from : {RNP2to191(), drawn}) {
+        for (int s = 0; s <= 17; ++s) {
+            SCOPED_TRACE("stream " + std::to_string(s));
+            RNP2to191 g = from;
+            g.JumpStreams(static_cast<std::uint64_t>(s));
+            EXPECT_TRUE(SamePosition(g, AfterJumps(from, s)));
+        }
+    }
+}
+
+// Far streams: 2^20 streams are one jump of 2^120, and jumps of a and b
+// streams add up to one of a + b (also where the bits carry), whatever the
+// order; the next draws agree.
+TEST(RNP2to191, JumpStreamsCompose)
+{
+    RNP2to191 jumped;
+    jumped.JumpStreams(std::uint64_t{1} << 20);
+    RNP2to191 doubled;
+    doubled.Jump2toj(120);
+    EXPECT_TRUE(SamePosition(jumped, doubled));
+
+    const struct {
+        std::uint64_t a, b;
+    } pairs[] = {
+        {3 * (1u << 20) + 2, 5},
+        {(1u << 20) - 1, 1},
+        {63 * (1u << 20) + 1000, (1u << 20) - 1},
+        {std::uint64_t{1} << 63, (std::uint64_t{1} << 63) - 1},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(std::to_string(p.a) + " + " + std::to_string(p.b));
+        RNP2to191 ab, ba, sum;
+        ab.JumpStreams(p.a);
+        ab.JumpStreams(p.b);
+        ba.JumpStreams(p.b);
+        ba.JumpStreams(p.a);
+        sum.JumpStreams(p.a + p.b);
+        EXPECT_TRUE(SamePosition(ab, sum));
+        EXPECT_TRUE(SamePosition(ba, sum));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(ab.uni(), sum.uni());
+    }
 }
 
 // ---- Non-uniform variates ----

@@ -5,12 +5,14 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cmmn/Workers.h"
 #include "rnp2to191/RNP2to191.h"
 #include "sampler/SufficientStats.h"
 #include "tests/sampler/RecordingView.h"
@@ -79,6 +81,11 @@ int Counter(const MCMC& s, int parameter)
 {
     const int counters[] = {s.acpt_mean1, s.acpt_mean2, s.acpt_sd1, s.acpt_sd2, s.acpt_rho};
     return counters[parameter];
+}
+
+bool SameBits(const double* a, const double* b, int n)
+{
+    return std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(double)) == 0;
 }
 
 RNP2to191 JumpedGenerator(int jumps)
@@ -224,6 +231,62 @@ TEST(MCMC, GeneratorStartsNJumpTimes2to100StepsIn)
         InitSampler(s, SmallData(), run);
         ASSERT_NE(s.Generator(), nullptr);
         EXPECT_TRUE(SamePosition(*s.Generator(), JumpedGenerator(nJump)));
+    }
+}
+
+// A new generator after the given jumps Jump2toj(j), in order.
+RNP2to191 AfterJumps(std::initializer_list<int> js)
+{
+    RNP2to191 g;
+    for (int j : js)
+        g.Jump2toj(j);
+    return g;
+}
+
+void InitSamplerAtStream(MCMC& s, const DataSet& data, const RunArgs& run, std::uint64_t stream)
+{
+    s.InitStream(stream, data.n(), data.X(), run.NSimu, run.start[0], run.start[1], run.start[2],
+                 run.start[3], run.start[4], run.width[0], run.width[1], run.width[2], run.width[3],
+                 run.width[4]);
+}
+
+// InitStream places the generator stream * 2^100 steps in, by one jump per
+// set bit: a far stream where jumps of 2^120 and 2^121 put it, and a small
+// one where Init puts it, with bit for bit Init's run.
+TEST(MCMC, InitStreamStandsWhereItsJumpsOf2to100Would)
+{
+    constexpr std::uint64_t kChain = std::uint64_t{1} << 20;
+    const struct {
+        const char* name;
+        std::uint64_t stream;
+        RNP2to191 expected;
+    } cases[] = {
+        {"stream 0", 0, RNP2to191()},
+        {"stream 3", 3, AfterJumps({100, 100, 100})},
+        {"chain 1, sampler 0", kChain, AfterJumps({120})},
+        {"chain 3, sampler 2", 3 * kChain + 2, AfterJumps({121, 100, 120, 100})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MCMC s;
+        InitSamplerAtStream(s, SmallData(), RunArgs{}, c.stream);
+        ASSERT_NE(s.Generator(), nullptr);
+        EXPECT_TRUE(SamePosition(*s.Generator(), c.expected));
+    }
+
+    for (int nJump : {0, 2}) {
+        SCOPED_TRACE("nJump = " + std::to_string(nJump));
+        RunArgs run;
+        run.nJump = nJump;
+        MCMC jumped, streamed;
+        InitSampler(jumped, SmallData(), run);
+        InitSamplerAtStream(streamed, SmallData(), run, static_cast<std::uint64_t>(nJump));
+        jumped.do_mcmc(MCMC::Evaluation::Plain);
+        streamed.do_mcmc(MCMC::Evaluation::Plain);
+        for (int p = 0; p < 5; ++p) {
+            EXPECT_TRUE(SameBits(Chain(streamed, p), Chain(jumped, p), run.NSimu + 1));
+            EXPECT_EQ(Counter(streamed, p), Counter(jumped, p));
+        }
     }
 }
 
@@ -578,11 +641,6 @@ std::vector<SideBySideCase> SideBySideCases()
     return cases;
 }
 
-bool SameBits(const double* a, const double* b, int n)
-{
-    return std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(double)) == 0;
-}
-
 TEST(MCMC, CachedRunsEqualThePlainRunBitForBit)
 {
     using Evaluation = MCMC::Evaluation;
@@ -640,6 +698,48 @@ TEST(MCMC, ShortRunsDrawnAheadEndWhereThePlainRunEnds)
             EXPECT_TRUE(SameBits(Chain(ahead, p), Chain(plain, p), NSimu + 1));
         EXPECT_TRUE(SamePosition(*ahead.Generator(), *plain.Generator()));
     }
+}
+
+// Threads of this process, as the kernel lists them.
+int ThreadCount()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+// A progress view that counts the process's threads at the first text,
+// when the run is under way.
+class ThreadCountingView : public Kestrane::ProgressView {
+public:
+    explicit ThreadCountingView(int* threads) : threads_(threads) {}
+    void Show() override {}
+    void Close() override {}
+    void Display(const std::string&, const std::string&) override
+    {
+        if (*threads_ == 0)
+            *threads_ = ThreadCount();
+    }
+
+private:
+    int* threads_;
+};
+
+// The default run draws ahead on a thread of its own only where the process
+// may use two workers: on one (a single core, taskset -c 0, a container's
+// CPU limit) the chain runs alone, whatever the machine's core count.
+TEST(MCMC, DefaultRunDrawsAheadOnlyWithASpareWorker)
+{
+    EXPECT_EQ(MCMC::DefaultEvaluation(1), MCMC::Evaluation::Cached);
+    EXPECT_EQ(MCMC::DefaultEvaluation(2), MCMC::Evaluation::CachedDrawAhead);
+
+    int during = 0;
+    MCMC s([&during] { return std::make_unique<ThreadCountingView>(&during); });
+    InitSampler(s, SmallData(), RunArgs{});
+    const int before = ThreadCount();
+    s.do_mcmc();
+    EXPECT_EQ(during, before + (cmmn::Workers() > 1 ? 1 : 0)) << cmmn::Workers() << " workers";
 }
 
 }  // namespace
