@@ -32,10 +32,7 @@ using MainChains = std::array<std::vector<double>, 5>;
 // names of their columns where a table's header gave them (else empty).
 struct PlotRequest {
     // Lets {folder, width, height} leave the data picture's fields unset.
-    PlotRequest(std::string folder_ = {}, int width_ = 0, int height_ = 0)
-        : folder(std::move(folder_)), width(width_), height(height_)
-    {
-    }
+    PlotRequest(std::string dir = {}, int w = 0, int h = 0) : folder(std::move(dir)), width(w), height(h) {}
 
     std::string folder;
     int width = 0, height = 0;

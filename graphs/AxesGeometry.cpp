@@ -17,7 +17,7 @@ constexpr double kXLabelSpace = 0.5;
 // The frame takes at least this share of each side.
 constexpr double kLeastFrameShare = 0.25;
 
-// Ticks, and the values written at every stride-th of them from the first.
+// Ticks, and the values written: those on the stride.
 struct Labels {
     AxisTicks ticks;
     std::vector<double> values;
