@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -73,15 +74,25 @@ void WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
 }
 
 // DATA by the reader its name or --format asks for; the count and the lines
-// of table rows left out for a missing value go to err and into `settings`.
+// of table rows left out for a missing value go to err and into `settings`,
+// the names of a table's two columns, where it has a header, to *names.
 cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::string& dataPath,
-                                             std::ostream& err, RunSettings& settings)
+                                             std::ostream& err, RunSettings& settings,
+                                             std::array<std::string, 2>* names)
 {
     if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker)
         return ReadDataFile(dataPath);
-    auto read = ReadTableFile(dataPath, o.columns);
+    const auto table = ReadTable(dataPath);
+    if (!table)
+        return table.error();
+    const auto columns = ChooseColumns(*table, o.columns);
+    if (!columns)
+        return columns.error();
+    auto read = TableDataFile(*table, *columns);
     if (!read)
         return read.error();
+    if (!table->header.empty())
+        *names = {ColumnLabel(*table, (*columns)[0]), ColumnLabel(*table, (*columns)[1])};
     TablePairs& pairs = read.value();
     if (pairs.dropped > 0)
         err << DroppedRowsText(pairs) << "\n";
@@ -187,7 +198,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, dataPath, 0, {}};
-    const auto read = ReadData(*options, dataPath, err, settings);
+    std::array<std::string, 2> columnNames;
+    const auto read = ReadData(*options, dataPath, err, settings, &columnNames);
     if (!read) {
         err << DataErrorText(read.error()) << "\n";
         return kBatchRefused;
@@ -308,8 +320,11 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return kBatchWriteFailed;
         }
     }
-    if (!options->plots.empty() &&
-        !plots({options->plots, options->plotWidth, options->plotHeight}, chains, &problem)) {
+    PlotRequest request(options->plots, options->plotWidth, options->plotHeight);
+    request.data = &file.data;
+    request.xName = columnNames[0];
+    request.yName = columnNames[1];
+    if (!options->plots.empty() && !plots(request, chains, &problem)) {
         err << problem << "\n";
         return kBatchWriteFailed;
     }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/AnalysisRun.h"
@@ -26,10 +27,17 @@ enum BatchExit {
 using MainChains = std::array<std::vector<double>, 5>;
 
 // What --plots asks for: the folder, and the picture size; 0 x 0 stands for
-// the size of each density window's picture when it opens maximised.
+// the size of each density window's picture when it opens maximised. The
+// data picture needs the pairs as read (none: no data picture) and the
+// names of their columns where a table's header gave them (else empty).
 struct PlotRequest {
+    // Lets {folder, width, height} leave the data picture's fields unset.
+    PlotRequest(std::string dir = {}, int w = 0, int h = 0) : folder(std::move(dir)), width(w), height(h) {}
+
     std::string folder;
     int width = 0, height = 0;
+    const DataSet* data = nullptr;
+    std::string xName, yName;
 };
 
 // Writes the pictures of --plots once the run has filled the sample store;

@@ -18,17 +18,18 @@
 #include "batch/ReplacingFile.h"
 #include "cmmn/Param.h"
 #include "cmmn/SystemError.h"
+#include "graphs/DataGeometry.h"
 #include "graphs/DensityWindows.h"
+#include "graphs/OverviewGeometry.h"
+#include "graphs/PairsGeometry.h"
 #include "graphs/PicturePainting.h"
+#include "graphs/TraceGeometry.h"
 #include "platform/Translations.h"
 #include "toolkit/Toolkit.h"
 
 namespace Kestrane {
 
 namespace {
-
-// The overview's cells are this fraction of a density picture each way.
-constexpr int kOverviewShrink = 2;
 
 QString PathIn(const PlotRequest& request, std::string_view name, const char* extension)
 {
@@ -107,12 +108,10 @@ DensityPicture DensityLayout(const DensityCurve& curve, Param p, QSize size)
                                 MeasureWith(PictureFont(TextFontPixels(MakePlotFrame(pw, ph)))));
 }
 
-TracePicture TraceLayout(const std::vector<double>& chain, Param p, QSize size)
+TracePicture TraceLayout(const MainChains& chains, Param p, QSize size, const TextMeasure& measure)
 {
-    const int pw = size.width();
-    const int ph = size.height();
-    return LayoutTracePicture(pw, ph, chain, LongName(p),
-                              MeasureWith(PictureFont(TextFontPixels(MakePlotFrame(pw, ph)))));
+    return LayoutTracePicture(size.width(), size.height(), chains[static_cast<std::size_t>(p)], LongName(p),
+                              measure);
 }
 
 struct ParamPictures {
@@ -121,8 +120,79 @@ struct ParamPictures {
     QSize size;
 };
 
+// A picture of our own as BMP, PNG and SVG, like the density pictures.
+bool WriteBmpPngSvg(const PlotRequest& request, std::string_view name, QSize size, const Chart& chart,
+                    const std::string& title, std::string* problem)
+{
+    const Painting paint = [&chart](QPainter& painter) { PaintChart(painter, chart); };
+    const QImage image = PaintImage(size, paint);
+    return WriteImage(image, PathIn(request, name, "bmp"), "bmp", problem) &&
+           WriteImage(image, PathIn(request, name, "png"), "png", problem) &&
+           WriteSvg(size, QString::fromStdString(title), PathIn(request, name, "svg"), paint, problem);
+}
+
+// Densities in the top row, traces under them, in chain order.
+bool WriteOverview(const PlotRequest& request, const std::vector<ParamPictures>& params,
+                   const MainChains& chains, const TextMeasure& measure, std::string* problem)
+{
+    const auto [cellWidth, cellHeight] =
+        OverviewCellSize(params.front().size.width(), params.front().size.height());
+    const QSize cell(cellWidth, cellHeight);
+    std::vector<std::optional<DensityPicture>> densities;
+    std::vector<TracePicture> traces;
+    for (const ParamPictures& pp : params) {
+        densities.push_back(std::nullopt);
+        if (pp.curve)
+            densities.back() = LayoutDensityPanel(cellWidth, cellHeight, *pp.curve,
+                                                  VariantOf(pp.param).titlePrefix, measure);
+        traces.push_back(TraceLayout(chains, pp.param, cell, measure));
+    }
+    const QSize overview(cellWidth * static_cast<int>(params.size()), cellHeight * 2);
+    const Painting paint = [&](QPainter& painter) {
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const int left = cellWidth * static_cast<int>(i);
+            painter.save();
+            painter.translate(left, 0);
+            if (densities[i])
+                PaintDensityPicture(painter, *densities[i]);
+            painter.restore();
+            painter.save();
+            painter.translate(left, cellHeight);
+            PaintChart(painter, traces[i].chart);
+            painter.restore();
+        }
+    };
+    return WriteImage(PaintImage(overview, paint), PathIn(request, "overview", "png"), "png", problem) &&
+           WriteSvg(overview, "Posterior densities and traces", PathIn(request, "overview", "svg"), paint,
+                    problem);
+}
+
+// The data with the posterior's ellipses, and the pairs of parameters.
+bool WriteDataAndPairs(const PlotRequest& request, const std::vector<ParamPictures>& params,
+                       const MainChains& chains, const TextMeasure& measure, std::string* problem)
+{
+    const QSize size = params.front().size;
+    if (request.data != nullptr) {
+        const DataPicture data = LayoutDataPicture(size.width(), size.height(), *request.data, chains,
+                                                   request.xName, request.yName, measure);
+        if (!WriteBmpPngSvg(request, "data", size, data.chart, data.title, problem))
+            return false;
+    }
+    std::array<const DensityCurve*, 5> curves{};
+    std::array<std::string, 5> names;
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        curves[i] = params[i].curve ? &*params[i].curve : nullptr;
+        names[i] = std::string(LongName(params[i].param));
+    }
+    const auto [width, height] = PairsPictureSize(size.width(), size.height());
+    const PairsPicture pairs = LayoutPairsPicture(width, height, chains, curves, names, measure);
+    return WriteBmpPngSvg(request, "pairs", QSize(width, height), pairs.chart,
+                          pairs.title.empty() ? "Posterior pairs" : pairs.title, problem);
+}
+
 bool WriteAll(const PlotRequest& request, const MainChains& chains, std::string* problem)
 {
+    const TextMeasure measure = MeasurePictureText();
     std::vector<ParamPictures> params;
     for (Param p : kParams) {
         ParamPictures pictures{
@@ -144,37 +214,16 @@ bool WriteAll(const PlotRequest& request, const MainChains& chains, std::string*
                           paint, problem))
                 return false;
         }
-        const TracePicture trace = TraceLayout(chains[static_cast<std::size_t>(pp.param)], pp.param, pp.size);
-        const Painting paint = [&trace](QPainter& painter) { PaintTracePicture(painter, trace); };
+        const TracePicture trace = TraceLayout(chains, pp.param, pp.size, measure);
+        const Painting paint = [&trace](QPainter& painter) { PaintChart(painter, trace.chart); };
         const std::string traceName = std::string(name) + "-trace";
         if (!WriteImage(PaintImage(pp.size, paint), PathIn(request, traceName, "png"), "png", problem) ||
-            !WriteSvg(pp.size, QString::fromStdString(trace.title.text), PathIn(request, traceName, "svg"),
-                      paint, problem))
+            !WriteSvg(pp.size, QString::fromStdString(trace.title), PathIn(request, traceName, "svg"), paint,
+                      problem))
             return false;
     }
-
-    // Densities in the top row, traces under them, in chain order.
-    const QSize cell = params.front().size / kOverviewShrink;
-    const QSize overview(cell.width() * static_cast<int>(params.size()), cell.height() * 2);
-    const Painting paint = [&](QPainter& painter) {
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            const ParamPictures& pp = params[i];
-            const int left = cell.width() * static_cast<int>(i);
-            painter.save();
-            painter.translate(left, 0);
-            if (pp.curve)
-                PaintDensityPicture(painter, DensityLayout(*pp.curve, pp.param, cell));
-            painter.restore();
-            painter.save();
-            painter.translate(left, cell.height());
-            PaintTracePicture(painter,
-                              TraceLayout(chains[static_cast<std::size_t>(pp.param)], pp.param, cell));
-            painter.restore();
-        }
-    };
-    return WriteImage(PaintImage(overview, paint), PathIn(request, "overview", "png"), "png", problem) &&
-           WriteSvg(overview, "Posterior densities and traces", PathIn(request, "overview", "svg"), paint,
-                    problem);
+    return WriteOverview(request, params, chains, measure, problem) &&
+           WriteDataAndPairs(request, params, chains, measure, problem);
 }
 
 }  // namespace

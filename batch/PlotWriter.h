@@ -1,9 +1,11 @@
 // kestrane-batch --plots: the pictures of a finished run without a window on
 // screen. The five density pictures as the density windows draw them when
 // they open (same size, default bandwidth, layout and painting), as BMP, PNG
-// and SVG; a trace of each parameter's main-run draws as PNG and SVG; and an
-// overview of the five densities over the five traces. Reads the sample
-// store and the chains; appends nothing to any report.
+// and SVG; a trace of each parameter's main-run draws as PNG and SVG; an
+// overview of the five densities over the five traces; the data with the
+// posterior's ellipses and the pairs of parameters, as BMP, PNG and SVG.
+// Reads the sample store, the chains and the data; appends nothing to any
+// report.
 #pragma once
 
 #include <string>

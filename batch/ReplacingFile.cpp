@@ -89,6 +89,9 @@ std::vector<std::string> PictureFileNames()
     }
     names.push_back("overview.png");
     names.push_back("overview.svg");
+    for (const char* picture : {"data", "pairs"})
+        for (const char* suffix : {".bmp", ".png", ".svg"})
+            names.push_back(std::string(picture) + suffix);
     return names;
 }
 

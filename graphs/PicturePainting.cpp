@@ -1,13 +1,24 @@
 #include "graphs/PicturePainting.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPen>
 #include <QPolygon>
+#include <QPolygonF>
 #include <QString>
 #include <QSvgGenerator>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
 
 #include "toolkit/Toolkit.h"
 
@@ -17,7 +28,6 @@ namespace {
 
 constexpr int kFramePen = 3;  // frame and ticks
 constexpr int kCurvePen = 5;
-constexpr int kTracePen = 1;
 
 QString ToQString(const std::string& utf8)
 {
@@ -75,6 +85,19 @@ TextWidth MeasureWith(const QFont& font)
     };
 }
 
+TextMeasure MeasurePictureText()
+{
+    // One metrics object per size: a layout measures many texts at each.
+    auto metrics = std::make_shared<std::map<int, QFontMetricsF>>();
+    return [metrics](const std::string& text, int pixels) {
+        auto found = metrics->find(pixels);
+        if (found == metrics->end())
+            found = metrics->emplace(pixels, QFontMetricsF(PictureFont(pixels))).first;
+        const QFontMetricsF& m = found->second;
+        return TextExtent{m.horizontalAdvance(ToQString(text)), m.ascent(), m.descent()};
+    };
+}
+
 QImage BlankPicture(int pw, int ph)
 {
     QImage image(pw, ph, QImage::Format_RGB32);
@@ -117,15 +140,184 @@ void PaintDensityPicture(QPainter& painter, const DensityPicture& picture)
     }
 }
 
-void PaintTracePicture(QPainter& painter, const TracePicture& picture)
+namespace {
+
+QColor InkColour(Ink ink)
 {
-    const QFont font = PictureFont(picture.fontPixels);
-    PaintFrameThenSmooth(painter, picture.frameRect);
-    PaintPolyline(painter, picture.trace, kTracePen);
-    painter.setPen(Qt::black);
-    DrawText(painter, font, picture.title);
-    for (const TextPlacement& label : picture.labels)
-        DrawText(painter, font, label);
+    switch (ink) {
+    case Ink::Black:
+        return Qt::black;
+    case Ink::Envelope:
+        return {208, 208, 208};
+    case Ink::Band:
+        return {144, 144, 144};
+    case Ink::Data:
+        return {40, 40, 40};
+    case Ink::Ellipse:
+        return {0, 90, 181};
+    case Ink::Faint:
+        return {0, 90, 181, 48};
+    case Ink::Draws:
+        return {0, 0, 0, 72};
+    }
+    return Qt::black;
+}
+
+QPolygonF ToPolygon(const std::vector<PointF>& points)
+{
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size()));
+    for (const PointF& p : points)
+        polygon << QPointF(p.x, p.y);
+    return polygon;
+}
+
+struct ChartPainter {
+    QPainter& painter;
+
+    void operator()(const ChartFrame& f) const
+    {
+        QPen pen(Qt::black, f.pen);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(f.box.left, f.box.top, f.box.width(), f.box.height()));
+    }
+    void operator()(const ChartArea& a) const
+    {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(InkColour(a.ink));
+        painter.drawPolygon(ToPolygon(a.outline));
+    }
+    void operator()(const ChartLine& l) const
+    {
+        QPen pen(InkColour(l.ink), l.pen);
+        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(ToPolygon(l.points));
+    }
+    void operator()(const ChartDots& d) const
+    {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(InkColour(d.ink));
+        for (const PointF& c : d.centres)
+            painter.drawEllipse(QPointF(c.x, c.y), d.radius, d.radius);
+    }
+    void operator()(const ChartText& t) const
+    {
+        painter.setPen(Qt::black);
+        painter.setFont(PictureFont(t.pixels));
+        if (!t.upward) {
+            painter.drawText(QPointF(t.at.x, t.at.y + t.extent.ascent), ToQString(t.text));
+            return;
+        }
+        // Turned a quarter to the left about the box's left bottom corner.
+        painter.save();
+        painter.translate(t.at.x, t.at.y);
+        painter.rotate(-90);
+        painter.drawText(QPointF(0, t.extent.ascent), ToQString(t.text));
+        painter.restore();
+    }
+};
+
+// The families a renderer tries for `family`: the family itself, the one
+// that draws it here where that differs (the installed Japanese font), and
+// a generic family: monospace for the fixed-pitch picture font.
+QString FamilyList(const QString& family)
+{
+    const QString drawn = QFontInfo(QFont(family)).family();
+    QString list = "'" + family + "'";
+    if (!drawn.isEmpty() && drawn != family)
+        list += ", '" + drawn + "'";
+    return list + (family == QString::fromUtf8(kGothic) ? ", monospace" : ", sans-serif");
+}
+
+// The text's advance in the font its element names, in pixels (the SVG
+// generator writes a font's size in pixels).
+double SvgTextLength(const QXmlStreamAttributes& attributes, const QString& text)
+{
+    QFont font(attributes.value("font-family").toString());
+    font.setPixelSize(std::max(1, qRound(attributes.value("font-size").toDouble())));
+    const int weight = attributes.value("font-weight").toInt();
+    if (weight > 0)
+        font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setItalic(attributes.value("font-style") == QLatin1String("italic"));
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+// Copies an SVG document with its font families as lists that end in a
+// generic family, and with each text's measured length (textLength, the
+// glyphs and spacing adjusted to it).
+QByteArray WithFontFallbacks(const QByteArray& svg)
+{
+    QXmlStreamReader in(svg);
+    in.setNamespaceProcessing(false);
+    QByteArray copy;
+    QXmlStreamWriter out(&copy);
+    QHash<QString, QString> lists;
+    const auto writeAttributes = [&](const QXmlStreamAttributes& attributes) {
+        for (const QXmlStreamAttribute& a : attributes) {
+            const QString name = a.qualifiedName().toString();
+            QString value = a.value().toString();
+            if (name == QLatin1String("font-family")) {
+                auto found = lists.find(value);
+                if (found == lists.end())
+                    found = lists.insert(value, FamilyList(value));
+                value = *found;
+            }
+            out.writeAttribute(name, value);
+        }
+    };
+    while (!in.atEnd()) {
+        switch (in.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            out.writeStartDocument(in.documentVersion().toString(), in.isStandaloneDocument());
+            break;
+        case QXmlStreamReader::EndDocument:
+            out.writeEndDocument();
+            break;
+        case QXmlStreamReader::StartElement: {
+            const QString name = in.qualifiedName().toString();
+            const QXmlStreamAttributes attributes = in.attributes();
+            out.writeStartElement(name);
+            writeAttributes(attributes);
+            if (name == QLatin1String("text")) {
+                const QString text = in.readElementText();
+                out.writeAttribute("textLength", QString::number(SvgTextLength(attributes, text)));
+                out.writeAttribute("lengthAdjust", "spacingAndGlyphs");
+                out.writeCharacters(text);
+                out.writeEndElement();
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            out.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            out.writeCharacters(in.text().toString());
+            break;
+        case QXmlStreamReader::Comment:
+            out.writeComment(in.text().toString());
+            break;
+        default:
+            break;
+        }
+    }
+    return copy;
+}
+
+}  // namespace
+
+void PaintChart(QPainter& painter, const Chart& chart)
+{
+    const ChartPainter paint{painter};
+    for (const ChartItem& item : chart.items) {
+        painter.setRenderHint(QPainter::Antialiasing, !std::holds_alternative<ChartFrame>(item));
+        std::visit(paint, item);
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
 }
 
 namespace {
@@ -148,17 +340,33 @@ SvgOutcome PaintSvg(QSvgGenerator& svg, QSize size, const QString& title, const 
 
 }  // namespace
 
+namespace {
+
+// The picture as an SVG document whose fonts name their fallbacks and whose
+// texts carry their lengths; nothing when the painting could not be made.
+std::optional<QByteArray> SvgDocument(QSize size, const QString& title, const Painting& paint)
+{
+    QBuffer generated;
+    generated.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&generated);
+    if (PaintSvg(svg, size, title, paint) != SvgOutcome::Written)
+        return std::nullopt;
+    return WithFontFallbacks(generated.data());
+}
+
+}  // namespace
+
 bool WriteSvgPicture(const QString& path, QSize size, const QString& title, const Painting& paint,
                      QString* why)
 {
-    QSvgGenerator svg;
-    svg.setFileName(path);
-    const SvgOutcome outcome = PaintSvg(svg, size, title, paint);
-    if (outcome == SvgOutcome::NotBegun) {
+    const std::optional<QByteArray> document = SvgDocument(size, title, paint);
+    QFile file(path);
+    if (!document || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         *why = "the file cannot be created";
         return false;
     }
-    if (outcome == SvgOutcome::NotEnded || QFileInfo(path).size() == 0) {
+    if (file.write(*document) != document->size() || !file.flush() || QFileInfo(path).size() == 0) {
         *why = "the file could not be written completely";
         return false;
     }
@@ -167,9 +375,8 @@ bool WriteSvgPicture(const QString& path, QSize size, const QString& title, cons
 
 bool WriteSvgPicture(QIODevice* device, QSize size, const QString& title, const Painting& paint)
 {
-    QSvgGenerator svg;
-    svg.setOutputDevice(device);
-    return PaintSvg(svg, size, title, paint) == SvgOutcome::Written;
+    const std::optional<QByteArray> document = SvgDocument(size, title, paint);
+    return document && device->write(*document) == document->size();
 }
 
 }  // namespace Kestrane

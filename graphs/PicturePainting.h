@@ -1,8 +1,9 @@
-// The painting of the density and trace pictures with QPainter, shared by
-// the density windows and kestrane-batch --plots, so that a window's bitmap
-// and a written picture come from literally the same calls. Each function
-// walks a layout of plain pixel numbers (graphs/DensityGeometry,
-// graphs/TraceGeometry) onto any paint device: a bitmap or an SVG file.
+// The painting of the density pictures and of the batch tool's own pictures
+// with QPainter, shared by the density windows and kestrane-batch --plots,
+// so that a window's bitmap and a written picture come from literally the
+// same calls. Each function walks a layout of plain pixel numbers
+// (graphs/DensityGeometry, graphs/ChartGeometry) onto any paint device: a
+// bitmap or an SVG file.
 #pragma once
 
 #include <QFont>
@@ -16,8 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "graphs/ChartGeometry.h"
 #include "graphs/DensityGeometry.h"
-#include "graphs/TraceGeometry.h"
 
 namespace Kestrane {
 
@@ -32,6 +33,9 @@ void WarmPicturePainting();
 // Width of a text in `font`, for the layouts.
 TextWidth MeasureWith(const QFont& font);
 
+// Extent of a text in the picture font at any size, for the chart layouts.
+TextMeasure MeasurePictureText();
+
 // A pw x ph bitmap filled white, the ground of every picture.
 QImage BlankPicture(int pw, int ph);
 
@@ -42,8 +46,8 @@ void PaintFrame(QPainter& painter, const PixelRect& frame);
 // polyline, the title and the three ticks with their labels.
 void PaintDensityPicture(QPainter& painter, const DensityPicture& picture);
 
-// Onto a white ground: the frame, the trace as one polyline and its texts.
-void PaintTracePicture(QPainter& painter, const TracePicture& picture);
+// Each item in order, antialiased but the frames.
+void PaintChart(QPainter& painter, const Chart& chart);
 
 // Left top corner of the text at the placement's point.
 void DrawText(QPainter& painter, const QFont& font, const TextPlacement& text);
@@ -51,8 +55,11 @@ void DrawText(QPainter& painter, const QFont& font, const TextPlacement& text);
 using Painting = std::function<void(QPainter&)>;
 
 // An SVG file of `size` pixels on a white ground, painted by `paint`: text
-// stays text and each polyline one element, so the picture scales. False,
-// with *why set, when the file cannot be written.
+// stays text and each polyline one element, so the picture scales. Each
+// font is named with the family that draws it here and a generic family
+// after it, and each text carries its length as measured here, so that a
+// renderer with another font fits it into the same room. False, with *why
+// set, when the file cannot be written.
 bool WriteSvgPicture(const QString& path, QSize size, const QString& title, const Painting& paint,
                      QString* why);
 // The same SVG into an open device; false when the device refused it.

@@ -1,27 +1,84 @@
 #include "graphs/TraceGeometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace Kestrane {
 
 namespace {
 
-// As in the density picture: title top, label gap and decimals.
-constexpr double kTitleTop = 1.1;
-constexpr double kLabelTop = -0.03;
-constexpr double kLabelGap = 0.01;  // of the frame's width, between a value label and the frame
-constexpr int kValueDecimals = 3;
+// More draws than this per pixel column of the frame: the envelope.
+constexpr double kEnvelopeDraws = 2;
 
+// One pixel column's draws: lowest, quartiles by the program's quantile rule
+// (element floor(m p) of the m sorted draws), highest.
 struct Column {
-    int x = 0;
-    double first = 0, last = 0, lo = 0, hi = 0;
-    bool loFirst = true;  // the lowest draw came before the highest
+    double x = 0;
+    double lo = 0, q1 = 0, median = 0, q3 = 0, hi = 0;
 };
 
-void Append(std::vector<PixelPoint>& points, PixelPoint p)
+Column Summarise(double x, std::vector<double>& draws)
 {
-    if (points.empty() || !(points.back() == p))
-        points.push_back(p);
+    std::sort(draws.begin(), draws.end());
+    const std::size_t m = draws.size();
+    return {x, draws.front(), draws[m / 4], draws[m / 2], draws[3 * m / 4], draws.back()};
+}
+
+// Draw i (from 0) stands at iteration i + 1; each column is a pixel of the
+// frame, drawn at its centre.
+std::vector<Column> Columns(const std::vector<double>& chain, const AxisMap& x, const BoxF& frame)
+{
+    const double first = std::floor(frame.left);
+    const double last = std::max(first, std::ceil(frame.right) - 1);
+    std::vector<Column> columns;
+    std::vector<double> draws;
+    double column = first;
+    const auto flush = [&] {
+        if (!draws.empty())
+            columns.push_back(Summarise(std::clamp(column + 0.5, frame.left, frame.right), draws));
+        draws.clear();
+    };
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const double c = std::clamp(std::floor(x(static_cast<double>(i + 1))), first, last);
+        if (c != column)
+            flush();
+        column = c;
+        draws.push_back(chain[i]);
+    }
+    flush();
+    return columns;
+}
+
+void AddEnvelope(Chart& chart, const std::vector<double>& chain, const Axes& axes)
+{
+    const std::vector<Column> columns = Columns(chain, axes.x, axes.frame);
+    ChartArea envelope{{}, Ink::Envelope};
+    ChartArea band{{}, Ink::Band};
+    ChartLine median{{}, LinePen(axes.pixels), Ink::Black};
+    for (const Column& c : columns) {
+        envelope.outline.push_back({c.x, axes.y(c.hi)});
+        band.outline.push_back({c.x, axes.y(c.q3)});
+        median.points.push_back({c.x, axes.y(c.median)});
+    }
+    for (auto c = columns.rbegin(); c != columns.rend(); ++c) {
+        envelope.outline.push_back({c->x, axes.y(c->lo)});
+        band.outline.push_back({c->x, axes.y(c->q1)});
+    }
+    chart.items.push_back(std::move(envelope));
+    chart.items.push_back(std::move(band));
+    chart.items.push_back(std::move(median));
+}
+
+void AddLine(Chart& chart, const std::vector<double>& chain, const Axes& axes)
+{
+    ChartLine line{{}, LinePen(axes.pixels), Ink::Black};
+    for (std::size_t i = 0; i < chain.size(); ++i)
+        line.points.push_back({axes.x(static_cast<double>(i + 1)), axes.y(chain[i])});
+    if (line.points.size() == 1)
+        chart.items.push_back(ChartDots{line.points, line.pen, Ink::Black});
+    else
+        chart.items.push_back(std::move(line));
 }
 
 }  // namespace
@@ -32,72 +89,30 @@ std::string TraceTitle(std::string_view name, std::size_t draws)
 }
 
 TracePicture LayoutTracePicture(int pw, int ph, const std::vector<double>& chain, std::string_view name,
-                                const TextWidth& width, const cmmn::NumberLocale& loc)
+                                const TextMeasure& measure, const cmmn::NumberLocale& loc)
 {
-    TracePicture picture;
-    const PlotFrame& frame = picture.frame = MakePlotFrame(pw, ph);
-    picture.frameRect = FrameRect(frame);
-    picture.fontPixels = TextFontPixels(frame);
-
     const auto [lowest, highest] = std::minmax_element(chain.begin(), chain.end());
-    const double lo = *lowest;
-    const double range = *highest - lo;
-    // Draws without spread run along the middle of the frame.
-    const auto height = [&](double v) { return frame.ypos(range > 0 ? (v - lo) / range : 0.5); };
-    const double last = chain.size() > 1 ? static_cast<double>(chain.size() - 1) : 1.0;
+    const std::size_t n = chain.size();
+    AxesRequest request;
+    request.titles = {TraceTitle(name, n), std::string(name) + ": " + std::to_string(n) + " iterations",
+                      std::string(name)};
+    request.xTitle = kIterationTitle;
+    request.yTitle = std::string(name);
+    request.xMin = 0;
+    request.xMax = static_cast<double>(n);
+    request.xMargin = 0;
+    request.xIntegral = true;
+    request.yMin = *lowest;
+    request.yMax = *highest;
+    Axes axes = FitAxes(pw, ph, request, measure, loc);
 
-    Column column;
-    bool open = false;
-    const auto flush = [&] {
-        Append(picture.trace, {column.x, height(column.first)});
-        Append(picture.trace, {column.x, height(column.loFirst ? column.lo : column.hi)});
-        Append(picture.trace, {column.x, height(column.loFirst ? column.hi : column.lo)});
-        Append(picture.trace, {column.x, height(column.last)});
-    };
-    for (std::size_t i = 0; i < chain.size(); ++i) {
-        const double v = chain[i];
-        const int x = frame.xpos(static_cast<double>(i) / last);
-        if (!open || x != column.x) {
-            if (open)
-                flush();
-            column = {x, v, v, v, v, true};
-            open = true;
-            continue;
-        }
-        column.last = v;
-        if (v < column.lo) {
-            column.lo = v;
-            column.loFirst = false;
-        }
-        if (v > column.hi) {
-            column.hi = v;
-            column.loFirst = true;
-        }
-    }
-    if (open)
-        flush();
-
-    picture.title.text = TraceTitle(name, chain.size());
-    picture.title.left = frame.xpos(0.5) - width(picture.title.text) / 2;
-    picture.title.top = frame.ypos(kTitleTop);
-
-    const double gap = kLabelGap * (frame.x1 - frame.x0);
-    const auto valueLabel = [&](double v, double y) {
-        TextPlacement label;
-        label.text = cmmn::FormatFixed(v, kValueDecimals, loc);
-        label.left = frame.x0 - gap - width(label.text);
-        label.top = frame.ypos(y) - picture.fontPixels / 2;
-        return label;
-    };
-    const auto iterationLabel = [&](std::size_t i, double x) {
-        TextPlacement label;
-        label.text = std::to_string(i);
-        label.left = frame.xpos(x) - width(label.text) / 2;
-        label.top = frame.ypos(kLabelTop);
-        return label;
-    };
-    picture.labels = {valueLabel(*highest, 1), valueLabel(lo, 0), iterationLabel(1, 0),
-                      iterationLabel(chain.size(), 1)};
+    TracePicture picture;
+    picture.envelope = static_cast<double>(n) > kEnvelopeDraws * axes.frame.width();
+    if (picture.envelope)
+        AddEnvelope(picture.chart, chain, axes);
+    else
+        AddLine(picture.chart, chain, axes);
+    AddAxes(picture, std::move(axes));
     return picture;
 }
 

@@ -1,41 +1,38 @@
 // Where each part of a trace picture goes: one parameter's draws in chain
-// order from left to right inside the same plot frame as a density picture,
-// the title above it, the lowest and highest draw beside it and the first
-// and last iteration below it. A pure function of the picture size, the
-// draws and a text measure, like the density picture's geometry.
+// order from left to right in a frame with labelled axes (the iteration
+// below, the parameter's values at the left, round ticks on both). A run
+// with more than two draws per pixel column shows, per column, the lowest
+// to highest draw as a light envelope, the middle half of the draws darker
+// and the median as a line over them, so that the density of the draws
+// shows; a shorter run is one line through every draw. Every draw counts.
+// A pure function of the picture size, the draws and a text measure.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cmmn/NumberFormat.h"
-#include "graphs/DensityGeometry.h"
-#include "toolkit/Pixels.h"
+#include "graphs/AxesGeometry.h"
+#include "graphs/ChartGeometry.h"
 
 namespace Kestrane {
 
-struct TracePicture {
-    PlotFrame frame;
-    PixelRect frameRect;
-    int fontPixels = 0;
-    // The draws of each pixel column in the order they came: the first,
-    // the lowest and highest (whichever came first first), the last; equal
-    // neighbours merged. One polyline, whatever the number of draws.
-    std::vector<PixelPoint> trace;
-    TextPlacement title;
-    // Highest and lowest draw (F3) left of the frame's top and bottom, the
-    // first and the last iteration's number under its left and right ends.
-    std::array<TextPlacement, 4> labels;
+// x: iterations 0 to the number of draws; y: the draws' values.
+struct TracePicture : FramedPicture {
+    bool envelope = false;  // per pixel column, or one line through every draw
 };
 
 // "mu1: 100000 iterations of the main run".
 std::string TraceTitle(std::string_view name, std::size_t draws);
 
-// chain holds at least one draw.
+// The x axis's title.
+inline constexpr char kIterationTitle[] = "iteration";
+
+// chain holds at least one draw; draw i (from 1) stands at iteration i.
 TracePicture LayoutTracePicture(int pw, int ph, const std::vector<double>& chain, std::string_view name,
-                                const TextWidth& width,
+                                const TextMeasure& measure,
                                 const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
 
 }  // namespace Kestrane

@@ -3,19 +3,27 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <sstream>
 
+#include "analysis/DataReader.h"
 #include "analysis/Density.h"
+#include "batch/BatchTool.h"
 #include "batch/ReplacingFile.h"
 #include "cmmn/Param.h"
 #include "graphs/DensityGeometry.h"
 #include "graphs/DensityWindows.h"
+#include "graphs/PicturePainting.h"
+#include "graphs/TraceGeometry.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/Toolkit.h"
@@ -59,8 +67,19 @@ QImage SavedByTheWindow(DensityWindow& graph, const QString& path)
 struct SvgContent {
     QStringList texts;
     QList<int> polylines;  // the number of points of each
+    QStringList families;  // every font-family attribute
+    // Texts whose textLength is not their advance in the picture font at
+    // their size, or whose lengthAdjust is not spacingAndGlyphs.
+    QStringList unfitted;
     bool wellFormed = false;
 };
+
+// The advance of a text in the picture font of the element's size.
+double PictureAdvance(const QXmlStreamAttributes& attributes, const QString& text)
+{
+    return QFontMetricsF(PictureFont(qRound(attributes.value("font-size").toDouble())))
+        .horizontalAdvance(text);
+}
 
 SvgContent ReadSvg(const QString& path)
 {
@@ -73,14 +92,48 @@ SvgContent ReadSvg(const QString& path)
         xml.readNext();
         if (!xml.isStartElement())
             continue;
-        if (xml.name() == QLatin1String("text"))
-            content.texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-        else if (xml.name() == QLatin1String("polyline"))
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (attributes.hasAttribute("font-family"))
+            content.families << attributes.value("font-family").toString();
+        if (xml.name() == QLatin1String("text")) {
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            content.texts << text.trimmed();
+            if (attributes.value("lengthAdjust") != QLatin1String("spacingAndGlyphs") ||
+                std::abs(attributes.value("textLength").toDouble() - PictureAdvance(attributes, text)) > 0.01)
+                content.unfitted << text;
+        } else if (xml.name() == QLatin1String("polyline"))
             content.polylines << static_cast<int>(
                 xml.attributes().value("points").toString().split(' ', Qt::SkipEmptyParts).size());
     }
     content.wellFormed = !xml.hasError();
     return content;
+}
+
+QStringList NamesOf(Param p, QStringList extensions)
+{
+    const QString name = QString::fromStdString(std::string(LongName(p)));
+    for (QString& e : extensions)
+        e = name + e;
+    return extensions;
+}
+
+// Every picture of four pairs and the store's draws, at w x h.
+bool WriteWithData(const QTemporaryDir& folder, int w, int h, std::string* problem)
+{
+    const DataSet data({160, 50, 170, 62, 165, 58, 180, 75});
+    PlotRequest request(folder.path().toStdString(), w, h);
+    request.data = &data;
+    return WritePlots(request, StoreChains(), problem);
+}
+
+// Twelve pairs of a table with a header, in a file of the folder.
+QString WriteTable(const QTemporaryDir& folder)
+{
+    const QString path = folder.filePath("pairs.csv");
+    WriteFileBytes(path, "height,weight\n157.8,48.9\n189.1,94.3\n171.2,66.0\n165.4,58.1\n178.9,80.2\n"
+                         "160.3,52.7\n168.8,61.5\n174.0,72.4\n158.6,50.3\n182.5,85.9\n166.1,63.0\n"
+                         "170.7,68.8\n");
+    return path;
 }
 
 }  // namespace
@@ -96,6 +149,10 @@ private slots:
     void defaultSizeIsTheWindowsPicture();
     void svgKeepsTitleAsTextAndCurveAsOnePath();
     void everyPictureIsWritten();
+    void everySvgNamesAGenericFamilyAndFitsItsTexts();
+    void tracesHaveAxisTitlesAndAnEnvelope();
+    void dataPictureNamesTheTablesColumns_data();
+    void dataPictureNamesTheTablesColumns();
     void unwritableFolderIsReported();
     void pictureThroughALink_data();
     void pictureThroughALink();
@@ -168,13 +225,11 @@ void PlotWriterTest::everyPictureIsWritten()
 {
     QTemporaryDir folder;
     std::string problem;
-    QVERIFY2(WritePlots({folder.path().toStdString(), 320, 240}, StoreChains(), &problem), problem.c_str());
-    QStringList names{"overview.png", "overview.svg"};
-    for (Param p : kParams) {
-        const QString name = QString::fromStdString(std::string(LongName(p)));
-        names << name + ".bmp" << name + ".png" << name + ".svg" << name + "-trace.png"
-              << name + "-trace.svg";
-    }
+    QVERIFY2(WriteWithData(folder, 320, 240, &problem), problem.c_str());
+    QStringList names{"overview.png", "overview.svg", "data.bmp",  "data.png",
+                      "data.svg",     "pairs.bmp",    "pairs.png", "pairs.svg"};
+    for (Param p : kParams)
+        names << NamesOf(p, {".bmp", ".png", ".svg", "-trace.png", "-trace.svg"});
     for (const QString& name : names)
         QVERIFY2(QFile(folder.filePath(name)).size() > 0, qPrintable(name));
     // The names the batch tool checks before the run are the names written,
@@ -188,10 +243,84 @@ void PlotWriterTest::everyPictureIsWritten()
     QCOMPARE(written, names);
     QCOMPARE(checked, names);
     QCOMPARE(QImage(folder.filePath("overview.png")).size(), QSize(5 * 160, 2 * 120));
+    QCOMPARE(QImage(folder.filePath("data.png")).size(), QSize(320, 240));
+    QCOMPARE(QImage(folder.filePath("data.bmp")), QImage(folder.filePath("data.png")));
+    // Five panels of the smallest picture each way at least.
+    QCOMPARE(QImage(folder.filePath("pairs.png")).size(), QSize(500, 500));
+    QCOMPARE(QImage(folder.filePath("pairs.bmp")), QImage(folder.filePath("pairs.png")));
     const SvgContent trace = ReadSvg(folder.filePath("sigma1-trace.svg"));
     QVERIFY(trace.wellFormed);
-    QCOMPARE(trace.polylines.size(), 1);
     QVERIFY(trace.texts.contains(QString("sigma1: %1 iterations of the main run").arg(kDraws)));
+}
+
+// Another renderer without our font falls back to a generic family and
+// squeezes each text into the room it has here.
+void PlotWriterTest::everySvgNamesAGenericFamilyAndFitsItsTexts()
+{
+    QTemporaryDir folder;
+    std::string problem;
+    QVERIFY2(WriteWithData(folder, 718, 800, &problem), problem.c_str());
+    const QString picture = "'" + QString::fromUtf8(kGothic) + "'";
+    for (const QString& name : QDir(folder.path()).entryList({"*.svg"}, QDir::Files)) {
+        const SvgContent svg = ReadSvg(folder.filePath(name));
+        QVERIFY2(svg.wellFormed, qPrintable(name));
+        QVERIFY2(!svg.texts.isEmpty(), qPrintable(name));
+        QVERIFY2(svg.unfitted.isEmpty(), qPrintable(name + ": " + svg.unfitted.join(" | ")));
+        for (const QString& families : svg.families) {
+            const QStringList list = families.split(", ");
+            QVERIFY2(list.last() == "monospace" || list.last() == "sans-serif",
+                     qPrintable(name + ": " + families));
+            if (list.first() == picture)
+                QVERIFY2(list.last() == "monospace", qPrintable(name + ": " + families));
+        }
+        QVERIFY2(svg.families.join(" ").contains(picture + ", "), qPrintable(name));
+    }
+}
+
+// A trace of many draws: its parameter and "iteration" as axis titles, round
+// values, and the draws' spread per pixel column under a line one point a
+// column wide instead of a polyline through every draw.
+void PlotWriterTest::tracesHaveAxisTitlesAndAnEnvelope()
+{
+    QTemporaryDir folder;
+    std::string problem;
+    MainChains chains = StoreChains();
+    for (std::vector<double>& chain : chains)
+        for (int copy = 0; copy < 4; ++copy)
+            chain.insert(chain.end(), chain.begin(), chain.begin() + kDraws);
+    QVERIFY2(WritePlots({folder.path().toStdString(), 640, 480}, chains, &problem), problem.c_str());
+    const SvgContent svg = ReadSvg(folder.filePath("mu2-trace.svg"));
+    QVERIFY(svg.texts.contains(QString(kIterationTitle)));
+    QVERIFY(svg.texts.contains("mu2"));
+    const int longest = *std::max_element(svg.polylines.begin(), svg.polylines.end());
+    QVERIFY2(longest < 640, qPrintable(QString::number(longest)));
+    QVERIFY(ReadFileBytes(folder.filePath("mu2-trace.svg")).contains("<path"));
+}
+
+void PlotWriterTest::dataPictureNamesTheTablesColumns_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("table with a header") << true << QStringList{"height", "weight"};
+    QTest::newRow("marker file") << false << QStringList{"x", "y"};
+}
+
+// The whole batch run, so that the names travel from the table's header.
+void PlotWriterTest::dataPictureNamesTheTablesColumns()
+{
+    QFETCH(bool, table);
+    QFETCH(QStringList, names);
+    QTemporaryDir folder;
+    const QString data = table ? WriteTable(folder) : QString(KESTRANE_EXAMPLE);
+    std::ostringstream out, err;
+    const int status = RunBatch({"--plots", folder.filePath("plots").toStdString(), "--size", "400x300",
+                                 data.toStdString(), folder.filePath("report.txt").toStdString()},
+                                out, err, WritePlots);
+    QVERIFY2(status == kBatchDone, err.str().c_str());
+    const SvgContent svg = ReadSvg(folder.filePath("plots/data.svg"));
+    for (const QString& name : names)
+        QVERIFY2(svg.texts.contains(name), qPrintable(svg.texts.join(" | ")));
+    QCOMPARE(QImage(folder.filePath("plots/data.png")).size(), QSize(400, 300));
 }
 
 void PlotWriterTest::unwritableFolderIsReported()

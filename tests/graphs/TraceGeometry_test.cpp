@@ -2,74 +2,162 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "tests/graphs/ChartTestSupport.h"
+
 using namespace Kestrane;
+using namespace Kestrane::testing;
 
 namespace {
 
-// Every character one pixel wide.
-double OnePixelEach(const std::string& text)
+std::vector<std::string> Texts(const Chart& chart)
 {
-    return static_cast<double>(text.size());
+    std::vector<std::string> texts;
+    for (const ChartText& t : ItemsOf<ChartText>(chart))
+        texts.push_back(t.text);
+    return texts;
 }
 
-struct TraceCase {
-    const char* name;
-    int pw, ph;
-    std::vector<double> chain;
-    std::vector<PixelPoint> trace;
-};
-
-// A 10 x 100 picture: frame x from 1 to 9, y from 85 (lowest draw) to 10
-// (highest); 17 draws put two in each of the columns 1 to 8, one in 9.
-const TraceCase kTraces[] = {
-    {"one_draw_per_column", 100, 100, {0, 1, 0.5}, {{10, 85}, {50, 10}, {90, 47}}},
-    {"column_keeps_the_order_of_its_extremes",
-     10,
-     100,
-     {0, 1, 1, 0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5},
-     {{1, 85}, {1, 10}, {2, 10}, {2, 85}, {3, 47}, {4, 47}, {5, 47}, {6, 47}, {7, 47}, {8, 47}, {9, 47}}},
-    {"no_spread_runs_along_the_middle", 100, 100, {2, 2}, {{10, 47}, {90, 47}}},
-};
-
-class TraceLayout : public testing::TestWithParam<TraceCase> {};
-
-TEST_P(TraceLayout, Points)
+AxisMap XMap(const TracePicture& p)
 {
-    const TraceCase& c = GetParam();
-    const TracePicture picture = LayoutTracePicture(c.pw, c.ph, c.chain, "mu1", OnePixelEach);
-    EXPECT_EQ(picture.trace, c.trace);
-    EXPECT_EQ(picture.frameRect, FrameRect(MakePlotFrame(c.pw, c.ph)));
+    return {p.x.lo, p.x.hi, p.frame.left, p.frame.right};
 }
 
-// Test listings show the row's name, not its bytes.
-void PrintTo(const TraceCase& row, std::ostream* os)
+AxisMap YMap(const TracePicture& p)
 {
-    *os << row.name;
+    return {p.y.lo, p.y.hi, p.frame.bottom, p.frame.top};
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TraceLayout, testing::ValuesIn(kTraces),
-                         [](const testing::TestParamInfo<TraceCase>& row) {
-                             return std::string(row.param.name);
-                         });
+TEST(TraceLayout, ShortRunIsOneLineThroughEveryDraw)
+{
+    const std::vector<double> chain{0, 1, 0.5};
+    const TracePicture picture = LayoutTracePicture(300, 300, chain, "mu1", HalfEm);
+    EXPECT_FALSE(picture.envelope);
+    const std::vector<ChartLine> lines = ItemsOf<ChartLine>(picture.chart);
+    ASSERT_FALSE(lines.empty());
+    const AxisMap x = XMap(picture), y = YMap(picture);
+    EXPECT_EQ(lines.front().points, (std::vector<PointF>{{x(1), y(0)}, {x(2), y(1)}, {x(3), y(0.5)}}));
+    // Iterations 0 to 3 span the frame; the last draw stands on its right edge.
+    EXPECT_EQ(x(3), picture.frame.right);
+    EXPECT_EQ(picture.x.values, (std::vector<double>{0, 1, 2, 3}));
+}
 
-TEST(TraceLayout, TextsAroundTheFrame)
+TEST(TraceLayout, NoSpreadRunsAlongTheMiddle)
+{
+    const TracePicture picture = LayoutTracePicture(300, 300, {2, 2}, "mu1", HalfEm);
+    const std::vector<ChartLine> lines = ItemsOf<ChartLine>(picture.chart);
+    ASSERT_FALSE(lines.empty());
+    for (const PointF& p : lines.front().points)
+        EXPECT_NEAR(p.y, (picture.frame.top + picture.frame.bottom) / 2, 1e-9);
+}
+
+// Per pixel column: every draw counts in the envelope, the middle half in
+// the band, the median is the line; one point a column.
+TEST(TraceLayout, LongRunShowsEachColumnsSpread)
+{
+    const int draws = 100000;
+    // The first half swings between 0 and 1, the second stays at 0.5 but
+    // for one draw of 10 in its middle.
+    std::vector<double> chain(draws, 0.5);
+    for (int i = 0; i < draws / 2; ++i)
+        chain[i] = i % 2;
+    chain[3 * draws / 4] = 10;
+    const TracePicture picture = LayoutTracePicture(718, 800, chain, "sigma1", HalfEm);
+    ASSERT_TRUE(picture.envelope);
+    const std::vector<ChartArea> areas = ItemsOf<ChartArea>(picture.chart);
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[0].ink, Ink::Envelope);
+    EXPECT_EQ(areas[1].ink, Ink::Band);
+    const ChartLine median = ItemsOf<ChartLine>(picture.chart).front();
+    const std::size_t columns = median.points.size();
+    EXPECT_LE(static_cast<double>(columns), std::ceil(picture.frame.right) - std::floor(picture.frame.left));
+    EXPECT_GE(static_cast<double>(columns), picture.frame.width() - 1);
+    ASSERT_EQ(areas[0].outline.size(), 2 * columns);
+    ASSERT_EQ(areas[1].outline.size(), 2 * columns);
+
+    const AxisMap y = YMap(picture);
+    for (std::size_t c = 0; c < columns; ++c) {
+        SCOPED_TRACE(c);
+        const double x = median.points[c].x;
+        if (c > 0) {
+            EXPECT_GT(x, median.points[c - 1].x);
+        }
+        const PointF top = areas[0].outline[c], bottom = areas[0].outline[2 * columns - 1 - c];
+        const PointF q3 = areas[1].outline[c], q1 = areas[1].outline[2 * columns - 1 - c];
+        EXPECT_EQ(top.x, x);
+        EXPECT_EQ(bottom.x, x);
+        EXPECT_LE(top.y, q3.y);
+        EXPECT_LE(q3.y, median.points[c].y);
+        EXPECT_LE(median.points[c].y, q1.y);
+        EXPECT_LE(q1.y, bottom.y);
+        if (c < columns / 2 - 1) {
+            EXPECT_EQ(top.y, y(1));
+            EXPECT_EQ(bottom.y, y(0));
+        } else if (c > columns / 2 + 1) {
+            EXPECT_EQ(median.points[c].y, y(0.5));
+        }
+    }
+    // The one draw of 10 reaches the envelope's top, not the median.
+    double highest = picture.frame.bottom;
+    for (const PointF& p : areas[0].outline)
+        highest = std::min(highest, p.y);
+    EXPECT_EQ(highest, y(10));
+    for (const PointF& p : median.points)
+        EXPECT_GT(p.y, y(10));
+}
+
+TEST(TraceLayout, AxesAroundTheFrame)
 {
     const std::vector<double> chain{-1.5, 2.25, 0};
-    const TracePicture picture = LayoutTracePicture(200, 100, chain, "rho", OnePixelEach);
-    EXPECT_EQ(picture.title.text, "rho: 3 iterations of the main run");
-    EXPECT_EQ(picture.title.left, 100 - 33 / 2.0);
-    EXPECT_EQ(picture.labels[0].text, "2.250");
-    EXPECT_EQ(picture.labels[1].text, "-1.500");
-    // Right-aligned 1.6 pixels (1% of the frame's width) left of it.
-    EXPECT_DOUBLE_EQ(picture.labels[0].left + 5, 20 - 1.6);
-    EXPECT_EQ(picture.labels[2].text, "1");
-    EXPECT_EQ(picture.labels[3].text, "3");
-    EXPECT_EQ(picture.labels[3].left, 180 - 0.5);
+    const int pw = 400, ph = 300;
+    const TracePicture picture = LayoutTracePicture(pw, ph, chain, "rho", HalfEm);
+    EXPECT_EQ(picture.title, "rho: 3 iterations of the main run");
+    const std::vector<std::string> texts = Texts(picture.chart);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), kIterationTitle), texts.end());
+    bool upwardName = false;
+    for (const ChartText& t : ItemsOf<ChartText>(picture.chart))
+        upwardName |= t.upward && t.text == "rho";
+    EXPECT_TRUE(upwardName);
+
+    // Round y values inside the draws' range widened by 3% each way, each
+    // with its label; whole iterations on x.
+    EXPECT_DOUBLE_EQ(picture.y.lo, -1.5 - 0.03 * 3.75);
+    EXPECT_DOUBLE_EQ(picture.y.hi, 2.25 + 0.03 * 3.75);
+    ASSERT_GE(picture.y.values.size(), 3u);
+    for (double v : picture.y.values) {
+        SCOPED_TRACE(v);
+        EXPECT_GE(v, picture.y.lo);
+        EXPECT_LE(v, picture.y.hi);
+        EXPECT_NEAR(v / picture.y.step, std::round(v / picture.y.step), 1e-9);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), TickLabel(v, picture.y, cmmn::NumberLocale())),
+                  texts.end());
+    }
+    for (double v : picture.x.values)
+        EXPECT_EQ(v, std::round(v));
+
+    const BoxF whole{0, 0, pw, ph};
+    for (const ChartItem& item : picture.chart.items)
+        EXPECT_TRUE(whole.Contains(InkBox(item)));
+}
+
+struct TitleCase {
+    int pw;
+    const char* title;
+};
+
+TEST(TraceLayout, TitleShortensToFit)
+{
+    const std::vector<double> chain(100000, 1.0);
+    for (const TitleCase& c : {TitleCase{100, "mu1"}, TitleCase{150, "mu1: 100000 iterations"},
+                               TitleCase{250, "mu1: 100000 iterations of the main run"}}) {
+        SCOPED_TRACE(c.pw);
+        EXPECT_EQ(LayoutTracePicture(c.pw, 100, chain, "mu1", HalfEm).title, c.title);
+    }
 }
 
 }  // namespace

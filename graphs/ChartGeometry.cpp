@@ -1,0 +1,310 @@
+#include "graphs/ChartGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace Kestrane {
+
+namespace {
+
+// Texts of the shorter side's 0.0375, as a density picture's em size.
+constexpr double kTextShare = 0.0375;
+// Where values print in the exponent form.
+constexpr double kLargeLabel = 1e7;
+constexpr double kSmallLabel = 1e-4;
+// A range narrower than this share of its magnitude has no spread that
+// 15 significant digits can show.
+constexpr double kNoSpread = 1e-12;
+// A range without spread widens by this share of its value each way (or by
+// 1 around zero).
+constexpr double kWiden = 0.05;
+// 10^k for 0 <= k <= 22 is exact in a double, so a division by it rounds
+// a decimal correctly.
+constexpr int kExactPowers = 22;
+
+// A step of mantissa 1, 2 or 5 times 10^exponent.
+struct NiceStep {
+    double mantissa = 1;
+    int exponent = 0;
+
+    // k * step, by a division where the step has decimals, so that 3 * 0.1
+    // gives the double nearest 0.3.
+    double Value(double k) const
+    {
+        const double v = exponent >= 0 || exponent < -kExactPowers ? k * mantissa * std::pow(10.0, exponent)
+                                                                   : k * mantissa / std::pow(10.0, -exponent);
+        return v + 0.0;  // no negative zero
+    }
+    double Size() const { return Value(1); }
+};
+
+NiceStep Nice(double x, bool round)
+{
+    int exponent = static_cast<int>(std::floor(std::log10(x)));
+    const double fraction = x / std::pow(10.0, exponent);
+    double mantissa = 0;
+    if (round)
+        mantissa = fraction < 1.5 ? 1 : fraction < 3 ? 2 : fraction < 7 ? 5 : 10;
+    else
+        mantissa = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
+    if (mantissa == 10) {
+        mantissa = 1;
+        ++exponent;
+    }
+    return {mantissa, exponent};
+}
+
+// [min, max] with a spread that labels can show.
+std::pair<double, double> Spread(double min, double max)
+{
+    const double magnitude = std::max(std::abs(min), std::abs(max));
+    if (max - min > kNoSpread * magnitude)
+        return {min, max};
+    const double centre = min + (max - min) / 2;
+    const double half = centre != 0 ? std::abs(centre) * kWiden : 1;
+    return {centre - half, centre + half};
+}
+
+NiceStep StepFor(double min, double max, int wanted)
+{
+    const double range = Nice(max - min, false).Size();
+    return Nice(range / std::max(1, wanted - 1), true);
+}
+
+AxisTicks TicksBetween(const NiceStep& step, double kLo, double kHi, double lo, double hi)
+{
+    AxisTicks ticks;
+    ticks.lo = lo;
+    ticks.hi = hi;
+    ticks.step = step.Size();
+    ticks.stepPower = step.exponent;
+    ticks.decimals = std::max(0, -step.exponent);
+    for (double k = kLo; k <= kHi; ++k)
+        ticks.values.push_back(step.Value(k));
+    return ticks;
+}
+
+}  // namespace
+
+bool BoxF::Contains(const BoxF& other) const
+{
+    return other.left >= left && other.right <= right && other.top >= top && other.bottom <= bottom;
+}
+
+bool BoxF::Overlaps(const BoxF& other) const
+{
+    return other.left < right && other.right > left && other.top < bottom && other.bottom > top;
+}
+
+BoxF ChartText::Box() const
+{
+    if (upward)
+        return {at.x, at.y - extent.width, at.x + extent.height(), at.y};
+    return {at.x, at.y, at.x + extent.width, at.y + extent.height()};
+}
+
+namespace {
+
+BoxF PointsBox(const std::vector<PointF>& points, double margin)
+{
+    if (points.empty())
+        return {};
+    BoxF box{points.front().x, points.front().y, points.front().x, points.front().y};
+    for (const PointF& p : points) {
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.top = std::min(box.top, p.y);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    return {box.left - margin, box.top - margin, box.right + margin, box.bottom + margin};
+}
+
+struct InkBoxOf {
+    BoxF operator()(const ChartFrame& f) const
+    {
+        const double half = f.pen / 2;
+        return {f.box.left - half, f.box.top - half, f.box.right + half, f.box.bottom + half};
+    }
+    BoxF operator()(const ChartArea& a) const { return PointsBox(a.outline, 0); }
+    BoxF operator()(const ChartLine& l) const { return PointsBox(l.points, l.pen / 2); }
+    BoxF operator()(const ChartDots& d) const { return PointsBox(d.centres, d.radius); }
+    BoxF operator()(const ChartText& t) const { return t.Box(); }
+};
+
+}  // namespace
+
+BoxF InkBox(const ChartItem& item)
+{
+    return std::visit(InkBoxOf{}, item);
+}
+
+double NiceNumber(double x, bool round)
+{
+    return Nice(x, round).Size();
+}
+
+AxisTicks TightTicks(double min, double max, int wanted, bool integral)
+{
+    std::tie(min, max) = Spread(min, max);
+    NiceStep step = StepFor(min, max, wanted);
+    if (integral && step.exponent < 0)
+        step = {1, 0};
+    // The quotients round either way; the values decide.
+    double kLo = std::ceil(min / step.Size());
+    double kHi = std::floor(max / step.Size());
+    while (step.Value(kLo) < min)
+        ++kLo;
+    while (step.Value(kLo - 1) >= min)
+        --kLo;
+    while (step.Value(kHi) > max)
+        --kHi;
+    while (step.Value(kHi + 1) <= max)
+        ++kHi;
+    return TicksBetween(step, kLo, kHi, min, max);
+}
+
+std::vector<int> NiceStrides(const AxisTicks& ticks)
+{
+    const long mantissa = std::lround(ticks.step / std::pow(10.0, ticks.stepPower));
+    if (mantissa == 2)
+        return {1, 5};
+    if (mantissa == 5)
+        return {1, 2};
+    return {1, 2, 5};
+}
+
+bool OnStride(double value, const AxisTicks& ticks, int stride)
+{
+    return std::llround(value / ticks.step) % stride == 0;
+}
+
+std::string TickLabel(double value, const AxisTicks& ticks, const cmmn::NumberLocale& loc)
+{
+    double magnitude = 0;
+    for (double v : ticks.values)
+        magnitude = std::max(magnitude, std::abs(v));
+    if (magnitude < kLargeLabel && (magnitude >= kSmallLabel || magnitude == 0))
+        return cmmn::FormatFixed(value, ticks.decimals, loc);
+    if (value == 0)
+        return cmmn::FormatFixed(0, 0, loc);
+    // One exponent for the whole axis, that of its largest value.
+    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    const double mantissa =
+        exponent >= 0 ? value / std::pow(10.0, exponent) : value * std::pow(10.0, -exponent);
+    char power[16];
+    std::snprintf(power, sizeof power, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return cmmn::FormatFixed(mantissa, std::max(0, exponent - ticks.stepPower), loc) + power;
+}
+
+ChartText MakeText(std::string text, int pixels, const TextMeasure& measure, PointF at)
+{
+    ChartText t;
+    t.extent = measure(text, pixels);
+    t.text = std::move(text);
+    t.pixels = pixels;
+    t.at = at;
+    return t;
+}
+
+std::optional<ChartText> FirstThatFits(const std::vector<std::string>& candidates, double maxWidth,
+                                       int pixels, const TextMeasure& measure)
+{
+    for (const std::string& candidate : candidates) {
+        ChartText t = MakeText(candidate, pixels, measure);
+        if (t.extent.width <= maxWidth)
+            return t;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Liang and Barsky's clip of the segment a + t (b - a), 0 <= t <= 1, to the
+// box: the visible part's [t0, t1], none when it misses the box.
+std::optional<std::pair<double, double>> ClipSegment(PointF a, PointF b, const BoxF& box)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return std::nullopt;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1)
+        return std::nullopt;
+    return std::pair{t0, t1};
+}
+
+PointF Along(PointF a, PointF b, double t)
+{
+    if (t == 0)
+        return a;
+    if (t == 1)
+        return b;
+    return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+}
+
+// Clipping can land a hair outside the box; the edges hold it.
+PointF Clamped(PointF p, const BoxF& box)
+{
+    return {std::clamp(p.x, box.left, box.right), std::clamp(p.y, box.top, box.bottom)};
+}
+
+}  // namespace
+
+std::vector<std::vector<PointF>> ClipPolyline(const std::vector<PointF>& points, const BoxF& box)
+{
+    std::vector<std::vector<PointF>> pieces;
+    std::vector<PointF> piece;
+    const auto finish = [&] {
+        if (piece.size() >= 2)
+            pieces.push_back(std::move(piece));
+        piece.clear();
+    };
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const PointF a = points[i - 1], b = points[i];
+        const auto visible = ClipSegment(a, b, box);
+        if (!visible) {
+            finish();
+            continue;
+        }
+        const PointF from = Clamped(Along(a, b, visible->first), box);
+        const PointF to = Clamped(Along(a, b, visible->second), box);
+        if (!piece.empty() && !(piece.back() == from))
+            finish();
+        if (piece.empty())
+            piece.push_back(from);
+        piece.push_back(to);
+        if (visible->second < 1)
+            finish();
+    }
+    finish();
+    return pieces;
+}
+
+bool PixelSieve::Keep(PointF p)
+{
+    constexpr long long kRowSpan = 1 << 20;  // beyond the tallest picture
+    const auto column = static_cast<long long>(std::floor(p.x));
+    const auto row = static_cast<long long>(std::floor(p.y));
+    return seen_.insert(column * kRowSpan + row).second;
+}
+
+int PreferredTextPixels(int pw, int ph)
+{
+    return std::max(kLegiblePixels, static_cast<int>(kTextShare * std::min(pw, ph)));
+}
+
+}  // namespace Kestrane

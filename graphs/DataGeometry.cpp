@@ -1,0 +1,124 @@
+#include "graphs/DataGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "graphs/AxesGeometry.h"
+
+namespace Kestrane {
+
+namespace {
+
+constexpr double kInner = 0.5;
+constexpr double kOuter = 0.95;
+
+double Mean(const std::vector<double>& chain)
+{
+    double sum = 0;
+    for (double v : chain)
+        sum += v;
+    return sum / static_cast<double>(chain.size());
+}
+
+}  // namespace
+
+ParamValues PosteriorMeans(const ParamChains& chains)
+{
+    return {Mean(chains[0]), Mean(chains[1]), Mean(chains[2]), Mean(chains[3]), Mean(chains[4])};
+}
+
+ParamValues DrawAt(const ParamChains& chains, std::size_t i)
+{
+    return {chains[0][i], chains[1][i], chains[2][i], chains[3][i], chains[4][i]};
+}
+
+std::vector<PointF> EllipsePoints(const ParamValues& b, double p)
+{
+    // x = mu1 + sgm1 z1, y = mu2 + sgm2 (rho z1 + sqrt(1 - rho^2) z2) for
+    // (z1, z2) on the circle of radius r, whose Mahalanobis distance is r.
+    const double r = std::sqrt(-2 * std::log(1 - p));
+    const double across = std::sqrt(std::max(0.0, 1 - b.rho * b.rho));
+    std::vector<PointF> points;
+    points.reserve(kEllipsePoints + 1);
+    for (int k = 0; k < kEllipsePoints; ++k) {
+        const double t = 2 * std::numbers::pi * k / kEllipsePoints;
+        const double z1 = r * std::cos(t), z2 = r * std::sin(t);
+        points.push_back({b.mu1 + b.sgm1 * z1, b.mu2 + b.sgm2 * (b.rho * z1 + across * z2)});
+    }
+    points.push_back(points.front());
+    return points;
+}
+
+std::vector<std::size_t> EvenlySpaced(std::size_t draws, std::size_t most)
+{
+    const std::size_t m = std::min(draws, most);
+    std::vector<std::size_t> iterations;
+    for (std::size_t k = 0; k < m; ++k)
+        iterations.push_back(k * draws / m);
+    return iterations;
+}
+
+std::string DataTitle(int pairs)
+{
+    return "data: " + std::to_string(pairs) + " pairs, 50% and 95% ellipses at the posterior mean";
+}
+
+DataPicture LayoutDataPicture(int pw, int ph, const DataSet& data, const ParamChains& chains,
+                              const std::string& xName, const std::string& yName, const TextMeasure& measure,
+                              const cmmn::NumberLocale& loc)
+{
+    const ParamValues mean = PosteriorMeans(chains);
+    const double reach = std::sqrt(-2 * std::log(1 - kOuter));
+    AxesRequest request;
+    const std::string pairs = std::to_string(data.n()) + " pairs";
+    request.titles = {DataTitle(data.n()), pairs + ", 50% and 95% ellipses at the posterior mean",
+                      "data: " + pairs, "data"};
+    request.xTitle = xName.empty() ? "x" : xName;
+    request.yTitle = yName.empty() ? "y" : yName;
+    // The data and the posterior mean's 95% ellipse; a faint ellipse may
+    // reach beyond and is cut at the frame.
+    request.xMin = mean.mu1 - mean.sgm1 * reach;
+    request.xMax = mean.mu1 + mean.sgm1 * reach;
+    request.yMin = mean.mu2 - mean.sgm2 * reach;
+    request.yMax = mean.mu2 + mean.sgm2 * reach;
+    for (int i = 0; i < data.n(); ++i) {
+        request.xMin = std::min(request.xMin, data.row(i)[0]);
+        request.xMax = std::max(request.xMax, data.row(i)[0]);
+        request.yMin = std::min(request.yMin, data.row(i)[1]);
+        request.yMax = std::max(request.yMax, data.row(i)[1]);
+    }
+    Axes axes = FitAxes(pw, ph, request, measure, loc);
+    const auto pixel = [&](PointF v) { return PointF{axes.x(v.x), axes.y(v.y)}; };
+    const auto pixels = [&](std::vector<PointF> points) {
+        for (PointF& p : points)
+            p = pixel(p);
+        return points;
+    };
+
+    DataPicture picture;
+    const double pen = LinePen(axes.pixels);
+    for (std::size_t i : EvenlySpaced(chains[0].size(), kFaintEllipses)) {
+        for (std::vector<PointF>& piece :
+             ClipPolyline(pixels(EllipsePoints(DrawAt(chains, i), kOuter)), axes.frame)) {
+            picture.chart.items.push_back(ChartLine{std::move(piece), pen, Ink::Faint});
+            ++picture.faintLines;
+        }
+    }
+    ChartDots dots{{}, std::max(1.5, axes.pixels / 6.0), Ink::Data};
+    PixelSieve sieve;
+    for (int i = 0; i < data.n(); ++i) {
+        const PointF p = pixel({data.row(i)[0], data.row(i)[1]});
+        if (sieve.Keep(p))
+            dots.centres.push_back(p);
+    }
+    picture.dots = dots.centres.size();
+    picture.chart.items.push_back(std::move(dots));
+    for (double p : {kOuter, kInner})
+        picture.chart.items.push_back(ChartLine{pixels(EllipsePoints(mean, p)), 1.5 * pen, Ink::Ellipse});
+    AddAxes(picture, std::move(axes));
+    return picture;
+}
+
+}  // namespace Kestrane

@@ -1,0 +1,56 @@
+// Where each part of the data picture goes: the pairs as dots in a frame
+// with labelled axes (the table's column names, else x and y), the 50% and
+// 95% ellipses of the bivariate normal at the posterior means of the five
+// parameters over them, and under them, faintly, the 95% ellipse of each of
+// 100 posterior draws taken at evenly spaced iterations, which shows how
+// sure the posterior is of the ellipse. A pure function of the picture size,
+// the data, the draws and a text measure.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "analysis/DataReader.h"
+#include "cmmn/NumberFormat.h"
+#include "cmmn/Param.h"
+#include "graphs/AxesGeometry.h"
+#include "graphs/ChartGeometry.h"
+
+namespace Kestrane {
+
+// The main run's draws of each parameter in chain order (mu1 ... rho).
+using ParamChains = std::array<std::vector<double>, 5>;
+
+// The means of the five chains, each over every draw in chain order.
+ParamValues PosteriorMeans(const ParamChains& chains);
+// The draw at a 0-based iteration.
+ParamValues DrawAt(const ParamChains& chains, std::size_t i);
+
+// kEllipsePoints + 1 points, the last the first again, of the ellipse that
+// holds the share p of the distribution: Mahalanobis distance
+// sqrt(-2 ln(1 - p)) from the means, in data units.
+inline constexpr int kEllipsePoints = 128;
+std::vector<PointF> EllipsePoints(const ParamValues& b, double p);
+
+// The 0-based iterations of at most `most` of n draws, evenly spaced:
+// floor(k n / m) for k from 0 to m - 1, m = min(n, most). The faint
+// ellipses are those of kFaintEllipses of them.
+std::vector<std::size_t> EvenlySpaced(std::size_t draws, std::size_t most);
+inline constexpr std::size_t kFaintEllipses = 100;
+
+struct DataPicture : FramedPicture {
+    std::size_t dots = 0;        // pairs drawn: one per pixel where several fall on the same
+    std::size_t faintLines = 0;  // pieces of faint ellipses inside the frame
+};
+
+// "data: 40 pairs, 50% and 95% ellipses at the posterior mean".
+std::string DataTitle(int pairs);
+
+// xName and yName label the axes; empty ones read "x" and "y". Every chain
+// holds the same number of draws, at least one.
+DataPicture LayoutDataPicture(int pw, int ph, const DataSet& data, const ParamChains& chains,
+                              const std::string& xName, const std::string& yName, const TextMeasure& measure,
+                              const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
+
+}  // namespace Kestrane

@@ -1,0 +1,138 @@
+#include "graphs/DataGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "tests/graphs/ChartTestSupport.h"
+
+using namespace Kestrane;
+using namespace Kestrane::testing;
+
+namespace {
+
+ParamChains Constant(const ParamValues& v, std::size_t draws)
+{
+    return {std::vector<double>(draws, v.mu1), std::vector<double>(draws, v.mu2),
+            std::vector<double>(draws, v.sgm1), std::vector<double>(draws, v.sgm2),
+            std::vector<double>(draws, v.rho)};
+}
+
+DataSet Pairs(const std::vector<double>& xy)
+{
+    return DataSet(xy);
+}
+
+TEST(EllipsePoints, AtTheMahalanobisDistanceOfTheirShare)
+{
+    const ParamValues b{1, -2, 3, 0.5, -0.6};
+    for (double p : {0.5, 0.95}) {
+        SCOPED_TRACE(p);
+        const std::vector<PointF> points = EllipsePoints(b, p);
+        ASSERT_EQ(points.size(), static_cast<std::size_t>(kEllipsePoints + 1));
+        EXPECT_EQ(points.front(), points.back());
+        for (const PointF& q : points) {
+            const double u = (q.x - b.mu1) / b.sgm1, v = (q.y - b.mu2) / b.sgm2;
+            const double d2 = (u * u - 2 * b.rho * u * v + v * v) / (1 - b.rho * b.rho);
+            EXPECT_NEAR(d2, -2 * std::log(1 - p), 1e-12);
+        }
+    }
+}
+
+TEST(EvenlySpaced, AtMostTheCountAskedFor)
+{
+    const std::vector<std::size_t> hundred = EvenlySpaced(100000, kFaintEllipses);
+    ASSERT_EQ(hundred.size(), 100u);
+    for (std::size_t k = 0; k < hundred.size(); ++k)
+        EXPECT_EQ(hundred[k], 1000 * k);
+    EXPECT_EQ(EvenlySpaced(3, 100), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(EvenlySpaced(10, 4), (std::vector<std::size_t>{0, 2, 5, 7}));
+}
+
+TEST(PosteriorMeans, EveryDrawInChainOrder)
+{
+    ParamChains chains = Constant({1, 2, 3, 4, 0.5}, 4);
+    chains[0] = {1, 2, 3, 10};
+    chains[4] = {0.1, 0.2, 0.3, 0.4};
+    const ParamValues m = PosteriorMeans(chains);
+    EXPECT_EQ(m.mu1, 4);
+    EXPECT_EQ(m.mu2, 2);
+    EXPECT_DOUBLE_EQ(m.rho, 0.25);
+}
+
+TEST(DataLayout, DotsEllipsesAndNames)
+{
+    const DataSet data = Pairs({160, 50, 170, 60, 165, 58, 165, 58, 180, 90});
+    const ParamChains chains = Constant({168, 63, 7, 14, 0.8}, 1000);
+    const ParamValues mean = PosteriorMeans(chains);
+    const DataPicture picture = LayoutDataPicture(1000, 800, data, chains, "height", "weight", HalfEm);
+    // Draws that agree: 100 faint ellipses, each whole inside the frame.
+    EXPECT_EQ(picture.faintLines, kFaintEllipses);
+    // The repeated pair is one dot.
+    EXPECT_EQ(picture.dots, 4u);
+    std::vector<ChartLine> means;
+    for (const ChartLine& l : ItemsOf<ChartLine>(picture.chart))
+        if (l.ink == Ink::Ellipse)
+            means.push_back(l);
+    ASSERT_EQ(means.size(), 2u);
+    const AxisMap x{picture.x.lo, picture.x.hi, picture.frame.left, picture.frame.right};
+    const AxisMap y{picture.y.lo, picture.y.hi, picture.frame.bottom, picture.frame.top};
+    EXPECT_EQ(means[0].points.front(),
+              (PointF{x(EllipsePoints(mean, 0.95)[0].x), y(EllipsePoints(mean, 0.95)[0].y)}));
+    EXPECT_EQ(means[1].points.front(),
+              (PointF{x(EllipsePoints(mean, 0.5)[0].x), y(EllipsePoints(mean, 0.5)[0].y)}));
+
+    bool height = false, weight = false;
+    for (const ChartText& t : ItemsOf<ChartText>(picture.chart)) {
+        height |= t.text == "height" && !t.upward;
+        weight |= t.text == "weight" && t.upward;
+    }
+    EXPECT_TRUE(height && weight);
+    EXPECT_EQ(picture.title, DataTitle(5));
+}
+
+TEST(DataLayout, WithoutNamesTheAxesReadXAndY)
+{
+    const DataPicture picture = LayoutDataPicture(400, 400, Pairs({1, 2, 2, 3, 3, 5}),
+                                                  Constant({2, 3, 1, 1.5, 0.9}, 10), "", "", HalfEm);
+    bool x = false, y = false;
+    for (const ChartText& t : ItemsOf<ChartText>(picture.chart)) {
+        x |= t.text == "x";
+        y |= t.text == "y" && t.upward;
+    }
+    EXPECT_TRUE(x && y);
+}
+
+// An uncertain posterior's ellipses reach far beyond the data: they are cut
+// at the frame, and the axes keep to the data and the mean's ellipse.
+TEST(DataLayout, FaintEllipsesAreCutAtTheFrame)
+{
+    // Every other draw, the faint ellipses' among them, spreads x a thousand
+    // times wider than the rest: each of those crosses the frame twice.
+    ParamChains chains = Constant({0, 0, 1, 1, 0}, 200);
+    for (std::size_t i = 0; i < 200; i += 2)
+        chains[2][i] = 1000;
+    const DataPicture picture =
+        LayoutDataPicture(600, 600, Pairs({-1, -1, 1, 1, 0, 0.5}), chains, "", "", HalfEm);
+    EXPECT_LT(picture.x.hi, 2000);  // the mean's ellipse reaches about 1230
+    EXPECT_LT(picture.y.hi, 3);
+    std::size_t faint = 0;
+    for (const ChartLine& l : ItemsOf<ChartLine>(picture.chart)) {
+        if (l.ink != Ink::Faint)
+            continue;
+        ++faint;
+        for (const PointF& p : l.points) {
+            EXPECT_GE(p.x, picture.frame.left);
+            EXPECT_LE(p.x, picture.frame.right);
+            EXPECT_GE(p.y, picture.frame.top);
+            EXPECT_LE(p.y, picture.frame.bottom);
+        }
+    }
+    EXPECT_EQ(faint, picture.faintLines);
+    EXPECT_EQ(faint, 2 * kFaintEllipses);
+}
+
+}  // namespace

@@ -1,0 +1,372 @@
+// The batch tool's own pictures at the sizes --size allows, on posteriors of
+// very different shape, laid out with the picture font's real metrics as
+// --plots lays them out: every text and line inside the picture, no text
+// over another, the trace's axes round and readable. Checked on the
+// layouts' geometry, not on pixels.
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QRectF>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "analysis/Density.h"
+#include "cmmn/Param.h"
+#include "graphs/DataGeometry.h"
+#include "graphs/DensityWindows.h"
+#include "graphs/OverviewGeometry.h"
+#include "graphs/PairsGeometry.h"
+#include "graphs/PicturePainting.h"
+#include "graphs/TraceGeometry.h"
+#include "toolkit/Toolkit.h"
+
+using namespace Kestrane;
+
+namespace {
+
+constexpr std::size_t kDraws = 100000;
+constexpr int kPairs = 40;
+
+// A fixed stream of uniforms in (0, 1), the same on every machine.
+class Uniforms {
+public:
+    double Next()
+    {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (static_cast<double>(state_ >> 11) + 0.5) / 9007199254740992.0;
+    }
+    // About normal: the sum of twelve uniforms less six.
+    double Normal()
+    {
+        double sum = -6;
+        for (int i = 0; i < 12; ++i)
+            sum += Next();
+        return sum;
+    }
+    double Cauchy() { return std::tan(std::numbers::pi * (Next() - 0.5)); }
+
+private:
+    std::uint64_t state_ = 20240601;
+};
+
+struct Posterior {
+    ParamChains chains;
+    std::vector<double> pairs;  // x0, y0, x1, y1, ...
+};
+
+// Spread of a millionth around typical values: labels of many digits.
+Posterior Narrow()
+{
+    Uniforms u;
+    Posterior post;
+    const double centre[] = {165.2881, 60.85, 7.74, 12.672, 0.78};
+    const double spread[] = {2e-6, 2e-6, 1e-6, 1e-6, 1e-7};
+    for (std::size_t p = 0; p < 5; ++p)
+        for (std::size_t i = 0; i < kDraws; ++i)
+            post.chains[p].push_back(centre[p] + spread[p] * u.Normal());
+    for (int i = 0; i < kPairs; ++i) {
+        const double z = u.Normal();
+        post.pairs.push_back(165.2881 + 7.74 * z);
+        post.pairs.push_back(60.85 + 12.672 * (0.78 * z + 0.63 * u.Normal()));
+    }
+    return post;
+}
+
+// Values in the tens of thousands to millions, rho over nearly all of (-1, 1).
+Posterior Wide()
+{
+    Uniforms u;
+    Posterior post;
+    for (std::size_t i = 0; i < kDraws; ++i) {
+        post.chains[0].push_back(5e4 * u.Normal());
+        post.chains[1].push_back(-3e6 + 1e6 * u.Normal());
+        post.chains[2].push_back(2e4 + 5e3 * std::abs(u.Normal()));
+        post.chains[3].push_back(1e5 + 3e4 * std::abs(u.Normal()));
+        post.chains[4].push_back(-0.98 + 1.96 * u.Next());
+    }
+    for (int i = 0; i < kPairs; ++i) {
+        post.pairs.push_back(2e4 * u.Normal());
+        post.pairs.push_back(-3e6 + 1e5 * u.Normal());
+    }
+    return post;
+}
+
+// Cauchy tails: a few draws thousands of spreads away.
+Posterior HeavyTailed()
+{
+    Uniforms u;
+    Posterior post;
+    for (std::size_t i = 0; i < kDraws; ++i) {
+        post.chains[0].push_back(165 + 2 * u.Cauchy());
+        post.chains[1].push_back(60 + 3 * u.Cauchy());
+        post.chains[2].push_back(8 * (1 + 0.1 * std::abs(u.Cauchy())));
+        post.chains[3].push_back(12 * (1 + 0.1 * std::abs(u.Cauchy())));
+        post.chains[4].push_back(std::tanh(0.5 + 0.3 * u.Cauchy()));
+    }
+    for (int i = 0; i < kPairs; ++i) {
+        const double x = 165 + 8 * u.Cauchy();
+        post.pairs.push_back(x);
+        post.pairs.push_back(0.5 * x - 22 + 5 * u.Cauchy());
+    }
+    return post;
+}
+
+struct Shape {
+    const char* name;
+    Posterior post;
+    std::array<std::optional<DensityCurve>, 5> curves;
+};
+
+// The window's curve over the sorted draws at its default bandwidth.
+std::array<std::optional<DensityCurve>, 5> Curves(const ParamChains& chains)
+{
+    std::array<std::optional<DensityCurve>, 5> curves;
+    for (std::size_t p = 0; p < 5; ++p) {
+        std::vector<double> sorted = chains[p];
+        std::sort(sorted.begin(), sorted.end());
+        const double range = sorted.back() - sorted.front();
+        if (range > 0)
+            curves[p] = ComputeDensity(sorted.data(), static_cast<int>(sorted.size()), range / 50);
+    }
+    return curves;
+}
+
+std::vector<Shape>& Shapes()
+{
+    static std::vector<Shape> shapes = [] {
+        std::vector<Shape> s;
+        s.push_back({"narrow", Narrow(), {}});
+        s.push_back({"wide", Wide(), {}});
+        s.push_back({"heavy_tailed", HeavyTailed(), {}});
+        for (Shape& shape : s)
+            shape.curves = Curves(shape.post.chains);
+        return s;
+    }();
+    return shapes;
+}
+
+QString Describe(const BoxF& b)
+{
+    return QString("[%1, %2] x [%3, %4]").arg(b.left).arg(b.right).arg(b.top).arg(b.bottom);
+}
+
+// Where the glyphs of a text really ink, by the font's tight bounds.
+BoxF GlyphBox(const std::string& text, int pixels, double left, double top, bool upward)
+{
+    const QFontMetricsF metrics(PictureFont(pixels));
+    const QRectF ink = metrics.tightBoundingRect(QString::fromStdString(text));
+    const double baseline = metrics.ascent();
+    if (!upward)
+        return {left + ink.left(), top + baseline + ink.top(), left + ink.right(),
+                top + baseline + ink.bottom()};
+    // Turned a quarter to the left about (left, top), the box's left bottom.
+    return {left + baseline + ink.top(), top - ink.right(), left + baseline + ink.bottom(), top - ink.left()};
+}
+
+struct Fault {
+    QString what;
+    bool found = false;
+    void Note(const QString& why)
+    {
+        if (!found)
+            what = why;
+        found = true;
+    }
+};
+
+// Every item inside the picture, every text's layout box and glyphs too, and
+// no text over another.
+void CheckChart(const Chart& chart, int pw, int ph, Fault& fault)
+{
+    const BoxF picture{0, 0, static_cast<double>(pw), static_cast<double>(ph)};
+    std::vector<ChartText> texts;
+    for (const ChartItem& item : chart.items) {
+        const BoxF box = InkBox(item);
+        if (!picture.Contains(box))
+            fault.Note("an item at " + Describe(box));
+        if (const auto* t = std::get_if<ChartText>(&item)) {
+            const BoxF glyphs = GlyphBox(t->text, t->pixels, t->at.x, t->at.y, t->upward);
+            if (!picture.Contains(glyphs))
+                fault.Note(QString::fromStdString("the glyphs of \"" + t->text + "\" at ") +
+                           Describe(glyphs));
+            texts.push_back(*t);
+        }
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (texts[i].Box().Overlaps(texts[j].Box()))
+                fault.Note(
+                    QString::fromStdString("\"" + texts[i].text + "\" over \"" + texts[j].text + "\""));
+}
+
+// The density picture's own pens: 3 for the frame and ticks, 5 for the curve.
+void CheckDensityPanel(const DensityPicture& panel, int pw, int ph, const TextMeasure& measure, Fault& fault)
+{
+    const BoxF picture{0, 0, static_cast<double>(pw), static_cast<double>(ph)};
+    const PixelRect& f = panel.frameRect;
+    if (!picture.Contains({f.left - 1.5, f.top - 1.5, f.left + f.width + 1.5, f.top + f.height + 1.5}))
+        fault.Note("the density frame");
+    for (const PixelPoint& p : panel.curve)
+        if (!picture.Contains({p.x - 2.5, p.y - 2.5, p.x + 2.5, p.y + 2.5}))
+            fault.Note("the density curve");
+    std::vector<TextPlacement> texts{panel.title};
+    for (const TickMark& tick : panel.ticks) {
+        if (!picture.Contains({tick.from.x - 1.5, static_cast<double>(tick.from.y), tick.to.x + 1.5,
+                               static_cast<double>(tick.to.y)}))
+            fault.Note("a density tick");
+        if (!tick.label.text.empty())
+            texts.push_back(tick.label);
+    }
+    std::vector<BoxF> boxes;
+    for (const TextPlacement& t : texts) {
+        const TextExtent e = measure(t.text, panel.fontPixels);
+        const BoxF box{t.left, static_cast<double>(t.top), t.left + e.width, t.top + e.height()};
+        if (!picture.Contains(box) ||
+            !picture.Contains(GlyphBox(t.text, panel.fontPixels, t.left, t.top, false)))
+            fault.Note(QString::fromStdString("the density text \"" + t.text + "\" at ") + Describe(box));
+        for (const BoxF& other : boxes)
+            if (other.Overlaps(box))
+                fault.Note(QString::fromStdString("the density text \"" + t.text + "\" over another"));
+        boxes.push_back(box);
+    }
+}
+
+// Round ticks a reader can use: two at least on each axis, multiples of the
+// step, whole iterations; the axes' titles; the envelope where the draws are
+// dense; legible text from the smallest size.
+void CheckTrace(const TracePicture& trace, std::string_view name, Fault& fault)
+{
+    for (const AxisTicks* ticks : {&trace.x, &trace.y}) {
+        if (ticks->values.size() < 2)
+            fault.Note("fewer than two ticks");
+        for (double v : ticks->values)
+            if (std::abs(v / ticks->step - std::round(v / ticks->step)) > 1e-6)
+                fault.Note(QString("a tick at %1 off the step %2").arg(v).arg(ticks->step));
+    }
+    for (double v : trace.x.values)
+        if (v != std::round(v))
+            fault.Note(QString("an iteration tick at %1").arg(v));
+    bool iteration = false, parameter = false;
+    std::size_t lineColumns = 0;
+    for (const ChartItem& item : trace.chart.items) {
+        if (const auto* t = std::get_if<ChartText>(&item)) {
+            iteration |= t->text == kIterationTitle && !t->upward;
+            parameter |= t->text == name && t->upward;
+        }
+        if (const auto* l = std::get_if<ChartLine>(&item); l && lineColumns == 0)
+            lineColumns = l->points.size();
+    }
+    if (!iteration || !parameter)
+        fault.Note("an axis without its title");
+    const double columns = std::ceil(trace.frame.right) - std::floor(trace.frame.left);
+    if (kDraws > 2 * trace.frame.width() && (!trace.envelope || static_cast<double>(lineColumns) > columns))
+        fault.Note("no envelope for a dense run");
+}
+
+}  // namespace
+
+class PictureBoundsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Shapes(); }
+    void everyPartInside_data();
+    void everyPartInside();
+};
+
+void PictureBoundsTest::everyPartInside_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("pw");
+    QTest::addColumn<int>("ph");
+    const QSize window = MakeDensityWindow(Param::Mu1)->MaximisedPictureSize();
+    const struct {
+        const char* name;
+        QSize size;
+    } sizes[] = {
+        {"smallest", {100, 100}}, {"narrow_tall", {100, 2000}}, {"wide_low", {2000, 100}},
+        {"default", window},      {"large", {4000, 3000}},      {"largest", {32767, 32767}},
+    };
+    for (int s = 0; s < static_cast<int>(Shapes().size()); ++s)
+        for (const auto& size : sizes)
+            QTest::addRow("%s %s", Shapes()[s].name, size.name)
+                << s << size.size.width() << size.size.height();
+}
+
+void PictureBoundsTest::everyPartInside()
+{
+    QFETCH(int, shape);
+    QFETCH(int, pw);
+    QFETCH(int, ph);
+    const Shape& s = Shapes()[static_cast<std::size_t>(shape)];
+    const TextMeasure measure = MeasurePictureText();
+    const bool smallest = pw == 100 && ph == 100;
+
+    for (Param p : kParams) {
+        const std::string name(LongName(p));
+        const TracePicture trace =
+            LayoutTracePicture(pw, ph, s.post.chains[static_cast<std::size_t>(p)], name, measure);
+        Fault fault;
+        CheckChart(trace.chart, pw, ph, fault);
+        CheckTrace(trace, name, fault);
+        if (smallest && trace.pixels < kLegiblePixels - 2)
+            fault.Note(QString("text of %1 pixels").arg(trace.pixels));
+        QVERIFY2(!fault.found, qPrintable(QString::fromStdString(name + "-trace: ") + fault.what));
+    }
+
+    const DataSet data(s.post.pairs);
+    const DataPicture dataPicture =
+        LayoutDataPicture(pw, ph, data, s.post.chains, "height", "weight", measure);
+    Fault dataFault;
+    CheckChart(dataPicture.chart, pw, ph, dataFault);
+    if (dataPicture.x.values.size() < 2 || dataPicture.y.values.size() < 2)
+        dataFault.Note("fewer than two ticks");
+    QVERIFY2(!dataFault.found, qPrintable("data: " + dataFault.what));
+
+    std::array<const DensityCurve*, 5> curves{};
+    std::array<std::string, 5> names;
+    for (std::size_t p = 0; p < 5; ++p) {
+        curves[p] = s.curves[p] ? &*s.curves[p] : nullptr;
+        names[p] = std::string(LongName(kParams[p]));
+    }
+    const auto [pairsWidth, pairsHeight] = PairsPictureSize(pw, ph);
+    const PairsPicture pairs =
+        LayoutPairsPicture(pairsWidth, pairsHeight, s.post.chains, curves, names, measure);
+    Fault pairsFault;
+    CheckChart(pairs.chart, pairsWidth, pairsHeight, pairsFault);
+    if (pairs.thinned != kPairsDraws)
+        pairsFault.Note("not thinned to the draws shown");
+    QVERIFY2(!pairsFault.found, qPrintable("pairs: " + pairsFault.what));
+
+    // The overview's cells: each trace and density picture inside its own.
+    const auto [cellWidth, cellHeight] = OverviewCellSize(pw, ph);
+    for (Param p : kParams) {
+        const std::size_t i = static_cast<std::size_t>(p);
+        Fault fault;
+        CheckChart(LayoutTracePicture(cellWidth, cellHeight, s.post.chains[i], names[i], measure).chart,
+                   cellWidth, cellHeight, fault);
+        if (s.curves[i])
+            CheckDensityPanel(
+                LayoutDensityPanel(cellWidth, cellHeight, *s.curves[i], VariantOf(p).titlePrefix, measure),
+                cellWidth, cellHeight, measure, fault);
+        QVERIFY2(!fault.found,
+                 qPrintable(QString::fromStdString("overview cell of " + names[i] + ": ") + fault.what));
+    }
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    InstallToolkit();
+    PictureBoundsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "PictureBounds_test.moc"
