@@ -108,10 +108,18 @@ DensityPicture DensityLayout(const DensityCurve& curve, Param p, QSize size)
                                 MeasureWith(PictureFont(TextFontPixels(MakePlotFrame(pw, ph)))));
 }
 
+// The words of our own pictures in the user's language.
+const PictureWords& Words()
+{
+    static const PictureWords words = PictureWords::Translated(
+        [](const char* english) { return Translated(kPictureWordsContext, english); });
+    return words;
+}
+
 TracePicture TraceLayout(const MainChains& chains, Param p, QSize size, const TextMeasure& measure)
 {
     return LayoutTracePicture(size.width(), size.height(), chains[static_cast<std::size_t>(p)], LongName(p),
-                              measure);
+                              measure, cmmn::UserNumberLocale(), Words());
 }
 
 struct ParamPictures {
@@ -163,8 +171,8 @@ bool WriteOverview(const PlotRequest& request, const std::vector<ParamPictures>&
         }
     };
     return WriteImage(PaintImage(overview, paint), PathIn(request, "overview", "png"), "png", problem) &&
-           WriteSvg(overview, "Posterior densities and traces", PathIn(request, "overview", "svg"), paint,
-                    problem);
+           WriteSvg(overview, QString::fromStdString(Words().overviewTitle),
+                    PathIn(request, "overview", "svg"), paint, problem);
 }
 
 // The data with the posterior's ellipses, and the pairs of parameters.
@@ -173,8 +181,9 @@ bool WriteDataAndPairs(const PlotRequest& request, const std::vector<ParamPictur
 {
     const QSize size = params.front().size;
     if (request.data != nullptr) {
-        const DataPicture data = LayoutDataPicture(size.width(), size.height(), *request.data, chains,
-                                                   request.xName, request.yName, measure);
+        const DataPicture data =
+            LayoutDataPicture(size.width(), size.height(), *request.data, chains, request.xName,
+                              request.yName, measure, cmmn::UserNumberLocale(), Words());
         if (!WriteBmpPngSvg(request, "data", size, data.chart, data.title, problem))
             return false;
     }
@@ -187,7 +196,7 @@ bool WriteDataAndPairs(const PlotRequest& request, const std::vector<ParamPictur
     const auto [width, height] = PairsPictureSize(size.width(), size.height());
     const PairsPicture pairs = LayoutPairsPicture(width, height, chains, curves, names, measure);
     return WriteBmpPngSvg(request, "pairs", QSize(width, height), pairs.chart,
-                          pairs.title.empty() ? "Posterior pairs" : pairs.title, problem);
+                          pairs.title.empty() ? Words().pairsTitle : pairs.title, problem);
 }
 
 bool WriteAll(const PlotRequest& request, const MainChains& chains, std::string* problem)

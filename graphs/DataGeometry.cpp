@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "cmmn/MessageForm.h"
 #include "graphs/AxesGeometry.h"
 
 namespace Kestrane {
@@ -60,21 +61,21 @@ std::vector<std::size_t> EvenlySpaced(std::size_t draws, std::size_t most)
     return iterations;
 }
 
-std::string DataTitle(int pairs)
+std::string DataTitle(int pairs, const PictureWords& words)
 {
-    return "data: " + std::to_string(pairs) + " pairs, 50% and 95% ellipses at the posterior mean";
+    return cmmn::FillForm(words.dataTitle, {std::to_string(pairs)});
 }
 
 DataPicture LayoutDataPicture(int pw, int ph, const DataSet& data, const ParamChains& chains,
                               const std::string& xName, const std::string& yName, const TextMeasure& measure,
-                              const cmmn::NumberLocale& loc)
+                              const cmmn::NumberLocale& loc, const PictureWords& words)
 {
     const ParamValues mean = PosteriorMeans(chains);
     const double reach = std::sqrt(-2 * std::log(1 - kOuter));
     AxesRequest request;
-    const std::string pairs = std::to_string(data.n()) + " pairs";
-    request.titles = {DataTitle(data.n()), pairs + ", 50% and 95% ellipses at the posterior mean",
-                      "data: " + pairs, "data"};
+    const std::string pairs = std::to_string(data.n());
+    request.titles = {DataTitle(data.n(), words), cmmn::FillForm(words.dataMiddleTitle, {pairs}),
+                      cmmn::FillForm(words.dataShortTitle, {pairs}), words.dataTinyTitle};
     request.xTitle = xName.empty() ? "x" : xName;
     request.yTitle = yName.empty() ? "y" : yName;
     // The data and the posterior mean's 95% ellipse; a faint ellipse may

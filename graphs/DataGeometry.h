@@ -16,6 +16,7 @@
 #include "cmmn/Param.h"
 #include "graphs/AxesGeometry.h"
 #include "graphs/ChartGeometry.h"
+#include "graphs/PictureWords.h"
 
 namespace Kestrane {
 
@@ -45,12 +46,13 @@ struct DataPicture : FramedPicture {
 };
 
 // "data: 40 pairs, 50% and 95% ellipses at the posterior mean".
-std::string DataTitle(int pairs);
+std::string DataTitle(int pairs, const PictureWords& words = PictureWords::English());
 
 // xName and yName label the axes; empty ones read "x" and "y". Every chain
 // holds the same number of draws, at least one.
 DataPicture LayoutDataPicture(int pw, int ph, const DataSet& data, const ParamChains& chains,
                               const std::string& xName, const std::string& yName, const TextMeasure& measure,
-                              const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
+                              const cmmn::NumberLocale& loc = cmmn::UserNumberLocale(),
+                              const PictureWords& words = PictureWords::English());
 
 }  // namespace Kestrane

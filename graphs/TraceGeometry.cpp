@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "cmmn/MessageForm.h"
+
 namespace Kestrane {
 
 namespace {
@@ -83,20 +85,22 @@ void AddLine(Chart& chart, const std::vector<double>& chain, const Axes& axes)
 
 }  // namespace
 
-std::string TraceTitle(std::string_view name, std::size_t draws)
+std::string TraceTitle(std::string_view name, std::size_t draws, const PictureWords& words)
 {
-    return std::string(name) + ": " + std::to_string(draws) + " iterations of the main run";
+    return cmmn::FillForm(words.traceTitle, {std::string(name), std::to_string(draws)});
 }
 
 TracePicture LayoutTracePicture(int pw, int ph, const std::vector<double>& chain, std::string_view name,
-                                const TextMeasure& measure, const cmmn::NumberLocale& loc)
+                                const TextMeasure& measure, const cmmn::NumberLocale& loc,
+                                const PictureWords& words)
 {
     const auto [lowest, highest] = std::minmax_element(chain.begin(), chain.end());
     const std::size_t n = chain.size();
     AxesRequest request;
-    request.titles = {TraceTitle(name, n), std::string(name) + ": " + std::to_string(n) + " iterations",
+    request.titles = {TraceTitle(name, n, words),
+                      cmmn::FillForm(words.traceShortTitle, {std::string(name), std::to_string(n)}),
                       std::string(name)};
-    request.xTitle = kIterationTitle;
+    request.xTitle = words.iteration;
     request.yTitle = std::string(name);
     request.xMin = 0;
     request.xMax = static_cast<double>(n);

@@ -16,6 +16,7 @@
 #include "cmmn/NumberFormat.h"
 #include "graphs/AxesGeometry.h"
 #include "graphs/ChartGeometry.h"
+#include "graphs/PictureWords.h"
 
 namespace Kestrane {
 
@@ -25,14 +26,13 @@ struct TracePicture : FramedPicture {
 };
 
 // "mu1: 100000 iterations of the main run".
-std::string TraceTitle(std::string_view name, std::size_t draws);
-
-// The x axis's title.
-inline constexpr char kIterationTitle[] = "iteration";
+std::string TraceTitle(std::string_view name, std::size_t draws,
+                       const PictureWords& words = PictureWords::English());
 
 // chain holds at least one draw; draw i (from 1) stands at iteration i.
 TracePicture LayoutTracePicture(int pw, int ph, const std::vector<double>& chain, std::string_view name,
                                 const TextMeasure& measure,
-                                const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
+                                const cmmn::NumberLocale& loc = cmmn::UserNumberLocale(),
+                                const PictureWords& words = PictureWords::English());
 
 }  // namespace Kestrane

@@ -325,6 +325,54 @@
     </message>
 </context>
 <context>
+    <name>Kestrane::Pictures</name>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="10"/>
+        <source>%1: %2 iterations of the main run</source>
+        <translation>%1: 本計算の %2 回の反復</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="11"/>
+        <source>%1: %2 iterations</source>
+        <translation>%1: %2 回の反復</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="12"/>
+        <source>iteration</source>
+        <translation>反復</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="13"/>
+        <source>data: %1 pairs, 50% and 95% ellipses at the posterior mean</source>
+        <translation>データ: %1 組、事後平均での 50% と 95% の楕円</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="16"/>
+        <source>%1 pairs, 50% and 95% ellipses at the posterior mean</source>
+        <translation>%1 組、事後平均での 50% と 95% の楕円</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="17"/>
+        <source>data: %1 pairs</source>
+        <translation>データ: %1 組</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="18"/>
+        <source>data</source>
+        <translation>データ</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="19"/>
+        <source>Posterior densities and traces</source>
+        <translation>事後密度とトレース</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="20"/>
+        <source>Posterior pairs</source>
+        <translation>事後分布の組</translation>
+    </message>
+</context>
+<context>
     <name>Kestrane::ReportWriter</name>
     <message>
         <location filename="../report/TextFile.cpp" line="263"/>

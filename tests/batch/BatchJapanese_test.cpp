@@ -153,5 +153,23 @@ TEST(BatchPlots, PrintNothingOfQtsOwnWithoutARuntimeFolder)
     EXPECT_EQ(output, report + " was saved.\n");
 }
 
+// The titles of the pictures we draw beside the density windows' are in
+// the messages locale too; the density pictures' own texts never change.
+TEST(BatchPictureWords, InTheMessagesLocale)
+{
+    for (const char* language : {"LANG=ja_JP.UTF-8", "LANG=C"}) {
+        SCOPED_TRACE(language);
+        TempDir dir;
+        const std::string arguments = "--plots '" + dir.File("p") + "' --size 400x300 '" + KESTRANE_EXAMPLE +
+                                      "' '" + dir.File("r.txt") + "'";
+        ToolOutput(language, arguments);
+        const std::string trace = testing::ReadBytes(dir.File("p/mu1-trace.svg"));
+        const bool japanese = std::string(language) == "LANG=ja_JP.UTF-8";
+        EXPECT_EQ(trace.find(">反復<") != std::string::npos, japanese);
+        EXPECT_EQ(trace.find(">iteration<") != std::string::npos, !japanese);
+        EXPECT_NE(testing::ReadBytes(dir.File("p/mu1.svg")).find("Mod(mu1)"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace Kestrane

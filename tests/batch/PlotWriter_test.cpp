@@ -290,7 +290,7 @@ void PlotWriterTest::tracesHaveAxisTitlesAndAnEnvelope()
             chain.insert(chain.end(), chain.begin(), chain.begin() + kDraws);
     QVERIFY2(WritePlots({folder.path().toStdString(), 640, 480}, chains, &problem), problem.c_str());
     const SvgContent svg = ReadSvg(folder.filePath("mu2-trace.svg"));
-    QVERIFY(svg.texts.contains(QString(kIterationTitle)));
+    QVERIFY(svg.texts.contains(QString::fromStdString(PictureWords::English().iteration)));
     QVERIFY(svg.texts.contains("mu2"));
     const int longest = *std::max_element(svg.polylines.begin(), svg.polylines.end());
     QVERIFY2(longest < 640, qPrintable(QString::number(longest)));

@@ -257,7 +257,7 @@ void CheckTrace(const TracePicture& trace, std::string_view name, Fault& fault)
     std::size_t lineColumns = 0;
     for (const ChartItem& item : trace.chart.items) {
         if (const auto* t = std::get_if<ChartText>(&item)) {
-            iteration |= t->text == kIterationTitle && !t->upward;
+            iteration |= t->text == PictureWords::English().iteration && !t->upward;
             parameter |= t->text == name && t->upward;
         }
         if (const auto* l = std::get_if<ChartLine>(&item); l && lineColumns == 0)

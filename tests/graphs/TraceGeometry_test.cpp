@@ -118,7 +118,7 @@ TEST(TraceLayout, AxesAroundTheFrame)
     const TracePicture picture = LayoutTracePicture(pw, ph, chain, "rho", HalfEm);
     EXPECT_EQ(picture.title, "rho: 3 iterations of the main run");
     const std::vector<std::string> texts = Texts(picture.chart);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), kIterationTitle), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), PictureWords::English().iteration), texts.end());
     bool upwardName = false;
     for (const ChartText& t : ItemsOf<ChartText>(picture.chart))
         upwardName |= t.upward && t.text == "rho";

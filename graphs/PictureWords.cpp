@@ -1,0 +1,24 @@
+#include "graphs/PictureWords.h"
+
+#include "cmmn/MessageForm.h"
+
+namespace Kestrane {
+
+PictureWords PictureWords::English()
+{
+    PictureWords w;
+    w.traceTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "%1: %2 iterations of the main run");
+    w.traceShortTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "%1: %2 iterations");
+    w.iteration = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "iteration");
+    w.dataTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures",
+                                          "data: %1 pairs, 50% and 95% ellipses at the posterior mean");
+    w.dataMiddleTitle =
+        KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "%1 pairs, 50% and 95% ellipses at the posterior mean");
+    w.dataShortTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "data: %1 pairs");
+    w.dataTinyTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "data");
+    w.overviewTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "Posterior densities and traces");
+    w.pairsTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "Posterior pairs");
+    return w;
+}
+
+}  // namespace Kestrane

@@ -1,0 +1,43 @@
+// The words of the pictures that the batch tool draws beside the density
+// windows' (traces, the overview, the data and the pairs), as forms with
+// numbered places %1, %2, ...: English as given here, or the user's
+// language where the front end puts each form through its catalogue. The
+// density windows' own texts are fixed and never pass through here.
+#pragma once
+
+#include <string>
+
+namespace Kestrane {
+
+inline constexpr char kPictureWordsContext[] = "Kestrane::Pictures";
+
+struct PictureWords {
+    // %1 the parameter, %2 the number of draws; the shorter forms stand in
+    // where the longer ones do not fit.
+    std::string traceTitle;
+    std::string traceShortTitle;
+    std::string iteration;  // the traces' x axis
+    // %1 the number of pairs.
+    std::string dataTitle;
+    std::string dataMiddleTitle;
+    std::string dataShortTitle;
+    std::string dataTinyTitle;
+    std::string overviewTitle;  // the overview's SVG title
+    std::string pairsTitle;     // the pairs picture's SVG title where it has no other
+
+    // Every form in English; `translate` puts each English form into the
+    // user's language.
+    static PictureWords English();
+    template <class Translate>
+    static PictureWords Translated(Translate translate)
+    {
+        PictureWords w = English();
+        for (std::string* form :
+             {&w.traceTitle, &w.traceShortTitle, &w.iteration, &w.dataTitle, &w.dataMiddleTitle,
+              &w.dataShortTitle, &w.dataTinyTitle, &w.overviewTitle, &w.pairsTitle})
+            *form = translate(form->c_str());
+        return w;
+    }
+};
+
+}  // namespace Kestrane
