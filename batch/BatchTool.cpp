@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -255,15 +257,116 @@ bool WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
     return static_cast<bool>(csv);
 }
 
-// DATA by the reader its name or --format asks for; the count of table rows
-// left out for a missing value goes to err.
-cmmn::Expected<DataFile, DataError> ReadData(const Options& o, const std::string& dataPath, std::ostream& err)
+// The value of a --columns option that names these two columns: by header
+// name where the name leads back to the column, else by number; quoted for
+// the shell where it needs to be.
+std::string ColumnsOption(const Table& table, const std::array<int, 2>& columns)
 {
-    if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker)
-        return ReadDataFile(dataPath);
-    auto read = ReadTableFile(dataPath, o.columns);
+    std::string value;
+    for (const int c : columns) {
+        if (!value.empty())
+            value += ',';
+        const auto named = static_cast<std::size_t>(c);
+        const std::string name = named < table.header.size() ? table.header[named] : std::string();
+        const bool byName =
+            !name.empty() && name.find(',') == std::string::npos &&
+            std::find(table.header.begin(), table.header.end(), name) == table.header.begin() + c;
+        value += byName ? name : std::to_string(c + 1);
+    }
+    if (value.find_first_of(" \t\n'\"\\$`!*?[](){}<>|&;#~") == std::string::npos)
+        return "--columns " + value;
+    std::string quoted = "'";
+    for (const char ch : value)
+        quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return "--columns " + quoted + "'";
+}
+
+// The columns of x and y where --columns names none: said on err, with any
+// column left out as row numbers; where more than two columns of numbers
+// remain, nothing, with the columns to choose from on err and *status bad
+// usage.
+std::optional<std::array<int, 2>> TakeDefaultColumns(const Table& table, std::ostream& err, int* status)
+{
+    const ColumnChoice choice = DefaultColumns(table);
+    if (choice.ambiguous) {
+        std::string list;
+        for (const int c : choice.candidates) {
+            if (!list.empty())
+                list += ", ";
+            list += table.header.empty() ? std::to_string(c + 1) : "\"" + ColumnLabel(table, c) + "\"";
+        }
+        err << "kestrane-batch: "
+            << Say(KESTRANE_TRANSLATE_NOOP(
+                       "kestrane-batch", "The data file \"%1\" has %2 columns of numbers (%3), so which two "
+                                         "are x and y is not clear; name them with --columns, such as %4."),
+                   {table.path, std::to_string(choice.candidates.size()), list,
+                    ColumnsOption(table, choice.columns)})
+            << "\n";
+        *status = kBatchUsage;
+        return std::nullopt;
+    }
+    const auto chosen = ChooseColumns(table, {});
+    if (!chosen) {
+        err << DataErrorText(chosen.error()) << "\n";
+        *status = kBatchRefused;
+        return std::nullopt;
+    }
+    const std::array<int, 2>& xy = chosen.value();
+    if (table.header.empty()) {
+        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The data file \"%1\" has no header row: x and y are its columns "
+                                           "%2 and %3."),
+                   {table.path, std::to_string(xy[0] + 1), std::to_string(xy[1] + 1)})
+            << "\n";
+    } else {
+        err << Say(KESTRANE_TRANSLATE_NOOP(
+                       "kestrane-batch", "The data file \"%1\": x and y are its columns \"%2\" and \"%3\"."),
+                   {table.path, ColumnLabel(table, xy[0]), ColumnLabel(table, xy[1])})
+            << "\n";
+    }
+    for (const int c : choice.rowNumbers) {
+        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "Column %1 holds row numbers (it has no name, or 1, 2, 3, ... in "
+                                           "order) and was left out."),
+                   {std::to_string(c + 1)})
+            << "\n";
+    }
+    return xy;
+}
+
+// DATA by the reader its name or --format asks for; nothing where it is
+// refused or its columns are not clear, with the reason on err and *status
+// set. The count of table rows left out for a missing value goes to err.
+std::optional<DataFile> ReadData(const Options& o, const std::string& dataPath, std::ostream& err,
+                                 int* status)
+{
+    const auto refuse = [&](const DataError& error) -> std::optional<DataFile> {
+        err << DataErrorText(error) << "\n";
+        *status = kBatchRefused;
+        return std::nullopt;
+    };
+    if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker) {
+        auto read = ReadDataFile(dataPath);
+        if (!read)
+            return refuse(read.error());
+        return std::move(read.value());
+    }
+    const auto table = ReadTable(dataPath, o.columns);
+    if (!table)
+        return refuse(table.error());
+    std::optional<std::array<int, 2>> columns;
+    if (o.columns.empty()) {
+        columns = TakeDefaultColumns(table.value(), err, status);
+    } else if (const auto named = ChooseColumns(table.value(), o.columns)) {
+        columns = named.value();
+    } else {
+        return refuse(named.error());
+    }
+    if (!columns)
+        return std::nullopt;
+    auto read = TableDataFile(table.value(), *columns);
     if (!read)
-        return read.error();
+        return refuse(read.error());
     TablePairs& pairs = read.value();
     if (pairs.dropped > 0)
         err << DataErrorText(DroppedRowsNotice(pairs)) << "\n";
@@ -338,11 +441,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
 
-    const auto read = ReadData(*options, dataPath, err);
-    if (!read) {
-        err << DataErrorText(read.error()) << "\n";
-        return kBatchRefused;
-    }
+    int refused = kBatchRefused;
+    const auto read = ReadData(*options, dataPath, err, &refused);
+    if (!read)
+        return refused;
     const DataFile& file = read.value();
 
     // Written under a temporary name until the run has succeeded, so that a
