@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -42,6 +43,15 @@ bool IsUtf8(std::string_view s)
 {
     std::size_t i = 0;
     while (i < s.size()) {
+        // Eight ASCII bytes at a time: none has its high bit set.
+        std::uint64_t eight = 0;
+        if (s.size() - i >= sizeof eight) {
+            std::memcpy(&eight, s.data() + i, sizeof eight);
+            if ((eight & 0x8080808080808080u) == 0) {
+                i += sizeof eight;
+                continue;
+            }
+        }
         const auto b = static_cast<unsigned char>(s[i]);
         std::size_t extra = 0;
         unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
@@ -267,6 +277,7 @@ char DetectDelimiter(std::string_view text)
 }
 
 struct CutRows {
+    bool lineEndsInFields = false;
     int rows = 0;       // rows that are not blank
     int widest = 0;     // the most fields of a row
     int openQuote = 0;  // line of a quote that never closes, 0 when none
@@ -328,8 +339,10 @@ CutRows CutText(std::string& s, char delimiter)
                     ++r;
                     break;
                 }
-                if (s[r] == '\n' || (s[r] == '\r' && (r + 1 >= s.size() || s[r + 1] != '\n')))
+                if (s[r] == '\n' || (s[r] == '\r' && (r + 1 >= s.size() || s[r + 1] != '\n'))) {
                     ++line;
+                    cut.lineEndsInFields = true;
+                }
                 s[w++] = s[r++];
             }
             continue;
@@ -413,15 +426,6 @@ bool NumbersTheRows(const Table& table, int column)
     return i > 0;
 }
 
-// The columns of numbers of the table as it now divides header and rows,
-// and whether the first of them counts the rows.
-void FindNumericColumns(Table& table)
-{
-    table.numericColumns = NumericColumns(table);
-    const std::vector<int>& numeric = table.numericColumns;
-    table.firstColumnCounts = numeric.size() > 2 && numeric.front() == 0 && NumbersTheRows(table, 0);
-}
-
 // Column c (0-based) by a header name, or else by a 1-based number.
 std::optional<int> ColumnNamed(const Table& table, std::string_view name)
 {
@@ -478,7 +482,7 @@ cmmn::Expected<void, DataError> DecideHeader(Table& table, int rows, std::string
         table.bodyStart = first.NextStart();
         table.bodyLine = first.NextLine();
         table.rows = rows - 1;
-        FindNumericColumns(table);
+        table.numericColumns = NumericColumns(table);
         std::optional<std::string_view> number, name;
         for (int c : DecidingColumns(table, wanted)) {
             const std::string_view field = first.Field(c);
@@ -500,7 +504,7 @@ cmmn::Expected<void, DataError> DecideHeader(Table& table, int rows, std::string
         table.bodyLine = 1;
         table.rows = rows;
     }
-    FindNumericColumns(table);
+    table.numericColumns = NumericColumns(table);
     return {};
 }
 
@@ -513,35 +517,35 @@ bool HasDecimal(std::string_view field, const cmmn::NumberLocale& loc)
 
 }  // namespace
 
-TableRows::TableRows(std::string_view text, std::size_t start, int line)
-    : text_(text), next_(start), nextLine_(line)
+TableRows::TableRows(const Table& table)
+    : text_(table.text), next_(table.bodyStart), nextLine_(table.bodyLine),
+      lineEndsInFields_(table.lineEndsInFields)
 {
 }
 
 bool TableRows::Next()
 {
+    const char* const text = text_.data();
     while (next_ < text_.size()) {
+        const auto* rowEnd =
+            static_cast<const char*>(std::memchr(text + next_, Table::kRowEnd, text_.size() - next_));
+        const std::size_t end = rowEnd != nullptr ? static_cast<std::size_t>(rowEnd - text) : text_.size();
         fields_.clear();
-        line_ = nextLine_;
-        std::size_t i = next_, start = next_;
-        int lineEnds = 0;  // inside quoted fields
-        bool ended = false;
-        while (i < text_.size() && !ended) {
-            const char c = text_[i];
-            if (c == Table::kFieldEnd || c == Table::kRowEnd) {
+        std::size_t start = next_;
+        for (std::size_t i = next_; i < end; ++i) {
+            if (text[i] == Table::kFieldEnd) {
                 fields_.push_back(text_.substr(start, i - start));
-                start = ++i;
-                ended = c == Table::kRowEnd;
-                continue;
+                start = i + 1;
             }
-            if (c == '\n' || (c == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n')))
-                ++lineEnds;
-            ++i;
         }
-        if (!ended)
-            fields_.push_back(text_.substr(start, i - start));
-        next_ = i;
+        fields_.push_back(text_.substr(start, end - start));
+        int lineEnds = 0;  // inside quoted fields
+        for (std::size_t i = next_; lineEndsInFields_ && i < end; ++i)
+            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= end || text[i + 1] != '\n')))
+                ++lineEnds;
+        line_ = nextLine_;
         nextLine_ = line_ + lineEnds + 1;
+        next_ = rowEnd != nullptr ? end + 1 : end;
         if (fields_.size() > 1 || !fields_.front().empty())
             return true;
     }
@@ -587,6 +591,7 @@ cmmn::Expected<Table, DataError> ReadTable(const std::string& path, std::string_
                              {path, std::to_string(cut.tooWide), std::to_string(kMaximumTableColumns)});
     }
     table.columns = cut.widest;
+    table.lineEndsInFields = cut.lineEndsInFields;
     if (const auto decided = DecideHeader(table, cut.rows, wanted); !decided)
         return decided.error();
     return table;
@@ -612,7 +617,7 @@ ColumnChoice DefaultColumns(const Table& table)
     }
     // A first column of 1, 2, ..., n is how R and spreadsheets number rows;
     // where it would be one of only two columns it is taken for data.
-    if (choice.candidates.size() > 2 && choice.candidates.front() == 0 && table.firstColumnCounts) {
+    if (choice.candidates.size() > 2 && choice.candidates.front() == 0 && NumbersTheRows(table, 0)) {
         choice.rowNumbers.insert(choice.rowNumbers.begin(), 0);
         choice.candidates.erase(choice.candidates.begin());
     }
@@ -622,20 +627,23 @@ ColumnChoice DefaultColumns(const Table& table)
     return choice;
 }
 
+cmmn::Expected<std::array<int, 2>, DataError> ChosenColumns(const Table& table, const ColumnChoice& choice)
+{
+    if (choice.candidates.size() >= 2)
+        return choice.columns;
+    if (!choice.rowNumbers.empty()) {
+        return MakeDataError(DataErrorCode::TableRowNumbersOnly, 0,
+                             {table.path, std::to_string(choice.rowNumbers.front() + 1)});
+    }
+    if (choice.candidates.size() == 1)
+        return MakeDataError(DataErrorCode::TableOneColumn, 0, {table.path});
+    return MakeDataError(DataErrorCode::TableTooFewColumns, 0, {table.path, "0"});
+}
+
 cmmn::Expected<std::array<int, 2>, DataError> ChooseColumns(const Table& table, std::string_view wanted)
 {
-    if (wanted.empty()) {
-        const ColumnChoice choice = DefaultColumns(table);
-        if (choice.candidates.size() >= 2)
-            return choice.columns;
-        if (!choice.rowNumbers.empty()) {
-            return MakeDataError(DataErrorCode::TableRowNumbersOnly, 0,
-                                 {table.path, std::to_string(choice.rowNumbers.front() + 1)});
-        }
-        if (choice.candidates.size() == 1)
-            return MakeDataError(DataErrorCode::TableOneColumn, 0, {table.path});
-        return MakeDataError(DataErrorCode::TableTooFewColumns, 0, {table.path, "0"});
-    }
+    if (wanted.empty())
+        return ChosenColumns(table, DefaultColumns(table));
     const std::size_t comma = wanted.find(',');
     if (comma == std::string_view::npos || wanted.find(',', comma + 1) != std::string_view::npos) {
         return MakeDataError(DataErrorCode::TableColumnsNotTwo, 0, {table.path, std::string(wanted)});

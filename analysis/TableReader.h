@@ -45,20 +45,17 @@ struct Table {
     int columns = 0;                  // the most fields any row or the header holds
     int rows = 0;                     // rows after the header, blank ones not counted
     std::vector<int> numericColumns;  // 0-based, ascending: the first value present is a number
-    // The first column holds 1, 2, ..., rows in order; looked at only where
-    // it is one of more than two columns of numbers.
-    bool firstColumnCounts = false;
     std::string text;
-    std::size_t bodyStart = 0;  // where in `text` the rows after the header begin
-    int bodyLine = 1;           // the file's line there, 1-based
+    std::size_t bodyStart = 0;      // where in `text` the rows after the header begin
+    int bodyLine = 1;               // the file's line there, 1-based
+    bool lineEndsInFields = false;  // some quoted field holds a line end
 };
 
 // The rows after the header in file order, one at a time; blank rows are
 // passed over. The fields stay valid until the next Next().
 class TableRows {
 public:
-    explicit TableRows(const Table& table) : TableRows(table.text, table.bodyStart, table.bodyLine) {}
-    TableRows(std::string_view text, std::size_t start, int line);
+    explicit TableRows(const Table& table);
 
     // Moves to the next row; false when there is none.
     bool Next();
@@ -74,6 +71,7 @@ private:
     std::string_view text_;
     std::size_t next_;
     int nextLine_;
+    bool lineEndsInFields_;
     int line_ = 0;
     std::vector<std::string_view> fields_;
 };
@@ -102,6 +100,10 @@ struct ColumnChoice {
     bool ambiguous = false;        // more than two candidates: the user should choose
 };
 ColumnChoice DefaultColumns(const Table& table);
+
+// The two columns of a choice, or the refusal where it has fewer than two
+// candidates.
+cmmn::Expected<std::array<int, 2>, DataError> ChosenColumns(const Table& table, const ColumnChoice& choice);
 
 // The two columns of x and y: those named in `wanted` ("NAME,NAME", header
 // names or 1-based numbers, a name matching first), or the default ones when

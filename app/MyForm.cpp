@@ -225,7 +225,8 @@ std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
         return refuse(read.error());
     const Table& table = read.value();
     std::array<int, 2> chosen{};
-    if (const ColumnChoice choice = DefaultColumns(table); choice.ambiguous) {
+    const ColumnChoice choice = DefaultColumns(table);
+    if (choice.ambiguous) {
         std::vector<std::string> names(static_cast<std::size_t>(table.columns));
         std::copy(table.header.begin(), table.header.end(), names.begin());
         ColumnDialog dialog(names, choice.columns[0], choice.columns[1], this);
@@ -233,7 +234,7 @@ std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
             return std::nullopt;
         chosen = {dialog.XIndex(), dialog.YIndex()};
     } else {
-        const auto columns = ChooseColumns(table, {});
+        const auto columns = ChosenColumns(table, choice);
         if (!columns)
             return refuse(columns.error());
         chosen = columns.value();

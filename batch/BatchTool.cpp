@@ -305,7 +305,7 @@ std::optional<std::array<int, 2>> TakeDefaultColumns(const Table& table, std::os
         *status = kBatchUsage;
         return std::nullopt;
     }
-    const auto chosen = ChooseColumns(table, {});
+    const auto chosen = ChosenColumns(table, choice);
     if (!chosen) {
         err << DataErrorText(chosen.error()) << "\n";
         *status = kBatchRefused;
