@@ -282,10 +282,10 @@ std::string ColumnsOption(const Table& table, const std::array<int, 2>& columns)
 }
 
 // The columns of x and y where --columns names none: said on err, with any
-// column left out as row numbers; where more than two columns of numbers
-// remain, nothing, with the columns to choose from on err and *status bad
-// usage.
-std::optional<std::array<int, 2>> TakeDefaultColumns(const Table& table, std::ostream& err, int* status)
+// column left out as row numbers. Where more than two columns of numbers
+// remain, the message that lists them, with *unclear set.
+cmmn::Expected<std::array<int, 2>, DataError> TakeDefaultColumns(const Table& table, std::ostream& err,
+                                                                 bool* unclear)
 {
     const ColumnChoice choice = DefaultColumns(table);
     if (choice.ambiguous) {
@@ -295,22 +295,19 @@ std::optional<std::array<int, 2>> TakeDefaultColumns(const Table& table, std::os
                 list += ", ";
             list += table.header.empty() ? std::to_string(c + 1) : "\"" + ColumnLabel(table, c) + "\"";
         }
-        err << "kestrane-batch: "
-            << Say(KESTRANE_TRANSLATE_NOOP(
-                       "kestrane-batch", "The data file \"%1\" has %2 columns of numbers (%3), so which two "
-                                         "are x and y is not clear; name them with --columns, such as %4."),
-                   {table.path, std::to_string(choice.candidates.size()), list,
-                    ColumnsOption(table, choice.columns)})
-            << "\n";
-        *status = kBatchUsage;
-        return std::nullopt;
+        *unclear = true;
+        return DataError{
+            "kestrane-batch: " +
+            Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                        "The data file \"%1\" has %2 columns of numbers (%3), so which "
+                                        "two are x and y is not clear; name them with --columns, such "
+                                        "as %4."),
+                {table.path, std::to_string(choice.candidates.size()), list,
+                 ColumnsOption(table, choice.columns)})};
     }
-    const auto chosen = ChosenColumns(table, choice);
-    if (!chosen) {
-        err << DataErrorText(chosen.error()) << "\n";
-        *status = kBatchRefused;
-        return std::nullopt;
-    }
+    auto chosen = ChosenColumns(table, choice);
+    if (!chosen)
+        return chosen;
     const std::array<int, 2>& xy = chosen.value();
     if (table.header.empty()) {
         err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
@@ -331,42 +328,28 @@ std::optional<std::array<int, 2>> TakeDefaultColumns(const Table& table, std::os
                    {std::to_string(c + 1)})
             << "\n";
     }
-    return xy;
+    return chosen;
 }
 
-// DATA by the reader its name or --format asks for; nothing where it is
-// refused or its columns are not clear, with the reason on err and *status
-// set. The count of table rows left out for a missing value goes to err.
-std::optional<DataFile> ReadData(const Options& o, const std::string& dataPath, std::ostream& err,
-                                 int* status)
+// DATA by the reader its name or --format asks for; the count of table rows
+// left out for a missing value goes to err, and so do the columns of a
+// table taken by default. *unclear is set where the table's columns of x
+// and y must be named.
+cmmn::Expected<DataFile, DataError> ReadData(const Options& o, const std::string& dataPath, std::ostream& err,
+                                             bool* unclear)
 {
-    const auto refuse = [&](const DataError& error) -> std::optional<DataFile> {
-        err << DataErrorText(error) << "\n";
-        *status = kBatchRefused;
-        return std::nullopt;
-    };
-    if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker) {
-        auto read = ReadDataFile(dataPath);
-        if (!read)
-            return refuse(read.error());
-        return std::move(read.value());
-    }
+    if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker)
+        return ReadDataFile(dataPath);
     const auto table = ReadTable(dataPath, o.columns);
     if (!table)
-        return refuse(table.error());
-    std::optional<std::array<int, 2>> columns;
-    if (o.columns.empty()) {
-        columns = TakeDefaultColumns(table.value(), err, status);
-    } else if (const auto named = ChooseColumns(table.value(), o.columns)) {
-        columns = named.value();
-    } else {
-        return refuse(named.error());
-    }
+        return table.error();
+    const auto columns = o.columns.empty() ? TakeDefaultColumns(table.value(), err, unclear)
+                                           : ChooseColumns(table.value(), o.columns);
     if (!columns)
-        return std::nullopt;
-    auto read = TableDataFile(table.value(), *columns);
+        return columns.error();
+    auto read = TableDataFile(table.value(), columns.value());
     if (!read)
-        return refuse(read.error());
+        return read.error();
     TablePairs& pairs = read.value();
     if (pairs.dropped > 0)
         err << DataErrorText(DroppedRowsNotice(pairs)) << "\n";
@@ -441,10 +424,12 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
 
-    int refused = kBatchRefused;
-    const auto read = ReadData(*options, dataPath, err, &refused);
-    if (!read)
-        return refused;
+    bool unclear = false;
+    const auto read = ReadData(*options, dataPath, err, &unclear);
+    if (!read) {
+        err << DataErrorText(read.error()) << "\n";
+        return unclear ? kBatchUsage : kBatchRefused;
+    }
     const DataFile& file = read.value();
 
     // Written under a temporary name until the run has succeeded, so that a

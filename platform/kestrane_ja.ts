@@ -457,62 +457,62 @@ DATA の組から 2 変量正規分布の mu1、mu2、sigma1、sigma2、rho を�
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="299"/>
+        <location filename="../batch/BatchTool.cpp" line="301"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="316"/>
+        <location filename="../batch/BatchTool.cpp" line="313"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="322"/>
+        <location filename="../batch/BatchTool.cpp" line="319"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="328"/>
+        <location filename="../batch/BatchTool.cpp" line="325"/>
         <source>Column %1 holds row numbers (it has no name, or 1, 2, 3, ... in order) and was left out.</source>
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="405"/>
+        <location filename="../batch/BatchTool.cpp" line="388"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="434"/>
+        <location filename="../batch/BatchTool.cpp" line="417"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="455"/>
+        <location filename="../batch/BatchTool.cpp" line="440"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="466"/>
+        <location filename="../batch/BatchTool.cpp" line="451"/>
         <source>The summary file &quot;%1&quot; cannot be written.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="475"/>
+        <location filename="../batch/BatchTool.cpp" line="460"/>
         <source>The pictures folder &quot;%1&quot; cannot be made.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="525"/>
+        <location filename="../batch/BatchTool.cpp" line="510"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="537"/>
+        <location filename="../batch/BatchTool.cpp" line="522"/>
         <source>The draws file &quot;%1&quot; could not be written completely.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="551"/>
+        <location filename="../batch/BatchTool.cpp" line="536"/>
         <source>The summary file &quot;%1&quot; could not be written completely.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした。</translation>
     </message>
