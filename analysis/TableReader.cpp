@@ -413,13 +413,19 @@ std::vector<int> NumericColumns(const Table& table)
     return numeric;
 }
 
-// The column holds 1, 2, ..., n down its n rows, every one present.
-bool NumbersTheRows(const Table& table, int column)
+// The first column holds 1, 2, ..., n down the n rows, every one present.
+// Only the first field of each row is looked at, so the rows are not cut.
+bool FirstColumnNumbersTheRows(const Table& table)
 {
-    TableRows rows(table);
+    const std::string_view text = table.text;
     double i = 0;
-    while (rows.Next()) {
-        const std::optional<double> v = AnyNumber(rows.Field(column));
+    for (std::size_t start = table.bodyStart; start < text.size();) {
+        const std::size_t end = std::min(text.find(Table::kRowEnd, start), text.size());
+        const std::string_view row = text.substr(start, end - start);
+        start = end + 1;
+        if (row.empty())
+            continue;  // a blank row
+        const std::optional<double> v = AnyNumber(row.substr(0, row.find(Table::kFieldEnd)));
         if (!v || !(*v == ++i))
             return false;
     }
@@ -617,7 +623,7 @@ ColumnChoice DefaultColumns(const Table& table)
     }
     // A first column of 1, 2, ..., n is how R and spreadsheets number rows;
     // where it would be one of only two columns it is taken for data.
-    if (choice.candidates.size() > 2 && choice.candidates.front() == 0 && NumbersTheRows(table, 0)) {
+    if (choice.candidates.size() > 2 && choice.candidates.front() == 0 && FirstColumnNumbersTheRows(table)) {
         choice.rowNumbers.insert(choice.rowNumbers.begin(), 0);
         choice.candidates.erase(choice.candidates.begin());
     }
