@@ -87,6 +87,38 @@ constexpr CodeForm kForms[] = {
          "Kestrane::DataError",
          "The data file \"%1\": 1 row lacks x or y (an empty field, \"NA\" or \".\") and was left out; %2 "
          "pairs remain.")},
+    {DataErrorCode::TableTooManyColumns,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\", line %2: the row holds more than %3 fields, more columns "
+                             "than a spreadsheet has; this is not a table of data.")},
+    {DataErrorCode::TableFirstRowMixed,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\", line %2: the first row mixes a number and a name in the columns of x and y: "
+         "as a header row, the number \"%3\" would be a column name; as data, \"%4\" is not a number. Mend "
+         "the row so that it holds names only or numbers only.")},
+    {DataErrorCode::TableMixedDecimals,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\": the numbers of the columns of x and y mix two decimal separators: line %2 "
+         "has the full stop (\"%3\"), line %4 the comma (\"%5\"). Save the table with one decimal "
+         "separator throughout.")},
+    {DataErrorCode::TableUtf16NoMark,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\": the file looks like UTF-16 text without a byte-order mark, which cannot be "
+         "read for certain. Save it as UTF-8 (\"CSV UTF-8\" in a spreadsheet) or as UTF-16 with a byte-order "
+         "mark (\"Unicode text\").")},
+    {DataErrorCode::TableBadUtf16,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\": the file begins with the byte-order mark of %2 but is not "
+         "valid %2 text.")},
+    {DataErrorCode::TableRowNumbersOnly,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\": apart from column %2, which holds row numbers (it has no name, or 1, 2, 3, "
+         "... in order), it has fewer than two columns of numbers; two are needed, x and y.")},
     {DataErrorCode::CannotRead,
      KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "The data file \"%1\" cannot be read: %2.")},
     {DataErrorCode::ReadIncomplete,

@@ -35,6 +35,12 @@ enum class DataErrorCode {
     TableOnePair,          // %2 and %3 the columns, %4 the minimum
     RowsLeftOut,           // %2 rows left out, %3 pairs that remain
     RowLeftOut,            // %2 pairs that remain
+    TableTooManyColumns,   // %2 line, %3 the most columns a table may have
+    TableFirstRowMixed,    // %2 line, %3 a field that is a number, %4 one that is not
+    TableMixedDecimals,    // %2 line and %3 field with the full stop, %4 line and %5 field with the comma
+    TableUtf16NoMark,      //
+    TableBadUtf16,         // %2 "UTF-16 LE" or "UTF-16 BE"
+    TableRowNumbersOnly,   // %2 the 1-based column of row numbers
     // Marker files: %1 is always the file's path; %2 the line where a form
     // names one.
     CannotRead,      // %2 the system's reason

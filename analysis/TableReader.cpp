@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,12 +16,18 @@ namespace Kestrane {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
 // A million pairs with an id column take about 18 MB, so this holds some
-// fourteen million; the whole table is held while it is read, at about
-// twice its size with the rows' bookkeeping, so a larger file would only
-// exhaust memory. The marker reader limits a pipe the same way.
+// fourteen million; the table is held as its text, no longer than the file,
+// beside the pairs read from it, so a larger file would only exhaust memory.
+// The marker reader limits a pipe the same way.
 constexpr std::uintmax_t kMaximumTableBytes = 256u * 1024u * 1024u;
+
+// How much of a file without a byte-order mark is looked at for the zero
+// bytes of UTF-16.
+constexpr std::size_t kUtf16Sample = 64u * 1024u;
 
 const cmmn::NumberLocale kFullStop{"C", ".", "-"};
 const cmmn::NumberLocale kComma{"C", ",", "-"};
@@ -30,11 +38,20 @@ std::string Quoted(std::string_view text)
 }
 
 // Well-formed UTF-8: shortest forms only, no surrogates, nothing above
-// U+10FFFF.
+// U+10FFFF. Such text never holds the bytes 0xFE and 0xFF.
 bool IsUtf8(std::string_view s)
 {
     std::size_t i = 0;
     while (i < s.size()) {
+        // Eight ASCII bytes at a time: none has its high bit set.
+        std::uint64_t eight = 0;
+        if (s.size() - i >= sizeof eight) {
+            std::memcpy(&eight, s.data() + i, sizeof eight);
+            if ((eight & 0x8080808080808080u) == 0) {
+                i += sizeof eight;
+                continue;
+            }
+        }
         const auto b = static_cast<unsigned char>(s[i]);
         std::size_t extra = 0;
         unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
@@ -70,7 +87,8 @@ bool IsUtf8(std::string_view s)
     return true;
 }
 
-// The whole file's bytes; false with the refusal in *error.
+// The whole file's bytes; false with the refusal in *error. A regular file
+// is read into a buffer of its size, so the buffer never grows past it.
 bool ReadBytes(const std::string& path, std::string& bytes, DataError* error)
 {
     std::error_code ec;
@@ -82,6 +100,13 @@ bool ReadBytes(const std::string& path, std::string& bytes, DataError* error)
     if (!in) {
         *error = MakeDataError(DataErrorCode::TableCannotOpen, 0, {path});
         return false;
+    }
+    if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec) {
+        if (size > kMaximumTableBytes) {
+            *error = MakeDataError(DataErrorCode::TableTooLarge, 0, {path});
+            return false;
+        }
+        bytes.reserve(static_cast<std::size_t>(size));
     }
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
@@ -98,103 +123,212 @@ bool ReadBytes(const std::string& path, std::string& bytes, DataError* error)
     return true;
 }
 
-// Turns the file's bytes into UTF-8 text without a byte-order mark: the
-// bytes themselves when they are valid UTF-8, else their decoding as code
-// page 932; false when they are neither.
-bool DecodeText(std::string& bytes)
+// UTF-16 code units (the byte-order mark removed) as UTF-8, in a string of
+// exactly the size it needs; false where they are not UTF-16: an odd byte at
+// the end, or a surrogate without its partner.
+bool Utf16ToUtf8(std::string_view units, bool bigEndian, std::string& utf8)
 {
-    if (std::string_view(bytes).substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        bytes.erase(0, kByteOrderMark.size());
-    if (IsUtf8(bytes))
-        return true;
-    std::optional<std::string> decoded = Cp932ToUtf8(bytes);
-    if (!decoded)
+    if (units.size() % 2 != 0)
         return false;
-    bytes = std::move(*decoded);
+    const auto unit = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(units[i]);
+        const auto second = static_cast<unsigned char>(units[i + 1]);
+        return bigEndian ? static_cast<std::uint32_t>(first << 8 | second)
+                         : static_cast<std::uint32_t>(second << 8 | first);
+    };
+    // The code point at unit i and the units it takes; 0 units where none
+    // starts there.
+    const auto codePoint = [&](std::size_t i, std::size_t* taken) -> std::uint32_t {
+        const std::uint32_t u = unit(i);
+        *taken = 0;
+        if (u >= 0xDC00 && u <= 0xDFFF)
+            return 0;
+        if (u < 0xD800 || u > 0xDBFF) {
+            *taken = 2;
+            return u;
+        }
+        if (i + 2 >= units.size())
+            return 0;
+        const std::uint32_t low = unit(i + 2);
+        if (low < 0xDC00 || low > 0xDFFF)
+            return 0;
+        *taken = 4;
+        return 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+    };
+    std::size_t size = 0;
+    for (std::size_t i = 0, taken = 0; i < units.size(); i += taken) {
+        const std::uint32_t c = codePoint(i, &taken);
+        if (taken == 0)
+            return false;
+        size += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    }
+    std::string out;
+    out.reserve(size);
+    for (std::size_t i = 0, taken = 0; i < units.size(); i += taken) {
+        const std::uint32_t c = codePoint(i, &taken);
+        const auto put = [&](std::uint32_t byte) { out.push_back(static_cast<char>(byte)); };
+        if (c < 0x80) {
+            put(c);
+        } else if (c < 0x800) {
+            put(0xC0 | c >> 6);
+            put(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            put(0xE0 | c >> 12);
+            put(0x80 | (c >> 6 & 0x3F));
+            put(0x80 | (c & 0x3F));
+        } else {
+            put(0xF0 | c >> 18);
+            put(0x80 | (c >> 12 & 0x3F));
+            put(0x80 | (c >> 6 & 0x3F));
+            put(0x80 | (c & 0x3F));
+        }
+    }
+    utf8 = std::move(out);
     return true;
 }
 
-// The delimiter by the first line that holds anything: tab where it has one
-// outside quotes, else semicolon where it has one, else comma. A comma in a
-// semicolon table is a decimal comma, one in a tab table is text.
-char DetectDelimiter(std::string_view text)
+// Text whose every other byte is mostly zero: the ASCII of UTF-16, which
+// passes for UTF-8 with a NUL after (or before) each character. No table in
+// UTF-8 or code page 932 holds zero bytes.
+bool LooksLikeUtf16(std::string_view bytes)
 {
-    bool quoted = false, tab = false, semicolon = false, content = false;
-    for (const char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
+    const std::size_t n = std::min(bytes.size(), kUtf16Sample) & ~std::size_t{1};
+    std::size_t zeros[2] = {0, 0};  // at even and at odd offsets
+    for (std::size_t i = 0; i < n; ++i)
+        if (bytes[i] == '\0')
+            ++zeros[i % 2];
+    const std::size_t more = std::max(zeros[0], zeros[1]), fewer = std::min(zeros[0], zeros[1]);
+    return more > 0 && more * 4 >= n / 2 && fewer * 4 <= more;
+}
+
+// Turns the file's bytes into UTF-8 text without a byte-order mark: UTF-16
+// after its mark, the bytes themselves when they are valid UTF-8, else
+// their decoding as code page 932.
+std::optional<DataError> DecodeText(const std::string& path, std::string& bytes)
+{
+    const std::string_view start = std::string_view(bytes).substr(0, 2);
+    if (start == kUtf16LeMark || start == kUtf16BeMark) {
+        const bool bigEndian = start == kUtf16BeMark;
+        if (!Utf16ToUtf8(std::string_view(bytes).substr(2), bigEndian, bytes))
+            return MakeDataError(DataErrorCode::TableBadUtf16, 0,
+                                 {path, bigEndian ? "UTF-16 BE" : "UTF-16 LE"});
+        return std::nullopt;
+    }
+    if (std::string_view(bytes).substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        bytes.erase(0, kByteOrderMark.size());
+    else if (LooksLikeUtf16(bytes))
+        return MakeDataError(DataErrorCode::TableUtf16NoMark, 0, {path});
+    if (IsUtf8(bytes))
+        return std::nullopt;
+    std::optional<std::string> decoded = Cp932ToUtf8(bytes);
+    if (!decoded)
+        return MakeDataError(DataErrorCode::TableNotText, 0, {path});
+    bytes = std::move(*decoded);
+    return std::nullopt;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Whether `delimiter` occurs outside quotes in the first row that holds
+// anything but spaces. A quote opens only at the start of a field, where
+// nothing but blanks follows the row's start or a tab, semicolon or comma,
+// as the cutter opens it whichever of them turns out to be the delimiter.
+bool FirstRowHolds(std::string_view text, char delimiter)
+{
+    bool quoted = false, fieldStart = true, content = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                ++i;
+            else if (c == '"')
+                quoted = false;
+        } else if (c == delimiter) {
+            return true;
+        } else if (c == '"' && fieldStart) {
+            quoted = true;
+            fieldStart = false;
             content = true;
-        } else if (!quoted && (c == '\n' || c == '\r')) {
+        } else if (c == '\n' || c == '\r') {
             if (content)
-                break;
-        } else if (!quoted) {
-            tab = tab || c == '\t';
-            semicolon = semicolon || c == ';';
-            content = content || c != ' ';
+                return false;
+            fieldStart = true;
+        } else if (c == '\t' || c == ';' || c == ',') {
+            fieldStart = true;
+            content = true;
+        } else if (c != ' ') {
+            fieldStart = false;
+            content = true;
         }
     }
-    return tab ? '\t' : semicolon ? ';' : ',';
+    return false;
 }
 
-std::string_view TrimBlanks(std::string_view s)
+// The delimiter by the first row that holds anything: tab where it has one
+// outside quotes, else semicolon where it has one, else comma.
+char DetectDelimiter(std::string_view text)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
+    if (FirstRowHolds(text, '\t'))
+        return '\t';
+    return FirstRowHolds(text, ';') ? ';' : ',';
 }
 
-bool OnlyBlanks(std::string_view s)
-{
-    return TrimBlanks(s).empty();
-}
+struct CutRows {
+    bool lineEndsInFields = false;
+    int rows = 0;       // rows that are not blank
+    int widest = 0;     // the most fields of a row
+    int openQuote = 0;  // line of a quote that never closes, 0 when none
+    int tooWide = 0;    // line of a row of more than kMaximumTableColumns fields, 0 when none
+};
 
-// Cuts table.text into records in place: fields at the delimiter, records at
-// CR LF, LF or CR outside quotes. A quoted field keeps delimiters, line ends
-// and doubled quotes (as one) inside it. Each field's bytes move to the
-// front of the text, which never outgrows what has been read, as unquoting
-// only shortens it. Rows with nothing but blanks are no records. The line
-// number of a quote that never closes goes to *openQuote.
-void CutRecords(Table& table, int* openQuote)
+// Cuts the text into fields in place: fields at the delimiter, rows at CR LF,
+// LF or CR outside quotes. A quote opens a field only at its start (after
+// blanks) and keeps delimiters, line ends and doubled quotes (as one) inside
+// it; blanks around a field that is not quoted are dropped. Each field's
+// bytes move to the front of the text followed by kFieldEnd or kRowEnd, and
+// the text never outgrows what has been read: the quotes, the blanks and a
+// CR LF take at least the place of what replaces them.
+CutRows CutText(std::string& s, char delimiter)
 {
-    std::string& s = table.text;
-    const char delimiter = table.delimiter;
+    CutRows cut;
     std::size_t r = 0, w = 0;  // read and write positions, w <= r
     std::size_t fieldStart = 0;
     bool fieldQuoted = false;  // the field began with a quote, so blanks are kept
-    int line = 1;
-    TableRecord record{1, 0, 0};
-    const auto endField = [&] {
-        std::string_view field(s.data() + fieldStart, w - fieldStart);
+    bool lastEmpty = false;    // the field ended last is empty
+    int fields = 0;            // fields of the row ended so far
+    int line = 1, rowLine = 1;
+    const auto endField = [&](bool atEnd, char end) {
         if (!fieldQuoted)
-            field = TrimBlanks(field);
-        const auto offset = static_cast<std::size_t>(field.data() - s.data());
-        table.fields.push_back(
-            {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(field.size())});
-        ++record.count;
+            while (w > fieldStart && IsBlank(s[w - 1]))
+                --w;
+        lastEmpty = w == fieldStart;
+        if (!atEnd)
+            s[w++] = end;
         fieldStart = w;
         fieldQuoted = false;
+        if (++fields > kMaximumTableColumns && cut.tooWide == 0)
+            cut.tooWide = rowLine;
     };
-    const auto endRecord = [&] {
-        endField();
-        if (record.count == 1 && table.fields.back().size == 0)
-            table.fields.pop_back();
-        else
-            table.records.push_back(record);
-        record = TableRecord{line, static_cast<std::uint32_t>(table.fields.size()), 0};
+    const auto endRow = [&] {
+        if (fields > 1 || !lastEmpty) {
+            ++cut.rows;
+            cut.widest = std::max(cut.widest, fields);
+        }
+        fields = 0;
     };
-    while (r < s.size()) {
+    while (r < s.size() && cut.tooWide == 0) {
         const char c = s[r];
-        if (c == '"' && !fieldQuoted && OnlyBlanks(std::string_view(s.data() + fieldStart, w - fieldStart))) {
+        if (c == '"' && !fieldQuoted && w == fieldStart) {
             const int quoteLine = line;
-            w = fieldStart;
             fieldQuoted = true;
             ++r;
             for (;;) {
                 if (r >= s.size()) {
-                    *openQuote = quoteLine;
-                    return;
+                    cut.openQuote = quoteLine;
+                    return cut;
                 }
                 if (s[r] == '"') {
                     if (r + 1 < s.size() && s[r + 1] == '"') {
@@ -205,27 +339,35 @@ void CutRecords(Table& table, int* openQuote)
                     ++r;
                     break;
                 }
-                if (s[r] == '\n' || (s[r] == '\r' && (r + 1 >= s.size() || s[r + 1] != '\n')))
+                if (s[r] == '\n' || (s[r] == '\r' && (r + 1 >= s.size() || s[r + 1] != '\n'))) {
                     ++line;
+                    cut.lineEndsInFields = true;
+                }
                 s[w++] = s[r++];
             }
             continue;
         }
         if (c == delimiter) {
-            endField();
+            endField(false, Table::kFieldEnd);
             ++r;
         } else if (c == '\r' || c == '\n') {
+            endField(false, Table::kRowEnd);
+            endRow();
             r += (c == '\r' && r + 1 < s.size() && s[r + 1] == '\n') ? 2 : 1;
-            ++line;
-            endRecord();
+            rowLine = ++line;
+        } else if (IsBlank(c) && w == fieldStart && !fieldQuoted) {
+            ++r;
         } else {
             s[w++] = c;
             ++r;
         }
     }
-    if (w > fieldStart || fieldQuoted || record.count > 0)
-        endRecord();
+    if (cut.tooWide == 0 && (w > fieldStart || fieldQuoted || fields > 0)) {
+        endField(true, Table::kRowEnd);
+        endRow();
+    }
     s.resize(w);
+    return cut;
 }
 
 bool IsMissing(std::string_view field)
@@ -238,41 +380,56 @@ bool IsNumber(std::string_view field, const cmmn::NumberLocale& loc)
     return cmmn::ParseNumber(field, loc).has_value();
 }
 
-// Text (neither missing nor a number) in some column of the first row, where
-// the first value present below it is a number: the first row names the
-// columns.
-bool FirstRowIsHeader(const Table& table, const cmmn::NumberLocale& loc)
+// A number with either decimal separator, as the columns are found before
+// the table's separator is known.
+std::optional<double> AnyNumber(std::string_view field)
 {
-    const std::vector<TableRecord>& records = table.records;
-    if (records.size() < 2)
-        return false;
-    const TableRecord& first = records.front();
-    for (int c = 0; c < static_cast<int>(first.count); ++c) {
-        const std::string_view name = table.Field(first, c);
-        if (IsMissing(name) || IsNumber(name, loc))
-            continue;
-        for (std::size_t r = 1; r < records.size(); ++r) {
-            const std::string_view below = table.Field(records[r], c);
-            if (IsMissing(below))
-                continue;
-            if (IsNumber(below, loc))
-                return true;
-            break;
-        }
-    }
-    return false;
+    if (const std::optional<double> v = cmmn::ParseNumber(field, kFullStop))
+        return v;
+    return cmmn::ParseNumber(field, kComma);
 }
 
-// Numbers written with the comma: a semicolon table holding a field that only
-// the comma makes a number.
-bool UsesDecimalComma(const Table& table)
+// The columns whose first value present is a number, ascending.
+std::vector<int> NumericColumns(const Table& table)
 {
-    for (const TableField& f : table.fields) {
-        const std::string_view field(table.text.data() + f.offset, f.size);
-        if (field.find(',') != std::string_view::npos && IsNumber(field, kComma))
-            return true;
+    enum Kind : char { Open, Number, Text };
+    std::vector<Kind> kinds(static_cast<std::size_t>(table.columns), Open);
+    int open = table.columns;
+    TableRows rows(table);
+    while (open > 0 && rows.Next()) {
+        for (int c = 0; c < rows.Count(); ++c) {
+            Kind& kind = kinds[static_cast<std::size_t>(c)];
+            const std::string_view field = rows.Field(c);
+            if (kind != Open || IsMissing(field))
+                continue;
+            kind = AnyNumber(field) ? Number : Text;
+            --open;
+        }
     }
-    return false;
+    std::vector<int> numeric;
+    for (int c = 0; c < table.columns; ++c)
+        if (kinds[static_cast<std::size_t>(c)] == Number)
+            numeric.push_back(c);
+    return numeric;
+}
+
+// The first column holds 1, 2, ..., n down the n rows, every one present.
+// Only the first field of each row is looked at, so the rows are not cut.
+bool FirstColumnNumbersTheRows(const Table& table)
+{
+    const std::string_view text = table.text;
+    double i = 0;
+    for (std::size_t start = table.bodyStart; start < text.size();) {
+        const std::size_t end = std::min(text.find(Table::kRowEnd, start), text.size());
+        const std::string_view row = text.substr(start, end - start);
+        start = end + 1;
+        if (row.empty())
+            continue;  // a blank row
+        const std::optional<double> v = AnyNumber(row.substr(0, row.find(Table::kFieldEnd)));
+        if (!v || !(*v == ++i))
+            return false;
+    }
+    return i > 0;
 }
 
 // Column c (0-based) by a header name, or else by a 1-based number.
@@ -302,14 +459,111 @@ std::string ColumnList(const Table& table)
     return list;
 }
 
+// The columns whose fields in the first row decide whether it is a header:
+// those of x and y, as asked for or by default, else every column of
+// numbers.
+std::vector<int> DecidingColumns(const Table& table, std::string_view wanted)
+{
+    if (!wanted.empty()) {
+        if (const auto chosen = ChooseColumns(table, wanted))
+            return {chosen.value()[0], chosen.value()[1]};
+    }
+    const ColumnChoice choice = DefaultColumns(table);
+    if (choice.candidates.size() >= 2)
+        return {choice.columns[0], choice.columns[1]};
+    return table.numericColumns;
+}
+
+// Takes the first of the table's `rows` rows for its header where its fields
+// in the deciding columns are names, and for data where they are numbers
+// (or missing); refuses a first row that holds both.
+cmmn::Expected<void, DataError> DecideHeader(Table& table, int rows, std::string_view wanted)
+{
+    table.rows = rows;
+    if (rows >= 2) {
+        TableRows first(table);
+        first.Next();
+        for (int c = 0; c < first.Count(); ++c)
+            table.header.emplace_back(first.Field(c));
+        table.bodyStart = first.NextStart();
+        table.bodyLine = first.NextLine();
+        table.rows = rows - 1;
+        table.numericColumns = NumericColumns(table);
+        std::optional<std::string_view> number, name;
+        for (int c : DecidingColumns(table, wanted)) {
+            const std::string_view field = first.Field(c);
+            if (IsMissing(field))
+                continue;
+            std::optional<std::string_view>& kind = AnyNumber(field) ? number : name;
+            if (!kind)
+                kind = field;
+        }
+        if (number && name) {
+            return MakeDataError(
+                DataErrorCode::TableFirstRowMixed, first.Line(),
+                {table.path, std::to_string(first.Line()), std::string(*number), std::string(*name)});
+        }
+        if (name)
+            return {};
+        table.header.clear();
+        table.bodyStart = 0;
+        table.bodyLine = 1;
+        table.rows = rows;
+    }
+    table.numericColumns = NumericColumns(table);
+    return {};
+}
+
+// A number written with the full stop, or with the comma, as decimal
+// separator; a whole number is of neither kind.
+bool HasDecimal(std::string_view field, const cmmn::NumberLocale& loc)
+{
+    return field.find(loc.decimalPoint) != std::string_view::npos && IsNumber(field, loc);
+}
+
 }  // namespace
 
-std::string_view Table::Field(const TableRecord& record, int column) const
+TableRows::TableRows(const Table& table)
+    : text_(table.text), next_(table.bodyStart), nextLine_(table.bodyLine),
+      lineEndsInFields_(table.lineEndsInFields)
 {
-    if (column < 0 || static_cast<std::uint32_t>(column) >= record.count)
+}
+
+bool TableRows::Next()
+{
+    const char* const text = text_.data();
+    while (next_ < text_.size()) {
+        const auto* rowEnd =
+            static_cast<const char*>(std::memchr(text + next_, Table::kRowEnd, text_.size() - next_));
+        const std::size_t end = rowEnd != nullptr ? static_cast<std::size_t>(rowEnd - text) : text_.size();
+        fields_.clear();
+        std::size_t start = next_;
+        for (std::size_t i = next_; i < end; ++i) {
+            if (text[i] == Table::kFieldEnd) {
+                fields_.push_back(text_.substr(start, i - start));
+                start = i + 1;
+            }
+        }
+        fields_.push_back(text_.substr(start, end - start));
+        int lineEnds = 0;  // inside quoted fields
+        for (std::size_t i = next_; lineEndsInFields_ && i < end; ++i)
+            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= end || text[i + 1] != '\n')))
+                ++lineEnds;
+        line_ = nextLine_;
+        nextLine_ = line_ + lineEnds + 1;
+        next_ = rowEnd != nullptr ? end + 1 : end;
+        if (fields_.size() > 1 || !fields_.front().empty())
+            return true;
+    }
+    fields_.clear();
+    return false;
+}
+
+std::string_view TableRows::Field(int column) const
+{
+    if (column < 0 || column >= Count())
         return {};
-    const TableField& f = fields[record.first + static_cast<std::uint32_t>(column)];
-    return std::string_view(text.data() + f.offset, f.size);
+    return fields_[static_cast<std::size_t>(column)];
 }
 
 DataFormat FormatOfPath(std::string_view path)
@@ -323,46 +577,29 @@ DataFormat FormatOfPath(std::string_view path)
     return ext == ".csv" || ext == ".tsv" ? DataFormat::Table : DataFormat::Marker;
 }
 
-cmmn::Expected<Table, DataError> ReadTable(const std::string& path)
+cmmn::Expected<Table, DataError> ReadTable(const std::string& path, std::string_view wanted)
 {
     Table table;
     table.path = path;
     DataError error;
     if (!ReadBytes(path, table.text, &error))
         return error;
-    if (!DecodeText(table.text))
-        return MakeDataError(DataErrorCode::TableNotText, 0, {path});
+    if (std::optional<DataError> refused = DecodeText(path, table.text))
+        return *refused;
 
     table.delimiter = DetectDelimiter(table.text);
-    int openQuote = 0;
-    CutRecords(table, &openQuote);
-    if (openQuote > 0)
-        return MakeDataError(DataErrorCode::TableOpenQuote, openQuote, {path, std::to_string(openQuote)});
-    table.decimalComma = table.delimiter == ';' && UsesDecimalComma(table);
-    const cmmn::NumberLocale& loc = table.decimalComma ? kComma : kFullStop;
-    if (FirstRowIsHeader(table, loc)) {
-        const TableRecord& first = table.records.front();
-        for (int c = 0; c < static_cast<int>(first.count); ++c)
-            table.header.emplace_back(table.Field(first, c));
-        table.records.erase(table.records.begin());
+    const CutRows cut = CutText(table.text, table.delimiter);
+    if (cut.openQuote > 0)
+        return MakeDataError(DataErrorCode::TableOpenQuote, cut.openQuote,
+                             {path, std::to_string(cut.openQuote)});
+    if (cut.tooWide > 0) {
+        return MakeDataError(DataErrorCode::TableTooManyColumns, cut.tooWide,
+                             {path, std::to_string(cut.tooWide), std::to_string(kMaximumTableColumns)});
     }
-
-    table.columns = static_cast<int>(table.header.size());
-    for (const TableRecord& record : table.records)
-        table.columns = std::max(table.columns, static_cast<int>(record.count));
-    // A number with the other decimal separator still makes a column of
-    // numbers, so that it is refused by name rather than passed over.
-    const cmmn::NumberLocale& other = table.decimalComma ? kFullStop : kComma;
-    for (int c = 0; c < table.columns; ++c) {
-        for (const TableRecord& record : table.records) {
-            const std::string_view field = table.Field(record, c);
-            if (IsMissing(field))
-                continue;
-            if (IsNumber(field, loc) || IsNumber(field, other))
-                table.numericColumns.push_back(c);
-            break;
-        }
-    }
+    table.columns = cut.widest;
+    table.lineEndsInFields = cut.lineEndsInFields;
+    if (const auto decided = DecideHeader(table, cut.rows, wanted); !decided)
+        return decided.error();
     return table;
 }
 
@@ -374,17 +611,45 @@ std::string ColumnLabel(const Table& table, int column)
     return "column " + std::to_string(column + 1);
 }
 
+ColumnChoice DefaultColumns(const Table& table)
+{
+    ColumnChoice choice;
+    for (int c : table.numericColumns) {
+        const auto named = static_cast<std::size_t>(c);
+        if (named < table.header.size() && table.header[named].empty())
+            choice.rowNumbers.push_back(c);
+        else
+            choice.candidates.push_back(c);
+    }
+    // A first column of 1, 2, ..., n is how R and spreadsheets number rows;
+    // where it would be one of only two columns it is taken for data.
+    if (choice.candidates.size() > 2 && choice.candidates.front() == 0 && FirstColumnNumbersTheRows(table)) {
+        choice.rowNumbers.insert(choice.rowNumbers.begin(), 0);
+        choice.candidates.erase(choice.candidates.begin());
+    }
+    if (choice.candidates.size() >= 2)
+        choice.columns = {choice.candidates[0], choice.candidates[1]};
+    choice.ambiguous = choice.candidates.size() > 2;
+    return choice;
+}
+
+cmmn::Expected<std::array<int, 2>, DataError> ChosenColumns(const Table& table, const ColumnChoice& choice)
+{
+    if (choice.candidates.size() >= 2)
+        return choice.columns;
+    if (!choice.rowNumbers.empty()) {
+        return MakeDataError(DataErrorCode::TableRowNumbersOnly, 0,
+                             {table.path, std::to_string(choice.rowNumbers.front() + 1)});
+    }
+    if (choice.candidates.size() == 1)
+        return MakeDataError(DataErrorCode::TableOneColumn, 0, {table.path});
+    return MakeDataError(DataErrorCode::TableTooFewColumns, 0, {table.path, "0"});
+}
+
 cmmn::Expected<std::array<int, 2>, DataError> ChooseColumns(const Table& table, std::string_view wanted)
 {
-    if (wanted.empty()) {
-        if (table.numericColumns.size() < 2) {
-            if (table.numericColumns.size() == 1)
-                return MakeDataError(DataErrorCode::TableOneColumn, 0, {table.path});
-            return MakeDataError(DataErrorCode::TableTooFewColumns, 0,
-                                 {table.path, std::to_string(table.numericColumns.size())});
-        }
-        return std::array<int, 2>{table.numericColumns[0], table.numericColumns[1]};
-    }
+    if (wanted.empty())
+        return ChosenColumns(table, DefaultColumns(table));
     const std::size_t comma = wanted.find(',');
     if (comma == std::string_view::npos || wanted.find(',', comma + 1) != std::string_view::npos) {
         return MakeDataError(DataErrorCode::TableColumnsNotTwo, 0, {table.path, std::string(wanted)});
@@ -406,18 +671,35 @@ cmmn::Expected<std::array<int, 2>, DataError> ChooseColumns(const Table& table, 
 
 cmmn::Expected<TablePairs, DataError> TableDataFile(const Table& table, const std::array<int, 2>& columns)
 {
-    const cmmn::NumberLocale& loc = table.decimalComma ? kComma : kFullStop;
     int n = 0;
     int dropped = 0;
+    struct FirstDecimal {
+        int line = 0;
+        std::string field;
+    } fullStop, comma;
     std::vector<int> droppedLines;
-    for (const TableRecord& record : table.records) {
-        if (IsMissing(table.Field(record, columns[0])) || IsMissing(table.Field(record, columns[1]))) {
+    for (TableRows rows(table); rows.Next();) {
+        const std::string_view fx = rows.Field(columns[0]), fy = rows.Field(columns[1]);
+        if (IsMissing(fx) || IsMissing(fy)) {
             ++dropped;
             if (droppedLines.size() < kDroppedLinesKept)
-                droppedLines.push_back(record.line);
-        } else {
-            ++n;
+                droppedLines.push_back(rows.Line());
+            continue;
         }
+        ++n;
+        if (table.delimiter == ',')
+            continue;
+        for (const std::string_view field : {fx, fy}) {
+            if (fullStop.line == 0 && HasDecimal(field, kFullStop))
+                fullStop = {rows.Line(), std::string(field)};
+            if (comma.line == 0 && HasDecimal(field, kComma))
+                comma = {rows.Line(), std::string(field)};
+        }
+    }
+    if (fullStop.line > 0 && comma.line > 0) {
+        return MakeDataError(DataErrorCode::TableMixedDecimals, 0,
+                             {table.path, std::to_string(fullStop.line), fullStop.field,
+                              std::to_string(comma.line), comma.field});
     }
     if (n < kMinimumPairs) {
         const std::string x = ColumnLabel(table, columns[0]), y = ColumnLabel(table, columns[1]);
@@ -428,11 +710,12 @@ cmmn::Expected<TablePairs, DataError> TableDataFile(const Table& table, const st
                              {table.path, std::to_string(n), x, y, least});
     }
 
+    const bool decimalComma = comma.line > 0;
+    const cmmn::NumberLocale& loc = decimalComma ? kComma : kFullStop;
     TablePairs pairs{DataFile{table.path, DataSet(n), {}}, dropped, std::move(droppedLines)};
     int i = 0;
-    for (const TableRecord& record : table.records) {
-        const std::string_view fx = table.Field(record, columns[0]);
-        const std::string_view fy = table.Field(record, columns[1]);
+    for (TableRows rows(table); rows.Next();) {
+        const std::string_view fx = rows.Field(columns[0]), fy = rows.Field(columns[1]);
         if (IsMissing(fx) || IsMissing(fy))
             continue;
         double* row = pairs.file.data.row(i++);
@@ -442,11 +725,11 @@ cmmn::Expected<TablePairs, DataError> TableDataFile(const Table& table, const st
             if (!v) {
                 // With a hint where only the decimal separator is wrong.
                 DataErrorCode code = DataErrorCode::TableNotANumber;
-                if (IsNumber(field, table.decimalComma ? kFullStop : kComma))
-                    code = table.decimalComma ? DataErrorCode::TableNotANumberComma
-                                              : DataErrorCode::TableNotANumberPoint;
-                return MakeDataError(code, record.line,
-                                     {table.path, std::to_string(record.line), std::string(field),
+                if (IsNumber(field, decimalComma ? kFullStop : kComma))
+                    code = decimalComma ? DataErrorCode::TableNotANumberComma
+                                        : DataErrorCode::TableNotANumberPoint;
+                return MakeDataError(code, rows.Line(),
+                                     {table.path, std::to_string(rows.Line()), std::string(field),
                                       ColumnLabel(table, columns[static_cast<std::size_t>(k)])});
             }
             row[k] = *v;
@@ -468,7 +751,7 @@ DataError DroppedRowsNotice(const TablePairs& pairs)
 
 cmmn::Expected<TablePairs, DataError> ReadTableFile(const std::string& path, std::string_view columns)
 {
-    auto table = ReadTable(path);
+    auto table = ReadTable(path, columns);
     if (auto* error = std::get_if<DataError>(&table))
         return *error;
     const Table& read = std::get<Table>(table);

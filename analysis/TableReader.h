@@ -1,10 +1,10 @@
 // The data phase's reading side for delimited tables: CSV and TSV files as a
 // spreadsheet exports them (comma, semicolon or tab; an optional header row;
 // quoted fields with doubled quotes inside; UTF-8 with or without a
-// byte-order mark, or code page 932). Two of its columns become the same
-// DataFile the marker format gives, under the same checks, so the report
-// cannot tell the two formats apart. Toolkit-free, shared by the desktop
-// program and the batch tool.
+// byte-order mark, UTF-16 with one, or code page 932). Two of its columns
+// become the same DataFile the marker format gives, under the same checks,
+// so the report cannot tell the two formats apart. Toolkit-free, shared by
+// the desktop program and the batch tool.
 #pragma once
 
 #include <array>
@@ -26,50 +26,90 @@ enum class DataFormat { Marker, Table };
 // other name.
 DataFormat FormatOfPath(std::string_view path);
 
-// Where a field's text lies in Table::text.
-struct TableField {
-    std::uint32_t offset = 0;
-    std::uint32_t size = 0;
-};
+// A row of a table holds at most this many fields, as many columns as a
+// spreadsheet has.
+inline constexpr int kMaximumTableColumns = 16384;
 
-// One row of the file after the header: its fields are Table::fields[first]
-// up to, not including, [first + count].
-struct TableRecord {
-    int line = 0;  // 1-based line of the file on which the row begins
-    std::uint32_t first = 0;
-    std::uint32_t count = 0;
-};
-
-// A whole table as read, before two of its columns are chosen. The fields'
-// texts (quotes removed, blanks around unquoted ones trimmed) lie one after
-// another in `text`, so a row costs its bytes and a few words, not a string
-// per field.
+// A whole table as read, before two of its columns are chosen. `text` holds
+// every row of the file in order, blank rows included, each field unquoted
+// and trimmed and ended by kFieldEnd, the last field of a row by kRowEnd
+// (or the end of the text) instead. Neither byte occurs in UTF-8, and the
+// text is never longer than the file, so a table costs about its size
+// whatever its shape. TableRows walks the rows after the header.
 struct Table {
+    static constexpr char kFieldEnd = '\xFF';
+    static constexpr char kRowEnd = '\xFE';
+
     std::string path;
     char delimiter = ',';             // ',', ';' or '\t'
-    bool decimalComma = false;        // a semicolon table whose numbers use the comma
     std::vector<std::string> header;  // column names; empty when the file has none
-    std::vector<TableRecord> records;
     int columns = 0;                  // the most fields any row or the header holds
+    int rows = 0;                     // rows after the header, blank ones not counted
     std::vector<int> numericColumns;  // 0-based, ascending: the first value present is a number
     std::string text;
-    std::vector<TableField> fields;
-
-    // The field of a 0-based column, "" where the row is shorter.
-    std::string_view Field(const TableRecord& record, int column) const;
+    std::size_t bodyStart = 0;      // where in `text` the rows after the header begin
+    int bodyLine = 1;               // the file's line there, 1-based
+    bool lineEndsInFields = false;  // some quoted field holds a line end
 };
 
-// Reads, decodes and cuts the whole file. Refuses a file that is neither
-// UTF-8 nor code page 932, one with a quote that never closes, and one larger
-// than any table of real pairs.
-cmmn::Expected<Table, DataError> ReadTable(const std::string& path);
+// The rows after the header in file order, one at a time; blank rows are
+// passed over. The fields stay valid until the next Next().
+class TableRows {
+public:
+    explicit TableRows(const Table& table);
+
+    // Moves to the next row; false when there is none.
+    bool Next();
+    int Line() const { return line_; }  // 1-based line of the file on which the row begins
+    int Count() const { return static_cast<int>(fields_.size()); }
+    // The field of a 0-based column, "" where the row is shorter.
+    std::string_view Field(int column) const;
+    // Where the next row begins in the text, and its line.
+    std::size_t NextStart() const { return next_; }
+    int NextLine() const { return nextLine_; }
+
+private:
+    std::string_view text_;
+    std::size_t next_;
+    int nextLine_;
+    bool lineEndsInFields_;
+    int line_ = 0;
+    std::vector<std::string_view> fields_;
+};
+
+// Reads, decodes and cuts the whole file, and decides whether its first row
+// is a header: only where the first row's fields in the columns of x and y
+// (those `wanted` names, as ChooseColumns reads it, or else the default
+// ones) are names, none of them a number. Refuses a file that is neither
+// UTF-8, UTF-16 with a byte-order mark nor code page 932, UTF-16 without a
+// mark, one with a quote that never closes, a row wider than
+// kMaximumTableColumns, one larger than any table of real pairs, and a
+// first row that mixes numbers and names in those columns.
+cmmn::Expected<Table, DataError> ReadTable(const std::string& path, std::string_view wanted = {});
 
 // The header name of a 0-based column, or "column N" (1-based) without one.
 std::string ColumnLabel(const Table& table, int column);
 
+// The columns of x and y when the user names none. A column of row numbers
+// is never among them: one whose header name is empty, or the first column
+// where it holds 1, 2, ..., n in file order and at least two other columns
+// of numbers remain.
+struct ColumnChoice {
+    std::array<int, 2> columns{};  // the first two candidates, where there are two
+    std::vector<int> candidates;   // the columns of numbers that are not row numbers
+    std::vector<int> rowNumbers;   // the columns of numbers taken for row numbers
+    bool ambiguous = false;        // more than two candidates: the user should choose
+};
+ColumnChoice DefaultColumns(const Table& table);
+
+// The two columns of a choice, or the refusal where it has fewer than two
+// candidates.
+cmmn::Expected<std::array<int, 2>, DataError> ChosenColumns(const Table& table, const ColumnChoice& choice);
+
 // The two columns of x and y: those named in `wanted` ("NAME,NAME", header
-// names or 1-based numbers, a name matching first), or the first two numeric
-// columns when `wanted` is empty.
+// names or 1-based numbers, a name matching first), or the default ones when
+// `wanted` is empty, ambiguous or not; refused where there are fewer than
+// two.
 cmmn::Expected<std::array<int, 2>, DataError> ChooseColumns(const Table& table, std::string_view wanted);
 
 // How many of the lines where rows were left out TablePairs keeps.
@@ -84,7 +124,10 @@ struct TablePairs {
 
 // The pairs of the two columns in file order. A row whose x or y is missing
 // (no field, an empty one, "NA" or ".") is left out and counted; any other
-// field that is not a number refuses the file. Then the checks every data
+// field that is not a number refuses the file. A table separated by tabs or
+// semicolons takes its decimal separator from the numbers of the two
+// columns, the comma or the full stop, and is refused where they hold both;
+// a table separated by commas has the full stop. Then the checks every data
 // file passes: at least three pairs, spread, correlation, finite sums.
 cmmn::Expected<TablePairs, DataError> TableDataFile(const Table& table, const std::array<int, 2>& columns);
 

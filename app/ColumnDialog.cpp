@@ -8,12 +8,13 @@
 
 namespace Kestrane {
 
-ColumnDialog::ColumnDialog(const std::vector<std::string>& names, QWidget* parent) : QDialog(parent)
+ColumnDialog::ColumnDialog(const std::vector<std::string>& names, int x, int y, QWidget* parent)
+    : QDialog(parent)
 {
-    InitializeComponent(names);
+    InitializeComponent(names, x, y);
 }
 
-void ColumnDialog::InitializeComponent(const std::vector<std::string>& names)
+void ColumnDialog::InitializeComponent(const std::vector<std::string>& names, int x, int y)
 {
     setObjectName("ColumnDialog");
     setWindowTitle(tr("Columns of x and y"));
@@ -26,12 +27,13 @@ void ColumnDialog::InitializeComponent(const std::vector<std::string>& names)
     label2->setObjectName("label2");
     comboBox2 = new QComboBox(this);
     comboBox2->setObjectName("comboBox2");
-    for (const std::string& name : names) {
-        comboBox1->addItem(QString::fromStdString(name));
-        comboBox2->addItem(QString::fromStdString(name));
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        const QString name = names[c].empty() ? tr("column %1").arg(c + 1) : QString::fromStdString(names[c]);
+        comboBox1->addItem(name);
+        comboBox2->addItem(name);
     }
-    comboBox1->setCurrentIndex(0);
-    comboBox2->setCurrentIndex(names.size() > 1 ? 1 : 0);
+    comboBox1->setCurrentIndex(x);
+    comboBox2->setCurrentIndex(y);
     label1->setBuddy(comboBox1);
     label2->setBuddy(comboBox2);
 

@@ -1,6 +1,7 @@
 // ColumnDialog: asks which two columns of a table hold x and y, for a table
-// whose header names more than two columns of numbers. The caller owns the
-// dialog; it only reports the choice.
+// with more than two columns of numbers beside its row numbers. It lists
+// every column of the table. The caller owns the dialog; it only reports
+// the choice.
 #pragma once
 
 #include <QDialog>
@@ -18,17 +19,17 @@ class ColumnDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // `names` are the columns on offer, in file order; x starts on the first
-    // and y on the second.
-    ColumnDialog(const std::vector<std::string>& names, QWidget* parent = nullptr);
+    // `names` are every column of the table in file order, "" for one
+    // without a name; x starts on the 0-based column x and y on y.
+    ColumnDialog(const std::vector<std::string>& names, int x, int y, QWidget* parent = nullptr);
 
-    // 0-based positions in `names` of the chosen columns; never equal once
-    // the dialog was accepted.
+    // 0-based columns of the choice; never equal once the dialog was
+    // accepted.
     int XIndex() const;
     int YIndex() const;
 
 private:
-    void InitializeComponent(const std::vector<std::string>& names);
+    void InitializeComponent(const std::vector<std::string>& names, int x, int y);
     void comboBox_SelectedIndexChanged();
 
     QLabel* label1 = nullptr;

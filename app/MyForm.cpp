@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -224,17 +225,16 @@ std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
         return refuse(read.error());
     const Table& table = read.value();
     std::array<int, 2> chosen{};
-    if (!table.header.empty() && table.numericColumns.size() > 2) {
-        std::vector<std::string> names;
-        for (int c : table.numericColumns)
-            names.push_back(ColumnLabel(table, c));
-        ColumnDialog dialog(names, this);
+    const ColumnChoice choice = DefaultColumns(table);
+    if (choice.ambiguous) {
+        std::vector<std::string> names(static_cast<std::size_t>(table.columns));
+        std::copy(table.header.begin(), table.header.end(), names.begin());
+        ColumnDialog dialog(names, choice.columns[0], choice.columns[1], this);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        chosen = {table.numericColumns[static_cast<std::size_t>(dialog.XIndex())],
-                  table.numericColumns[static_cast<std::size_t>(dialog.YIndex())]};
+        chosen = {dialog.XIndex(), dialog.YIndex()};
     } else {
-        const auto columns = ChooseColumns(table, {});
+        const auto columns = ChosenColumns(table, choice);
         if (!columns)
             return refuse(columns.error());
         chosen = columns.value();

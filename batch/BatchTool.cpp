@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -73,26 +74,103 @@ void WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
     }
 }
 
+// The value of a --columns option that names these two columns: by header
+// name where the name leads back to the column, else by number; quoted for
+// the shell where it needs to be.
+std::string ColumnsOption(const Table& table, const std::array<int, 2>& columns)
+{
+    std::string value;
+    for (const int c : columns) {
+        if (!value.empty())
+            value += ',';
+        const auto named = static_cast<std::size_t>(c);
+        const std::string name = named < table.header.size() ? table.header[named] : std::string();
+        const bool byName =
+            !name.empty() && name.find(',') == std::string::npos &&
+            std::find(table.header.begin(), table.header.end(), name) == table.header.begin() + c;
+        value += byName ? name : std::to_string(c + 1);
+    }
+    if (value.find_first_of(" \t\n'\"\\$`!*?[](){}<>|&;#~") == std::string::npos)
+        return "--columns " + value;
+    std::string quoted = "'";
+    for (const char ch : value)
+        quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return "--columns " + quoted + "'";
+}
+
+// The columns of x and y where --columns names none: said on err, with any
+// column left out as row numbers. Where more than two columns of numbers
+// remain, the message that lists them, with *unclear set.
+cmmn::Expected<std::array<int, 2>, DataError> TakeDefaultColumns(const Table& table, std::ostream& err,
+                                                                 bool* unclear)
+{
+    const ColumnChoice choice = DefaultColumns(table);
+    if (choice.ambiguous) {
+        std::string list;
+        for (const int c : choice.candidates) {
+            if (!list.empty())
+                list += ", ";
+            list += table.header.empty() ? std::to_string(c + 1) : "\"" + ColumnLabel(table, c) + "\"";
+        }
+        *unclear = true;
+        return DataError{
+            "kestrane-batch: " +
+            Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                        "The data file \"%1\" has %2 columns of numbers (%3), so which "
+                                        "two are x and y is not clear; name them with --columns, such "
+                                        "as %4."),
+                {table.path, std::to_string(choice.candidates.size()), list,
+                 ColumnsOption(table, choice.columns)})};
+    }
+    auto chosen = ChosenColumns(table, choice);
+    if (!chosen)
+        return chosen;
+    const std::array<int, 2>& xy = chosen.value();
+    if (table.header.empty()) {
+        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The data file \"%1\" has no header row: x and y are its columns "
+                                           "%2 and %3."),
+                   {table.path, std::to_string(xy[0] + 1), std::to_string(xy[1] + 1)})
+            << "\n";
+    } else {
+        err << Say(KESTRANE_TRANSLATE_NOOP(
+                       "kestrane-batch", "The data file \"%1\": x and y are its columns \"%2\" and \"%3\"."),
+                   {table.path, ColumnLabel(table, xy[0]), ColumnLabel(table, xy[1])})
+            << "\n";
+    }
+    for (const int c : choice.rowNumbers) {
+        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "Column %1 holds row numbers (it has no name, or 1, 2, 3, ... in "
+                                           "order) and was left out."),
+                   {std::to_string(c + 1)})
+            << "\n";
+    }
+    return chosen;
+}
+
 // DATA by the reader its name or --format asks for; the count and the lines
 // of table rows left out for a missing value go to err and into `settings`,
-// the names of a table's two columns, where it has a header, to *names.
+// and so do the columns of a table taken by default; the names of a table's
+// two columns, where it has a header, to *names. *unclear is set where the
+// table's columns of x and y must be named.
 cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::string& dataPath,
                                              std::ostream& err, RunSettings& settings,
-                                             std::array<std::string, 2>* names)
+                                             std::array<std::string, 2>* names, bool* unclear)
 {
     if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker)
         return ReadDataFile(dataPath);
-    const auto table = ReadTable(dataPath);
+    const auto table = ReadTable(dataPath, o.columns);
     if (!table)
         return table.error();
-    const auto columns = ChooseColumns(*table, o.columns);
+    const auto columns = o.columns.empty() ? TakeDefaultColumns(table.value(), err, unclear)
+                                           : ChooseColumns(table.value(), o.columns);
     if (!columns)
         return columns.error();
-    auto read = TableDataFile(*table, *columns);
+    auto read = TableDataFile(table.value(), columns.value());
     if (!read)
         return read.error();
-    if (!table->header.empty())
-        *names = {ColumnLabel(*table, (*columns)[0]), ColumnLabel(*table, (*columns)[1])};
+    if (!table.value().header.empty())
+        *names = {ColumnLabel(table.value(), columns.value()[0]), ColumnLabel(table.value(), columns.value()[1])};
     TablePairs& pairs = read.value();
     if (pairs.dropped > 0)
         err << DroppedRowsText(pairs) << "\n";
@@ -199,10 +277,11 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, dataPath, 0, {}};
     std::array<std::string, 2> columnNames;
-    const auto read = ReadData(*options, dataPath, err, settings, &columnNames);
+    bool unclear = false;
+    const auto read = ReadData(*options, dataPath, err, settings, &columnNames, &unclear);
     if (!read) {
         err << DataErrorText(read.error()) << "\n";
-        return kBatchRefused;
+        return unclear ? kBatchUsage : kBatchRefused;
     }
     const DataFile& file = read.value();
 

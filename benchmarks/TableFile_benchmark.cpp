@@ -1,7 +1,10 @@
 // Reading a CSV table of a million pairs with an id column and a header, as
 // a spreadsheet exports it: decoding, cutting, header and column detection,
 // the pairs, the checks and the summary. BM_ReadDataFile reads the same
-// number of pairs in the marker format.
+// number of pairs in the marker format. BM_ReadSparseTable reads a table
+// whose rows are mostly empty fields, the shape that costs a reader the
+// most bookkeeping per byte, and counts the bytes the table holds per byte
+// of its file.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -48,5 +51,42 @@ void BM_ReadTableFile(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadTableFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A small table, then `rows` rows of `width` empty fields.
+std::string WriteSparseTable(int rows, int width)
+{
+    const auto path = std::filesystem::temp_directory_path() / "kestrane-bench-sparse.csv";
+    std::ofstream out(path, std::ios::binary);
+    out << "x,y\n157.8,48.9\n189.1,94.3\n160.0,54.2\n155.4,62.7\n";
+    const std::string row = std::string(static_cast<std::size_t>(width - 1), ',') + "\n";
+    for (int i = 0; i < rows; ++i)
+        out << row;
+    return path.string();
+}
+
+void BM_ReadSparseTable(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    const int rows = (64 << 20) / width;
+    const std::string path = WriteSparseTable(rows, width);
+    const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
+    double held = 0;
+    for (auto _ : state) {
+        auto table = Kestrane::ReadTable(path);
+        if (!table) {
+            state.SkipWithError("the benchmark table was refused");
+            break;
+        }
+        const Kestrane::Table& read = table.value();
+        held = static_cast<double>(read.text.capacity());
+        for (const std::string& name : read.header)
+            held += static_cast<double>(sizeof name + name.capacity());
+        benchmark::DoNotOptimize(table);
+    }
+    state.counters["held_per_file_byte"] = held / fileBytes;
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fileBytes));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadSparseTable)->Arg(2)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

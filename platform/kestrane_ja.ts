@@ -12,19 +12,24 @@
 <context>
     <name>Kestrane::ColumnDialog</name>
     <message>
-        <location filename="../app/ColumnDialog.cpp" line="19"/>
+        <location filename="../app/ColumnDialog.cpp" line="20"/>
         <source>Columns of x and y</source>
         <translation>x と y の列</translation>
     </message>
     <message>
-        <location filename="../app/ColumnDialog.cpp" line="21"/>
+        <location filename="../app/ColumnDialog.cpp" line="22"/>
         <source>x (mu1, sigma1):</source>
         <translation>x（mu1、sigma1）:</translation>
     </message>
     <message>
-        <location filename="../app/ColumnDialog.cpp" line="25"/>
+        <location filename="../app/ColumnDialog.cpp" line="26"/>
         <source>y (mu2, sigma2):</source>
         <translation>y（mu2、sigma2）:</translation>
+    </message>
+    <message>
+        <location filename="../app/ColumnDialog.cpp" line="31"/>
+        <source>column %1</source>
+        <translation>%1 列目</translation>
     </message>
 </context>
 <context>
@@ -121,146 +126,176 @@
     </message>
     <message>
         <location filename="../analysis/DataError.cpp" line="91"/>
+        <source>The data file &quot;%1&quot;, line %2: the row holds more than %3 fields, more columns than a spreadsheet has; this is not a table of data.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: この行には %3 を超えるフィールドがあり、表計算ソフトの列数より多いため、データの表ではありません。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="95"/>
+        <source>The data file &quot;%1&quot;, line %2: the first row mixes a number and a name in the columns of x and y: as a header row, the number &quot;%3&quot; would be a column name; as data, &quot;%4&quot; is not a number. Mend the row so that it holds names only or numbers only.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: 最初の行の x と y の列に数値と名前が混在しています。見出し行とすると数値 &quot;%3&quot; が列名になり、データとすると &quot;%4&quot; は数値ではありません。名前だけ、または数値だけの行に直してください。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="101"/>
+        <source>The data file &quot;%1&quot;: the numbers of the columns of x and y mix two decimal separators: line %2 has the full stop (&quot;%3&quot;), line %4 the comma (&quot;%5&quot;). Save the table with one decimal separator throughout.</source>
+        <translation>データファイル &quot;%1&quot;: x と y の列の数値に 2 種類の小数点が混在しています。%2 行目はピリオド（&quot;%3&quot;）、%4 行目はコンマ（&quot;%5&quot;）です。小数点を一方にそろえて表を保存してください。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="107"/>
+        <source>The data file &quot;%1&quot;: the file looks like UTF-16 text without a byte-order mark, which cannot be read for certain. Save it as UTF-8 (&quot;CSV UTF-8&quot; in a spreadsheet) or as UTF-16 with a byte-order mark (&quot;Unicode text&quot;).</source>
+        <translation>データファイル &quot;%1&quot;: バイト順マークのない UTF-16 のテキストのようで、確実には読めません。UTF-8（表計算ソフトの &quot;CSV UTF-8&quot;）か、バイト順マーク付きの UTF-16（&quot;Unicode テキスト&quot;）で保存してください。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="113"/>
+        <source>The data file &quot;%1&quot;: the file begins with the byte-order mark of %2 but is not valid %2 text.</source>
+        <translation>データファイル &quot;%1&quot;: %2 のバイト順マークで始まっていますが、正しい %2 のテキストではありません。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="118"/>
+        <source>The data file &quot;%1&quot;: apart from column %2, which holds row numbers (it has no name, or 1, 2, 3, ... in order), it has fewer than two columns of numbers; two are needed, x and y.</source>
+        <translation>データファイル &quot;%1&quot;: 行番号の列（名前がないか、1, 2, 3, ... と順に並ぶ列）である %2 列目のほかに、数値の列が 2 列ありません。x と y の 2 列が必要です。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="123"/>
         <source>The data file &quot;%1&quot; cannot be read: %2.</source>
         <translation>データファイル &quot;%1&quot; を読めません: %2。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="93"/>
+        <location filename="../analysis/DataError.cpp" line="125"/>
         <source>The data file &quot;%1&quot;, line %2: the file could not be read to its end (%3).</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: ファイルを最後まで読めませんでした（%3）。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="96"/>
+        <location filename="../analysis/DataError.cpp" line="128"/>
         <source>The data file &quot;%1&quot;, line %2: the line runs on for more than %3 MiB without a line end; no line of a data file is that long, so this is not a data file (a device or a binary file?).</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行末のないまま %3 MiB を超えて行が続いています。データファイルの行がこれほど長いことはないので、これはデータファイルではありません（デバイスかバイナリファイルでは?）。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="101"/>
+        <location filename="../analysis/DataError.cpp" line="133"/>
         <source>The data file &quot;%1&quot;, line %2: it is not a regular file but a pipe or a device, and it sent more than %3 MiB without the end of the data; no data file is that long. Save the data in a regular file and choose that one.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 通常のファイルではなくパイプかデバイスで、データの終わりのないまま %3 MiB を超えて送ってきました。これほど長いデータファイルはありません。データを通常のファイルに保存して、そのファイルを選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="106"/>
+        <location filename="../analysis/DataError.cpp" line="138"/>
         <source>The data file &quot;%1&quot;: no start marker was found: the data must follow a line whose first character is &quot;/&quot;.</source>
         <translation>データファイル &quot;%1&quot;: 開始マーカーが見つかりません。データは最初の文字が &quot;/&quot; の行の後に置いてください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="110"/>
+        <location filename="../analysis/DataError.cpp" line="142"/>
         <source>The data file &quot;%1&quot;: no end marker was found: after the start marker on line %2, no line begins with &quot;/&quot; to end the data.</source>
         <translation>データファイル &quot;%1&quot;: 終了マーカーが見つかりません。%2 行目の開始マーカーの後に、データを終える &quot;/&quot; で始まる行がありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="114"/>
+        <location filename="../analysis/DataError.cpp" line="146"/>
         <source>The data file &quot;%1&quot;, line %2: the line is not valid Shift-JIS (code page 932) text.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: この行は正しい Shift-JIS（コードページ 932）のテキストではありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="118"/>
+        <location filename="../analysis/DataError.cpp" line="150"/>
         <source>The data file &quot;%1&quot;, line %2: the data block holds more lines than can be counted.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: データの行が数えきれないほど多くあります。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="122"/>
+        <location filename="../analysis/DataError.cpp" line="154"/>
         <source>The data file &quot;%1&quot;, line %2: the line is empty; every line between the two marker lines must hold two numbers, x and y.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行が空です。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="126"/>
+        <location filename="../analysis/DataError.cpp" line="158"/>
         <source>The data file &quot;%1&quot;, line %2: the line holds no field; every line between the two marker lines must hold two numbers, x and y.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行にフィールドがありません。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="130"/>
+        <location filename="../analysis/DataError.cpp" line="162"/>
         <source>The data file &quot;%1&quot;, line %2: the line holds only one field, &quot;%3&quot;; every line between the two marker lines must hold two numbers, x and y.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行のフィールドは &quot;%3&quot; の 1 つだけです。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="134"/>
+        <location filename="../analysis/DataError.cpp" line="166"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は数値ではありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="137"/>
+        <location filename="../analysis/DataError.cpp" line="169"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number in the locale in force (%4), whose decimal separator is &quot;%5&quot;.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は、現在のロケール（%4）では数値ではありません。このロケールの小数点は &quot;%5&quot; です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="141"/>
+        <location filename="../analysis/DataError.cpp" line="173"/>
         <source>The data file &quot;%1&quot;: the first variable has no spread: all its values are equal.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数にばらつきがありません。値がすべて等しくなっています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="145"/>
+        <location filename="../analysis/DataError.cpp" line="177"/>
         <source>The data file &quot;%1&quot;: the second variable has no spread: all its values are equal.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数にばらつきがありません。値がすべて等しくなっています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="149"/>
+        <location filename="../analysis/DataError.cpp" line="181"/>
         <source>The data file &quot;%1&quot;: the values of the first variable differ, but they are so close to zero that the squares of their deviations from the mean underflow to zero, so their spread cannot be computed. Multiply the variable by a large power of ten (1e200, say) and read the results in that unit.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数の値は異なりますが、0 に近すぎて平均からの偏差の 2 乗が 0 にアンダーフローするため、ばらつきを計算できません。変数に 10 の大きなべき（たとえば 1e200）を掛け、結果をその単位で読んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="155"/>
+        <location filename="../analysis/DataError.cpp" line="187"/>
         <source>The data file &quot;%1&quot;: the values of the second variable differ, but they are so close to zero that the squares of their deviations from the mean underflow to zero, so their spread cannot be computed. Multiply the variable by a large power of ten (1e200, say) and read the results in that unit.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数の値は異なりますが、0 に近すぎて平均からの偏差の 2 乗が 0 にアンダーフローするため、ばらつきを計算できません。変数に 10 の大きなべき（たとえば 1e200）を掛け、結果をその単位で読んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="161"/>
+        <location filename="../analysis/DataError.cpp" line="193"/>
         <source>The data file &quot;%1&quot;: the spread of the first variable cannot be computed: its values are too large.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数のばらつきを計算できません。値が大きすぎます。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="164"/>
+        <location filename="../analysis/DataError.cpp" line="196"/>
         <source>The data file &quot;%1&quot;: the spread of the second variable cannot be computed: its values are too large.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数のばらつきを計算できません。値が大きすぎます。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="167"/>
+        <location filename="../analysis/DataError.cpp" line="199"/>
         <source>The data file &quot;%1&quot;: the two variables are perfectly correlated (the points lie on a straight line), so there is no correlation to estimate.</source>
         <translation>データファイル &quot;%1&quot;: 2 つの変数は完全に相関しています（点が一直線上にあります）。推定する相関がありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="171"/>
+        <location filename="../analysis/DataError.cpp" line="203"/>
         <source>The data file &quot;%1&quot;: the values are too large: their sums of squares overflow, so the likelihood cannot be computed.</source>
         <translation>データファイル &quot;%1&quot;: 値が大きすぎます。平方和がオーバーフローするため、尤度を計算できません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="175"/>
+        <location filename="../analysis/DataError.cpp" line="207"/>
         <source>The data file &quot;%1&quot;: the values of the first variable are very large compared with their spread (their mean is 67108864 or more times their standard deviation), so the sums of squares the likelihood is computed from cannot resolve the spread. Subtract a constant close to the mean from every value of the first variable and analyse the differences.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数の値がばらつきに比べて非常に大きく（平均が標準偏差の 67108864 倍以上）、尤度の計算に使う平方和ではばらつきを区別できません。1 つ目の変数のすべての値から平均に近い定数を引き、その差を分析してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="182"/>
+        <location filename="../analysis/DataError.cpp" line="214"/>
         <source>The data file &quot;%1&quot;: the values of the second variable are very large compared with their spread (their mean is 67108864 or more times their standard deviation), so the sums of squares the likelihood is computed from cannot resolve the spread. Subtract a constant close to the mean from every value of the second variable and analyse the differences.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数の値がばらつきに比べて非常に大きく（平均が標準偏差の 67108864 倍以上）、尤度の計算に使う平方和ではばらつきを区別できません。2 つ目の変数のすべての値から平均に近い定数を引き、その差を分析してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="189"/>
+        <location filename="../analysis/DataError.cpp" line="221"/>
         <source>The report file &quot;%1&quot; is the data file itself; writing the report would destroy the data. Choose another name for the report.</source>
         <translation>結果ファイル &quot;%1&quot; はデータファイルそのものです。結果を書くとデータが失われます。結果ファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="193"/>
+        <location filename="../analysis/DataError.cpp" line="225"/>
         <source>The data file &quot;%1&quot;: it holds %2 pairs between its markers; at least %3 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: マーカーの間の組は %2 組だけです。相関を推定するには少なくとも %3 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="197"/>
+        <location filename="../analysis/DataError.cpp" line="229"/>
         <source>The data file &quot;%1&quot;: it holds 1 pair between its markers; at least %2 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: マーカーの間の組は 1 組だけです。相関を推定するには少なくとも %2 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="201"/>
+        <location filename="../analysis/DataError.cpp" line="233"/>
         <source>The data file &quot;%1&quot;: the file changed while it was being read.</source>
         <translation>データファイル &quot;%1&quot;: 読んでいる間にファイルが変わりました。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="204"/>
+        <location filename="../analysis/DataError.cpp" line="236"/>
         <source>The data file &quot;%1&quot;: it is a folder, not a file. Choose the data file itself, inside the folder.</source>
         <translation>データファイル &quot;%1&quot;: ファイルではなくフォルダーです。フォルダーの中のデータファイルそのものを選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="207"/>
+        <location filename="../analysis/DataError.cpp" line="239"/>
         <source>The data file &quot;%1&quot;, line 1: the file begins with a byte-order mark of %2, so its first line does not begin with &quot;/&quot; and is not taken as the start marker. Save the file as Shift-JIS (code page 932) text without a byte-order mark.</source>
         <translation>データファイル &quot;%1&quot; の 1 行目: ファイルが %2 のバイト順マークで始まっているため、最初の行は &quot;/&quot; で始まらず、開始マーカーとみなされません。ファイルをバイト順マークなしの Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
@@ -659,42 +694,62 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="145"/>
+        <location filename="../batch/BatchTool.cpp" line="118"/>
+        <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
+        <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="130"/>
+        <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
+        <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="136"/>
+        <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
+        <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="142"/>
+        <source>Column %1 holds row numbers (it has no name, or 1, 2, 3, ... in order) and was left out.</source>
+        <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="223"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="180"/>
+        <location filename="../batch/BatchTool.cpp" line="258"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="214"/>
+        <location filename="../batch/BatchTool.cpp" line="293"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="225"/>
+        <location filename="../batch/BatchTool.cpp" line="304"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="233"/>
+        <location filename="../batch/BatchTool.cpp" line="312"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="296"/>
+        <location filename="../batch/BatchTool.cpp" line="375"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="316"/>
+        <location filename="../batch/BatchTool.cpp" line="395"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="284"/>
+        <location filename="../batch/BatchTool.cpp" line="363"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>

@@ -5,6 +5,10 @@
 #   DataReader_fuzz   the data reader: markers, separators, CP932 decoding,
 #                     numbers, under a full-stop and a comma locale, each input
 #                     as a regular file and through a pipe
+#   TableReader_fuzz  the table reader: delimiters, quotes, header rows, row
+#                     numbers, both decimal separators, UTF-8, code page 932
+#                     and UTF-16, each UTF-8 input also with a byte-order mark
+#                     and as UTF-16 LE and BE, held against a plain cutting
 #   ParseNumber_fuzz  cmmn::ParseNumber against a grammar of its own
 #
 #   scripts/fuzz.sh [SECONDS]   each target for SECONDS (default 60)
@@ -28,12 +32,12 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fn
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKESTRANE_QT=OFF -DKESTRANE_TESTS=OFF -DKESTRANE_BENCHMARKS=OFF -DKESTRANE_FUZZ=ON \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)" --target DataReader_fuzz ParseNumber_fuzz
+cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)" --target DataReader_fuzz TableReader_fuzz ParseNumber_fuzz
 
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-for target in DataReader ParseNumber; do
+for target in DataReader TableReader ParseNumber; do
   corpus=$build/corpus/$target
   findings=$build/findings/$target
   mkdir -p "$corpus" "$findings"

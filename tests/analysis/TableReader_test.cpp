@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf16.h"
 
 namespace Kestrane {
 namespace {
 
 using testing::TempDir;
+using testing::ToUtf16;
 
 TEST(FormatOfPath, TablesByTheirExtensionInAnyCase)
 {
@@ -41,6 +44,7 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
 }
 
 const std::string kThreePairs = "1,2\n2,5\n3,4\n";
+const std::string kTabPairs = "x\ty\n1\t2\n2\t5\n3\t4\n";
 
 class TableRefusal : public ::testing::TestWithParam<RefusalCase> {
 protected:
@@ -61,17 +65,35 @@ const RefusalCase kRefusals[] = {
      ", line 3: a quoted field begins here and its closing quote never comes."},
     {"TextInAChosenColumn", "x,y\n1,2\n2,abc\n3,4\n", "",
      ", line 3: \"abc\" in column \"y\" is not a number."},
-    {"CommaDecimalsInACommaTable", "x;y\n1.5;2\n2,5;3\n3;4\n", "",
-     ", line 2: \"1.5\" in column \"x\" is not a number; the other numbers of this table have the comma as "
-     "decimal separator."},
-    {"CommaDecimalsInATabTable", "x\ty\n1,5\t2\n2\t3\n3\t4\n", "",
+    {"FullStopAmongCommasInASemicolonTable", "x;y\n1.5;2\n2,5;3\n3;4\n", "",
+     ": the numbers of the columns of x and y mix two decimal separators: line 2 has the full stop "
+     "(\"1.5\"), line 3 the comma (\"2,5\"). Save the table with one decimal separator throughout."},
+    {"FullStopAmongCommasInATabTable", "x\ty\n157,8\t48,9\n160,1\t50.2\n170,3\t60,1\n", "",
+     ": the numbers of the columns of x and y mix two decimal separators: line 3 has the full stop "
+     "(\"50.2\"), line 2 the comma (\"157,8\"). Save the table with one decimal separator throughout."},
+    {"CommaDecimalsInACommaSeparatedTable", "x,y\n\"1,5\",2\n2,3\n3,4\n", "",
      ", line 2: \"1,5\" in column \"x\" is not a number; outside a table separated by semicolons, numbers "
      "have the full stop as decimal separator."},
+    {"FirstRowMixesANumberAndAName", "157.8,4B.9\n160.1,50.2\n170.3,60.1\n155.0,45.2\n", "",
+     ", line 1: the first row mixes a number and a name in the columns of x and y: as a header row, the "
+     "number \"157.8\" would be a column name; as data, \"4B.9\" is not a number. Mend the row so that it "
+     "holds names only or numbers only."},
+    {"FirstRowNanBesideANumber", "nan,1\n160.1,50.2\n170.3,60.1\n155.0,45.2\n", "",
+     ", line 1: the first row mixes a number and a name in the columns of x and y: as a header row, the "
+     "number \"1\" would be a column name; as data, \"nan\" is not a number. Mend the row so that it holds "
+     "names only or numbers only."},
+    {"FirstRowMixedInTheColumnsAskedFor", "id,1.5,y\n1,160.1,50.2\n2,170.3,60.1\n3,155.0,45.2\n", "2,3",
+     ", line 1: the first row mixes a number and a name in the columns of x and y: as a header row, the "
+     "number \"1.5\" would be a column name; as data, \"y\" is not a number. Mend the row so that it holds "
+     "names only or numbers only."},
     {"TooFewPairsLeftAfterMissingValues", "x,y\n1,2\n2,NA\n.,3\n3,4\n", "",
      ": it holds 2 pairs with both values in columns \"x\" and \"y\"; at least 3 are needed to estimate a "
      "correlation."},
     {"OneNumericColumn", "name,x\na,1\nb,2\nc,3\n", "",
      ": it has 1 column of numbers; two are needed, x and y."},
+    {"RowNumbersBesideOneColumn", "\"\",\"height\"\n\"1\",157.8\n\"2\",160.1\n\"3\",170.3\n", "",
+     ": apart from column 1, which holds row numbers (it has no name, or 1, 2, 3, ... in order), it has "
+     "fewer than two columns of numbers; two are needed, x and y."},
     {"UnknownColumnName", "x,y\n" + kThreePairs, "x,z",
      ": it has no column \"z\"; its columns are \"x\", \"y\"."},
     {"ColumnNumberBeyondTheLast", kThreePairs, "1,3", ": it has no column \"3\"; its columns are 1, 2."},
@@ -80,6 +102,19 @@ const RefusalCase kRefusals[] = {
      ": the columns \"x\" are not two names or numbers separated by a comma."},
     {"NeitherUtf8NorCp932", "x,y\n1,2\n\x81\x20,3\n", "",
      ": the file is neither UTF-8 nor Shift-JIS (code page 932) text."},
+    {"Utf16WithoutMark", ToUtf16(kTabPairs, false, false), "",
+     ": the file looks like UTF-16 text without a byte-order mark, which cannot be read for certain. Save it "
+     "as UTF-8 (\"CSV UTF-8\" in a spreadsheet) or as UTF-16 with a byte-order mark (\"Unicode text\")."},
+    {"Utf16BigEndianWithoutMark", ToUtf16("身長\t体重\n" + kTabPairs.substr(4), true, false), "",
+     ": the file looks like UTF-16 text without a byte-order mark, which cannot be read for certain. Save it "
+     "as UTF-8 (\"CSV UTF-8\" in a spreadsheet) or as UTF-16 with a byte-order mark (\"Unicode text\")."},
+    {"Utf16WithAnOddByteAtTheEnd", ToUtf16(kTabPairs, false, true) + "\n", "",
+     ": the file begins with the byte-order mark of UTF-16 LE but is not valid UTF-16 LE text."},
+    {"Utf16WithALoneSurrogate", ToUtf16("x\ty\n", true, true) + std::string("\xD8\x01\0\n", 4), "",
+     ": the file begins with the byte-order mark of UTF-16 BE but is not valid UTF-16 BE text."},
+    {"RowWiderThanASpreadsheet", "x,y\n1,2\n" + std::string(kMaximumTableColumns, ',') + "\n3,4\n", "",
+     ", line 3: the row holds more than 16384 fields, more columns than a spreadsheet has; this is not a "
+     "table of data."},
     {"NoSpreadAsInEveryDataFile", "1,2\n1,3\n1,4\n", "",
      ": the first variable has no spread: all its values are equal."},
     {"CollinearAsInEveryDataFile", "1,3\n2,5\n3,7\n", "",
@@ -90,7 +125,160 @@ const RefusalCase kRefusals[] = {
 INSTANTIATE_TEST_SUITE_P(Tables, TableRefusal, ::testing::ValuesIn(kRefusals),
                          [](const ::testing::TestParamInfo<RefusalCase>& row) { return row.param.name; });
 
-TEST(ReadTable, HeaderNumericColumnsAndDelimiter)
+// Every row holds the same four pairs, (3, 4), (1.5, 2.25), (2.5, 3.75) and
+// (4.5, 1.25), in another form: delimiter, decimal separator, encoding,
+// quoting, header and row numbers.
+struct FormCase {
+    const char* name;
+    std::string bytes;
+    char delimiter;
+    std::vector<std::string> header;
+};
+
+void PrintTo(const FormCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::string kCommaTab = "x\ty\n3\t4\n1,5\t2,25\n2,5\t3,75\n4,5\t1,25\n";
+
+std::vector<FormCase> FormCases()
+{
+    return {
+        {"CommaWithFullStops", "x,y\n3,4\n1.5,2.25\n2.5,3.75\n4.5,1.25\n", ',', {"x", "y"}},
+        {"TabWithFullStops", "x\ty\n3\t4\n1.5\t2.25\n2.5\t3.75\n4.5\t1.25\n", '\t', {"x", "y"}},
+        {"TabWithCommas", kCommaTab, '\t', {"x", "y"}},
+        {"SemicolonWithCommas", "x;y\n3;4\n1,5;2,25\n2,5;3,75\n4,5;1,25\n", ';', {"x", "y"}},
+        {"SemicolonWithFullStops", "x;y\n3;4\n1.5;2.25\n2.5;3.75\n4.5;1.25\n", ';', {"x", "y"}},
+        {"Utf16LittleEndianWithMark", ToUtf16(kCommaTab, false, true), '\t', {"x", "y"}},
+        {"Utf16BigEndianWithMark",
+         ToUtf16("身長\t体重" + kCommaTab.substr(3), true, true),
+         '\t',
+         {"身長", "体重"}},
+        {"Utf8WithMark", "\xEF\xBB\xBF" + kCommaTab, '\t', {"x", "y"}},
+        {"QuoteInsideATabHeaderField",
+         "h (\")\tw (kg)\n3\t4\n1.5\t2.25\n2.5\t3.75\n4.5\t1.25\n",
+         '\t',
+         {"h (\")", "w (kg)"}},
+        {"QuotedTabInACommaHeader",
+         "\"x\",\"y\tkg\"\n3,4\n1.5,2.25\n2.5,3.75\n4.5,1.25\n",
+         ',',
+         {"x", "y\tkg"}},
+        {"QuotedCommaInASemicolonHeader",
+         "\"x, cm\";y\n3;4\n1,5;2,25\n2,5;3,75\n4,5;1,25\n",
+         ';',
+         {"x, cm", "y"}},
+        {"NoHeader", "3,4\n1.5,2.25\n2.5,3.75\n4.5,1.25\n", ',', {}},
+        {"RowNamesOfRWriteCsv",
+         "\"\",\"x\",\"y\"\n\"1\",3,4\n\"2\",1.5,2.25\n\"3\",2.5,3.75\n\"4\",4.5,1.25\n",
+         ',',
+         {"", "x", "y"}},
+        {"IndexOfPandasToCsv", ",x,y\n0,3,4\n1,1.5,2.25\n2,2.5,3.75\n3,4.5,1.25\n", ',', {"", "x", "y"}},
+        {"IdThatCountsTheRows",
+         "id\tx\ty\n1\t3\t4\n2\t1,5\t2,25\n3\t2,5\t3,75\n4\t4,5\t1,25\n",
+         '\t',
+         {"id", "x", "y"}},
+        {"RowNumbersWithoutHeader", "1,3,4\n2,1.5,2.25\n3,2.5,3.75\n4,4.5,1.25\n", ',', {}},
+    };
+}
+
+class TableForms : public ::testing::TestWithParam<FormCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(TableForms, GiveTheSamePairs)
+{
+    const FormCase& c = GetParam();
+    const std::string path = dir.Write("table.csv", c.bytes);
+    const auto table = ReadTable(path);
+    ASSERT_TRUE(std::holds_alternative<Table>(table)) << std::get<DataError>(table).message;
+    EXPECT_EQ(std::get<Table>(table).delimiter, c.delimiter);
+    EXPECT_EQ(std::get<Table>(table).header, c.header);
+    const auto read = ReadTableFile(path);
+    ASSERT_TRUE(std::holds_alternative<TablePairs>(read)) << std::get<DataError>(read).message;
+    const DataSet& data = std::get<TablePairs>(read).file.data;
+    const double expected[][2] = {{3, 4}, {1.5, 2.25}, {2.5, 3.75}, {4.5, 1.25}};
+    ASSERT_EQ(data.n(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(data.row(i)[0], expected[i][0]) << "row " << i;
+        EXPECT_EQ(data.row(i)[1], expected[i][1]) << "row " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TableForms, ::testing::ValuesIn(FormCases()),
+                         [](const ::testing::TestParamInfo<FormCase>& row) { return row.param.name; });
+
+// The columns of x and y where the user names none.
+struct ChoiceCase {
+    const char* name;
+    std::string bytes;
+    bool header;
+    std::vector<int> candidates;
+    std::vector<int> rowNumbers;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ChoiceCase kChoices[] = {
+    {"RWriteCsv",
+     "\"\",\"height\",\"weight\"\n\"1\",157.8,48.9\n\"2\",189.1,94.3\n\"3\",160,54.2\n",
+     true,
+     {1, 2},
+     {0}},
+    {"PandasToCsv", ",x,y\n0,157.8,48.9\n1,189.1,94.3\n2,160,54.2\n", true, {1, 2}, {0}},
+    {"Survey",
+     "ID,氏名,性別,身長,体重,年齢\n1,佐藤,女,157.8,48.9,31\n2,鈴木,男,189.1,94.3,45\n3,高橋,女,160.0,54.2,"
+     "22\n",
+     true,
+     {3, 4, 5},
+     {0}},
+    {"TwoColumnsWhereXCountsTheRows", "x,y\n1,5.2\n2,4.8\n3,6.1\n4,5.0\n", true, {0, 1}, {}},
+    {"IdCountingTheRowsBeforeTwo", "id,x,y\n1,157.8,48.9\n2,189.1,94.3\n3,160,54.2\n", true, {1, 2}, {0}},
+    {"CountingColumnNotFirst", "x,n,y\n157.8,1,48.9\n189.1,2,94.3\n160,3,54.2\n", true, {0, 1, 2}, {}},
+    {"IdCountingAcrossABlankRow",
+     "id,x,y\n\"1\",157.8,48.9\n\n2,189.1,94.3\r\n3.0,160,54.2",
+     true,
+     {1, 2},
+     {0}},
+    {"IdWithOneMissing", "id,x,y\n1,157.8,48.9\n,189.1,94.3\n3,160,54.2\n", true, {0, 1, 2}, {}},
+    {"IdThatSkipsANumber", "id,x,y\n1,157.8,48.9\n2,189.1,94.3\n4,160,54.2\n", true, {0, 1, 2}, {}},
+    {"IdOfOtherNumbers", "id,x,y\n1001,157.8,48.9\n1002,189.1,94.3\n1003,160,54.2\n", true, {0, 1, 2}, {}},
+    {"RowNumbersWithoutHeader", "1,157.8,48.9\n2,189.1,94.3\n3,160,54.2\n", false, {1, 2}, {0}},
+    {"ThreeColumnsWithoutHeader", "157.8,48.9,31\n189.1,94.3,45\n160,54.2,22\n", false, {0, 1, 2}, {}},
+    {"YearsForAHeaderAreData", "2020,2021\n157.8,48.9\n189.1,94.3\n160,54.2\n", false, {0, 1}, {}},
+};
+
+class TableChoice : public ::testing::TestWithParam<ChoiceCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(TableChoice, LeavesRowNumbersOutAndSaysWhenItIsAmbiguous)
+{
+    const ChoiceCase& c = GetParam();
+    const auto read = ReadTable(dir.Write("table.csv", c.bytes));
+    ASSERT_TRUE(std::holds_alternative<Table>(read)) << std::get<DataError>(read).message;
+    const Table& table = std::get<Table>(read);
+    EXPECT_EQ(table.header.empty(), !c.header);
+    const ColumnChoice choice = DefaultColumns(table);
+    EXPECT_EQ(choice.candidates, c.candidates);
+    EXPECT_EQ(choice.rowNumbers, c.rowNumbers);
+    EXPECT_EQ(choice.ambiguous, c.candidates.size() > 2);
+    const std::array<int, 2> firstTwo{c.candidates[0], c.candidates[1]};
+    EXPECT_EQ(choice.columns, firstTwo);
+    const auto chosen = ChooseColumns(table, {});
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen.value(), firstTwo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TableChoice, ::testing::ValuesIn(kChoices),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& row) { return row.param.name; });
+
+TEST(ReadTable, HeaderNumericColumnsAndRows)
 {
     TempDir dir;
     const auto read = ReadTable(dir.Write("t.tsv", "id\tx\tnote\ty\nA\t1\tlate\t2\nB\tNA\t\t3\n"));
@@ -99,9 +287,52 @@ TEST(ReadTable, HeaderNumericColumnsAndDelimiter)
     EXPECT_EQ(table.delimiter, '\t');
     EXPECT_EQ(table.header, (std::vector<std::string>{"id", "x", "note", "y"}));
     EXPECT_EQ(table.numericColumns, (std::vector<int>{1, 3}));
-    ASSERT_EQ(table.records.size(), 2u);
-    EXPECT_EQ(table.records[1].line, 3);
+    EXPECT_EQ(table.rows, 2);
     EXPECT_EQ(ColumnLabel(table, 3), "y");
+}
+
+// Rows keep the line they begin on across blank rows and line ends inside
+// quotes (CR LF, LF and a lone CR), and give their fields unquoted.
+TEST(TableRows, FieldsAndTheLinesTheyBeginOn)
+{
+    TempDir dir;
+    const auto read = ReadTable(
+        dir.Write("t.csv", "x,y,note\r\n\r\n1,2,\"a\r\nb\"\n  \n3 , 4,\"c\"\"\rd\",\n\"5\",6\n7,8"));
+    ASSERT_TRUE(std::holds_alternative<Table>(read));
+    const Table& table = std::get<Table>(read);
+    const struct {
+        int line;
+        std::vector<std::string> fields;
+    } expected[] = {
+        {3, {"1", "2", "a\r\nb"}},
+        {6, {"3", "4", "c\"\rd", ""}},
+        {8, {"5", "6"}},
+        {9, {"7", "8"}},
+    };
+    TableRows rows(table);
+    for (const auto& row : expected) {
+        ASSERT_TRUE(rows.Next());
+        EXPECT_EQ(rows.Line(), row.line);
+        std::vector<std::string> fields;
+        for (int c = 0; c < rows.Count(); ++c)
+            fields.emplace_back(rows.Field(c));
+        EXPECT_EQ(fields, row.fields) << "line " << row.line;
+        EXPECT_EQ(rows.Field(rows.Count()), "");
+    }
+    EXPECT_FALSE(rows.Next());
+    EXPECT_EQ(table.rows, 4);
+    EXPECT_EQ(table.columns, 4);
+}
+
+TEST(ReadTable, ARowAsWideAsASpreadsheetIsATable)
+{
+    TempDir dir;
+    const std::string empty(kMaximumTableColumns - 2, ',');
+    const auto read = ReadTable(
+        dir.Write("t.csv", "x,y" + empty + "\n1,2" + empty + "\n2,5" + empty + "\n3,4" + empty + "\n"));
+    ASSERT_TRUE(std::holds_alternative<Table>(read)) << std::get<DataError>(read).message;
+    EXPECT_EQ(std::get<Table>(read).columns, kMaximumTableColumns);
+    EXPECT_EQ(std::get<Table>(read).numericColumns, (std::vector<int>{0, 1}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Tables in the desktop program: the open dialog's filters, the reader the
-// file's name or the chosen filter asks for, the column dialog for a header
-// with more than two columns of numbers, and the message on rows left out.
+// file's name or the chosen filter asks for, the column dialog for a table
+// with more than two columns of numbers beside its row numbers, and the
+// message on rows left out.
 // Each whole run is held against the batch tool's report of the same table.
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -31,6 +32,14 @@ const QString kTableFilter = "CSV File (*.csv *.tsv)";
 const QByteArray kTwoColumns = "height,weight\n157.8,48.9\n189.1,94.3\n160.0,54.2\n155.4,62.7\n157.5,48.9\n";
 const QByteArray kFourColumns = "id,age,height,weight\nA,31,157.8,48.9\nB,45,189.1,94.3\nC,22,160.0,54.2\nD,"
                                 "58,155.4,62.7\nE,39,157.5,48.9\n";
+const QByteArray kSurvey =
+    "ID,氏名,性別,身長,体重,年齢\n1,佐藤,女,157.8,48.9,31\n2,鈴木,男,189.1,94.3,45\n3,高橋,女,"
+    "160.0,54.2,22\n4,田中,男,155.4,62.7,58\n5,伊藤,女,157.5,48.9,39\n";
+const QByteArray kRowNames =
+    "\"\",\"height\",\"weight\"\n\"1\",157.8,48.9\n\"2\",189.1,94.3\n\"3\",160.0,54.2\n\"4\","
+    "155.4,62.7\n\"5\",157.5,48.9\n";
+const QByteArray kThreeWithoutHeader =
+    "157.8,48.9,31\n189.1,94.3,45\n160.0,54.2,22\n155.4,62.7,58\n157.5,48.9,39\n";
 const QByteArray kMissing =
     "height,weight\n157.8,48.9\n189.1,NA\n160.0,54.2\n,62.7\n155.4,62.7\n157.5,48.9\n";
 
@@ -81,19 +90,37 @@ void TableInputTest::wholeRunMatchesTheBatchTool_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("table");
-    QTest::addColumn<bool>("tableFilter");     // the CSV filter chosen in the open dialog
-    QTest::addColumn<QStringList>("columns");  // picked in the column dialog; none when it must not come
+    QTest::addColumn<bool>("tableFilter");  // the CSV filter chosen in the open dialog
+    // The column dialog's list and its first choice of x and y; none when it
+    // must not come.
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QStringList>("preselected");
+    QTest::addColumn<QStringList>("columns");  // picked in the column dialog
     QTest::addColumn<QStringList>("batchOptions");
     QTest::addColumn<QString>("dropped");  // the message on rows left out, "" when none
     QTest::newRow("csv by its name") << "pairs.csv" << kTwoColumns << false << QStringList() << QStringList()
-                                     << "";
+                                     << QStringList() << QStringList() << "";
     QTest::newRow("any name through the CSV filter")
-        << "pairs.dat" << kTwoColumns << true << QStringList() << QStringList{"--format", "table"} << "";
+        << "pairs.dat" << kTwoColumns << true << QStringList() << QStringList() << QStringList()
+        << QStringList{"--format", "table"} << "";
     QTest::newRow("more than two columns of numbers")
-        << "people.csv" << kFourColumns << false << QStringList{"weight", "height"}
+        << "people.csv" << kFourColumns << false << QStringList{"id", "age", "height", "weight"}
+        << QStringList{"age", "height"} << QStringList{"weight", "height"}
         << QStringList{"--columns", "weight,height"} << "";
+    QTest::newRow("survey with a counting ID")
+        << "survey.csv" << kSurvey << false << QStringList{"ID", "氏名", "性別", "身長", "体重", "年齢"}
+        << QStringList{"身長", "体重"} << QStringList{"身長", "体重"} << QStringList{"--columns", "身長,体重"}
+        << "";
+    QTest::newRow("three columns without header")
+        << "people.csv" << kThreeWithoutHeader << false << QStringList{"column 1", "column 2", "column 3"}
+        << QStringList{"column 1", "column 2"} << QStringList{"column 1", "column 2"}
+        << QStringList{"--columns", "1,2"} << "";
+    QTest::newRow("row names of R left out")
+        << "people.csv" << kRowNames << false << QStringList() << QStringList() << QStringList()
+        << QStringList{"--columns", "height,weight"} << "";
     QTest::newRow("rows with a missing value")
-        << "pairs.csv" << kMissing << false << QStringList() << QStringList()
+        << "pairs.csv" << kMissing << false << QStringList() << QStringList() << QStringList()
+        << QStringList()
         << "\": 2 rows lack x or y (an empty field, \"NA\" or \".\") and were left out; 4 pairs remain. "
            "Lines left out: 3, 5.";
 }
@@ -103,6 +130,8 @@ void TableInputTest::wholeRunMatchesTheBatchTool()
     QFETCH(QString, fileName);
     QFETCH(QByteArray, table);
     QFETCH(bool, tableFilter);
+    QFETCH(QStringList, offered);
+    QFETCH(QStringList, preselected);
     QFETCH(QStringList, columns);
     QFETCH(QStringList, batchOptions);
     QFETCH(QString, dropped);
@@ -119,14 +148,16 @@ void TableInputTest::wholeRunMatchesTheBatchTool()
             qobject_cast<QFileDialog*>(w)->selectNameFilter(kTableFilter);
     });
     driver.AcceptFile(kOutputTitle, report);
-    if (!columns.isEmpty()) {
-        driver.Modal("column dialog", IsColumnDialog, [&driver, columns](QWidget* w) {
+    if (!offered.isEmpty()) {
+        driver.Modal("column dialog", IsColumnDialog, [&driver, offered, preselected, columns](QWidget* w) {
             auto* x = w->findChild<QComboBox*>("comboBox1");
             auto* y = w->findChild<QComboBox*>("comboBox2");
-            QStringList offered;
+            QStringList items;
             for (int i = 0; i < x->count(); ++i)
-                offered << x->itemText(i);
-            driver.Check(offered == QStringList({"age", "height", "weight"}), "offered " + offered.join(','));
+                items << x->itemText(i);
+            driver.Check(items == offered, "offered " + items.join(','));
+            driver.Check(QStringList({x->currentText(), y->currentText()}) == preselected,
+                         "preselected " + x->currentText() + "," + y->currentText());
             QPushButton* ok = w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
             x->setCurrentText(columns[0]);
             y->setCurrentText(columns[0]);

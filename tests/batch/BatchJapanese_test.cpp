@@ -20,8 +20,9 @@ using testing::TempDir;
 struct LanguageCase {
     const char* name;
     const char* environment;  // for env(1), after -u of the locale variables
-    // DATA stands for a table with one column of numbers, GOOD for the
-    // example, NOWHERE for a report in a folder that does not exist.
+    // DATA stands for a table with one column of numbers, SURVEY for one
+    // with three beside its row numbers, GOOD for the example, NOWHERE for
+    // a report in a folder that does not exist.
     const char* arguments;
     std::string expectedStart;  // of everything the tool writes, stdout before stderr
 };
@@ -37,6 +38,7 @@ const LanguageCase kCases[] = {
      "kestrane-batch: 不明なオプション --bogus\n使い方: kestrane-batch"},
     {"RefusalInJapanese", "LC_MESSAGES=ja_JP.UTF-8", "DATA REPORT", "データファイル \""},
     {"ReportFailureInJapanese", "LANG=ja_JP.UTF-8", "GOOD NOWHERE", "結果ファイル "},
+    {"AmbiguousColumnsInJapanese", "LANG=ja_JP.UTF-8", "SURVEY REPORT", "kestrane-batch: データファイル \""},
     {"EnglishWhereLcMessagesIsNotJapanese", "LC_MESSAGES=C LANG=ja_JP.UTF-8", "--bogus a b",
      "kestrane-batch: unknown option --bogus\nusage: kestrane-batch"},
     {"EnglishWithoutLocale", "", "--help", "usage: kestrane-batch [--format F]"},
@@ -69,6 +71,10 @@ TEST_P(BatchLanguage, SpeaksTheMessagesLocale)
     const LanguageCase& c = GetParam();
     std::string arguments = c.arguments;
     const std::string data = dir.Write("one-column.csv", "name,x\na,1\nb,2\nc,3\n");
+    const std::string survey =
+        dir.Write("survey.csv", "ID,身長,体重,年齢\n1,157.8,48.9,31\n2,189.1,94.3,45\n3,160.0,54.2,22\n");
+    if (const auto at = arguments.find("SURVEY"); at != std::string::npos)
+        arguments.replace(at, 6, "'" + survey + "'");
     if (const auto at = arguments.find("DATA"); at != std::string::npos)
         arguments.replace(at, 4, "'" + data + "'");
     if (const auto at = arguments.find("REPORT"); at != std::string::npos)

@@ -4,6 +4,7 @@
 // Only the header line differs, since it names the data file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,12 +12,14 @@
 #include "batch/BatchTool.h"
 #include "report/Cp932.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf16.h"
 
 namespace Kestrane {
 namespace {
 
 using testing::ReadBytes;
 using testing::TempDir;
+using testing::ToUtf16;
 
 // The pairs every table below holds, in this order, as the marker file has
 // them.
@@ -62,8 +65,9 @@ struct TableCase {
     const char* fileName;
     std::string bytes;
     std::vector<std::string> options;
-    int dropped;  // rows the tool reports as left out
-    const char* leftOutLines = "";  // where they begin, as the tool names them
+    int dropped;                    // rows the tool reports as left out
+    std::string columns;            // what the tool says of the columns it took, after "The data file "PATH""
+    const char* leftOutLines = "";  // where the rows left out begin, as the tool names them
 };
 
 void PrintTo(const TableCase& c, std::ostream* os)
@@ -73,46 +77,114 @@ void PrintTo(const TableCase& c, std::ostream* os)
 
 const std::string kBom = "\xEF\xBB\xBF";
 
+const std::string kXY = ": x and y are its columns \"x\" and \"y\".";
+const std::string kNoHeader = " has no header row: x and y are its columns 1 and 2.";
+const std::string kFirstRowNumbers =
+    "\nColumn 1 holds row numbers (it has no name, or 1, 2, 3, ... in order) and was left out.";
+
+// The pairs with a first column that numbers them, as R and pandas write it.
+std::string Numbered(const std::string& rows, int first, bool quoted)
+{
+    std::string numbered;
+    int i = first;
+    for (std::size_t start = 0; start < rows.size();) {
+        const std::size_t end = rows.find('\n', start) + 1;
+        const std::string number = std::to_string(i++);
+        numbered += (quoted ? "\"" + number + "\"" : number) + "," + rows.substr(start, end - start);
+        start = end;
+    }
+    return numbered;
+}
+
 std::vector<TableCase> TableCases()
 {
     const std::string comma = Rows("", ",", "", "\n");
+    const std::string tab = Rows("", "\t", "", "\n");
+    const std::string hw = ": x and y are its columns \"height\" and \"weight\".";
     return {
-        {"CommaWithHeader", "pairs.csv", "height,weight\n" + comma, {}, 0},
-        {"CommaWithoutHeader", "pairs.csv", comma, {}, 0},
-        {"CrLfLineEnds", "pairs.csv", "x,y\r\n" + Rows("", ",", "", "\r\n"), {}, 0},
-        {"CrLineEnds", "pairs.csv", "x,y\r" + Rows("", ",", "", "\r"), {}, 0},
-        {"Utf8WithBom", "pairs.csv", kBom + "身長,体重\n" + comma, {}, 0},
+        {"CommaWithHeader", "pairs.csv", "height,weight\n" + comma, {}, 0, hw},
+        {"CommaWithoutHeader", "pairs.csv", comma, {}, 0, kNoHeader},
+        {"CrLfLineEnds", "pairs.csv", "x,y\r\n" + Rows("", ",", "", "\r\n"), {}, 0, kXY},
+        {"CrLineEnds", "pairs.csv", "x,y\r" + Rows("", ",", "", "\r"), {}, 0, kXY},
+        {"Utf8WithBom",
+         "pairs.csv",
+         kBom + "身長,体重\n" + comma,
+         {},
+         0,
+         ": x and y are its columns \"身長\" and \"体重\"."},
         {"Utf8JapaneseHeaderByName",
          "pairs.csv",
          "体重,身長\n" + Rows("", ",", "", "\n"),
          {"--columns", "体重,身長"},
-         0},
+         0,
+         ""},
         {"Cp932Header",
          "pairs.csv",
          Utf8ToCp932("身長（cm）,体重（kg）\r\n") + Rows("", ",", "", "\r\n"),
          {},
-         0},
+         0,
+         ": x and y are its columns \"身長（cm）\" and \"体重（kg）\"."},
         {"Cp932HeaderByName",
          "pairs.csv",
          Utf8ToCp932("体重,身長\r\n") + Rows("", ",", "", "\r\n"),
          {"--columns=体重,身長"},
-         0},
-        {"TabSeparatedTsv", "pairs.tsv", "x\ty\n" + Rows("", "\t", "", "\n"), {}, 0},
-        {"QuotedNumbersAndNames", "pairs.csv", "\"x\",\"y\"\n" + Rows("\"", "\",\"", "\"", "\n"), {}, 0},
+         0,
+         ""},
+        {"TabSeparatedTsv", "pairs.tsv", "x\ty\n" + tab, {}, 0, kXY},
+        {"TabWithCommaDecimals", "pairs.tsv", "x\ty\n" + Rows("", "\t", "", "\n", true), {}, 0, kXY},
+        {"Utf16LittleEndianWithMark",
+         "pairs.tsv",
+         ToUtf16("身長\t体重\r\n" + Rows("", "\t", "", "\r\n", true), false, true),
+         {},
+         0,
+         ": x and y are its columns \"身長\" and \"体重\"."},
+        {"Utf16BigEndianWithMark", "pairs.tsv", ToUtf16("x\ty\n" + tab, true, true), {}, 0, kXY},
+        {"QuoteInsideATabHeaderField",
+         "pairs.tsv",
+         "h (\")\tw\n" + tab,
+         {},
+         0,
+         ": x and y are its columns \"h (\")\" and \"w\"."},
+        {"QuotedNumbersAndNames", "pairs.csv", "\"x\",\"y\"\n" + Rows("\"", "\",\"", "\"", "\n"), {}, 0, kXY},
         {"QuotedTextWithDelimiterQuoteAndLineEnd",
          "pairs.csv",
          "name,x,y\n" + Rows("\"Sato, \"\"Ken\"\"\nJr.\",", ",", "", "\n"),
          {},
-         0},
-        {"MissingValuesDropped", "pairs.csv", "x,y\n" + WithMissingRows(comma), {}, 4, "2, 4, 5, 6"},
-        {"SemicolonWithCommaDecimals", "pairs.csv", "x;y\n" + Rows("", ";", "", "\n", true), {}, 0},
-        {"SemicolonWithFullStops", "pairs.csv", "x;y\n" + Rows("", ";", "", "\n"), {}, 0},
-        {"TextColumnFirst", "pairs.csv", "id,x,y,z\n" + Rows("A1,", ",", ",7", "\n"), {}, 0},
-        {"ColumnsByName", "pairs.csv", "z,y,x\n" + Rows("1,", ",", "", "\n"), {"--columns", "y,x"}, 0},
-        {"ColumnsByNumber", "pairs.csv", Rows("", ",9,", "", "\n"), {"--columns", "1,3"}, 0},
-        {"FormatTableForAnyName", "pairs.txt", "x,y\n" + comma, {"--format", "table"}, 0},
-        {"UpperCaseExtension", "PAIRS.CSV", "x,y\n" + comma, {}, 0},
-        {"FormatMarkerForcesMarkerReading", "pairs.csv", MarkerFile(), {"--format=marker"}, 0},
+         0,
+         kXY},
+        {"MissingValuesDropped", "pairs.csv", "x,y\n" + WithMissingRows(comma), {}, 4, kXY, "2, 4, 5, 6"},
+        {"SemicolonWithCommaDecimals", "pairs.csv", "x;y\n" + Rows("", ";", "", "\n", true), {}, 0, kXY},
+        {"SemicolonWithFullStops", "pairs.csv", "x;y\n" + Rows("", ";", "", "\n"), {}, 0, kXY},
+        {"TextColumnFirst", "pairs.csv", "id,x,y,z\n" + Rows("A1,", ",", ",late", "\n"), {}, 0, kXY},
+        {"RowNamesOfRWriteCsv",
+         "pairs.csv",
+         "\"\",\"height\",\"weight\"\n" + Numbered(comma, 1, true),
+         {},
+         0,
+         hw + kFirstRowNumbers},
+        {"IndexOfPandasToCsv",
+         "pairs.csv",
+         ",x,y\n" + Numbered(comma, 0, false),
+         {},
+         0,
+         kXY + kFirstRowNumbers},
+        {"RowNumbersWithoutHeader",
+         "pairs.csv",
+         Numbered(comma, 1, false),
+         {},
+         0,
+         " has no header row: x and y are its columns 2 and 3." + kFirstRowNumbers},
+        {"ColumnsByName", "pairs.csv", "z,y,x\n" + Rows("1,", ",", "", "\n"), {"--columns", "y,x"}, 0, ""},
+        {"ColumnsByNumber", "pairs.csv", Rows("", ",9,", "", "\n"), {"--columns", "1,3"}, 0, ""},
+        {"RowNumbersByNumber",
+         "pairs.csv",
+         ",x,y\n" + Numbered(comma, 0, false),
+         {"--columns", "2,3"},
+         0,
+         ""},
+        {"FormatTableForAnyName", "pairs.txt", "x,y\n" + comma, {"--format", "table"}, 0, kXY},
+        {"UpperCaseExtension", "PAIRS.CSV", "x,y\n" + comma, {}, 0, kXY},
+        {"FormatMarkerForcesMarkerReading", "pairs.csv", MarkerFile(), {"--format=marker"}, 0, ""},
     };
 }
 
@@ -152,18 +224,130 @@ TEST_P(TableInput, GivesTheReportOfTheSamePairsInMarkerFormat)
 
     EXPECT_EQ(AfterHeaderLine(ReadBytes(tableReport)), AfterHeaderLine(ReadBytes(markerReport)));
     EXPECT_EQ(ReadBytes(tableReport).rfind("Data file..." + table + "\r\n", 0), 0u);
-    if (c.dropped == 0) {
-        EXPECT_EQ(err, "");
-    } else {
-        EXPECT_EQ(err, "The data file \"" + table + "\": " + std::to_string(c.dropped) +
-                           " rows lack x or y (an empty field, \"NA\" or \".\") and were left out; " +
-                           std::to_string(std::size(kPairs)) +
-                           " pairs remain. Lines left out: " + c.leftOutLines + ".\n");
+    std::string said;
+    if (!c.columns.empty())
+        said = "The data file \"" + table + "\"" + c.columns + "\n";
+    if (c.dropped > 0) {
+        said += "The data file \"" + table + "\": " + std::to_string(c.dropped) +
+                " rows lack x or y (an empty field, \"NA\" or \".\") and were left out; " +
+                std::to_string(std::size(kPairs)) + " pairs remain. Lines left out: " + c.leftOutLines + ".\n";
     }
+    EXPECT_EQ(err, said);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TableInput, ::testing::ValuesIn(TableCases()),
                          [](const ::testing::TestParamInfo<TableCase>& row) { return row.param.name; });
+
+// The survey's heights and weights beside a counting ID, names, sexes and
+// ages.
+std::string Survey()
+{
+    std::string survey = "ID,氏名,性別,身長,体重,年齢\n";
+    int i = 0;
+    for (const auto& pair : kPairs) {
+        ++i;
+        survey += std::to_string(i) + ",名前" + std::to_string(i) + "," + (i % 2 ? "女" : "男") + "," +
+                  pair[0] + "," + pair[1] + "," + std::to_string(20 + 3 * i) + "\n";
+    }
+    return survey;
+}
+
+struct SaidCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> options;
+    int status;
+    std::string said;  // all of stderr, PATH standing for the table's path
+};
+
+void PrintTo(const SaidCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<SaidCase> SaidCases()
+{
+    const std::string comma = Rows("", ",", "", "\n");
+    const std::string unclear = ", so which two are x and y is not clear; name them with --columns, such as ";
+    return {
+        {"SurveyNeedsColumns",
+         Survey(),
+         {},
+         kBatchUsage,
+         "kestrane-batch: The data file \"PATH\" has 3 columns of numbers (\"身長\", \"体重\", \"年齢\")" +
+             unclear + "--columns 身長,体重.\n"},
+        {"SurveyWithColumns", Survey(), {"--columns", "身長,体重"}, kBatchDone, ""},
+        {"ThreeColumnsWithoutHeader",
+         Rows("", ",", ",30", "\n"),
+         {},
+         kBatchUsage,
+         "kestrane-batch: The data file \"PATH\" has 3 columns of numbers (1, 2, 3)" + unclear +
+             "--columns 1,2.\n"},
+        {"NamesForTheShell",
+         "height (cm),weight (kg),age\n" + Rows("", ",", ",30", "\n"),
+         {},
+         kBatchUsage,
+         "kestrane-batch: The data file \"PATH\" has 3 columns of numbers (\"height (cm)\", \"weight (kg)\", "
+         "\"age\")" +
+             unclear + "--columns 'height (cm),weight (kg)'.\n"},
+        {"NamesThatCannotBeGiven",
+         "x,x,a'b\n" + Rows("", ",", ",30", "\n"),
+         {},
+         kBatchUsage,
+         "kestrane-batch: The data file \"PATH\" has 3 columns of numbers (\"x\", \"x\", \"a'b\")" + unclear +
+             "--columns x,2.\n"},
+        {"TextColumnThenThreeOfNumbers",
+         "id,x,y,z\n" + Rows("A1,", ",", ",7", "\n"),
+         {},
+         kBatchUsage,
+         "kestrane-batch: The data file \"PATH\" has 3 columns of numbers (\"x\", \"y\", \"z\")" + unclear +
+             "--columns x,y.\n"},
+        {"YearsForAHeaderAreData",
+         "2020,2021\n" + comma,
+         {},
+         kBatchDone,
+         "The data file \"PATH\" has no header row: x and y are its columns 1 and 2.\n"},
+        {"FirstRowWithATypo",
+         "157.8,4B.9\n" + comma,
+         {},
+         kBatchRefused,
+         "The data file \"PATH\", line 1: the first row mixes a number and a name in the columns of x and y: "
+         "as a header row, the number \"157.8\" would be a column name; as data, \"4B.9\" is not a number. "
+         "Mend the row so that it holds names only or numbers only.\n"},
+        {"Utf16WithoutMark",
+         ToUtf16("x\ty\n" + Rows("", "\t", "", "\n"), false, false),
+         {},
+         kBatchRefused,
+         "The data file \"PATH\": the file looks like UTF-16 text without a byte-order mark, which cannot be "
+         "read for certain. Save it as UTF-8 (\"CSV UTF-8\" in a spreadsheet) or as UTF-16 with a byte-order "
+         "mark (\"Unicode text\").\n"},
+    };
+}
+
+class TableColumnsSaid : public ::testing::TestWithParam<SaidCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(TableColumnsSaid, OnStandardError)
+{
+    const SaidCase& c = GetParam();
+    const std::string table = dir.Write("table.csv", c.bytes);
+    const std::string report = dir.File("report.txt");
+    std::vector<std::string> args = c.options;
+    args.push_back(table);
+    args.push_back(report);
+    std::string err;
+    EXPECT_EQ(RunTool(args, &err), c.status);
+    std::string said = c.said;
+    for (std::size_t at; (at = said.find("PATH")) != std::string::npos;)
+        said.replace(at, 4, table);
+    EXPECT_EQ(err, said);
+    EXPECT_EQ(std::filesystem::exists(report), c.status == kBatchDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TableColumnsSaid, ::testing::ValuesIn(SaidCases()),
+                         [](const ::testing::TestParamInfo<SaidCase>& row) { return row.param.name; });
 
 TEST(TableInputUsage, ColumnsOfAMarkerFileAreBadUsage)
 {
