@@ -1,6 +1,7 @@
 #include "analysis/TableReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "cmmn/SystemError.h"
 #include "report/Cp932.h"
 
 namespace Kestrane {
@@ -96,9 +98,12 @@ bool ReadBytes(const std::string& path, std::string& bytes, DataError* error)
         *error = MakeDataError(DataErrorCode::TableFolder, 0, {path});
         return false;
     }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        *error = MakeDataError(DataErrorCode::TableCannotOpen, 0, {path});
+        // The same words as for a marker file, with the system's reason.
+        *error = MakeDataError(DataErrorCode::CannotRead, 0,
+                               {path, cmmn::SystemErrorText(errno != 0 ? errno : EIO)});
         return false;
     }
     if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec) {

@@ -60,6 +60,18 @@ TEST_P(TableRefusal, NamesTheCause)
     EXPECT_EQ(std::get<DataError>(read).message, "The data file \"" + path + "\"" + c.expected);
 }
 
+// A table that is not there, or is a folder, is refused in the marker
+// files' words, with the system's reason.
+TEST(TableRefusal, MissingTableGivesTheSystemsReason)
+{
+    TempDir dir;
+    const std::string missing = dir.File("missing.csv");
+    const auto read = ReadTableFile(missing);
+    ASSERT_TRUE(std::holds_alternative<DataError>(read));
+    EXPECT_EQ(std::get<DataError>(read).message,
+              "The data file \"" + missing + "\" cannot be read: No such file or directory.");
+}
+
 const RefusalCase kRefusals[] = {
     {"QuoteNeverCloses", "x,y\n1,2\n\"3,4\n5,6\n", "",
      ", line 3: a quoted field begins here and its closing quote never comes."},
