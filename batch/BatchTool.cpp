@@ -259,8 +259,13 @@ bool WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
 // left out for a missing value goes to err.
 cmmn::Expected<DataFile, DataError> ReadData(const Options& o, const std::string& dataPath, std::ostream& err)
 {
-    if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker)
-        return ReadDataFile(dataPath);
+    if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker) {
+        auto read = ReadDataFile(dataPath);
+        if (read)
+            for (const DataError& notice : read.value().notices)
+                err << DataErrorText(notice) << "\n";
+        return read;
+    }
     auto read = ReadTableFile(dataPath, o.columns);
     if (!read)
         return read.error();
