@@ -190,8 +190,7 @@ std::optional<DataError> ParseLine(const std::string& path, int lineNumber, cons
 // file written with decimal commas: where every data line holds two fields
 // that are each a number with a comma between digits ("157,8<TAB>48,9"), the
 // commas cut each of them in two and the pair read is (157, 8). The data stay
-// read so, and the user is told. Once a line breaks the pattern, each further
-// line costs one test. A line longer than the reader keeps whole shows only
+// read so, and the user is told. A line longer than the reader keeps whole shows only
 // its first two fields as the comma cuts them, and breaks the pattern.
 class DecimalCommaWatch {
 public:
@@ -200,6 +199,10 @@ public:
     {
         commaLoc_.decimalPoint = ",";
     }
+
+    // False once a line has broken the pattern: later lines need not be
+    // seen.
+    bool Watching() const { return watching_; }
 
     // A data line, read into `row`.
     void See(int lineNumber, std::string_view line, const double* row)
@@ -527,12 +530,23 @@ std::variant<DataSet, DataError> ParsingPass(Cp932LineReader& reader, const std:
         return changed;
     const LineKeep keep{2, loc.decimalPoint != ","};
     std::string line;
-    for (int i = 0; i < n; ++i) {
+    // Row i from the next line; nullopt when it reads.
+    const auto parse = [&](int i) -> std::optional<DataError> {
         if (reader.ReadLine(line, keep) != Cp932LineReader::Status::Line)
             return changed;
-        if (auto bad = ParseLine(path, reader.LineNumber(), line, loc, data.row(i)))
+        return ParseLine(path, reader.LineNumber(), line, loc, data.row(i));
+    };
+    // The lines are watched for decimal commas only until one breaks the
+    // pattern, so the loop over the rest is the plain one.
+    int i = 0;
+    for (; i < n && watch.Watching(); ++i) {
+        if (auto bad = parse(i))
             return *bad;
         watch.See(reader.LineNumber(), line, data.row(i));
+    }
+    for (; i < n; ++i) {
+        if (auto bad = parse(i))
+            return *bad;
     }
     // The end marker must follow the last pair counted; as in the counting
     // pass, its bytes after the "/" may be anything.

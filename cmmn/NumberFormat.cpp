@@ -246,9 +246,12 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The number grammar of ParseNumber; *tooLarge is set where the text is in
-// the grammar but its value lies beyond the double range.
-std::optional<double> ParseDecimal(std::string_view text, const NumberLocale& loc, bool* tooLarge)
+// The number grammar of ParseNumber. With kTellWhy, *tooLarge is set where
+// the text is in the grammar but its value lies beyond the double range.
+// Inlined where it is called, so that ParseNumber, which reads every number
+// of a data file, costs no call more than before.
+template <bool kTellWhy>
+[[gnu::always_inline]] inline std::optional<double> ParseDecimal(std::string_view text, const NumberLocale& loc, bool* tooLarge)
 {
     std::string_view rest = text;
     // An optional sign: '+', '-' or the locale's minus sign (which may be
@@ -373,7 +376,8 @@ std::optional<double> ParseDecimal(std::string_view text, const NumberLocale& lo
             lead = -static_cast<long>(fracLead) - 1;
         }
         if (exponent + lead >= 0) {
-            *tooLarge = true;
+            if constexpr (kTellWhy)
+                *tooLarge = true;
             return std::nullopt;
         }
         magnitude = 0;
@@ -394,8 +398,7 @@ constexpr unsigned kFullWidthLast = 0xFF5E;
 
 std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc)
 {
-    bool tooLarge = false;
-    return ParseDecimal(text, loc, &tooLarge);
+    return ParseDecimal<false>(text, loc, nullptr);
 }
 
 std::string HalfWidth(std::string_view text)
@@ -423,10 +426,10 @@ std::string HalfWidth(std::string_view text)
 NumberFault WhyNotANumber(std::string_view text, const NumberLocale& loc)
 {
     bool tooLarge = false;
-    if (ParseDecimal(text, loc, &tooLarge) || tooLarge)
+    if (ParseDecimal<true>(text, loc, &tooLarge) || tooLarge)
         return tooLarge ? NumberFault::TooLarge : NumberFault::Malformed;
     const std::string half = HalfWidth(text);
-    if (half != text && ParseDecimal(half, loc, &tooLarge))
+    if (half != text && ParseDecimal<true>(half, loc, &tooLarge))
         return NumberFault::FullWidth;
     return NumberFault::Malformed;
 }
