@@ -190,8 +190,9 @@ std::optional<DataError> ParseLine(const std::string& path, int lineNumber, cons
 // file written with decimal commas: where every data line holds two fields
 // that are each a number with a comma between digits ("157,8<TAB>48,9"), the
 // commas cut each of them in two and the pair read is (157, 8). The data stay
-// read so, and the user is told. A line longer than the reader keeps whole shows only
-// its first two fields as the comma cuts them, and breaks the pattern.
+// read so, and the user is told. A line longer than the reader keeps whole
+// shows only its first two fields as the comma cuts them, and breaks the
+// pattern.
 class DecimalCommaWatch {
 public:
     explicit DecimalCommaWatch(const cmmn::NumberLocale& loc)
@@ -250,9 +251,9 @@ private:
     double row_[2] = {0, 0};
 };
 
-// At least this many bytes (code units of two) before a file is judged to be
-// UTF-16.
-constexpr std::size_t kMinUtf16Units = 4;
+// At least this many code units (16 bytes, shorter than any data file)
+// before a file is judged to be UTF-16.
+constexpr std::size_t kMinUtf16Units = 8;
 
 // True when the file's first bytes are UTF-16 text, with or without a
 // byte-order mark. Code page 932 text holds no NUL byte, while UTF-16 holds

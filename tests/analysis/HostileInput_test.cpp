@@ -248,6 +248,10 @@ const HostileCase kCases[] = {
     {"utf16_through_a_pipe", Pipe(Utf16(kThreePairs)), 0, 0, "is UTF-16 text"},
     {"utf16_byte_order_mark_before_a_title", File("\xFF\xFE" + Utf16("title\r\n" + kThreePairs)), 0, 0,
      "is UTF-16 text"},
+    // Found by the fuzz target: two NUL bytes in eight are too few to tell
+    // UTF-16.
+    {"two_nul_bytes_are_no_utf16", File(std::string("\0\n\xaa\x04\0\xf0 5", 8)), 0, 0, "no start marker", 0,
+     kGerman},
     {"tsv", File("height\tweight\r\n157.8\t48.9\r\n189.1\t94.3\r\n"), 0, 0, "look like a table"},
     {"csv_through_a_pipe", Pipe("\"h\",\"w\"\n157.8,48.9\n189.1,94.3\n"), 0, 0, "look like a table"},
     {"csv_with_a_long_header", LargeFile(LongCsvHeader), 0, 0, "look like a table"},

@@ -144,6 +144,28 @@ TEST_P(RefusalText, KeepsItsEnglishWordsCodeAndLine)
 INSTANTIATE_TEST_SUITE_P(MarkerFiles, RefusalText, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RefusalCase>& row) { return row.param.name; });
 
+// The escapes of a value: every control character, and nothing else.
+TEST(RefusalText, EscapedValue)
+{
+    const struct {
+        std::string value;
+        const char* shown;
+    } cases[] = {
+        {"157.8", "157.8"},
+        {"\0\x01\x1f\x7f"s, "\\0\\x01\\x1f\\x7f"},
+        {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+        {"\u0080\u009b\u009f", "\\u0080\\u009b\\u009f"},
+        {"\u00a0身長\\x1b", "\u00a0身長\\x1b"},  // printable, and a backslash as typed
+        {"\xC2", "\xC2"},                        // a lead byte without its trail
+        {"\xFF\x9B", "\xFF\x9B"},                // bytes that are not UTF-8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(EscapedValue(c.value), c.shown);
+    }
+}
+
 TEST(RefusalText, ReportOverTheDataFile)
 {
     TempDir dir;
