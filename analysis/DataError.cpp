@@ -240,6 +240,35 @@ constexpr CodeForm kForms[] = {
                              "The data file \"%1\", line 1: the file begins with a byte-order mark of %2, so "
                              "its first line does not begin with \"/\" and is not taken as the start marker. "
                              "Save the file as Shift-JIS (code page 932) text without a byte-order mark.")},
+    {DataErrorCode::Utf16Text,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\": the file is UTF-16 text (every other byte of its first "
+                             "lines is zero), not Shift-JIS (code page 932) text. Save the file as Shift-JIS "
+                             "(code page 932) text.")},
+    {DataErrorCode::NoStartMarkerTable,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\": no start marker was found: the data must follow a line "
+         "whose first character is \"/\". Its lines look like a table: to read it as "
+         "one, rename it to end in .csv or .tsv, choose \"CSV File\" in the open dialog, or "
+         "run kestrane-batch with --format table.")},
+    {DataErrorCode::FullWidthNumber,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\", line %2: \"%3\" is not a number: it holds full-width "
+                             "characters. Type numbers in half-width characters, as \"%4\".")},
+    {DataErrorCode::NumberTooLarge,
+     KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
+                             "The data file \"%1\", line %2: \"%3\" is a number too large to hold (beyond "
+                             "about 1.8e308). Values beyond about 1e154 cannot be analysed: divide the "
+                             "variable by a power of ten and read the results in that unit.")},
+    {DataErrorCode::DecimalCommas,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\": every data line looks like two numbers with decimal "
+         "commas, such as \"%3\" and \"%4\" on line %2, but the decimal separator of the "
+         "locale in force (%5) is the full stop, so the comma separates fields and line %2 "
+         "is read as x = %6, y = %7. If the commas are decimal separators, run under a "
+         "locale that has them, such as LC_NUMERIC=de_DE.UTF-8 with LC_ALL unset.")},
 };
 
 constexpr bool InCodeOrder()
@@ -260,8 +289,43 @@ const char* DataErrorForm(DataErrorCode code)
     return i < std::size(kForms) ? kForms[i].form : "";
 }
 
+std::string EscapedValue(std::string_view value)
+{
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
+        const auto next = i + 1 < value.size() ? static_cast<unsigned char>(value[i + 1]) : 0u;
+        if (byte == 0xC2u && next >= 0x80u && next <= 0x9Fu) {
+            out += "\\u00";
+            out += kHex[next >> 4];
+            out += kHex[next & 0xFu];
+            ++i;
+        } else if (byte == 0) {
+            out += "\\0";
+        } else if (byte == '\t') {
+            out += "\\t";
+        } else if (byte == '\n') {
+            out += "\\n";
+        } else if (byte == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20u || byte == 0x7Fu) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xFu];
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
 DataError MakeDataError(DataErrorCode code, int line, std::vector<std::string> values)
 {
+    for (std::string& value : values)
+        value = EscapedValue(value);
     DataError error;
     error.message = FillForm(DataErrorForm(code), values);
     error.line = line;

@@ -71,8 +71,14 @@ enum class DataErrorCode {
     OnePair,       // %2 the minimum
     FileChanged,
     Folder,
-    ByteOrderMark,  // %2 the encoding
-    End,            // one past the last code
+    ByteOrderMark,       // %2 the encoding
+    Utf16Text,           //
+    NoStartMarkerTable,  // no start marker, and the lines look like a table
+    FullWidthNumber,     // %3 the field, %4 the field typed half-width
+    NumberTooLarge,      // %3 the field
+    DecimalCommas,       // a notice: %2 the first data line, %3 and %4 its fields, %5 the locale,
+                         // %6 and %7 the pair read
+    End,                 // one past the last code
 };
 
 struct DataError {
@@ -87,8 +93,18 @@ const char* DataErrorForm(DataErrorCode code);
 
 using cmmn::FillForm;
 
-// A DataError of `code` whose English message is its form filled in.
+// A DataError of `code` whose English message is its form filled in. The
+// values come from the file and the command line, so each is escaped as
+// EscapedValue escapes it: a refusal never sends a control character to the
+// terminal or the message box.
 DataError MakeDataError(DataErrorCode code, int line, std::vector<std::string> values);
+
+// `value` with each control character written as an escape: NUL as "\0",
+// tab, LF and CR as "\t", "\n" and "\r", the other C0 controls and DEL as
+// "\x1b" and the like, the C1 controls U+0080 to U+009F as "\u009b" and the
+// like. Printable text, backslashes and bytes that are not UTF-8 included,
+// stays as it is.
+std::string EscapedValue(std::string_view value);
 
 // The context of the forms in the catalogue.
 inline constexpr char kDataErrorContext[] = "Kestrane::DataError";

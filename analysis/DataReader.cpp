@@ -1,5 +1,6 @@
 #include "analysis/DataReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
@@ -139,11 +140,19 @@ bool OpenData(Cp932LineReader& reader, const std::string& path, DataError& error
     return false;
 }
 
-// Why a field is not a number, with a hint where only the locale's decimal
-// separator is the problem.
+// Why a field is not a number, with a hint where the number is beyond the
+// double range, where it is typed in full-width characters, or where only the
+// locale's decimal separator is the problem.
 DataError NotANumber(const std::string& path, int lineNumber, std::string_view field,
                      const cmmn::NumberLocale& loc)
 {
+    const cmmn::NumberFault fault = cmmn::WhyNotANumber(field, loc);
+    if (fault == cmmn::NumberFault::TooLarge)
+        return LineRefusal(DataErrorCode::NumberTooLarge, path, lineNumber, {std::string(field)});
+    if (fault == cmmn::NumberFault::FullWidth) {
+        return LineRefusal(DataErrorCode::FullWidthNumber, path, lineNumber,
+                           {std::string(field), cmmn::HalfWidth(field)});
+    }
     cmmn::NumberLocale other = loc;
     other.decimalPoint.assign(1, loc.decimalPoint == "." ? ',' : '.');
     if (cmmn::ParseNumber(field, other)) {
@@ -175,6 +184,130 @@ std::optional<DataError> ParseLine(const std::string& path, int lineNumber, cons
     row[0] = *x;
     row[1] = *y;
     return std::nullopt;
+}
+
+// Watches, under a locale whose decimal separator is the full stop, for a
+// file written with decimal commas: where every data line holds two fields
+// that are each a number with a comma between digits ("157,8<TAB>48,9"), the
+// commas cut each of them in two and the pair read is (157, 8). The data stay
+// read so, and the user is told. A line longer than the reader keeps whole
+// shows only its first two fields as the comma cuts them, and breaks the
+// pattern.
+class DecimalCommaWatch {
+public:
+    explicit DecimalCommaWatch(const cmmn::NumberLocale& loc)
+        : watching_(loc.decimalPoint == "."), commaLoc_(loc)
+    {
+        commaLoc_.decimalPoint = ",";
+    }
+
+    // False once a line has broken the pattern: later lines need not be
+    // seen.
+    bool Watching() const { return watching_; }
+
+    // A data line, read into `row`.
+    void See(int lineNumber, std::string_view line, const double* row)
+    {
+        if (!watching_)
+            return;
+        std::size_t at = 0;
+        const std::string_view f0 = NextField(line, at, false);
+        const std::string_view f1 = NextField(line, at, false);
+        watching_ = IsCommaNumber(f0) && IsCommaNumber(f1);
+        if (watching_ && firstLine_ == 0) {
+            firstLine_ = lineNumber;
+            fields_[0] = f0;
+            fields_[1] = f1;
+            row_[0] = row[0];
+            row_[1] = row[1];
+        }
+    }
+
+    // The notice once every line has been seen; nullopt when a line broke
+    // the pattern.
+    std::optional<DataError> Notice(const std::string& path, const cmmn::NumberLocale& loc) const
+    {
+        if (!watching_ || firstLine_ == 0)
+            return std::nullopt;
+        return MakeDataError(DataErrorCode::DecimalCommas, firstLine_,
+                             {path, std::to_string(firstLine_), fields_[0], fields_[1], loc.name,
+                              cmmn::FormatGeneral(row_[0], loc), cmmn::FormatGeneral(row_[1], loc)});
+    }
+
+private:
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    bool IsCommaNumber(std::string_view field) const
+    {
+        const std::size_t comma = field.find(',');
+        return comma != std::string_view::npos && comma > 0 && comma + 1 < field.size() &&
+               IsDigit(field[comma - 1]) && IsDigit(field[comma + 1]) && cmmn::ParseNumber(field, commaLoc_);
+    }
+
+    bool watching_;
+    cmmn::NumberLocale commaLoc_;
+    int firstLine_ = 0;
+    std::string fields_[2];
+    double row_[2] = {0, 0};
+};
+
+// At least this many code units (16 bytes, shorter than any data file)
+// before a file is judged to be UTF-16.
+constexpr std::size_t kMinUtf16Units = 8;
+
+// True when the file's first bytes are UTF-16 text, with or without a
+// byte-order mark. Code page 932 text holds no NUL byte, while UTF-16 holds
+// one in every other byte wherever it writes ASCII (digits, separators, line
+// ends): at least half the code units have a zero high byte, and hardly any a
+// zero low byte, so a file of NUL bytes alone is no UTF-16.
+bool LooksLikeUtf16(std::string_view start)
+{
+    const std::size_t units = start.size() / 2;
+    if (units < kMinUtf16Units)
+        return false;
+    std::size_t zeros[2] = {0, 0};
+    for (std::size_t i = 0; i < 2 * units; ++i) {
+        if (start[i] == '\0')
+            ++zeros[i % 2];
+    }
+    const auto highZero = [units](std::size_t high, std::size_t low) {
+        return 2 * high >= units && 8 * low < units;
+    };
+    return highZero(zeros[1], zeros[0]) || highZero(zeros[0], zeros[1]);
+}
+
+// The first lines a table check looks at.
+constexpr std::size_t kTableLines = 10;
+
+// True when the file's first lines look like a table that a spreadsheet
+// exported: most of them, two at least, split into the same number (two or
+// more) of fields at tabs, or at commas. Neither byte is ever part of a code
+// page 932 pair, so the raw bytes are cut. `start` is the file's first bytes;
+// a line it cuts off is left out unless the file ends there.
+bool LooksLikeTable(std::string_view start, bool wholeFile)
+{
+    std::vector<std::string_view> lines;
+    std::size_t from = 0;
+    while (from < start.size() && lines.size() < kTableLines) {
+        const std::size_t end = start.find_first_of("\r\n", from);
+        if (end == std::string_view::npos && !wholeFile)
+            break;
+        const std::string_view line = start.substr(from, end == std::string_view::npos ? end : end - from);
+        if (!line.empty())
+            lines.push_back(line);
+        from = end == std::string_view::npos ? start.size() : end + 1;
+    }
+    for (const char separator : {'\t', ','}) {
+        std::vector<std::size_t> counts;
+        for (const std::string_view line : lines)
+            counts.push_back(static_cast<std::size_t>(std::count(line.begin(), line.end(), separator)) + 1);
+        for (const std::size_t fields : counts) {
+            const auto same = static_cast<std::size_t>(std::count(counts.begin(), counts.end(), fields));
+            if (fields >= 2 && same >= 2 && 2 * same > lines.size())
+                return true;
+        }
+    }
+    return false;
 }
 
 // True when column k (0 for x, 1 for y) holds one value only.
@@ -323,10 +456,12 @@ struct BlockScan {
 // Reads the data block up to and including the end marker. The text checks
 // (line ends, code page 932, the end marker, the limits) refuse the file
 // outright; a line without two numbers is only recorded, because a file that
-// also fails a text check later is refused for that.
+// also fails a text check later is refused for that. The pairs are parsed
+// where `watch` is given.
 std::optional<DataError> ScanBlock(Cp932LineReader& reader, const std::string& path, int startLine,
-                                   const cmmn::NumberLocale& loc, bool parse, BlockScan& scan)
+                                   const cmmn::NumberLocale& loc, DecimalCommaWatch* watch, BlockScan& scan)
 {
+    const bool parse = watch != nullptr;
     const LineKeep keep{parse ? 2 : 0, loc.decimalPoint != ","};
     std::string line;
     for (;;) {
@@ -346,8 +481,10 @@ std::optional<DataError> ScanBlock(Cp932LineReader& reader, const std::string& p
         if (parse && !scan.badLine) {
             double row[2];
             scan.badLine = ParseLine(path, reader.LineNumber(), line, loc, row);
-            if (!scan.badLine)
+            if (!scan.badLine) {
                 scan.xy.insert(scan.xy.end(), row, row + 2);
+                watch->See(reader.LineNumber(), line, row);
+            }
         }
     }
 }
@@ -363,63 +500,137 @@ std::optional<DataError> TooFewPairs(const std::string& path, int n)
 }
 
 // The preamble, the data block and the pair count: what both ways of reading
-// check before the numbers. The file is closed afterwards.
+// check before the numbers, and the pairs too where `watch` is given.
+// *startLine is the start marker's line.
 std::optional<DataError> ReadBlock(Cp932LineReader& reader, const std::string& path,
-                                   const cmmn::NumberLocale& loc, const char** bom, bool parse,
-                                   BlockScan& scan)
+                                   const cmmn::NumberLocale& loc, const char** bom, DecimalCommaWatch* watch,
+                                   BlockScan& scan, int* startLine)
 {
     const auto start = SkipToStart(reader, path, bom);
     if (const auto* bad = std::get_if<DataError>(&start))
         return *bad;
-    if (auto bad = ScanBlock(reader, path, std::get<int>(start), loc, parse, scan))
+    *startLine = std::get<int>(start);
+    if (auto bad = ScanBlock(reader, path, *startLine, loc, watch, scan))
         return bad;
-    reader.Close();
     return TooFewPairs(path, scan.n);
 }
 
-// A regular file: a counting pass, then a parsing pass into the data set
-// allocated at its exact size. Nothing but the rows is kept.
-std::variant<DataSet, DataError> ReadTwice(Cp932LineReader& reader, const std::string& path,
-                                           const cmmn::NumberLocale& loc, const char** bom)
+// The parsing pass over the same open file: the start marker where the
+// counting pass found it, exactly n lines of pairs into the data set
+// allocated at n rows, then the end marker. A file that no longer holds them
+// there has changed.
+std::variant<DataSet, DataError> ParsingPass(Cp932LineReader& reader, const std::string& path, int startLine,
+                                             int n, const cmmn::NumberLocale& loc, DecimalCommaWatch& watch)
 {
-    BlockScan count;
-    if (auto bad = ReadBlock(reader, path, loc, bom, false, count))
-        return *bad;
-
-    DataSet data(count.n);
-    DataError error;
-    if (!OpenData(reader, path, error))
-        return error;
-    if (!std::holds_alternative<int>(SkipToStart(reader, path, nullptr)))
-        return FileRefusal(DataErrorCode::FileChanged, path);
+    const DataError changed = FileRefusal(DataErrorCode::FileChanged, path);
+    DataSet data(n);
+    if (!reader.Rewind())
+        return LineRefusal(DataErrorCode::ReadIncomplete, path, 1, {reader.ErrorText()});
+    const auto start = SkipToStart(reader, path, nullptr);
+    if (!std::holds_alternative<int>(start) || std::get<int>(start) != startLine)
+        return changed;
     const LineKeep keep{2, loc.decimalPoint != ","};
     std::string line;
-    for (int i = 0; i < count.n; ++i) {
+    // Row i from the next line; nullopt when it reads.
+    const auto parse = [&](int i) -> std::optional<DataError> {
         if (reader.ReadLine(line, keep) != Cp932LineReader::Status::Line)
-            return FileRefusal(DataErrorCode::FileChanged, path);
-        if (auto bad = ParseLine(path, reader.LineNumber(), line, loc, data.row(i)))
+            return changed;
+        return ParseLine(path, reader.LineNumber(), line, loc, data.row(i));
+    };
+    // The lines are watched for decimal commas only until one breaks the
+    // pattern, so the loop over the rest is the plain one.
+    int i = 0;
+    for (; i < n && watch.Watching(); ++i) {
+        if (auto bad = parse(i))
+            return *bad;
+        watch.See(reader.LineNumber(), line, data.row(i));
+    }
+    for (; i < n; ++i) {
+        if (auto bad = parse(i))
             return *bad;
     }
-    reader.Close();
+    // The end marker must follow the last pair counted; as in the counting
+    // pass, its bytes after the "/" may be anything.
+    const auto status = reader.ReadLine(line, LineKeep{0});
+    if ((status != Cp932LineReader::Status::Line && status != Cp932LineReader::Status::BadEncoding) ||
+        !IsMarker(reader.Head()))
+        return changed;
     return data;
+}
+
+// A regular file: a counting pass, then a parsing pass over the same open
+// file into the data set allocated at its exact size. Nothing but the rows is
+// kept. A file whose size or modification time moved while it was read gives
+// neither a report of data that never existed nor a message about a line it
+// cut short: it changed.
+std::variant<DataSet, DataError> ReadTwice(Cp932LineReader& reader, const std::string& path,
+                                           const cmmn::NumberLocale& loc, const char** bom,
+                                           DecimalCommaWatch& watch, const ReadHooks& hooks)
+{
+    if (hooks.opened)
+        hooks.opened();
+    BlockScan count;
+    int startLine = 0;
+    std::variant<DataSet, DataError> read;
+    if (auto bad = ReadBlock(reader, path, loc, bom, nullptr, count, &startLine)) {
+        read = std::move(*bad);
+    } else {
+        if (hooks.betweenPasses)
+            hooks.betweenPasses();
+        read = ParsingPass(reader, path, startLine, count.n, loc, watch);
+    }
+    if (!reader.Unchanged())
+        read = FileRefusal(DataErrorCode::FileChanged, path);
+    reader.Close();
+    return read;
 }
 
 // A pipe, a FIFO or a device: one pass that counts and parses at once, with
 // the same order of refusals as the two passes.
 std::variant<DataSet, DataError> ReadOnce(Cp932LineReader& reader, const std::string& path,
-                                          const cmmn::NumberLocale& loc, const char** bom)
+                                          const cmmn::NumberLocale& loc, const char** bom,
+                                          DecimalCommaWatch& watch)
 {
     BlockScan scan;
-    if (auto bad = ReadBlock(reader, path, loc, bom, true, scan))
+    int startLine = 0;
+    auto bad = ReadBlock(reader, path, loc, bom, &watch, scan, &startLine);
+    reader.Close();
+    if (bad)
         return *bad;
     if (scan.badLine)
         return *scan.badLine;
     return DataSet(std::move(scan.xy));
 }
 
+// The refusal of the reading, or in its place what the file's first bytes
+// tell more plainly: a byte-order mark before the start marker, UTF-16 text,
+// a table without markers. A file that changed while it was read keeps that
+// refusal: its first bytes may be another version's.
+DataError Explained(DataError error, const std::string& path, const Cp932LineReader& reader, const char* bom)
+{
+    if (error.code == DataErrorCode::FileChanged)
+        return error;
+    // Whatever else went wrong, it followed from reading the data after the
+    // wrong marker line, or from reading UTF-16 as code page 932.
+    if (bom != nullptr)
+        return MakeDataError(DataErrorCode::ByteOrderMark, 1, {path, bom});
+    if (LooksLikeUtf16(reader.Start()))
+        return FileRefusal(DataErrorCode::Utf16Text, path);
+    const bool wholeFile = reader.Start().size() < Cp932LineReader::kStartBytes;
+    if (error.code == DataErrorCode::NoStartMarker && LooksLikeTable(reader.Start(), wholeFile))
+        return FileRefusal(DataErrorCode::NoStartMarkerTable, path);
+    return error;
+}
+
 }  // namespace
 
 cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc)
+{
+    return ReadDataFile(path, loc, ReadHooks{});
+}
+
+cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc,
+                                                 const ReadHooks& hooks)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
@@ -430,20 +641,18 @@ cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const 
     if (!OpenData(reader, path, error))
         return error;
     const char* bom = nullptr;
-    auto read =
-        reader.IsRegularFile() ? ReadTwice(reader, path, loc, &bom) : ReadOnce(reader, path, loc, &bom);
-    if (std::holds_alternative<DataError>(read) && bom != nullptr) {
-        // Whatever else went wrong, it followed from reading the data after
-        // the wrong marker line.
-        return MakeDataError(DataErrorCode::ByteOrderMark, 1, {path, bom});
-    }
+    DecimalCommaWatch watch(loc);
+    auto read = reader.IsRegularFile() ? ReadTwice(reader, path, loc, &bom, watch, hooks)
+                                       : ReadOnce(reader, path, loc, &bom, watch);
     if (auto* bad = std::get_if<DataError>(&read))
-        return std::move(*bad);
+        return Explained(std::move(*bad), path, reader, bom);
 
     DataFile file{path, std::move(std::get<DataSet>(read)), {}};
     file.summary = Summarise(file.data);
     if (auto checked = CheckSummary(path, file.data, file.summary); !checked)
         return checked.error();
+    if (auto notice = watch.Notice(path, loc))
+        file.notices.push_back(std::move(*notice));
     return file;
 }
 

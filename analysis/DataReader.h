@@ -3,6 +3,7 @@
 // is created. Toolkit-free, shared by the desktop program and the batch tool.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,10 @@ struct DataFile {
     std::string path;  // as given, shown in the header line
     DataSet data;
     DataSummary summary;
+    // What the user is told about a file that is analysed (data that look
+    // written for another locale, say), in the code-and-values form of a
+    // refusal; each front end shows them before the analysis goes on.
+    std::vector<DataError> notices = {};
 };
 
 // At least this many pairs are needed to estimate a correlation.
@@ -72,8 +77,19 @@ cmmn::Expected<void, DataError> CheckReportPath(const std::string& dataPath, con
 
 // Reads and checks the whole file: markers, two numbers on every data line,
 // at least three pairs, spread in both variables, not perfectly correlated,
-// finite sums. Nothing is written anywhere.
+// finite sums. Nothing is written anywhere. A regular file is read in two
+// passes over the same open file, which must not change in between: one that
+// is rewritten, cut short or appended to while it is read is refused.
 cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path,
                                                  const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
+
+// Points in the reading of a regular file at which a test changes the file,
+// as an editor saving it or a copy over it would.
+struct ReadHooks {
+    std::function<void()> opened;         // after the open, before the counting pass
+    std::function<void()> betweenPasses;  // after the counting pass, before the parsing pass
+};
+cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc,
+                                                 const ReadHooks& hooks);
 
 }  // namespace Kestrane

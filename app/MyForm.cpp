@@ -211,6 +211,8 @@ std::optional<DataFile> MyForm::ReadInput(const QString& path)
         ShowMessageBox(this, QString::fromStdString(DataErrorText(read.error())));
         return std::nullopt;
     }
+    for (const DataError& notice : read.value().notices)
+        ShowMessageBox(this, QString::fromStdString(DataErrorText(notice)));
     return std::move(read.value());
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "batch/RunSummary.h"
 #include "platform/Translations.h"
 #include "batch/TerminalProgress.h"
+#include "cmmn/SystemError.h"
 #include "cmmn/cmmn.h"
 #include "report/TextFile.h"
 
@@ -157,8 +159,13 @@ cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::s
                                              std::ostream& err, RunSettings& settings,
                                              std::array<std::string, 2>* names, bool* unclear)
 {
-    if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker)
-        return ReadDataFile(dataPath);
+    if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker) {
+        auto read = ReadDataFile(dataPath);
+        if (read)
+            for (const DataError& notice : read.value().notices)
+                err << DataErrorText(notice) << "\n";
+        return read;
+    }
     const auto table = ReadTable(dataPath, o.columns);
     if (!table)
         return table.error();
@@ -189,8 +196,8 @@ std::optional<std::string> MakeFolder(const std::string& path)
     if (std::filesystem::is_directory(path, looked))
         return std::nullopt;
     if (made)
-        return made.message();
-    return (looked ? looked : std::make_error_code(std::errc::not_a_directory)).message();
+        return cmmn::SystemErrorText(made.value());
+    return cmmn::SystemErrorText(looked ? looked.value() : ENOTDIR);
 }
 
 MainChains CopyChains(const MCMC& mc, int nSimu)

@@ -1,6 +1,6 @@
-// Large data files: reading one of a million pairs (both passes, the checks
-// and the summary) and writing the report's data listing of a million pairs
-// to a file.
+// Large data files: reading one of a million and one of ten million pairs
+// (both passes, the checks and the summary) and writing the report's data
+// listing of a million pairs to a file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -26,7 +26,7 @@ void BM_ReadDataFile(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * pairs);
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_ReadDataFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadDataFile)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteDataListing(benchmark::State& state)
 {

@@ -246,9 +246,12 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-}  // namespace
-
-std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc)
+// The number grammar of ParseNumber. With kTellWhy, *tooLarge is set where
+// the text is in the grammar but its value lies beyond the double range.
+// Inlined where it is called, so that ParseNumber, which reads every number
+// of a data file, costs no call more than before.
+template <bool kTellWhy>
+[[gnu::always_inline]] inline std::optional<double> ParseDecimal(std::string_view text, const NumberLocale& loc, bool* tooLarge)
 {
     std::string_view rest = text;
     // An optional sign: '+', '-' or the locale's minus sign (which may be
@@ -372,13 +375,63 @@ std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc
                 return negative ? -0.0 : 0.0;
             lead = -static_cast<long>(fracLead) - 1;
         }
-        if (exponent + lead >= 0)
+        if (exponent + lead >= 0) {
+            if constexpr (kTellWhy)
+                *tooLarge = true;
             return std::nullopt;
+        }
         magnitude = 0;
     } else if (res.ec != std::errc()) {
         return std::nullopt;
     }
     return negative ? -magnitude : magnitude;
+}
+
+// UTF-8 of the full-width forms U+FF01 to U+FF5E: EF BC 81 to EF BC BF, then
+// EF BD 80 to EF BD 9E; each lies 0xFEE0 above its ASCII character.
+constexpr char kFullWidthLead = '\xEF';
+constexpr unsigned kFullWidthOffset = 0xFEE0;
+constexpr unsigned kFullWidthFirst = 0xFF01;
+constexpr unsigned kFullWidthLast = 0xFF5E;
+
+}  // namespace
+
+std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc)
+{
+    return ParseDecimal<false>(text, loc, nullptr);
+}
+
+std::string HalfWidth(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == kFullWidthLead && i + 2 < text.size()) {
+            const unsigned codePoint = (0xFu << 12) |
+                                       ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                                       (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+            const bool continuation = (static_cast<unsigned char>(text[i + 1]) & 0xC0u) == 0x80u &&
+                                      (static_cast<unsigned char>(text[i + 2]) & 0xC0u) == 0x80u;
+            if (continuation && codePoint >= kFullWidthFirst && codePoint <= kFullWidthLast) {
+                out += static_cast<char>(codePoint - kFullWidthOffset);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+NumberFault WhyNotANumber(std::string_view text, const NumberLocale& loc)
+{
+    bool tooLarge = false;
+    if (ParseDecimal<true>(text, loc, &tooLarge) || tooLarge)
+        return tooLarge ? NumberFault::TooLarge : NumberFault::Malformed;
+    const std::string half = HalfWidth(text);
+    if (half != text && ParseDecimal<true>(half, loc, &tooLarge))
+        return NumberFault::FullWidth;
+    return NumberFault::Malformed;
 }
 
 }  // namespace cmmn

@@ -48,4 +48,18 @@ void AppendGeneralPadded(std::string& out, double v, std::size_t width,
 // either; values below its smallest magnitude read as zero.
 std::optional<double> ParseNumber(std::string_view text, const NumberLocale& loc = UserNumberLocale());
 
+// Why ParseNumber refuses a text, so that a message can say how to mend it.
+enum class NumberFault {
+    Malformed,  // not in the number grammar
+    TooLarge,   // in the grammar, but beyond the double range (1e309, a 400-digit integer)
+    FullWidth,  // a number once its full-width characters are typed half-width ("１６５.２")
+};
+// For a text that ParseNumber refuses; Malformed for one it reads.
+NumberFault WhyNotANumber(std::string_view text, const NumberLocale& loc = UserNumberLocale());
+
+// The text with each full-width form of an ASCII character (U+FF01 to U+FF5E,
+// as a Japanese input method types digits, signs and the full stop) replaced
+// by that character; everything else stays as it is.
+std::string HalfWidth(std::string_view text);
+
 }  // namespace cmmn

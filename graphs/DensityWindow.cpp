@@ -228,8 +228,17 @@ std::optional<double> DensityWindow::ReadBandwidth(double range)
 {
     const std::string text = textBox1->text().toStdString();
     const std::optional<double> h = cmmn::ParseNumber(text);
-    if (h && std::isfinite(*h) && *h > 0)
+    const auto isBandwidth = [](std::optional<double> v) { return v && std::isfinite(*v) && *v > 0; };
+    if (isBandwidth(h))
         return h;
+    // An input method left on types the digits full-width.
+    const std::string half = cmmn::HalfWidth(text);
+    if (half != text && isBandwidth(cmmn::ParseNumber(half))) {
+        ShowMessageBox(this, tr("kw = \"%1\" holds full-width characters. Type the bandwidth in half-width "
+                                "characters, as %2, and press ReDraw.")
+                                 .arg(ToQString(text), ToQString(half)));
+        return std::nullopt;
+    }
     ShowMessageBox(this, tr("kw = \"%1\" is not a bandwidth. Enter a number greater than zero, such as %2, "
                             "and press ReDraw.")
                              .arg(ToQString(text), ToQString(DefaultBandwidthText(range))));

@@ -68,12 +68,36 @@ Cp932LineReader::~Cp932LineReader()
 cmmn::Expected<void, std::string> Cp932LineReader::Open(const std::string& path)
 {
     Close();
+    start_.clear();
     file_ = std::fopen(path.c_str(), "rb");
     if (file_ == nullptr)
         return ErrnoText(errno);
     struct stat info {};
     regular_ = ::fstat(::fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
+    openedSize_ = info.st_size;
+    openedSeconds_ = info.st_mtim.tv_sec;
+    openedNanoseconds_ = info.st_mtim.tv_nsec;
     return {};
+}
+
+bool Cp932LineReader::Rewind()
+{
+    if (file_ == nullptr)
+        return false;
+    errno = 0;
+    if (std::fseek(file_, 0, SEEK_SET) != 0) {
+        errorText_ = ErrnoText(errno != 0 ? errno : EIO);
+        return false;
+    }
+    ResetPosition();
+    return true;
+}
+
+bool Cp932LineReader::Unchanged() const
+{
+    struct stat info {};
+    return file_ != nullptr && ::fstat(::fileno(file_), &info) == 0 && info.st_size == openedSize_ &&
+           info.st_mtim.tv_sec == openedSeconds_ && info.st_mtim.tv_nsec == openedNanoseconds_;
 }
 
 void Cp932LineReader::Close()
@@ -82,8 +106,14 @@ void Cp932LineReader::Close()
         std::fclose(file_);
     file_ = nullptr;
     regular_ = false;
+    ResetPosition();
+}
+
+void Cp932LineReader::ResetPosition()
+{
     lineNumber_ = 0;
     offset_ = 0;
+    filled_ = 0;
     buffer_.clear();
     pos_ = 0;
     readError_ = false;
@@ -99,6 +129,11 @@ bool Cp932LineReader::Fill()
     const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     buffer_.resize(got);
     pos_ = 0;
+    // Only the bytes from the file's very start: a second pass reads them
+    // again.
+    if (filled_ == start_.size() && start_.size() < kStartBytes)
+        start_.append(buffer_, 0, std::min(got, kStartBytes - start_.size()));
+    filled_ += got;
     if (got == 0 && std::ferror(file_)) {
         readError_ = true;
         errorText_ = ErrnoText(errno != 0 ? errno : EIO);

@@ -40,12 +40,27 @@ public:
     Cp932LineReader(const Cp932LineReader&) = delete;
     Cp932LineReader& operator=(const Cp932LineReader&) = delete;
 
+    // The first bytes of a file that Start() keeps.
+    static constexpr std::size_t kStartBytes = 4096;
+
     // errno's text as the error when the file cannot be opened.
     cmmn::Expected<void, std::string> Open(const std::string& path);
     void Close();
-    // A regular file can be opened again for a second pass; a pipe, a FIFO
+    // A regular file can be read again for a second pass; a pipe, a FIFO
     // or a device cannot be relied on to give the same bytes twice.
     bool IsRegularFile() const { return regular_; }
+    // Back to the first byte of the same open file, for a second pass over a
+    // regular file; line numbers and Offset() start again. False when the
+    // file cannot seek (ErrorText() says why).
+    bool Rewind();
+    // True while the open regular file keeps the size and modification time
+    // it had when it was opened: one that an editor or a copy rewrote in
+    // place, cut short or appended to while it was read does not.
+    bool Unchanged() const;
+    // The file's first bytes as far as they have been read, up to
+    // kStartBytes, kept after Close: enough to tell what kind of text a
+    // refused file holds.
+    std::string_view Start() const { return start_; }
 
     // The next line as UTF-8, without its line end, as much of it as `keep`
     // asks for. BadEncoding leaves the kept raw bytes undecoded; LineNumber()
@@ -62,6 +77,9 @@ public:
     const std::string& ErrorText() const { return errorText_; }
 
 private:
+    // Back to the state before the first line: no line read, nothing
+    // buffered, no error.
+    void ResetPosition();
     // Refills buffer_ from the file; false at the end of the file or on a
     // read error (then readError_ is set).
     bool Fill();
@@ -79,6 +97,12 @@ private:
 
     std::FILE* file_ = nullptr;
     bool regular_ = false;
+    // st_size and st_mtim at the open, for Unchanged().
+    long long openedSize_ = 0;
+    long long openedSeconds_ = 0;
+    long openedNanoseconds_ = 0;
+    std::string start_;
+    unsigned long long filled_ = 0;  // bytes read from the file since the open or the last rewind
     int lineNumber_ = 0;
     unsigned long long offset_ = 0;
     // Bytes read ahead from file_; buffer_[pos_] is the next one.

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "report/Cp932.h"
@@ -65,10 +70,31 @@ struct ReadCase {
     std::string bytes;  // CP932
     std::vector<std::pair<double, double>> rows;
     cmmn::NumberLocale loc = kC;
+    std::string notice = {};  // the notice after the path; "" for none
 };
 
 class ReadDataFileTest : public ::testing::Test {
 protected:
+    // The file of c.bytes read under c.loc, its pairs checked against
+    // c.rows; nullopt when it was refused.
+    std::optional<DataFile> ReadRows(const ReadCase& c)
+    {
+        const std::string path = dir.Write("data.txt", c.bytes);
+        auto result = ReadDataFile(path, c.loc);
+        if (const auto* refused = std::get_if<DataError>(&result)) {
+            ADD_FAILURE() << refused->message;
+            return std::nullopt;
+        }
+        DataFile& file = std::get<DataFile>(result);
+        EXPECT_EQ(file.path, path);
+        EXPECT_EQ(file.data.n(), static_cast<int>(c.rows.size()));
+        for (int i = 0; i < file.data.n() && i < static_cast<int>(c.rows.size()); ++i) {
+            EXPECT_EQ(file.data.X()[i][0], c.rows[static_cast<std::size_t>(i)].first) << "row " << i;
+            EXPECT_EQ(file.data.X()[i][1], c.rows[static_cast<std::size_t>(i)].second) << "row " << i;
+        }
+        return std::move(file);
+    }
+
     TempDir dir;
 };
 
@@ -96,16 +122,7 @@ TEST_F(ReadDataFileTest, ReadsOnlyTheDataBlock)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir.Write("data.txt", c.bytes);
-        auto result = ReadDataFile(path, c.loc);
-        const auto* file = std::get_if<DataFile>(&result);
-        ASSERT_NE(file, nullptr) << std::get<DataError>(result).message;
-        EXPECT_EQ(file->path, path);
-        ASSERT_EQ(file->data.n(), static_cast<int>(c.rows.size()));
-        for (int i = 0; i < file->data.n(); ++i) {
-            EXPECT_EQ(file->data.X()[i][0], c.rows[static_cast<std::size_t>(i)].first) << "row " << i;
-            EXPECT_EQ(file->data.X()[i][1], c.rows[static_cast<std::size_t>(i)].second) << "row " << i;
-        }
+        ReadRows(c);
     }
 }
 
@@ -164,7 +181,17 @@ TEST_F(ReadDataFileTest, RefusesInvalidFilesWithAClearMessage)
         {"spread overflows", "/\r\n1e200 2\r\n-1e200 5\r\n3 9\r\n/\r\n", 0, "its values are too large"},
         {"sums of squares overflow", "/\r\n1e155 2\r\n1.0000000001e155 5\r\n1.0000000003e155 4\r\n/\r\n", 0,
          "sums of squares overflow"},
-        {"beyond the double range", "/\r\n1e400 2\r\n3 5\r\n4 9\r\n/\r\n", 2, "\"1e400\" is not a number"},
+        {"beyond the double range", "/\r\n1e400 2\r\n3 5\r\n4 9\r\n/\r\n", 2,
+         "\"1e400\" is a number too large to hold (beyond about 1.8e308). Values beyond about 1e154 cannot "
+         "be analysed: divide the variable by a power of ten"},
+        {"four hundred digits", "/\r\n1 2\r\n3 1" + std::string(399, '0') + "\r\n4 9\r\n/\r\n", 3,
+         "0\" is a number too large to hold"},
+        {"full-width minus and full stop", "/\r\n1 2\r\n3 \x81\x7c\x82\x52\x81\x44\x82\x54\r\n4 9\r\n/\r\n",
+         3,
+         "\"\uFF0D\uFF13\uFF0E\uFF15\" is not a number: it holds full-width characters. Type numbers in "
+         "half-width characters, as \"-3.5\"."},
+        {"full-width digits with a unit", "/\r\n1 2\r\n3 \x82\x54kg\r\n4 9\r\n/\r\n", 3,
+         "\"\uFF15kg\" is not a number."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +205,134 @@ TEST_F(ReadDataFileTest, RefusesInvalidFilesWithAClearMessage)
         if (c.line > 0) {
             EXPECT_NE(error->message.find("line " + std::to_string(c.line) + ":"), std::string::npos);
         }
+    }
+}
+
+// Under a full-stop locale a file whose every data line holds two numbers
+// with decimal commas is read as it always was, the commas cutting fields,
+// and the user is told how it was read and which locale reads the commas.
+TEST_F(ReadDataFileTest, DecimalCommasUnderAFullStopLocaleComeWithANotice)
+{
+    const ReadCase cases[] = {
+        {"tab",
+         "title\r\n/\r\n157,8\t48,9\r\n189,1\t94,3\r\n160,2\t54,2\r\n/\r\n",
+         {{157, 8}, {189, 1}, {160, 2}},
+         kC,
+         ": every data line looks like two numbers with decimal commas, such as \"157,8\" and \"48,9\" on "
+         "line 3, but the decimal separator of the locale in force (C) is the full stop, so the comma "
+         "separates fields and line 3 is read as x = 157, y = 8. If the commas are decimal separators, run "
+         "under a locale that has them, such as LC_NUMERIC=de_DE.UTF-8 with LC_ALL unset."},
+        {"blanks, a minus and a remark",
+         "/\r\n160,7 -66,8 note\r\n180,3  60,2\r\n169,7\x81\x40"
+         "65,6\r\n/\r\n",
+         {{160, 7}, {180, 3}, {169, 7}},
+         kC,
+         ": every data line looks like two numbers with decimal commas, such as \"160,7\" and \"-66,8\" on "
+         "line 2, but the decimal separator of the locale in force (C) is the full stop, so the comma "
+         "separates fields and line 2 is read as x = 160, y = 7. If the commas are decimal separators, run "
+         "under a locale that has them, such as LC_NUMERIC=de_DE.UTF-8 with LC_ALL unset."},
+        {"one line without commas",
+         "/\r\n157,8\t48,9\r\n189.1\t94.3\r\n160,2\t54,2\r\n/\r\n",
+         {{157, 8}, {189.1, 94.3}, {160, 2}}},
+        // Each of these lines breaks the pattern once: a field without a
+        // comma, a comma without a digit after it, a full stop.
+        {"one line off the pattern",
+         "/\r\n157,8\t48,9\r\n189,1\t94\t3\r\n160,2\t54,\r\n155,4\t62.7\r\n/\r\n",
+         {{157, 8}, {189, 1}, {160, 2}, {155, 4}}},
+        {"comma locale",
+         "/\r\n157,8\t48,9\r\n189,1\t94,3\r\n160,2\t54,2\r\n/\r\n",
+         {{157.8, 48.9}, {189.1, 94.3}, {160.2, 54.2}},
+         kGerman},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<DataFile> file = ReadRows(c);
+        if (!file)
+            continue;
+        if (c.notice.empty()) {
+            EXPECT_TRUE(file->notices.empty()) << file->notices.front().message;
+            continue;
+        }
+        ASSERT_EQ(file->notices.size(), 1u);
+        const DataError& notice = file->notices.front();
+        EXPECT_EQ(notice.message, "The data file \"" + file->path + "\"" + c.notice);
+        EXPECT_EQ(notice.code, DataErrorCode::DecimalCommas);
+        EXPECT_EQ(FillForm(DataErrorForm(notice.code), notice.values), notice.message);
+    }
+}
+
+// A file that changes while it is read, where an editor's save, a copy or a
+// cut would change it: it is refused as changed, never analysed with pairs
+// that never stood in one version of it, nor refused for a line the change
+// cut short.
+TEST_F(ReadDataFileTest, FileThatChangesWhileReadIsRefused)
+{
+    const std::string original = "title\r\n/\r\n1 2\r\n3 5\r\n4 9\r\n6 7\r\n/\r\nend\r\n";
+    // Overwrites bytes at `offset` in place: the size stays.
+    const auto overwrite = [](const std::string& path, std::size_t offset, const std::string& bytes) {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(offset));
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    const auto append = [](const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+    };
+    const auto cutAt = [&original](const std::string& path, const char* before) {
+        std::filesystem::resize_file(path, original.find(before));
+    };
+    const struct {
+        const char* name;
+        bool duringCounting;  // changed once opened, before the counting pass; else between the passes
+        std::function<void(const std::string&)> change;
+    } cases[] = {
+        {"rewritten in place with the same size", false,
+         [&](const std::string& path) { overwrite(path, original.find("1 2"), "8 2"); }},
+        {"rewritten with a pair more", false,
+         [&](const std::string& path) { overwrite(path, original.find("/\r\nend"), "5 5\r\n/\r\nend\r\n"); }},
+        {"appended to", false, [&](const std::string& path) { append(path, "8 8\r\n"); }},
+        {"cut short in the last pair", false, [&](const std::string& path) { cutAt(path, " 7\r\n/"); }},
+        {"cut short before the end marker", false, [&](const std::string& path) { cutAt(path, "/\r\nend"); }},
+        {"cut short while counting", true, [&](const std::string& path) { cutAt(path, "/\r\nend"); }},
+        {"cut short in a pair while counting", true, [&](const std::string& path) { cutAt(path, " 9"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("data.txt", original);
+        // Saved an hour ago: any later write moves the modification time.
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                                   std::chrono::hours(1));
+        ReadHooks hooks;
+        (c.duringCounting ? hooks.opened : hooks.betweenPasses) = [&] { c.change(path); };
+        auto result = ReadDataFile(path, kC, hooks);
+        const auto* error = std::get_if<DataError>(&result);
+        if (error == nullptr) {
+            ADD_FAILURE() << "analysed with x0 = " << std::get<DataFile>(result).data.X()[0][0];
+            continue;
+        }
+        EXPECT_EQ(error->message,
+                  "The data file \"" + path + "\": the file changed while it was being read.");
+        EXPECT_EQ(error->code, DataErrorCode::FileChanged);
+        EXPECT_EQ(error->line, 0);
+    }
+}
+
+// Another file renamed over the data file between the passes, as a copy or
+// an editor's safe save does: the second pass still reads the file the first
+// one counted, so the pairs are the pairs of one version.
+TEST_F(ReadDataFileTest, FileReplacedUnderItsNameIsReadFromTheVersionOpened)
+{
+    const std::string path = dir.Write("data.txt", "/\r\n1 2\r\n3 5\r\n4 9\r\n/\r\n");
+    const std::string other = dir.Write("other.txt", "/\r\n10 20\r\n30 50\r\n40 90\r\n50 10\r\n/\r\n");
+    ReadHooks hooks;
+    hooks.betweenPasses = [&] { std::filesystem::rename(other, path); };
+    auto result = ReadDataFile(path, kC, hooks);
+    const auto* file = std::get_if<DataFile>(&result);
+    ASSERT_NE(file, nullptr) << std::get<DataError>(result).message;
+    ASSERT_EQ(file->data.n(), 3);
+    const double expected[3][2] = {{1, 2}, {3, 5}, {4, 9}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(file->data.X()[i][0], expected[i][0]) << "row " << i;
+        EXPECT_EQ(file->data.X()[i][1], expected[i][1]) << "row " << i;
     }
 }
 

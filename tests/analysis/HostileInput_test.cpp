@@ -35,6 +35,16 @@ const cmmn::NumberLocale kGerman{"de_DE", ",", "-"};
 const std::string kPairs = "1 2\r\n3 5\r\n4 9\r\n";
 const std::string kThreePairs = "/\r\n" + kPairs + "/\r\n";
 
+// ASCII text as UTF-16, little-endian or big-endian, without a byte-order
+// mark.
+std::string Utf16(const std::string& ascii, bool bigEndian = false)
+{
+    std::string bytes;
+    for (const char c : ascii)
+        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+}
+
 // Hands data to the reader through a pipe or a FIFO. A writer thread sends
 // the bytes and closes its end, so any amount fits; the reader sees the end
 // of the data as it would from a shell's process substitution.
@@ -170,6 +180,16 @@ std::string BadByteFarIntoAnIgnoredField()
     return "/\r\n1 2 " + std::string(1u << 20, 'x') + "\x85\x40\r\n3 5\r\n4 9\r\n/\r\n";
 }
 
+// A table whose header, of 4000 bytes, fills most of the reader's first
+// 4096 bytes: only the lines within them are judged.
+std::string LongCsvHeader()
+{
+    std::string bytes = std::string(3994, 'h') + ",w\r\n";
+    for (int i = 0; i < 1000; ++i)
+        bytes += std::to_string(i) + "," + std::to_string(i % 7) + "\r\n";
+    return bytes;
+}
+
 std::string LineOverTheLimit()
 {
     return std::string((64u << 20) + 1, 'x');
@@ -215,7 +235,26 @@ const HostileCase kCases[] = {
      "second variable differ, but they are so close to zero"},
     {"magnitude_1e300", File("/\r\n1e300 2\r\n-1e300 5\r\n3e300 9\r\n/\r\n"), 0, 0,
      "its values are too large"},
-    {"magnitude_1e400", File("/\r\n1e400 2\r\n3 5\r\n4 9\r\n/\r\n"), 0, 2, "\"1e400\" is not a number"},
+    {"magnitude_1e400", File("/\r\n1e400 2\r\n3 5\r\n4 9\r\n/\r\n"), 0, 2,
+     "\"1e400\" is a number too large to hold"},
+    {"full_width_digits", File("/\r\n1 2\r\n3 \x82\x50\x82\x55\x82\x54.\x82\x51\r\n4 9\r\n/\r\n"), 0, 3,
+     "holds full-width characters. Type numbers in half-width characters, as \"165.2\"."},
+    {"escape_sequences_in_a_number", File("/\r\n1 2\r\n\x1b]2;owned\x07\x1b[2J\x1b[3J 5\r\n4 9\r\n/\r\n"), 0,
+     3, "\"\\x1b]2;owned\\x07\\x1b[2J\\x1b[3J\" is not a number."},
+    {"escape_sequence_as_the_only_field", File("/\r\n1 2\r\n\x1b[31m\r\n4 9\r\n/\r\n"), 0, 3,
+     "only one field, \"\\x1b[31m\""},
+    {"utf16_without_byte_order_mark", File(Utf16("title\r\n" + kThreePairs)), 0, 0, "is UTF-16 text"},
+    {"utf16_big_endian_without_byte_order_mark", File(Utf16(kThreePairs, true)), 0, 0, "is UTF-16 text"},
+    {"utf16_through_a_pipe", Pipe(Utf16(kThreePairs)), 0, 0, "is UTF-16 text"},
+    {"utf16_byte_order_mark_before_a_title", File("\xFF\xFE" + Utf16("title\r\n" + kThreePairs)), 0, 0,
+     "is UTF-16 text"},
+    // Found by the fuzz target: two NUL bytes in eight are too few to tell
+    // UTF-16.
+    {"two_nul_bytes_are_no_utf16", File(std::string("\0\n\xaa\x04\0\xf0 5", 8)), 0, 0, "no start marker", 0,
+     kGerman},
+    {"tsv", File("height\tweight\r\n157.8\t48.9\r\n189.1\t94.3\r\n"), 0, 0, "look like a table"},
+    {"csv_through_a_pipe", Pipe("\"h\",\"w\"\n157.8,48.9\n189.1,94.3\n"), 0, 0, "look like a table"},
+    {"csv_with_a_long_header", LargeFile(LongCsvHeader), 0, 0, "look like a table"},
     {"utf8_byte_order_mark_before_the_marker", File("\xEF\xBB\xBF/ start\r\n" + kPairs + "/ end\r\n"), 0, 1,
      "byte-order mark of UTF-8"},
     {"utf16_byte_order_mark_before_the_marker", File(std::string("\xFF\xFE/\0\r\0\n\0", 8) + kThreePairs), 0,
@@ -275,6 +314,12 @@ TEST_P(HostileInput, IsAnalysedOrRefusedWithItsMessage)
     EXPECT_EQ(error->line, c.line) << error->message;
     EXPECT_EQ(error->message.rfind("The data file \"" + path + "\"", 0), 0u) << error->message;
     EXPECT_LT(error->message.size(), 400u);
+    // Whatever the file holds, the terminal or the message box is sent no
+    // control character of it.
+    const auto control = std::find_if(error->message.begin(), error->message.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) < 0x20u || ch == 0x7F;
+    });
+    EXPECT_EQ(control, error->message.end()) << error->message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileInput, ::testing::ValuesIn(kCases),
@@ -317,6 +362,9 @@ TEST(HostileInputStream, PipeGivesWhatTheRegularFileGives)
         "/\r\n1 2\r\n1 5\r\n1 9\r\n/\r\n",         // the summary checks
         "/\r\n1 2\r\n3 5\r\n4 9\r\n",              // no end marker
         "no marker\r\n",
+        "/\r\n1,5\t2,5\r\n3,5\t5,5\r\n4,5\t9,25\r\n/\r\n",  // decimal commas, with a notice
+        Utf16(kThreePairs),                                 // UTF-16
+        "x,y\r\n1,2\r\n3,5\r\n",                            // a table
     };
     for (const std::string& bytes : contents) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
@@ -335,6 +383,9 @@ TEST(HostileInputStream, PipeGivesWhatTheRegularFileGives)
                 EXPECT_EQ(file->data.X()[i][0], piped.data.X()[i][0]);
                 EXPECT_EQ(file->data.X()[i][1], piped.data.X()[i][1]);
             }
+            ASSERT_EQ(file->notices.size(), piped.notices.size());
+            for (std::size_t i = 0; i < file->notices.size(); ++i)
+                EXPECT_EQ(file->notices[i].values.back(), piped.notices[i].values.back());
             continue;
         }
         const DataError& a = std::get<DataError>(fromFile);

@@ -14,6 +14,7 @@ namespace Kestrane {
 namespace {
 
 using testing::TempDir;
+using namespace std::string_literals;
 
 const cmmn::NumberLocale kC{};
 const cmmn::NumberLocale kGerman{"de_DE", ",", "-"};
@@ -33,6 +34,15 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
 }
 
 const std::string kNeed = "every line between the two marker lines must hold two numbers, x and y.";
+
+// ASCII text as UTF-16 little-endian without a byte-order mark.
+std::string Utf16Le(const std::string& ascii)
+{
+    std::string bytes;
+    for (const char c : ascii)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
 
 const RefusalCase kCases[] = {
     {"NoStartMarker", "title\r\n1 2\r\n", &kC, DataErrorCode::NoStartMarker, 0,
@@ -82,6 +92,28 @@ const RefusalCase kCases[] = {
      ", line 1: the file begins with a byte-order mark of UTF-8, so its first line does not begin with "
      "\"/\" and is not taken as the start marker. Save the file as Shift-JIS (code page 932) text without "
      "a byte-order mark."},
+    {"Utf16Text", Utf16Le("title\r\n/\r\n1 2\r\n3 5\r\n4 9\r\n/\r\n"), &kC, DataErrorCode::Utf16Text, 0,
+     ": the file is UTF-16 text (every other byte of its first lines is zero), not Shift-JIS (code page "
+     "932) text. Save the file as Shift-JIS (code page 932) text."},
+    {"NoStartMarkerTable", "height\tweight\r\n157.8\t48.9\r\n189.1\t94.3\r\n160.0\t54.2\r\n", &kC,
+     DataErrorCode::NoStartMarkerTable, 0,
+     ": no start marker was found: the data must follow a line whose first character is \"/\". Its lines "
+     "look like a table: to read it as one, rename it to end in .csv or .tsv, choose \"CSV File\" in the "
+     "open dialog, or run kestrane-batch with --format table."},
+    {"FullWidthNumber", "/\r\n1 2\r\n\x82\x50\x82\x55\x82\x54.\x82\x51 5\r\n4 9\r\n/\r\n", &kC,
+     DataErrorCode::FullWidthNumber, 3,
+     ", line 3: \"\uFF11\uFF16\uFF15.\uFF12\" is not a number: it holds full-width characters. Type numbers "
+     "in half-width characters, as \"165.2\"."},
+    {"NumberTooLarge", "/\r\n1 2\r\n3 1e309\r\n4 9\r\n/\r\n", &kC, DataErrorCode::NumberTooLarge, 3,
+     ", line 3: \"1e309\" is a number too large to hold (beyond about 1.8e308). Values beyond about 1e154 "
+     "cannot be analysed: divide the variable by a power of ten and read the results in that unit."},
+    // The terminal is never sent a byte of the file's control sequences.
+    {"ControlBytesEscaped", "/\r\n1 2\r\n\x1b]0;x\x07\x1b[2J\0\x7f 5\r\n4 9\r\n/\r\n"s, &kC,
+     DataErrorCode::NotANumber, 3, ", line 3: \"\\x1b]0;x\\x07\\x1b[2J\\0\\x7f\" is not a number."},
+    {"C1ControlEscaped",
+     "/\r\n1 2\r\n3 \x80"
+     "5\r\n4 9\r\n/\r\n",
+     &kC, DataErrorCode::NotANumber, 3, ", line 3: \"\\u00805\" is not a number."},
     {"Folder", "FOLDER", &kC, DataErrorCode::Folder, 0,
      ": it is a folder, not a file. Choose the data file itself, inside the folder."},
     {"Missing", "MISSING", &kC, DataErrorCode::CannotRead, 0, " cannot be read: No such file or directory."},
@@ -111,6 +143,28 @@ TEST_P(RefusalText, KeepsItsEnglishWordsCodeAndLine)
 
 INSTANTIATE_TEST_SUITE_P(MarkerFiles, RefusalText, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RefusalCase>& row) { return row.param.name; });
+
+// The escapes of a value: every control character, and nothing else.
+TEST(RefusalText, EscapedValue)
+{
+    const struct {
+        std::string value;
+        const char* shown;
+    } cases[] = {
+        {"157.8", "157.8"},
+        {"\0\x01\x1f\x7f"s, "\\0\\x01\\x1f\\x7f"},
+        {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+        {"\u0080\u009b\u009f", "\\u0080\\u009b\\u009f"},
+        {"\u00a0身長\\x1b", "\u00a0身長\\x1b"},  // printable, and a backslash as typed
+        {"\xC2", "\xC2"},                        // a lead byte without its trail
+        {"\xFF\x9B", "\xFF\x9B"},                // bytes that are not UTF-8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(EscapedValue(c.value), c.shown);
+    }
+}
 
 TEST(RefusalText, ReportOverTheDataFile)
 {

@@ -83,6 +83,18 @@ void JapaneseTest::refusalsInJapanese_data()
     QTest::newRow("marker file with a word for a number")
         << "data.txt" << QByteArray("/\r\n1 2\r\n2 x\r\n3 5\r\n/\r\n")
         << "\" の 3 行目: \"x\" は数値ではありません。";
+    QTest::newRow("marker file with full-width digits")
+        << "data.txt" << QByteArray("/\r\n1 2\r\n\x82\x50\x82\x55\x82\x54.\x82\x51 5\r\n3 5\r\n/\r\n")
+        << "\" の 3 行目: \"１６５.２\" は数値ではありません。全角文字が含まれています。数値は \"165.2\" "
+           "のように半角で"
+           "入力してください。";
+    QTest::newRow("tab-separated text without markers")
+        << "data.txt" << QByteArray("height\tweight\r\n157.8\t48.9\r\n189.1\t94.3\r\n")
+        << "\": 開始マーカーが見つかりません。データは最初の文字が \"/\" "
+           "の行の後に置いてください。このファイルの行は表の"
+           "ように見えます。表として読むには、名前の末尾を .csv か .tsv に変えるか、開くダイアログで \"CSV "
+           "File\" を"
+           "選ぶか、kestrane-batch を --format table を付けて実行してください。";
     QTest::newRow("table with one column of numbers")
         << "pairs.csv" << QByteArray("name,x\na,1\nb,2\nc,3\n")
         << "\": 数値の列が 1 列しかありません。x と y の 2 列が必要です。";

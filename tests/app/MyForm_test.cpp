@@ -207,6 +207,7 @@ private slots:
     void reportCannotBeCreated();
     void reportBeingWrittenByAnotherRun();
     void reportOverTheDataFile();
+    void decimalCommasNotice();
     void wholeFlow();
     void closeDuringRun_data();
     void closeDuringRun();
@@ -494,6 +495,46 @@ void MyFormTest::wholeFlow()
     QVERIFY(!form.isVisible());
     QCOMPARE(ReadFileBytes(report), expected);
     QCOMPARE(progress.Entries(), RunEntries(StageCount(expected), running));
+}
+
+// Decimal commas under a full-stop locale are read as they always were, the
+// comma cutting fields: a message box says how before the mu1 window opens,
+// and the report is the batch tool's, byte for byte.
+void MyFormTest::decimalCommasNotice()
+{
+    if (cmmn::UserNumberLocale().decimalPoint != ".")
+        QSKIP("the number locale in force has no full stop");
+    QTemporaryDir folder;
+    const QString input = folder.filePath("commas.txt");
+    const QString report = folder.filePath("report.txt");
+    WriteFileBytes(input, "title\r\n/\r\n160,7 66,8\r\n180,3\t60,2\r\n169,7 65,6\r\n157,2 52,1\r\n/\r\n");
+    const auto read = ReadDataFile(input.toStdString());
+    QVERIFY(std::holds_alternative<DataFile>(read));
+    const std::vector<DataError>& notices = std::get<DataFile>(read).notices;
+    QCOMPARE(notices.size(), std::size_t{1});
+    QCOMPARE(notices[0].code, DataErrorCode::DecimalCommas);
+    const QString batchReport = folder.filePath("batch-report.txt");
+    QProcess batch;
+    batch.start(KESTRANE_BATCH, {input, batchReport});
+    QVERIFY(batch.waitForFinished(-1) && batch.exitCode() == 0);
+    const QByteArray expected = ReadFileBytes(batchReport);
+
+    MyForm form;
+    form.show();
+    ModalDriver driver;
+    driver.AcceptFile(kInputTitle, input);
+    driver.AcceptFile(kOutputTitle, report);
+    driver.MessageBox(QString::fromStdString(notices[0].message));
+    driver.Modal(
+        "GraphMu1", [](QWidget* w) { return IsGraph(w, "GraphMu1"); },
+        [](QWidget* w) { QTest::mouseClick(Button(*w, "buttonClose"), Qt::LeftButton); });
+    QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    ModalDriver closing;
+    ExpectSaved(closing, report, expected);
+    QTest::mouseClick(Button(form, "buttonClose"), Qt::LeftButton);
+    VERIFY_DRIVER(closing);
+    QCOMPARE(ReadFileBytes(report), expected);
 }
 
 void MyFormTest::closeDuringRun_data()

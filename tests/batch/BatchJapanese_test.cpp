@@ -177,5 +177,55 @@ TEST(BatchPictureWords, InTheMessagesLocale)
     }
 }
 
+// The reader's refusals and notices of a marker file, whole, in Japanese:
+// the values from the file stay as they are, control bytes escaped.
+TEST(BatchJapanese, MarkerFileMessages)
+{
+    TempDir dir;
+    const struct {
+        const char* name;
+        std::string data;
+        std::string expected;  // after "データファイル "PATH""
+    } cases[] = {
+        {"decimal commas", "/\r\n157,8\t48,9\r\n189,1\t94,3\r\n160,2\t54,2\r\n/\r\n",
+         "\": どのデータ行も、2 行目の \"157,8\" と \"48,9\" のように小数点にコンマを使った 2 "
+         "つの数値に見えますが、"
+         "現在のロケール（ja_JP）の小数点はピリオドなので、コンマがフィールドを区切り、2 行目は x = 157、y = "
+         "8 "
+         "と読まれます。コンマが小数点であれば、小数点がコンマのロケールで実行してください（たとえば LC_ALL "
+         "を設定せずに LC_NUMERIC=de_DE.UTF-8）。\n"},
+        {"full-width digits", "/\r\n1 2\r\n\x82\x50\x82\x55\x82\x54.\x82\x51 5\r\n4 9\r\n/\r\n",
+         "\" の 3 行目: \"１６５.２\" は数値ではありません。全角文字が含まれています。数値は \"165.2\" "
+         "のように半角で入力してください。\n"},
+        {"too large", "/\r\n1 2\r\n1e309 5\r\n4 9\r\n/\r\n",
+         "\" の 3 行目: \"1e309\" は大きすぎて保持できない数値です（約 1.8e308 を超えています）。約 1e154 "
+         "を超える値は分析できません。変数を 10 のべきで割り、結果をその単位で読んでください。\n"},
+        {"control bytes", "/\r\n1 2\r\n\x1b[2J 5\r\n4 9\r\n/\r\n",
+         "\" の 3 行目: \"\\x1b[2J\" は数値ではありません。\n"},
+        {"UTF-16",
+         std::string("/\0\r\0\n\0"
+                     "1\0 \0"
+                     "2\0\r\0\n\0/\0\r\0\n\0",
+                     22),
+         "\": ファイルは UTF-16 のテキストで（最初の行のバイトが 1 つおきに 0 "
+         "です）、Shift-JIS（コードページ "
+         "932）のテキストではありません。ファイルを Shift-JIS（コードページ "
+         "932）のテキストとして保存してください。\n"},
+        {"table without markers", "x\ty\r\n1\t2\r\n3\t5\r\n",
+         "\": 開始マーカーが見つかりません。データは最初の文字が \"/\" "
+         "の行の後に置いてください。このファイルの行は"
+         "表のように見えます。表として読むには、名前の末尾を .csv か .tsv に変えるか、開くダイアログで "
+         "\"CSV File\" を選ぶか、kestrane-batch を --format table を付けて実行してください。\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = dir.Write("data.txt", c.data);
+        const std::string report = dir.File("report.txt");
+        const std::string output = ToolOutput("LANG=ja_JP.UTF-8", "'" + data + "' '" + report + "'");
+        const std::string expected = "データファイル \"" + data + c.expected;
+        EXPECT_EQ(output.substr(0, expected.size()), expected) << output;
+    }
+}
+
 }  // namespace
 }  // namespace Kestrane

@@ -253,6 +253,35 @@ TEST_F(BatchTest, RefusedFileWritesNothingAndKeepsAnExistingReport)
     }
 }
 
+// Under a full-stop locale, decimal commas cut each number in two, as they
+// always did: the report is that of the pairs so read, byte for byte, and
+// standard error says how the lines were read and which locale reads the
+// commas as decimal separators.
+TEST_F(BatchTest, DecimalCommasAreReadAsBeforeWithANoticeOnStandardError)
+{
+    const std::string commas =
+        dir.Write("commas.txt", "title\r\n/\r\n160,7 66,8\r\n180,3\t60,2\r\n169,7 65,6\r\n157,2 "
+                                "52,1\r\n/\r\n");
+    const std::string plain =
+        dir.Write("plain.txt", "title\r\n/\r\n160 7\r\n180 3\r\n169 7\r\n157 2\r\n/\r\n");
+    const Outcome o = Batch({commas, dir.File("commas-report.txt")});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    EXPECT_EQ(o.err,
+              "The data file \"" + commas +
+                  "\": every data line looks like two numbers with decimal commas, such as \"160,7\" and "
+                  "\"66,8\" on line 3, but the decimal separator of the locale in force (C) is the full "
+                  "stop, so the comma separates fields and line 3 is read as x = 160, y = 7. If the "
+                  "commas are decimal separators, run under a locale that has them, such as "
+                  "LC_NUMERIC=de_DE.UTF-8 with LC_ALL unset.\n");
+    const Outcome p = Batch({plain, dir.File("plain-report.txt")});
+    ASSERT_EQ(p.status, kBatchDone) << p.err;
+    EXPECT_EQ(p.err, "");
+    const auto afterHeader = [](const std::string& report) { return report.substr(report.find("\r\n")); };
+    const std::string report = ReadBytes(dir.File("commas-report.txt"));
+    EXPECT_EQ(afterHeader(report), afterHeader(ReadBytes(dir.File("plain-report.txt"))));
+    EXPECT_NE(report.find("\r\nNumber of data = 4\r\n"), std::string::npos);
+}
+
 TEST_F(BatchTest, ReportOverTheDataFileIsRefused)
 {
     const std::string data = dir.Write("data.txt", ReadBytes(kExample));

@@ -287,6 +287,50 @@ TEST(NumberFormat, ParseNumberLongDigitStrings)
     EXPECT_EQ(ParseNumber(std::string(400, '0') + "1.5", kC), 1.5);
 }
 
+// Why a text is not a number: a value beyond the double range, full-width
+// characters that are a number once typed half-width, anything else.
+TEST(NumberFormat, WhyNotANumberTable)
+{
+    using cmmn::NumberFault;
+    const struct {
+        const NumberLocale* loc;
+        std::string text;
+        NumberFault expected;
+    } cases[] = {
+        {&kC, "1e309", NumberFault::TooLarge},
+        {&kC, "-1e400", NumberFault::TooLarge},
+        {&kC, "1" + std::string(400, '0'), NumberFault::TooLarge},
+        {&kC, "1e99999999999999999999", NumberFault::TooLarge},
+        {&kComma, "2,5e309", NumberFault::TooLarge},
+        {&kC, "\uFF11\uFF16\uFF15.\uFF12", NumberFault::FullWidth},  // １６５.２
+        {&kC, "\uFF0D\uFF13\uFF0E\uFF15", NumberFault::FullWidth},   // －３．５
+        {&kC, "165\uFF0E2", NumberFault::FullWidth},                 // a full-width full stop only
+        {&kComma, "\uFF11\uFF0C\uFF15", NumberFault::FullWidth},     // １，５
+        {&kC, "\uFF11\uFF16\uFF15kg", NumberFault::Malformed},       // not a number half-width either
+        {&kC, "\uFF11\uFF0C\uFF15", NumberFault::Malformed},         // a comma in a full-stop locale
+        {&kC, "\uFF4E\uFF41\uFF4E", NumberFault::Malformed},         // ｎａｎ
+        {&kC, "1e308x", NumberFault::Malformed},
+        {&kC, "five", NumberFault::Malformed},
+        {&kC, "", NumberFault::Malformed},
+        {&kC, "1e-400", NumberFault::Malformed},  // a number: zero
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loc->name + " " + c.text);
+        EXPECT_EQ(cmmn::WhyNotANumber(c.text, *c.loc), c.expected);
+    }
+}
+
+TEST(NumberFormat, HalfWidth)
+{
+    EXPECT_EQ(cmmn::HalfWidth("\uFF11\uFF16\uFF15\uFF0E\uFF12"), "165.2");
+    EXPECT_EQ(cmmn::HalfWidth("\uFF01\uFF5E"), "!~");  // the first and the last full-width form
+    // U+FF00, U+FF5F, the ideographic space and kanji are not full-width
+    // forms of ASCII; a cut sequence stays as it is.
+    EXPECT_EQ(cmmn::HalfWidth("\uFF00\uFF5F\u3000身長"), "\uFF00\uFF5F\u3000身長");
+    EXPECT_EQ(cmmn::HalfWidth("1\xEF\xBC"), "1\xEF\xBC");
+    EXPECT_EQ(cmmn::HalfWidth("plain 1.5"), "plain 1.5");
+}
+
 TEST(NumberFormat, ParseNumberUnderflowKeepsSign)
 {
     const std::optional<double> v = ParseNumber("-1e-400", kC);

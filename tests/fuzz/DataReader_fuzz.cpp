@@ -1,15 +1,18 @@
 // libFuzzer target for the data reader. The first input byte chooses the
-// number locale (full stop or comma) and whether the file comes as a regular
-// file or through a pipe; the rest is the file. Every input is read both
-// ways, and the two results must agree. An accepted file must obey the
-// refusal rules (three pairs at least, finite values, spread in both
-// variables, no perfect correlation) and hold exactly the pairs that a plain
-// whole-line reading of its data block finds; a refused one must say so in
-// the form "The data file "PATH"...".
+// number locale (full stop or comma); the rest is the file. Every input is
+// read both as a regular file and through a pipe, and the two results,
+// notices included, must agree. An accepted file must obey the refusal rules
+// (three pairs at least, finite values, spread in both variables, no perfect
+// correlation), hold exactly the pairs that a plain whole-line reading of its
+// data block finds, and come with the decimal-comma notice exactly where a
+// plain reading finds every data line in that pattern; a refused one must say
+// so in the form "The data file "PATH"...", without a control character, and
+// only for a reason its bytes show (a number too large, UTF-16, a table).
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -142,12 +145,63 @@ void CheckAccepted(std::string_view bytes, const DataFile& file, const cmmn::Num
     }
 }
 
-void CheckRefused(const DataError& error, const std::string& path)
+// A field read under a full-stop locale as two numbers with a decimal
+// comma between digits ("157,8").
+bool IsCommaNumber(const std::string& field)
 {
+    const std::size_t comma = field.find(',');
+    const auto digit = [&](std::size_t i) { return field[i] >= '0' && field[i] <= '9'; };
+    return comma != std::string::npos && comma > 0 && comma + 1 < field.size() && digit(comma - 1) &&
+           digit(comma + 1) && cmmn::ParseNumber(field, kLocales[1]);
+}
+
+// Under a full-stop locale, the notice comes exactly where every data line's
+// first two fields, cut without the comma, are such numbers.
+void CheckNotice(std::string_view bytes, const DataFile& file, const cmmn::NumberLocale& loc)
+{
+    bool commas = loc.decimalPoint == ".";
+    const auto lines = Lines(bytes);
+    std::size_t start = 0;
+    while (start < lines.size() && (lines[start].empty() || lines[start][0] != '/'))
+        ++start;
+    for (int i = 0; commas && i < file.data.n(); ++i) {
+        const auto decoded = Kestrane::Cp932ToUtf8(lines[start + 1 + static_cast<std::size_t>(i)]);
+        const auto fields = FirstFields(decoded.value_or(""), false);
+        commas = fields.size() >= 2 && IsCommaNumber(fields[0]) && IsCommaNumber(fields[1]);
+    }
+    if (file.notices.size() != (commas ? 1u : 0u))
+        Fail(commas ? "decimal commas without the notice" : "a notice without decimal commas");
+    if (commas && file.notices[0].code != Kestrane::DataErrorCode::DecimalCommas)
+        Fail("the notice is not the decimal-comma notice");
+}
+
+void CheckRefused(std::string_view bytes, const DataError& error, const std::string& path,
+                  const cmmn::NumberLocale& loc)
+{
+    using Kestrane::DataErrorCode;
     if (error.message.rfind("The data file \"" + path + "\"", 0) != 0)
         Fail("refusal not in the form of the data file's messages");
     if (error.line < 0)
         Fail("negative line number");
+    for (const char c : error.message) {
+        if (static_cast<unsigned char>(c) < 0x20u || c == 0x7F)
+            Fail("a control character in a refusal");
+    }
+    // The memory file and the pipe never change while they are read.
+    if (error.code == DataErrorCode::FileChanged)
+        Fail("an unchanged file refused as changed");
+    if (error.code == DataErrorCode::NumberTooLarge) {
+        std::string field = error.values.at(2);
+        if (loc.decimalPoint == ",")
+            std::replace(field.begin(), field.end(), ',', '.');
+        if (!std::isinf(std::strtod(field.c_str(), nullptr)))
+            Fail("a number refused as too large that strtod holds");
+    }
+    if (error.code == DataErrorCode::Utf16Text && std::count(bytes.begin(), bytes.end(), '\0') < 4)
+        Fail("refused as UTF-16 without NUL bytes");
+    if (error.code == DataErrorCode::NoStartMarkerTable &&
+        bytes.find_first_of("\t,") == std::string_view::npos)
+        Fail("refused as a table without tabs or commas");
 }
 
 }  // namespace
@@ -167,7 +221,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (const auto* file = std::get_if<DataFile>(&fromFile)) {
         CheckAccepted(bytes, *file, loc);
+        CheckNotice(bytes, *file, loc);
         const auto& piped = std::get<DataFile>(fromPipe);
+        if (piped.notices.size() != file->notices.size())
+            Fail("a pipe and a regular file give different notices");
         if (piped.data.n() != file->data.n())
             Fail("a pipe and a regular file give different pair counts");
         for (int i = 0; i < file->data.n(); ++i) {
@@ -179,11 +236,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto& a = std::get<DataError>(fromFile);
     const auto& b = std::get<DataError>(fromPipe);
-    CheckRefused(a, path);
+    CheckRefused(bytes, a, path, loc);
     if (a.line != b.line)
         Fail("a pipe and a regular file are refused on different lines");
     const auto tail = [](const std::string& m) { return m.substr(m.find('"', 15)); };
-    if (tail(a.message) != tail(b.message))
+    if (tail(a.message) != tail(b.message) || a.code != b.code)
         Fail("a pipe and a regular file are refused for different reasons");
     return 0;
 }

@@ -4,6 +4,9 @@
 // is a number exactly when the grammar below matches it and its value is
 // within the double range, and then the value is strtod's for the same
 // number written in the C locale, bit for bit (the sign of zero included).
+// Where the text is refused, WhyNotANumber says "too large" exactly where the
+// grammar matches and strtod overflows, and "full-width" only where the
+// half-width text is a number.
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -86,9 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::optional<double> parsed = cmmn::ParseNumber(text, loc);
     const std::optional<std::string> canonical = Grammar(text, loc);
+    const auto why = parsed ? cmmn::NumberFault::Malformed : cmmn::WhyNotANumber(text, loc);
+    if (why == cmmn::NumberFault::FullWidth && !cmmn::ParseNumber(cmmn::HalfWidth(text), loc))
+        Fail("full-width, but no number half-width", text);
     if (!canonical) {
         if (parsed)
             Fail("accepted outside the grammar", text);
+        if (why == cmmn::NumberFault::TooLarge)
+            Fail("too large outside the grammar", text);
         return 0;
     }
     errno = 0;
@@ -96,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::isinf(expected)) {
         if (parsed)
             Fail("accepted a value beyond the double range", text);
+        if (why != cmmn::NumberFault::TooLarge)
+            Fail("beyond the double range, but not said too large", text);
         return 0;
     }
     if (!parsed)

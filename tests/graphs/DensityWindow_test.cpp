@@ -235,20 +235,35 @@ void DensityWindowTest::editedBandwidthIsUsedAsTyped()
 void DensityWindowTest::refusedBandwidth_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("word") << "abc";
-    QTest::newRow("empty") << "";
-    QTest::newRow("zero") << "0";
-    QTest::newRow("negative") << "-0.5";
-    QTest::newRow("beyond the double range") << "1e999";
-    QTest::newRow("not a number") << "nan";
-    QTest::newRow("infinity") << "inf";
-    QTest::newRow("trailing text") << "0.05x";
-    QTest::newRow("comma in a full-stop locale") << "0,05";
+    QTest::addColumn<QString>("halfWidth");  // the bandwidth the message asks to type, "" for none
+    QTest::newRow("word") << "abc"
+                          << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("zero") << "0"
+                          << "";
+    QTest::newRow("negative") << "-0.5"
+                              << "";
+    QTest::newRow("beyond the double range") << "1e999"
+                                             << "";
+    QTest::newRow("not a number") << "nan"
+                                  << "";
+    QTest::newRow("infinity") << "inf"
+                              << "";
+    QTest::newRow("trailing text") << "0.05x"
+                                   << "";
+    QTest::newRow("comma in a full-stop locale") << "0,05"
+                                                 << "";
+    // Typed with the input method on: the message shows the half-width form.
+    QTest::newRow("full-width") << QString::fromUtf8("\uFF10\uFF0E\uFF10\uFF15") << "0.05";
+    QTest::newRow("full-width, not positive") << QString::fromUtf8("\uFF0D\uFF10\uFF0E\uFF15") << "";
+    QTest::newRow("full-width letters") << QString::fromUtf8("\uFF41\uFF42\uFF43") << "";
 }
 
 void DensityWindowTest::refusedBandwidth()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, halfWidth);
     LinesSink sink;
     GraphRho graph;
     graph.fout = &sink;
@@ -258,9 +273,14 @@ void DensityWindowTest::refusedBandwidth()
 
     TextBox(graph)->setText(typed);
     ModalDriver driver;
-    driver.MessageBox(
-        "kw = \"" + typed + "\" is not a bandwidth. Enter a number greater than zero, such as " +
-        QString::fromStdString(DefaultBandwidthText(Range(Param::Rho))) + ", and press ReDraw.");
+    if (halfWidth.isEmpty())
+        driver.MessageBox(
+            "kw = \"" + typed + "\" is not a bandwidth. Enter a number greater than zero, such as " +
+            QString::fromStdString(DefaultBandwidthText(Range(Param::Rho))) + ", and press ReDraw.");
+    else
+        driver.MessageBox("kw = \"" + typed +
+                          "\" holds full-width characters. Type the bandwidth in half-width characters, as " +
+                          halfWidth + ", and press ReDraw.");
     QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
 
     QVERIFY2(driver.Failures().isEmpty(), qPrintable(driver.Failures().join("; ")));
