@@ -1,7 +1,7 @@
 // One density drawing's grid (1001 points over 100000 sorted chain draws at
 // the default bandwidth, range / 50) by the plain loop and by the fast grid
-// on 1, 2 and all threads; and the five sorts of the sample store, one after
-// the other and concurrently.
+// on 1, 2 and all threads, and its mode alone; and the five sorts of the
+// sample store by qSort one after the other and as the run sorts them.
 #include <benchmark/benchmark.h>
 
 #include <thread>
@@ -59,7 +59,19 @@ void BM_DensityGridFast(benchmark::State& state)
 }
 BENCHMARK(BM_DensityGridFast)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Argument: 1 sorts the five arrays concurrently, 0 one after the other.
+// The grid's mode alone, as the batch tool's density blocks take it: bounds
+// of every point and full sums of a few.
+void BM_DensityMode(benchmark::State& state)
+{
+    const Grid g;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            cmmn::k_smoother_grid_argmax(g.xs.data(), kPoints, g.draws.data(), g.N(), g.h));
+}
+BENCHMARK(BM_DensityMode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Argument: 1 sorts the five arrays by qSortEach (the radix sort where it
+// applies), 0 by qSort one after the other.
 void BM_FiveSorts(benchmark::State& state)
 {
     const std::vector<double> chain = Kestrane::bench::ChainDraws();

@@ -138,16 +138,18 @@ void qSortEach(std::span<double* const> arrays, int n, const std::function<void(
     if (arrays.empty())
         return;
     const bool oneWorker = Workers() == 1;
-    const auto sortRest = [arrays, n] {
-        for (std::size_t k = 1; k < arrays.size(); ++k)
-            if (!RadixSortDraws(arrays[k], n))
-                qSort(arrays[k], 0, n - 1);
+    const auto sortOne = [n](double* d) {
+        if (!RadixSortDraws(d, n))
+            qSort(d, 0, n - 1);
     };
     // On one processor the rest waits for the first array and its follow-up;
-    // otherwise it is sorted on a thread of its own meanwhile.
-    std::jthread rest;
-    if (!oneWorker)
-        rest = std::jthread(sortRest);
+    // otherwise each is sorted on a thread of its own meanwhile.
+    std::vector<std::jthread> sorters;
+    if (!oneWorker) {
+        sorters.reserve(arrays.size() - 1);
+        for (std::size_t k = 1; k < arrays.size(); ++k)
+            sorters.emplace_back(sortOne, arrays[k]);
+    }
     if (!RadixSortDraws(arrays[0], n)) {
         if (oneWorker)
             qSort(arrays[0], 0, n - 1);
@@ -156,8 +158,10 @@ void qSortEach(std::span<double* const> arrays, int n, const std::function<void(
     }
     if (firstSorted)
         firstSorted();
-    if (oneWorker)
-        sortRest();
+    if (oneWorker) {
+        for (std::size_t k = 1; k < arrays.size(); ++k)
+            sortOne(arrays[k]);
+    }
 }
 
 int QuantileIndex(int n, double p)
