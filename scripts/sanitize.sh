@@ -16,11 +16,14 @@ jobs=$(nproc 2>/dev/null || echo 2)
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 # Errors abort at once with a stack; leaks are reported at exit and fail the
-# test (no suppressions: the Qt and fontconfig of Debian 12 leave none). The
+# test (the Qt and fontconfig of Debian 12 leave none; glibc's newlocale
+# under LOCPATH leaves one, suppressed in scripts/lsan.supp). The
 # test binaries run at build time too (test discovery), so the options hold
 # there.
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The one leak that is the C library's and not ours (see the file).
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRANE_BENCHMARKS=OFF \
