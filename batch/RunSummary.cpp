@@ -1,6 +1,7 @@
 #include "batch/RunSummary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <future>
@@ -12,6 +13,7 @@
 #include <tuple>
 #include <utility>
 
+#include "cmmn/Workers.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {
@@ -34,6 +36,10 @@ constexpr int kBayesDigits = 3;
 // A figure that does not apply to its row, which R and pandas read as a
 // missing number, as they read "NaN".
 constexpr char kNotApplicable[] = "NA";
+// The draws whose diagnostics run at once: a task on a row holds about a
+// hundred bytes a draw, so this keeps them near 400 MB. The rows of a few
+// chains run side by side; those of many chains take turns.
+constexpr std::size_t kDrawsInFlight = std::size_t{1} << 22;
 
 double ValueOf(const ParamValues& v, Param p)
 {
@@ -360,18 +366,36 @@ std::future<ChainFigures> StartChainSummaries(const std::vector<MainChains>& cha
             for (std::size_t i = 0; i < kDerivedRows; ++i)
                 rows[5 + i].emplace_back(derived[c][i]);
         }
-        using RowFigures = std::pair<ChainSummary, ChainDisagreement>;
-        std::array<std::future<RowFigures>, kSummaryRows> pending;
-        for (std::size_t i = 0; i < pending.size(); ++i)
-            pending[i] = std::async(std::launch::async, [&rows, i] {
-                return RowFigures{SummariseChains(rows[i]), MostDisagreeingChain(rows[i])};
-            });
-        auto rhoSign = std::async(std::launch::async, [&rows] { return SignSharesOf(rows[4]); });
+
+        // Tasks for each row's summary, each row's disagreeing chain and
+        // the two shares, as many at once as kDrawsInFlight and the workers
+        // allow, the rest as those are done.
         ChainFigures figures;
-        figures.differenceSign = SignSharesOf(rows[5]);
-        figures.rhoSign = rhoSign.get();
-        for (std::size_t i = 0; i < pending.size(); ++i)
-            std::tie(figures.rows[i], figures.disagreement[i]) = pending[i].get();
+        constexpr std::size_t kTasks = 2 * kSummaryRows + 2;
+        const auto task = [&](std::size_t t) {
+            if (t < kSummaryRows)
+                figures.rows[t] = SummariseChains(rows[t]);
+            else if (t < 2 * kSummaryRows)
+                figures.disagreement[t - kSummaryRows] = MostDisagreeingChain(rows[t - kSummaryRows]);
+            else if (t == 2 * kSummaryRows)
+                figures.rhoSign = SignSharesOf(rows[4]);
+            else
+                figures.differenceSign = SignSharesOf(rows[5]);
+        };
+        const std::size_t perRow = chains.size() * chains.front()[0].size();
+        const std::size_t together = std::clamp<std::size_t>(kDrawsInFlight / perRow, 1,
+                                                             std::min<std::size_t>(kTasks, cmmn::Workers()));
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t t = next++; t < kTasks; t = next++)
+                task(t);
+        };
+        std::vector<std::future<void>> others;
+        for (std::size_t k = 1; k < together; ++k)
+            others.push_back(std::async(std::launch::async, work));
+        work();
+        for (std::future<void>& other : others)
+            other.get();
         return figures;
     });
 }
