@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "analysis/AnalysisRun.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {
@@ -110,6 +111,19 @@ std::optional<std::string> SetDensities(BatchOptions& o, const std::string& valu
     }
 }
 
+// A whole number from 1 to kMaxChains in decimal digits.
+std::optional<std::string> SetChains(BatchOptions& o, const std::string& value)
+{
+    const char* end = value.data() + value.size();
+    const auto r = std::from_chars(value.data(), end, o.chains);
+    if (r.ec != std::errc() || r.ptr != end || o.chains < 1 || o.chains > kMaxChains) {
+        return Say(KESTRANE_TRANSLATE_NOOP(
+                       "kestrane-batch", "--chains needs a whole number of chains from 1 to %1, not \"%2\""),
+                   {std::to_string(kMaxChains), value});
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> SetSize(BatchOptions& o, const std::string& value)
 {
     std::string problem;
@@ -148,6 +162,12 @@ const OptionSpec kOptions[] = {
                                                "bandwidth; LIST is comma-separated names of mu1, mu2,\n"
                                                "sigma1 (or sgm1), sigma2 (or sgm2) and rho"),
      SetDensities},
+    {"--chains", "N",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                             "run N chains (1 to 64, default 1), the others from dispersed\n"
+                             "starts; the report comes from the first alone, the summary\n"
+                             "from them all, and the draws file holds every chain"),
+     SetChains},
     {"--draws", "FILE",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's draws in chain order as CSV"),
      SetText<&BatchOptions::draws>},
@@ -274,8 +294,8 @@ std::string BatchUsageLine()
     for (const OptionSpec& spec : kOptions)
         append(std::string("[") + spec.name + (spec.value != nullptr ? std::string(" ") + spec.value : "") +
                "]");
-    append("DATA");
-    append("REPORT");
+    // The two files stay on one line, as they are given.
+    append("DATA REPORT");
     return usage + "\n";
 }
 

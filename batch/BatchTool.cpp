@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -25,6 +26,7 @@
 #include "batch/TerminalProgress.h"
 #include "cmmn/SystemError.h"
 #include "cmmn/cmmn.h"
+#include "diagnostics/RhoPosterior.h"
 #include "report/TextFile.h"
 
 #include "KestraneVersion.h"  // KESTRANE_VERSION, written at build time
@@ -58,21 +60,47 @@ void AppendRoundTrip(std::string& line, double v)
     line.append(buf, r.ptr);
 }
 
-// A failed write sticks in the stream, for the file's Commit to report.
-void WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
+// Rows of the five arrays' draws 0 to count - 1 in chain order, each led by
+// `lead` where it is given: the chain counted from 1, then the draw's
+// iteration from 1. A failed write sticks in the stream, for the file's
+// Commit to report.
+void WriteDrawRows(std::ostream& csv, const std::array<const double*, 5>& draws, std::size_t count,
+                   const std::string* lead)
 {
-    csv << "mu1,mu2,sigma1,sigma2,rho\n";
     std::string line;
-    for (int i = 1; i <= nSimu; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         line.clear();
-        for (const double* chain :
-             {mc.mean1.get(), mc.mean2.get(), mc.sd1.get(), mc.sd2.get(), mc.rho.get()}) {
-            if (!line.empty())
+        if (lead != nullptr)
+            line = *lead + ',' + std::to_string(i + 1) + ',';
+        for (std::size_t k = 0; k < draws.size(); ++k) {
+            if (k > 0)
                 line += ',';
-            AppendRoundTrip(line, chain[i]);
+            AppendRoundTrip(line, draws[k][i]);
         }
         line += '\n';
         csv << line;
+    }
+}
+
+void WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
+{
+    csv << "mu1,mu2,sigma1,sigma2,rho\n";
+    // Entry 0 of each chain array is the start value.
+    WriteDrawRows(
+        csv, {mc.mean1.get() + 1, mc.mean2.get() + 1, mc.sd1.get() + 1, mc.sd2.get() + 1, mc.rho.get() + 1},
+        static_cast<std::size_t>(nSimu), nullptr);
+}
+
+// Every chain's draws, the report's first, under the leading columns chain
+// and iteration.
+void WriteChainDraws(std::ostream& csv, const std::vector<MainChains>& chains)
+{
+    csv << "chain,iteration,mu1,mu2,sigma1,sigma2,rho\n";
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+        const MainChains& d = chains[c];
+        const std::string lead = std::to_string(c + 1);
+        WriteDrawRows(csv, {d[0].data(), d[1].data(), d[2].data(), d[3].data(), d[4].data()}, d[0].size(),
+                      &lead);
     }
 }
 
@@ -209,6 +237,16 @@ MainChains CopyChains(const MCMC& mc, int nSimu)
     return chains;
 }
 
+// The first chain after the report's that did not end Done; with the
+// report's chain done, only the stage limit ends one early.
+const ChainRun* UnsettledChain(const ChainsResult& run)
+{
+    for (const ChainRun& other : run.others)
+        if (other.end != RunEnd::Done)
+            return &other;
+    return nullptr;
+}
+
 // The block a density window appends when it opens at its default bandwidth;
 // false when the draws have no range to draw over.
 bool WriteDefaultDensity(LineSink& fout, Param p)
@@ -338,29 +376,49 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (isatty(STDERR_FILENO))
         hooks.views = [] { return std::make_unique<TerminalProgress>(stderr); };
 
-    const bool keepChains = !options->summary.empty() || !options->plots.empty();
-    MainChains chains;
-    std::future<ChainSummaries> summaries;  // declared after chains, so that it ends first
+    const int chainCount = options->chains;
+    const bool several = chainCount > 1;
+    // With several chains the draws file is written once every chain is done.
+    const bool keepChains =
+        !options->summary.empty() || !options->plots.empty() || (several && draws.IsOpen());
+    std::vector<MainChains> chains(1);  // the report's chain first
+    chains.reserve(static_cast<std::size_t>(chainCount));
+    // The exact posterior of rho needs the number of pairs and r alone: it
+    // is computed while the chains run.
+    std::future<RhoPosterior> exact;
+    if (!options->summary.empty())
+        exact = std::async(std::launch::async,
+                           [&file] { return ExactRhoPosterior(file.data.n(), file.summary.r); });
+    std::future<ChainFigures> summaries;  // declared after chains, so that it ends first
     WriteDataSections(fout, file);
     hooks.observer = [&](const SamplerRun& run) {
         if (!run.main)
             settings.tuningStreams.push_back(run.nJump);
         else
             settings.mainStream = run.nJump;
-        if (run.main && draws.IsOpen())
+        if (run.main && draws.IsOpen() && !several)
             WriteDraws(draws.Stream(), run.sampler, run.nSimu);
         if (run.main && keepChains)
-            chains = CopyChains(run.sampler, run.nSimu);
-        if (run.main && !options->summary.empty())
+            chains[0] = CopyChains(run.sampler, run.nSimu);
+        if (run.main && !options->summary.empty() && !several)
             summaries = StartChainSummaries(chains);
     };
-    const RunResult result = TuneAndRun(fout, file, hooks);
+    ChainsResult run = RunChains(fout, file, chainCount, hooks);
+    const RunResult& result = run.first;
     settings.stages = result.stages;
     if (result.end == RunEnd::StageLimit) {
         err << StageLimitMessage(result.stages) << "\n";
         if (const auto closed = fout.Close(); !closed)
             err << ReportFailureText(fout.Failure(), closed.error()) << "\n";
         return kBatchStageLimit;
+    }
+    // The report's chain is done, and so every other chain ran to its end.
+    const ChainRun* unsettled = UnsettledChain(run);
+    if (unsettled == nullptr && several && keepChains) {
+        for (ChainRun& other : run.others)
+            chains.push_back(std::move(other.draws));
+        if (!options->summary.empty())
+            summaries = StartChainSummaries(chains);
     }
 
     std::vector<Param> windows{Param::Mu1};
@@ -378,6 +436,17 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << ReportFailureText(fout.Failure(), closed.error()) << "\n";
         return kBatchWriteFailed;
     }
+    if (unsettled != nullptr) {
+        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "Chain %1 was stopped after %2 tuning stages: its proposal widths "
+                                           "did not settle. The report, from chain 1 alone, is complete; "
+                                           "nothing else was written."),
+                   {std::to_string(unsettled->chain + 1), std::to_string(unsettled->stages.size())})
+            << "\n";
+        return kBatchStageLimit;
+    }
+    if (several && draws.IsOpen())
+        WriteChainDraws(draws.Stream(), chains);
     if (draws.IsOpen() && !draws.Commit(&drawsError)) {
         err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
                                            "The draws file \"%1\" could not be written completely: %2."),
@@ -386,7 +455,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kBatchWriteFailed;
     }
     if (!options->summary.empty()) {
-        const RunSummary summary = MakeRunSummary(summaries.get(), result, settings);
+        const RunSummary summary = MakeRunSummary(summaries.get(), run, settings, exact.get());
         // The CSV is written as it is; only the terminal's table is text.
         std::ostream& csv = csvOut != nullptr ? *csvOut : out;
         if (summaryToStdout && isatty(STDOUT_FILENO))
@@ -410,7 +479,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     request.data = &file.data;
     request.xName = columnNames[0];
     request.yName = columnNames[1];
-    if (!options->plots.empty() && !plots(request, chains, &problem)) {
+    if (!options->plots.empty() && !plots(request, chains[0], &problem)) {
         err << problem << "\n";
         return kBatchWriteFailed;
     }

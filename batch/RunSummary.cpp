@@ -1,14 +1,19 @@
 #include "batch/RunSummary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <future>
 #include <iomanip>
 #include <ostream>
+#include <set>
 #include <span>
 #include <sstream>
+#include <tuple>
+#include <utility>
 
+#include "cmmn/Workers.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {
@@ -25,6 +30,16 @@ constexpr int kErrorDigits = 2;
 constexpr int kWidthDigits = 3;
 constexpr int kRhatDecimals = 3;
 constexpr int kRateDecimals = 3;
+constexpr int kShareDecimals = 4;
+constexpr int kZDecimals = 1;
+constexpr int kBayesDigits = 3;
+// A figure that does not apply to its row, which R and pandas read as a
+// missing number, as they read "NaN".
+constexpr char kNotApplicable[] = "NA";
+// The draws whose diagnostics run at once: a task on a row holds about a
+// hundred bytes a draw, so this keeps them near 400 MB. The rows of a few
+// chains run side by side; those of many chains take turns.
+constexpr std::size_t kDrawsInFlight = std::size_t{1} << 22;
 
 double ValueOf(const ParamValues& v, Param p)
 {
@@ -108,6 +123,15 @@ std::string LineList(const std::vector<int>& lines)
     return text + "]";
 }
 
+// "[0.41;0.39]": a bracketed list of round-trip numbers, text in every run.
+std::string NumberList(const std::vector<double>& values)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < values.size(); ++i)
+        text += (i == 0 ? "" : ";") + RoundTrip(values[i]);
+    return text + "]";
+}
+
 // A CSV field, in double quotes with its quotes doubled where it holds a
 // comma, a quote or a line end.
 std::string CsvField(const std::string& text)
@@ -152,6 +176,15 @@ bool Passes(const ChainSummary& s)
     return s.rhat < kRhatLimit && s.essBulk > kEssLimit && s.essTail > kEssLimit;
 }
 
+// The parameter's most disagreeing chain lies too far from the others, or
+// is what keeps R-hat from passing.
+bool Disagrees(const ParamSummary& p)
+{
+    const ChainDisagreement& d = p.disagreement;
+    return d.chain >= 0 &&
+           (std::fabs(d.z) > kChainZLimit || (!(p.chain.rhat < kRhatLimit) && d.rhatWithout < kRhatLimit));
+}
+
 // The figures of one row of the table, in column order.
 using Cells = std::vector<std::string>;
 
@@ -170,6 +203,8 @@ void WriteBlock(std::ostream& out, const Cells& header, const std::vector<Cells>
             // Names to the left, figures to the right.
             text += c == 0 ? cells[c] + pad : "  " + pad + cells[c];
         }
+        // Empty cells at the end leave no blanks behind.
+        text.erase(text.find_last_not_of(' ') + 1);
         out << text << '\n';
     };
     line(header);
@@ -177,29 +212,213 @@ void WriteBlock(std::ostream& out, const Cells& header, const std::vector<Cells>
         line(row);
 }
 
+// Each chain's acceptance rates and proposal widths, a block each, a row
+// per chain counted from 1.
+void WriteChainBlocks(std::ostream& out, const std::vector<ChainSettings>& chains)
+{
+    const std::string chain = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "chain"));
+    Cells rateHeader{chain, Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "stages"))},
+        widthHeader{chain};
+    for (Param p : kParams) {
+        rateHeader.emplace_back(LongName(p));
+        widthHeader.emplace_back(LongName(p));
+    }
+    std::vector<Cells> rates, widths;
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+        Cells& rate = rates.emplace_back(Cells{std::to_string(c + 1), std::to_string(chains[c].stages)});
+        Cells& width = widths.emplace_back(Cells{std::to_string(c + 1)});
+        for (Param p : kParams) {
+            rate.push_back(Fixed(ValueOf(chains[c].rates, p), kRateDecimals));
+            width.push_back(Significant(ValueOf(chains[c].widths, p), kWidthDigits));
+        }
+    }
+    out << '\n'
+        << Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "Acceptance rates of each chain's main run:"))
+        << '\n';
+    WriteBlock(out, rateHeader, rates);
+    out << '\n'
+        << Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "Proposal widths of each chain:")) << '\n';
+    WriteBlock(out, widthHeader, widths);
+}
+
+// How Kass and Raftery (1995) read a Bayes factor B of rho != 0 against
+// rho = 0: beyond 150, 20 and 3 very strong, strong and positive evidence,
+// below 3 barely worth mentioning; the same of 1 / B for rho = 0.
+std::string BayesFactorReading(double logBayesFactor)
+{
+    const struct {
+        double above;  // B or 1 / B
+        const char *of, *against;
+    } kReadings[] = {
+        {150, KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "very strong evidence of a correlation"),
+         KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "very strong evidence of no correlation")},
+        {20, KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "strong evidence of a correlation"),
+         KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "strong evidence of no correlation")},
+        {3, KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "positive evidence of a correlation"),
+         KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "positive evidence of no correlation")},
+        {1,
+         KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "evidence of a correlation barely worth mentioning"),
+         KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                 "evidence of no correlation barely worth mentioning")},
+    };
+    const double size = std::fabs(logBayesFactor);
+    for (const auto& r : kReadings)
+        if (size > std::log(r.above) || r.above == 1)
+            return Say(logBayesFactor < 0 ? r.against : r.of);
+    return "";
+}
+
+// "P(rho > 0) = 0.9990 (MCSE 0.00031), P(rho < 0) = ...", for rho or for
+// mu1 against mu2.
+std::string SharesLine(const SignShares& s, const char* above, const char* below)
+{
+    const auto share = [](double v) { return Fixed(v, kShareDecimals); };
+    const auto error = [](double v) { return Significant(v, kErrorDigits); };
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "P(%1) = %2 (MCSE %3), P(%4) = %5 (MCSE %6)."),
+               {above, share(s.above), error(s.mcseAbove), below, share(s.below), error(s.mcseBelow)});
+}
+
+// The answers to "is there a correlation?" and "is mu1 above mu2?", a line
+// each figure: the draws' shares, the exact posterior of rho, the distance
+// of the draws' median from the exact one, the Bayes factor.
+std::string PairsAnswers(const RunSummary& summary)
+{
+    const RhoPosterior& e = summary.exact;
+    const ChainSummary& rho = summary.params[4].chain;
+    const int decimals = LocationDecimals(rho.sd);
+    const auto at = [decimals](double v) { return Fixed(v, decimals); };
+    const double bayes = std::exp(e.logBayesFactor10);
+    const std::string plain =
+        std::isfinite(bayes) ? Significant(bayes, kBayesDigits) : "exp(" + Fixed(e.logBayesFactor10, 1) + ")";
+    std::string text = SharesLine(summary.rhoSign, "rho > 0", "rho < 0") + "\n";
+    text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                        "Exact posterior of rho: mean %1, median %2, 95% interval %3 to %4, "
+                                        "P(rho > 0) = %5."),
+                {at(e.mean), at(e.median), at(e.lower), at(e.upper), Fixed(e.probPositive, kShareDecimals)}) +
+            "\n";
+    text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                        "The draws' median of rho lies %1 MCSE from the exact median."),
+                {Fixed(std::fabs(rho.q50 - e.median) / rho.mcseMedian, kZDecimals)}) +
+            "\n";
+    text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                        "Bayes factor of rho != 0 against rho = 0: %1 (log %2), %3."),
+                {plain, Fixed(e.logBayesFactor10, 2), BayesFactorReading(e.logBayesFactor10)}) +
+            "\n";
+    return text + SharesLine(summary.differenceSign, "mu1 > mu2", "mu1 < mu2");
+}
+
+// The indicator of draw > 0 (above) or draw < 0, chain by chain.
+std::vector<std::vector<double>> Indicators(Chains chains, bool above)
+{
+    std::vector<std::vector<double>> indicators;
+    for (std::span<const double> chain : chains) {
+        std::vector<double>& v = indicators.emplace_back(chain.size());
+        for (std::size_t i = 0; i < chain.size(); ++i)
+            v[i] = (above ? chain[i] > 0 : chain[i] < 0) ? 1.0 : 0.0;
+    }
+    return indicators;
+}
+
+// The share of the indicator's ones over every chain and the MCSE of that
+// mean.
+std::pair<double, double> ShareOf(const std::vector<std::vector<double>>& indicators)
+{
+    double ones = 0, draws = 0;
+    std::vector<std::span<const double>> spans;
+    for (const std::vector<double>& v : indicators) {
+        for (double one : v)
+            ones += one;
+        draws += static_cast<double>(v.size());
+        spans.emplace_back(v);
+    }
+    return {ones / draws, McseMean(spans)};
+}
+
+SignShares SignSharesOf(Chains chains)
+{
+    SignShares s;
+    std::tie(s.above, s.mcseAbove) = ShareOf(Indicators(chains, true));
+    std::tie(s.below, s.mcseBelow) = ShareOf(Indicators(chains, false));
+    return s;
+}
+
 }  // namespace
 
-std::future<ChainSummaries> StartChainSummaries(const MainChains& chains)
+std::future<ChainFigures> StartChainSummaries(const std::vector<MainChains>& chains)
 {
     return std::async(std::launch::async, [&chains] {
-        std::array<std::future<ChainSummary>, 5> pending;
-        for (std::size_t i = 0; i < pending.size(); ++i)
-            pending[i] = std::async(std::launch::async, [&chains, i] { return SummariseChain(chains[i]); });
-        ChainSummaries summaries;
-        for (std::size_t i = 0; i < pending.size(); ++i)
-            summaries[i] = pending[i].get();
-        return summaries;
+        // Each chain's derived draws, made draw by draw.
+        std::vector<std::array<std::vector<double>, kDerivedRows>> derived(chains.size());
+        for (std::size_t c = 0; c < chains.size(); ++c) {
+            const MainChains& d = chains[c];
+            const std::size_t n = d[0].size();
+            derived[c][0].resize(n);
+            derived[c][1].resize(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                derived[c][0][i] = d[0][i] - d[1][i];
+                derived[c][1][i] = d[2][i] / d[3][i];
+            }
+        }
+        std::array<std::vector<std::span<const double>>, kSummaryRows> rows;
+        for (std::size_t c = 0; c < chains.size(); ++c) {
+            for (std::size_t i = 0; i < 5; ++i)
+                rows[i].emplace_back(chains[c][i]);
+            for (std::size_t i = 0; i < kDerivedRows; ++i)
+                rows[5 + i].emplace_back(derived[c][i]);
+        }
+
+        // Tasks for each row's summary, each row's disagreeing chain and
+        // the two shares, as many at once as kDrawsInFlight and the workers
+        // allow, the rest as those are done.
+        ChainFigures figures;
+        constexpr std::size_t kTasks = 2 * kSummaryRows + 2;
+        const auto task = [&](std::size_t t) {
+            if (t < kSummaryRows)
+                figures.rows[t] = SummariseChains(rows[t]);
+            else if (t < 2 * kSummaryRows)
+                figures.disagreement[t - kSummaryRows] = MostDisagreeingChain(rows[t - kSummaryRows]);
+            else if (t == 2 * kSummaryRows)
+                figures.rhoSign = SignSharesOf(rows[4]);
+            else
+                figures.differenceSign = SignSharesOf(rows[5]);
+        };
+        const std::size_t perRow = chains.size() * chains.front()[0].size();
+        const std::size_t together = std::clamp<std::size_t>(kDrawsInFlight / perRow, 1,
+                                                             std::min<std::size_t>(kTasks, cmmn::Workers()));
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t t = next++; t < kTasks; t = next++)
+                task(t);
+        };
+        std::vector<std::future<void>> others;
+        for (std::size_t k = 1; k < together; ++k)
+            others.push_back(std::async(std::launch::async, work));
+        work();
+        for (std::future<void>& other : others)
+            other.get();
+        return figures;
     });
 }
 
-RunSummary MakeRunSummary(const ChainSummaries& chains, const RunResult& result, RunSettings settings)
+RunSummary MakeRunSummary(const ChainFigures& figures, const ChainsResult& run, RunSettings settings,
+                          RhoPosterior exact)
 {
     RunSummary summary;
     summary.settings = std::move(settings);
-    for (std::size_t i = 0; i < chains.size(); ++i) {
+    const RunResult& first = run.first;
+    for (std::size_t i = 0; i < summary.params.size(); ++i) {
         const Param p = kParams[i];
-        summary.params[i] = {p, chains[i], ValueOf(result.rates, p), ValueOf(result.widths, p)};
+        summary.params[i] = {p, figures.rows[i], ValueOf(first.rates, p), ValueOf(first.widths, p),
+                             figures.disagreement[i]};
     }
+    for (std::size_t i = 0; i < kDerivedRows; ++i)
+        summary.derived[i] = {kDerivedNames[i], figures.rows[5 + i], figures.disagreement[5 + i]};
+    summary.chains.push_back({first.stages, first.rates, first.widths});
+    for (const ChainRun& other : run.others)
+        summary.chains.push_back({static_cast<int>(other.stages.size()), other.rates, other.widths});
+    summary.rhoSign = figures.rhoSign;
+    summary.differenceSign = figures.differenceSign;
+    summary.exact = std::move(exact);
     return summary;
 }
 
@@ -208,21 +427,76 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
     out << "parameter,mean,sd,q2.5,q25,q50,q75,q97.5,hpd95_lower,hpd95_upper,ess_bulk,ess_tail,rhat,"
            "mcse_mean,mcse_median,mcse_q2.5,mcse_q97.5,acceptance,proposal_width,"
            "version,tuning_stages,stage_iterations,main_iterations,generator,tuning_stream_first,"
-           "tuning_stream_last,main_stream,data_file,rows_left_out,left_out_lines\n";
+           "tuning_stream_last,main_stream,data_file,rows_left_out,left_out_lines,"
+           "chains,chain_tuning_stages,chain_acceptance,chain_proposal_width,"
+           "most_disagreeing_chain,disagreement_z,rhat_without_it,"
+           "p_gt_0,mcse_p_gt_0,p_lt_0,mcse_p_lt_0,"
+           "exact_mean,exact_q2.5,exact_q50,exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,"
+           "log_bf10,bf10\n";
     const RunSettings& r = summary.settings;
+    std::vector<double> stages;
+    for (const ChainSettings& c : summary.chains)
+        stages.push_back(c.stages);
+    const std::string settings =
+        r.version + ',' + std::to_string(r.stages) + ',' + std::to_string(r.stageIterations) + ',' +
+        std::to_string(r.mainIterations) + ',' + kGenerator + ',' + StreamNumber(r.tuningStreams, false) +
+        ',' + StreamNumber(r.tuningStreams, true) + ',' + std::to_string(r.mainStream) + ',' +
+        CsvField(r.dataFile) + ',' + std::to_string(r.rowsLeftOut) + ',' + LineList(r.leftOutLines) + ',' +
+        std::to_string(summary.chains.size()) + ',' + NumberList(stages);
+    const auto numbers = [](std::initializer_list<double> values) {
+        std::string text;
+        for (double v : values)
+            text += ',' + RoundTrip(v);
+        return text;
+    };
+    const auto notApplicable = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += std::string(",") + kNotApplicable;
+        return text;
+    };
+    const auto figures = [&numbers](const ChainSummary& s) {
+        return numbers({s.mean, s.sd, s.q025, s.q25, s.q50, s.q75, s.q975, s.hpd.lower, s.hpd.upper,
+                        s.essBulk, s.essTail, s.rhat, s.mcseMean, s.mcseMedian, s.mcseQ025, s.mcseQ975});
+    };
+    // The chain counted from 1; NaN where no chain could be told apart.
+    const auto disagreement = [&](const ChainDisagreement& d) {
+        if (summary.chains.size() < 2)
+            return notApplicable(3);
+        return numbers({d.chain < 0 ? std::nan("") : d.chain + 1.0, d.z, d.rhatWithout});
+    };
+    const auto shares = [&numbers](const SignShares& s) {
+        return numbers({s.above, s.mcseAbove, s.below, s.mcseBelow});
+    };
+    constexpr int kShareColumns = 4, kExactColumns = 8;
     for (const ParamSummary& p : summary.params) {
         const ChainSummary& s = p.chain;
-        std::string line(LongName(p.param));
-        for (double v :
-             {s.mean, s.sd, s.q025, s.q25, s.q50, s.q75, s.q975, s.hpd.lower, s.hpd.upper, s.essBulk,
-              s.essTail, s.rhat, s.mcseMean, s.mcseMedian, s.mcseQ025, s.mcseQ975, p.acceptance, p.width})
-            line += ',' + RoundTrip(v);
-        line += ',' + r.version + ',' + std::to_string(r.stages) + ',' + std::to_string(r.stageIterations) +
-                ',' + std::to_string(r.mainIterations) + ',' + kGenerator + ',' +
-                StreamNumber(r.tuningStreams, false) + ',' + StreamNumber(r.tuningStreams, true) + ',' +
-                std::to_string(r.mainStream) + ',' + CsvField(r.dataFile) + ',' +
-                std::to_string(r.rowsLeftOut) + ',' + LineList(r.leftOutLines);
+        std::vector<double> rates, widths;
+        for (const ChainSettings& c : summary.chains) {
+            rates.push_back(ValueOf(c.rates, p.param));
+            widths.push_back(ValueOf(c.widths, p.param));
+        }
+        std::string line = std::string(LongName(p.param)) + figures(s) + numbers({p.acceptance, p.width}) +
+                           ',' + settings + ',' + NumberList(rates) + ',' + NumberList(widths) +
+                           disagreement(p.disagreement);
+        if (p.param == Param::Rho) {
+            const RhoPosterior& e = summary.exact;
+            const double bayes = std::exp(e.logBayesFactor10);
+            line +=
+                shares(summary.rhoSign) + numbers({e.mean, e.lower, e.median, e.upper, e.probPositive,
+                                                   (s.q50 - e.median) / s.mcseMedian, e.logBayesFactor10});
+            line += std::isfinite(bayes) ? numbers({bayes}) : notApplicable(1);
+        } else {
+            line += notApplicable(kShareColumns + kExactColumns);
+        }
         out << line << '\n';
+    }
+    for (std::size_t i = 0; i < kDerivedRows; ++i) {
+        const DerivedSummary& d = summary.derived[i];
+        out << d.name << figures(d.chain) << notApplicable(2) << ',' << settings << notApplicable(2)
+            << disagreement(d.disagreement)
+            << (i == 0 ? shares(summary.differenceSign) : notApplicable(kShareColumns))
+            << notApplicable(kExactColumns) << '\n';
     }
 }
 
@@ -256,18 +530,22 @@ void WriteSummaryTable(std::ostream& out, const RunSummary& summary)
     out << "\n";
 
     std::vector<Cells> where, precision;
-    for (const ParamSummary& p : summary.params) {
-        const ChainSummary& s = p.chain;
+    const auto addRows = [&where, &precision](const std::string& name, const ChainSummary& s,
+                                              const std::string& acceptance, const std::string& width) {
         const int decimals = LocationDecimals(s.sd);
         const auto at = [decimals](double v) { return Fixed(v, decimals); };
-        where.push_back({std::string(LongName(p.param)), at(s.mean), at(s.sd), at(s.q025), at(s.q25),
-                         at(s.q50), at(s.q75), at(s.q975), at(s.hpd.lower), at(s.hpd.upper)});
+        where.push_back({name, at(s.mean), at(s.sd), at(s.q025), at(s.q25), at(s.q50), at(s.q75), at(s.q975),
+                         at(s.hpd.lower), at(s.hpd.upper)});
         const auto sig = [](double v) { return Significant(v, kErrorDigits); };
-        precision.push_back({std::string(LongName(p.param)), Fixed(s.essBulk, 0), Fixed(s.essTail, 0),
-                             Fixed(s.rhat, kRhatDecimals), sig(s.mcseMean), sig(s.mcseMedian),
-                             sig(s.mcseQ025), sig(s.mcseQ975), Fixed(p.acceptance, kRateDecimals),
-                             Significant(p.width, kWidthDigits)});
-    }
+        precision.push_back({name, Fixed(s.essBulk, 0), Fixed(s.essTail, 0), Fixed(s.rhat, kRhatDecimals),
+                             sig(s.mcseMean), sig(s.mcseMedian), sig(s.mcseQ025), sig(s.mcseQ975), acceptance,
+                             width});
+    };
+    for (const ParamSummary& p : summary.params)
+        addRows(std::string(LongName(p.param)), p.chain, Fixed(p.acceptance, kRateDecimals),
+                Significant(p.width, kWidthDigits));
+    for (const DerivedSummary& d : summary.derived)
+        addRows(d.name, d.chain, "", "");
     WriteBlock(out,
                {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean")),
                 Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "sd")), "2.5%", "25%", "50%", "75%",
@@ -285,15 +563,28 @@ void WriteSummaryTable(std::ostream& out, const RunSummary& summary)
                 Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "accept")),
                 Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "width"))},
                precision);
+    if (summary.chains.size() > 1)
+        WriteChainBlocks(out, summary.chains);
+    out << '\n' << PairsAnswers(summary) << '\n';
     out << '\n' << Verdict(summary) << '\n';
 }
 
 std::string Verdict(const RunSummary& summary)
 {
     const std::vector<std::string> limits{Fixed(kRhatLimit, 2), Fixed(kEssLimit, 0)};
-    std::vector<std::string> short_;
+    std::vector<std::string> short_, apart;
+    std::set<int> apartChains;
     for (const ParamSummary& p : summary.params) {
         const ChainSummary& s = p.chain;
+        if (Disagrees(p)) {
+            const ChainDisagreement& d = p.disagreement;
+            apart.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                                        "  %1: chain %2, mean %3 SE from the others'; R-hat "
+                                                        "%4 without it"),
+                                {std::string(LongName(p.param)), std::to_string(d.chain + 1),
+                                 Fixed(d.z, kZDecimals), Fixed(d.rhatWithout, kRhatDecimals)}));
+            apartChains.insert(d.chain);
+        }
         if (Passes(s))
             continue;
         std::string reasons;
@@ -311,24 +602,56 @@ std::string Verdict(const RunSummary& summary)
         short_.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  %1: %2"),
                              {std::string(LongName(p.param)), reasons}));
     }
-    if (short_.empty())
+    if (short_.empty() && apart.empty()) {
+        if (summary.chains.size() > 1)
+            return Say(
+                KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                        "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
+                                        "parameter, and no chain disagrees with the others; the %3 "
+                                        "chains are long enough for these figures."),
+                {limits[0], limits[1], std::to_string(summary.chains.size())});
         return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                            "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
                                            "parameter; the chain is long enough for these figures."),
                    limits);
-    std::string text =
-        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                    "Verdict: these fall short of R-hat below %1 and bulk and tail "
-                                    "ESS above %2:"),
-            limits);
-    for (const std::string& line : short_)
+    }
+    std::string text;
+    if (short_.empty()) {
+        text = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
+                                           "parameter, but not every chain agrees with the others."),
+                   limits);
+    } else {
+        text = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "Verdict: these fall short of R-hat below %1 and bulk and tail "
+                                           "ESS above %2:"),
+                   limits);
+        for (const std::string& line : short_)
+            text += "\n" + line;
+        text +=
+            "\n" + (short_.size() == 1
+                        ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                                      "Do not trust its figures to the digits shown."))
+                        : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                                      "Do not trust their figures to the digits shown.")));
+    }
+    if (apart.empty())
+        return text;
+    const bool one = apartChains.size() == 1;
+    text +=
+        "\n" +
+        (one ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "This chain disagrees with the others:"))
+             : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "These chains disagree with the others:")));
+    for (const std::string& line : apart)
         text += "\n" + line;
     return text + "\n" +
-           (short_.size() == 1
-                ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                              "Do not trust its figures to the digits shown."))
-                : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                              "Do not trust their figures to the digits shown.")));
+           (one ? Say(KESTRANE_TRANSLATE_NOOP(
+                      "Kestrane::RunSummary",
+                      "Look at its trace before you trust the figures over all chains."))
+                : Say(KESTRANE_TRANSLATE_NOOP(
+                      "Kestrane::RunSummary",
+                      "Look at their traces before you trust the figures over all chains.")));
 }
 
 }  // namespace Kestrane

@@ -1,7 +1,11 @@
-// The --summary of a main run: for each parameter the chain diagnostics
-// (diagnostics/ChainDiagnostics) and the acceptance rate and tuned width,
-// with the run's settings; written as CSV for programs or as an aligned
-// table with a one-line verdict for a reader at a terminal.
+// The --summary of a main run: for each parameter and for the quantities
+// mu1-mu2 and sigma1/sigma2 the chain diagnostics over every chain
+// (diagnostics/ChainDiagnostics), the acceptance rate and tuned width, the
+// chain that disagrees most with the others, with the run's settings and
+// each chain's own; the share of draws of rho and of mu1-mu2 above and below
+// zero, and the exact posterior of rho (diagnostics/RhoPosterior) with its
+// Bayes factor of rho != 0 against rho = 0. Written as CSV for programs or
+// as an aligned table with a verdict for a reader at a terminal.
 #pragma once
 
 #include <array>
@@ -14,6 +18,7 @@
 #include "batch/BatchTool.h"
 #include "cmmn/Param.h"
 #include "diagnostics/ChainDiagnostics.h"
+#include "diagnostics/RhoPosterior.h"
 
 namespace Kestrane {
 
@@ -21,6 +26,16 @@ namespace Kestrane {
 // thresholds Vehtari et al. (2021) recommend before the figures are used.
 inline constexpr double kRhatLimit = 1.01;
 inline constexpr double kEssLimit = 400;
+// A chain whose mean of a parameter lies more than this many standard errors
+// from the other chains' (MostDisagreeingChain's z) disagrees with them.
+inline constexpr double kChainZLimit = 4;
+
+// The quantities computed draw by draw from the parameters' draws, in the
+// order of their rows after the parameters': the difference of the means
+// and the ratio of the standard deviations.
+inline constexpr std::size_t kDerivedRows = 2;
+inline constexpr const char* kDerivedNames[kDerivedRows] = {"mu1-mu2", "sigma1/sigma2"};
+inline constexpr std::size_t kSummaryRows = 5 + kDerivedRows;
 
 struct RunSettings {
     std::string version;  // the program's
@@ -33,45 +48,91 @@ struct RunSettings {
     std::vector<int> leftOutLines;  // where the first of them begin, ascending
 };
 
+// One chain's own tuning: its stages, and its main run's acceptance rates
+// and tuned proposal widths.
+struct ChainSettings {
+    int stages = 0;
+    ParamValues rates, widths;
+};
+
 struct ParamSummary {
     Param param;
+    ChainSummary chain;                   // over every chain
+    double acceptance = 0;                // of the report's chain's main run
+    double width = 0;                     // its tuned proposal width
+    ChainDisagreement disagreement = {};  // chain -1 with one chain
+};
+
+// A row of a quantity computed draw by draw.
+struct DerivedSummary {
+    const char* name = "";  // one of kDerivedNames
     ChainSummary chain;
-    double acceptance = 0;  // of the main run
-    double width = 0;       // tuned proposal width
+    ChainDisagreement disagreement = {};
+};
+
+// The share of the draws above zero and that below it, each the mean of an
+// indicator, with its MCSE: the indicator's standard deviation over the
+// square root of its ESS of the mean. NaN for the MCSE where every draw
+// falls on one side.
+struct SignShares {
+    double above = 0, mcseAbove = 0, below = 0, mcseBelow = 0;
 };
 
 struct RunSummary {
-    RunSettings settings;
+    RunSettings settings;                // the report's chain's
     std::array<ParamSummary, 5> params;  // in chain order
+    std::array<DerivedSummary, kDerivedRows> derived;
+    std::vector<ChainSettings> chains;  // every chain's, the report's first
+    SignShares rhoSign;                 // P(rho > 0), P(rho < 0)
+    SignShares differenceSign;          // P(mu1 > mu2), P(mu1 < mu2)
+    RhoPosterior exact;                 // of rho, from the number of pairs and r
 };
 
-using ChainSummaries = std::array<ChainSummary, 5>;
+// What the draws of every chain give: the summary and the most disagreeing
+// chain of each row (the parameters, then the derived quantities), and the
+// shares of rho and of mu1-mu2 on either side of zero.
+struct ChainFigures {
+    std::array<ChainSummary, kSummaryRows> rows;
+    std::array<ChainDisagreement, kSummaryRows> disagreement;
+    SignShares rhoSign, differenceSign;
+};
 
-// Starts the diagnostics of the five chains, side by side on threads of
-// their own, as soon as the main run has ended: they need nothing of the
-// sample store, so they run while the report is finished. `chains` must
-// outlive the result.
-std::future<ChainSummaries> StartChainSummaries(const MainChains& chains);
+// Starts the figures of every chain's draws (the report's chain first, all
+// equally long), the rows side by side on threads of their own: they need
+// nothing of the sample store, so they run while the report is finished.
+// `chains` must outlive the result and keep its draws in place.
+std::future<ChainFigures> StartChainSummaries(const std::vector<MainChains>& chains);
 
-RunSummary MakeRunSummary(const ChainSummaries& chains, const RunResult& result, RunSettings settings);
+// The summary of a run whose chains all ended Done: `run.first` is the
+// report's chain, `exact` the exact posterior of rho for the data.
+RunSummary MakeRunSummary(const ChainFigures& figures, const ChainsResult& run, RunSettings settings,
+                          RhoPosterior exact);
 
-// Header and one row per parameter; every number in shortest round-trip
-// form with a full stop, "NaN" where a figure does not exist. The settings
-// repeat on every row so that each row stands alone, and every column holds
-// one type in every run, so that the summaries of many runs stack into one
+// Header and one row per parameter, then one per derived quantity; every
+// number in shortest round-trip form with a full stop, "NaN" where a figure
+// does not exist and "NA" where it does not apply to the row (the
+// acceptance rate of mu1-mu2, the exact posterior's figures in every row but
+// rho's, the most disagreeing chain of a one-chain run). The settings repeat
+// on every row so that each row stands alone, and every column holds one
+// type in every run, so that the summaries of many runs stack into one
 // table: the tuning streams as their first and last numbers, the lines of
-// the rows left out as a bracketed list ("[12;15;30]", "[]" for none) that
-// no reader takes for a number.
+// the rows left out and each chain's settings as bracketed lists
+// ("[12;15;30]", "[]" for none) that no reader takes for a number.
 void WriteSummaryCsv(std::ostream& out, const RunSummary& summary);
 
 // The settings, two aligned blocks (where the posterior lies, how precisely
-// the chain fixes it) and the verdict, in the user's language; columns are
-// aligned by their width on a terminal, where a Japanese character takes two.
+// the chains fix it), with several chains each chain's acceptance rates and
+// widths, the answers about rho and mu1 - mu2, and the verdict, in the
+// user's language; columns are aligned by their width on a terminal, where a
+// Japanese character takes two.
 void WriteSummaryTable(std::ostream& out, const RunSummary& summary);
 
 // Every parameter passes, in one line; or a line with the limits, one line
-// per parameter that falls short, saying by what, and a closing line. Short
-// lines, so that a terminal never wraps inside a number.
+// per parameter that falls short, saying by what, and a closing line. With
+// several chains, then a line per parameter whose most disagreeing chain
+// lies beyond kChainZLimit standard errors from the others or leaves an
+// R-hat below kRhatLimit only once it is left out. Short lines, so that a
+// terminal never wraps inside a number.
 std::string Verdict(const RunSummary& summary);
 
 }  // namespace Kestrane

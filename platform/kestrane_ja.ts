@@ -458,160 +458,280 @@
 <context>
     <name>Kestrane::RunSummary</name>
     <message>
+        <location filename="../batch/RunSummary.cpp" line="219"/>
+        <source>chain</source>
+        <translation>連鎖</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="220"/>
+        <source>stages</source>
+        <translation>段階数</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="236"/>
+        <source>Acceptance rates of each chain&apos;s main run:</source>
+        <translation>各連鎖の本実行の採択率:</translation>
+    </message>
+    <message>
         <location filename="../batch/RunSummary.cpp" line="240"/>
+        <source>Proposal widths of each chain:</source>
+        <translation>各連鎖の提案幅:</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="253"/>
+        <source>very strong evidence of a correlation</source>
+        <translation>相関があることの非常に強い証拠です</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="254"/>
+        <source>very strong evidence of no correlation</source>
+        <translation>相関がないことの非常に強い証拠です</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="255"/>
+        <source>strong evidence of a correlation</source>
+        <translation>相関があることの強い証拠です</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="256"/>
+        <source>strong evidence of no correlation</source>
+        <translation>相関がないことの強い証拠です</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="257"/>
+        <source>positive evidence of a correlation</source>
+        <translation>相関があることの肯定的な証拠です</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="258"/>
+        <source>positive evidence of no correlation</source>
+        <translation>相関がないことの肯定的な証拠です</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="260"/>
+        <source>evidence of a correlation barely worth mentioning</source>
+        <translation>相関があることの、ほとんど言及に値しない証拠です</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="261"/>
+        <source>evidence of no correlation barely worth mentioning</source>
+        <translation>相関がないことの、ほとんど言及に値しない証拠です</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="277"/>
+        <source>P(%1) = %2 (MCSE %3), P(%4) = %5 (MCSE %6).</source>
+        <translation>P(%1) = %2（MCSE %3）、P(%4) = %5（MCSE %6）。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="294"/>
+        <source>Exact posterior of rho: mean %1, median %2, 95% interval %3 to %4, P(rho &gt; 0) = %5.</source>
+        <translation>rho の厳密な事後分布: 平均 %1、中央値 %2、95% 区間 %3 ～ %4、P(rho &gt; 0) = %5。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="299"/>
+        <source>The draws&apos; median of rho lies %1 MCSE from the exact median.</source>
+        <translation>標本の rho の中央値は、厳密な中央値から %1 MCSE 離れています。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="303"/>
+        <source>Bayes factor of rho != 0 against rho = 0: %1 (log %2), %3.</source>
+        <translation>rho = 0 に対する rho != 0 のベイズ因子: %1（対数 %2）。%3。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="514"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="245"/>
+        <location filename="../batch/RunSummary.cpp" line="519"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="252"/>
+        <location filename="../batch/RunSummary.cpp" line="526"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="272"/>
+        <location filename="../batch/RunSummary.cpp" line="550"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="273"/>
+        <location filename="../batch/RunSummary.cpp" line="551"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="274"/>
+        <location filename="../batch/RunSummary.cpp" line="552"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="275"/>
+        <location filename="../batch/RunSummary.cpp" line="553"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="279"/>
+        <location filename="../batch/RunSummary.cpp" line="557"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="280"/>
+        <location filename="../batch/RunSummary.cpp" line="558"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="281"/>
+        <location filename="../batch/RunSummary.cpp" line="559"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="282"/>
+        <location filename="../batch/RunSummary.cpp" line="560"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="283"/>
+        <location filename="../batch/RunSummary.cpp" line="561"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="284"/>
+        <location filename="../batch/RunSummary.cpp" line="562"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="285"/>
+        <location filename="../batch/RunSummary.cpp" line="563"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="286"/>
+        <location filename="../batch/RunSummary.cpp" line="564"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="302"/>
+        <location filename="../batch/RunSummary.cpp" line="581"/>
+        <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
+        <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="593"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="305"/>
+        <location filename="../batch/RunSummary.cpp" line="596"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="308"/>
+        <location filename="../batch/RunSummary.cpp" line="599"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="310"/>
+        <location filename="../batch/RunSummary.cpp" line="601"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="311"/>
+        <location filename="../batch/RunSummary.cpp" line="602"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="315"/>
+        <location filename="../batch/RunSummary.cpp" line="608"/>
+        <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
+        <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="613"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="320"/>
+        <location filename="../batch/RunSummary.cpp" line="620"/>
+        <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
+        <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="625"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="328"/>
+        <location filename="../batch/RunSummary.cpp" line="633"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="330"/>
+        <location filename="../batch/RunSummary.cpp" line="635"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="643"/>
+        <source>This chain disagrees with the others:</source>
+        <translation>次の連鎖は他の連鎖と食い違っています:</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="644"/>
+        <source>These chains disagree with the others:</source>
+        <translation>次の連鎖は他の連鎖と食い違っています:</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="649"/>
+        <source>Look at its trace before you trust the figures over all chains.</source>
+        <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="652"/>
+        <source>Look at their traces before you trust the figures over all chains.</source>
+        <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
 </context>
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="239"/>
+        <location filename="../batch/BatchOptions.cpp" line="259"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="101"/>
+        <location filename="../batch/BatchOptions.cpp" line="102"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="68"/>
+        <location filename="../batch/BatchOptions.cpp" line="69"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="83"/>
+        <location filename="../batch/BatchOptions.cpp" line="84"/>
         <source>--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, not &quot;%1&quot;</source>
         <translation>--columns には &quot;%1&quot; ではなく、--columns 2,3 や --columns height,weight のように x と y の 2 つの列が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="49"/>
+        <location filename="../batch/BatchOptions.cpp" line="50"/>
         <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
         <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="56"/>
+        <location filename="../batch/BatchOptions.cpp" line="57"/>
         <source>--size %1 is %2 pixels; a picture may have at most %3 pixels, such as 8192x8192</source>
         <translation>--size %1 は %2 ピクセルです。図は 8192x8192 のように最大 %3 ピクセルまでです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="138"/>
+        <location filename="../batch/BatchOptions.cpp" line="120"/>
+        <source>--chains needs a whole number of chains from 1 to %1, not &quot;%2&quot;</source>
+        <translation>--chains には 1 から %1 までのチェーンの数（整数）が必要です。&quot;%2&quot; は使えません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="152"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -619,14 +739,14 @@
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="143"/>
+        <location filename="../batch/BatchOptions.cpp" line="157"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="147"/>
+        <location filename="../batch/BatchOptions.cpp" line="161"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -635,12 +755,22 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="152"/>
+        <location filename="../batch/BatchOptions.cpp" line="166"/>
+        <source>run N chains (1 to 64, default 1), the others from dispersed
+starts; the report comes from the first alone, the summary
+from them all, and the draws file holds every chain</source>
+        <translation>N 本のチェーンを実行します（1 から 64、既定は 1）。
+2 本目以降は散らばった初期値から始めます。結果ファイルは
+1 本目だけから、要約は全チェーンから作ります。抽出値の
+ファイルには全チェーンが入ります</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="172"/>
         <source>also write the main run&apos;s draws in chain order as CSV</source>
         <translation>本計算の抽出値をチェーンの順に CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="155"/>
+        <location filename="../batch/BatchOptions.cpp" line="175"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -649,51 +779,51 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="160"/>
+        <location filename="../batch/BatchOptions.cpp" line="180"/>
         <source>also draw the five density pictures as BMP, PNG and SVG,
 a trace per parameter and an overview into the folder DIR</source>
         <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
 概観とともにフォルダー DIR にも描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="164"/>
+        <location filename="../batch/BatchOptions.cpp" line="184"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="167"/>
+        <location filename="../batch/BatchOptions.cpp" line="187"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="169"/>
+        <location filename="../batch/BatchOptions.cpp" line="189"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="231"/>
+        <location filename="../batch/BatchOptions.cpp" line="251"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="248"/>
+        <location filename="../batch/BatchOptions.cpp" line="268"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="249"/>
+        <location filename="../batch/BatchOptions.cpp" line="269"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="261"/>
+        <location filename="../batch/BatchOptions.cpp" line="281"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="287"/>
+        <location filename="../batch/BatchOptions.cpp" line="307"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -704,7 +834,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="309"/>
+        <location filename="../batch/BatchOptions.cpp" line="329"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks).
 </source>
@@ -714,72 +844,77 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="203"/>
+        <location filename="../batch/BatchOptions.cpp" line="223"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="205"/>
+        <location filename="../batch/BatchOptions.cpp" line="225"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="120"/>
+        <location filename="../batch/BatchTool.cpp" line="148"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="132"/>
+        <location filename="../batch/BatchTool.cpp" line="160"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="138"/>
+        <location filename="../batch/BatchTool.cpp" line="166"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="144"/>
+        <location filename="../batch/BatchTool.cpp" line="172"/>
         <source>Column %1 holds row numbers (it has no name, or 1, 2, 3, ... in order) and was left out.</source>
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="230"/>
+        <location filename="../batch/BatchTool.cpp" line="268"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="265"/>
+        <location filename="../batch/BatchTool.cpp" line="303"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="300"/>
+        <location filename="../batch/BatchTool.cpp" line="338"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="311"/>
+        <location filename="../batch/BatchTool.cpp" line="349"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="319"/>
+        <location filename="../batch/BatchTool.cpp" line="357"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="382"/>
+        <location filename="../batch/BatchTool.cpp" line="440"/>
+        <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
+        <translation>チェーン %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。チェーン 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="451"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="402"/>
+        <location filename="../batch/BatchTool.cpp" line="471"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="370"/>
+        <location filename="../batch/BatchTool.cpp" line="428"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>

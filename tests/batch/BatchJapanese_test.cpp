@@ -142,7 +142,7 @@ TEST(BatchCharset, MessagesInTheLocalesCharacterSet)
     const std::string utf8Name = dir.Write("身長.csv", "x,y\n1,2\n2,3.5\n3,3\n4,6\n5,5.5\n");
     const std::string csv = ToolOutput(euc, "--summary - '" + utf8Name + "' '" + dir.File("s.txt") + "'");
     EXPECT_NE(csv.find(",MRG32k3a,"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("," + utf8Name + ",0,[]\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("," + utf8Name + ",0,[],"), std::string::npos) << csv;
     EXPECT_NE(csv.find(dir.File("s.txt") + " was saved."), std::string::npos) << csv;
 }
 

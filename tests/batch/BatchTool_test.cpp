@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -178,7 +179,7 @@ TEST_F(BatchTest, SummaryLeavesReportAndDrawsAsTheyAre)
     EXPECT_EQ(ReadBytes(draws), ReadBytes(plainDraws));
 
     const auto rows = CsvRows(ReadBytes(summary));
-    ASSERT_EQ(rows.size(), 6u);
+    ASSERT_EQ(rows.size(), 8u);
     const std::vector<std::string>& header = rows[0];
     const auto column = [&header](const std::string& name) {
         return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
@@ -222,6 +223,137 @@ TEST_F(BatchTest, SummaryOnStandardOutput)
     ASSERT_EQ(o.status, kBatchDone) << o.err;
     EXPECT_EQ(o.out, ReadBytes(summary));
     EXPECT_NE(o.err.find(report + " was saved."), std::string::npos);
+}
+
+// --chains 1 is the run without the option, every output byte for byte.
+TEST_F(BatchTest, OneChainIsTheRunWithoutTheOption)
+{
+    const std::string report = dir.File("r.txt"), draws = dir.File("d.csv"), summary = dir.File("s.csv");
+    const std::string one = dir.File("r1.txt"), oneDraws = dir.File("d1.csv"),
+                      oneSummary = dir.File("s1.csv");
+    ASSERT_EQ(Batch({"--summary", summary, "--draws", draws, kExample, report}).status, kBatchDone);
+    const Outcome o = Batch({"--chains", "1", "--summary", oneSummary, "--draws", oneDraws, kExample, one});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    EXPECT_EQ(ReadBytes(one), ReadBytes(report));
+    EXPECT_EQ(ReadBytes(oneDraws), ReadBytes(draws));
+    EXPECT_EQ(ReadBytes(oneSummary), ReadBytes(summary));
+}
+
+// Four chains: the report and its density blocks are the one chain's byte
+// for byte; the draws file leads with chain and iteration, chain 1's draws
+// being the one-chain file's, the other chains' their own.
+TEST_F(BatchTest, FourChainsKeepTheReportAndLeadTheDrawsWithTheChain)
+{
+    const std::string one = dir.File("one.txt"), oneDraws = dir.File("one.csv");
+    const std::string four = dir.File("four.txt"), fourDraws = dir.File("four.csv");
+    ASSERT_EQ(Batch({"--density", "rho,sigma2", "--draws", oneDraws, kExample, one}).status, kBatchDone);
+    const Outcome o = Batch({"--chains=4", "--density", "rho,sigma2", "--draws", fourDraws, kExample, four});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    EXPECT_EQ(o.out, four + " was saved.\n");
+    EXPECT_EQ(ReadBytes(four), ReadBytes(one));
+
+    std::istringstream first(ReadBytes(oneDraws)), all(ReadBytes(fourDraws));
+    std::string line, expected;
+    std::getline(first, expected);
+    std::getline(all, line);
+    EXPECT_EQ(expected, "mu1,mu2,sigma1,sigma2,rho");
+    EXPECT_EQ(line, "chain,iteration,mu1,mu2,sigma1,sigma2,rho");
+    std::vector<std::string> starts(5);
+    for (int chain = 1; chain <= 4; ++chain) {
+        SCOPED_TRACE(chain);
+        for (int i = 1; i <= 100000; ++i) {
+            ASSERT_TRUE(std::getline(all, line));
+            const std::string lead = std::to_string(chain) + "," + std::to_string(i) + ",";
+            ASSERT_EQ(line.rfind(lead, 0), 0u) << line;
+            if (i == 1)
+                starts[static_cast<std::size_t>(chain)] = line.substr(lead.size());
+            if (chain == 1) {
+                ASSERT_TRUE(std::getline(first, expected));
+                ASSERT_EQ(line.substr(lead.size()), expected);
+            }
+        }
+    }
+    EXPECT_FALSE(std::getline(all, line));
+    EXPECT_FALSE(std::getline(first, expected));
+    // Chains from dispersed starts on streams of their own draw apart.
+    for (std::size_t a = 1; a <= 4; ++a)
+        for (std::size_t b = a + 1; b <= 4; ++b)
+            EXPECT_NE(starts[a], starts[b]);
+}
+
+// The summary of four chains pools their draws: its mean of mu1 is the mean
+// of all 400000 draws of the draws file, their ESS several times one
+// chain's; the settings of before are chain 1's, each chain's tuning in
+// lists.
+TEST_F(BatchTest, SummaryOfFourChainsPoolsTheirDraws)
+{
+    const std::string oneSummary = dir.File("s1.csv"), summary = dir.File("s4.csv"),
+                      draws = dir.File("d.csv");
+    ASSERT_EQ(Batch({"--summary", oneSummary, kExample, dir.File("r1.txt")}).status, kBatchDone);
+    const Outcome o =
+        Batch({"--chains", "4", "--summary", summary, "--draws", draws, kExample, dir.File("r.txt")});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+
+    const auto one = CsvRows(ReadBytes(oneSummary)), rows = CsvRows(ReadBytes(summary));
+    ASSERT_EQ(rows.size(), 8u);
+    const std::vector<std::string>& header = rows[0];
+    const auto column = [&header](const std::string& name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    double sum = 0;
+    int count = 0;
+    std::istringstream in(ReadBytes(draws));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        sum += std::strtod(line.c_str() + line.find(',', line.find(',') + 1) + 1, nullptr);
+        ++count;
+    }
+    EXPECT_EQ(count, 400000);
+    EXPECT_NEAR(std::stod(rows[1][column("mean")]), sum / count, 1e-9);
+    for (std::size_t i = 1; i < 8; ++i) {
+        SCOPED_TRACE(rows[i][0]);
+        ASSERT_EQ(rows[i].size(), header.size());
+        EXPECT_EQ(rows[i][0], one[i][0]);
+        EXPECT_GT(std::stod(rows[i][column("ess_bulk")]), 3 * std::stod(one[i][column("ess_bulk")]));
+        EXPECT_LT(std::stod(rows[i][column("rhat")]), 1.01);
+        EXPECT_EQ(rows[i][column("chains")], "4");
+        EXPECT_EQ(rows[i][column("tuning_stages")], one[i][column("tuning_stages")]);
+        EXPECT_EQ(
+            rows[i][column("chain_tuning_stages")].rfind("[" + one[i][column("tuning_stages")] + ";", 0), 0u);
+        const int chain = std::stoi(rows[i][column("most_disagreeing_chain")]);
+        EXPECT_GE(chain, 1);
+        EXPECT_LE(chain, 4);
+        EXPECT_LT(std::fabs(std::stod(rows[i][column("disagreement_z")])), 4);
+        EXPECT_EQ(one[i][column("most_disagreeing_chain")], "NA");
+    }
+    // The report's chain's acceptance rate leads each parameter's list.
+    for (std::size_t i = 1; i <= 5; ++i)
+        EXPECT_EQ(rows[i][column("chain_acceptance")].rfind("[" + rows[i][column("acceptance")] + ";", 0),
+                  0u);
+}
+
+// The example's chain 11 needs six tuning stages where chain 1 needs four:
+// with the limit at five the report is written whole, and the run says
+// which chain did not settle, exits 4 and writes neither draws nor summary.
+TEST_F(BatchTest, AnotherChainAtTheStageLimitExitsWithFour)
+{
+    const std::string whole = dir.File("whole.txt"), report = dir.File("r.txt");
+    const std::string draws = dir.File("d.csv"), summary = dir.File("s.csv");
+    ASSERT_EQ(Batch({"--density", "rho", kExample, whole}).status, kBatchDone);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch({"--chains", "11", "--density", "rho", "--draws", draws, "--summary", summary,
+                        kExample, report},
+                       out, err, {}, 5),
+              kBatchStageLimit);
+    EXPECT_EQ(err.str(),
+              "Chain 11 was stopped after 5 tuning stages: its proposal widths did not settle. The "
+              "report, from chain 1 alone, is complete; nothing else was written.\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(ReadBytes(report), ReadBytes(whole));
+    EXPECT_FALSE(std::filesystem::exists(draws));
+    EXPECT_FALSE(std::filesystem::exists(summary));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "no temporary left";
 }
 
 TEST_F(BatchTest, RefusedFileWritesNothingAndKeepsAnExistingReport)
@@ -317,6 +449,15 @@ TEST_F(BatchTest, BadUsageExitsWithTwo)
         {"--columns", ",weight", "a.csv", "b"},
         // In-process without a picture writer.
         {"--plots", "p", "a", "b"},
+        // From 1 to 64 chains, in decimal digits.
+        {"--chains", "0", "a", "b"},
+        {"--chains", "65", "a", "b"},
+        {"--chains=-1", "a", "b"},
+        {"--chains", "4.5", "a", "b"},
+        {"--chains", "four", "a", "b"},
+        {"--chains", "", "a", "b"},
+        {"--chains", "99999999999999999999", "a", "b"},
+        {"a", "b", "--chains"},
     };
     const std::string usage = BatchUsageLine();
     for (const auto& args : cases) {
@@ -349,7 +490,8 @@ TEST_F(BatchTest, HelpAndUsageLineListEveryOption)
         EXPECT_NE(usage.find("[" + entry + "]"), std::string::npos) << entry;
         EXPECT_LT(line.size(), 80u) << line;
     }
-    EXPECT_GE(options, 9u);
+    EXPECT_GE(options, 10u);
+    EXPECT_NE(usage.find("[--chains N]"), std::string::npos);
     std::istringstream usageLines(usage);
     for (std::string line; std::getline(usageLines, line);)
         EXPECT_LT(line.size(), 80u) << line;

@@ -3,6 +3,7 @@
 // force for every test in it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,6 +93,49 @@ TEST_F(SummaryInJapanese, RowsLeftOutInJapanese)
     std::ostringstream out;
     WriteSummaryTable(out, summary);
     EXPECT_EQ(Lines(out.str()).at(1), "x か y が欠けていて除いた行: 2 行。除いた行: 4、9。");
+}
+
+// Several chains: their tuning blocks, the answers about rho and mu1 - mu2
+// and the chain that disagrees, all in Japanese and within a terminal.
+TEST_F(SummaryInJapanese, ChainsAndAnswersInJapanese)
+{
+    RunSummary summary = testing::Chains(64);
+    summary.params[2].disagreement = {62, -12345.67, 1.00123};
+    std::ostringstream out;
+    WriteSummaryTable(out, summary);
+    const std::vector<std::string> lines = Lines(out.str());
+    const auto from = [&lines](const std::string& first, std::size_t count) {
+        const auto at = std::find_if(lines.begin(), lines.end(),
+                                     [&first](const std::string& line) { return line.rfind(first, 0) == 0; });
+        EXPECT_GE(lines.end() - at, static_cast<std::ptrdiff_t>(count)) << first;
+        return std::vector<std::string>(at, at + std::min<std::ptrdiff_t>(lines.end() - at, count));
+    };
+    EXPECT_EQ(from("各連鎖の本実行の採択率:", 3),
+              (std::vector<std::string>{
+                  "各連鎖の本実行の採択率:", "連鎖  段階数    mu1    mu2  sigma1  sigma2    rho",
+                  "1          3  0.450  0.450   0.450   0.450  0.450"}));
+    EXPECT_EQ(
+        from("P(rho > 0)", 5),
+        (std::vector<std::string>{
+            "P(rho > 0) = 0.8750（MCSE 0.013）、P(rho < 0) = 0.1250（MCSE 0.013）。",
+            "rho の厳密な事後分布: 平均 1.450、中央値 1.498、95% 区間 1.010 ～ 1.990、P(rho > 0) = 0.9000。",
+            "標本の rho の中央値は、厳密な中央値から 0.5 MCSE 離れています。",
+            "rho = 0 に対する rho != 0 のベイズ因子: 7.39（対数 2.00）。相関があることの肯定的な証拠です。",
+            "P(mu1 > mu2) = 0.2500（MCSE 0.02）、P(mu1 < mu2) = 0.7500（MCSE 0.02）。",
+        }));
+    EXPECT_EQ(
+        Lines(Verdict(summary)),
+        (std::vector<std::string>{
+            "判定: どのパラメータも R-hat が 1.01 未満、バルク ESS とテール ESS が 400 を超えていますが、"
+            "他と食い違う連鎖があります。",
+            "次の連鎖は他の連鎖と食い違っています:",
+            "  sigma1: 連鎖 63、平均が他の連鎖から -12345.7 SE、除くと R-hat 1.001",
+            "全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。",
+        }));
+    // The first line wraps as the one-chain verdict's does; the others fit.
+    const std::vector<std::string> verdict = Lines(Verdict(summary));
+    for (std::size_t i = 1; i < verdict.size(); ++i)
+        EXPECT_LT(Columns(verdict[i]), 80u) << verdict[i];
 }
 
 }  // namespace

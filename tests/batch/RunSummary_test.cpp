@@ -6,7 +6,9 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -17,6 +19,14 @@ namespace {
 
 using testing::Summary;
 
+constexpr char kHeader[] =
+    "parameter,mean,sd,q2.5,q25,q50,q75,q97.5,hpd95_lower,hpd95_upper,ess_bulk,ess_tail,rhat,mcse_mean,"
+    "mcse_median,mcse_q2.5,mcse_q97.5,acceptance,proposal_width,version,tuning_stages,stage_iterations,"
+    "main_iterations,generator,tuning_stream_first,tuning_stream_last,main_stream,data_file,rows_left_out,"
+    "left_out_lines,chains,chain_tuning_stages,chain_acceptance,chain_proposal_width,most_disagreeing_chain,"
+    "disagreement_z,rhat_without_it,p_gt_0,mcse_p_gt_0,p_lt_0,mcse_p_lt_0,exact_mean,exact_q2.5,exact_q50,"
+    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10";
+
 TEST(RunSummary, CsvRowsInShortestRoundTripForm)
 {
     RunSummary summary = Summary();
@@ -24,20 +34,25 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
     std::ostringstream out;
     WriteSummaryCsv(out, summary);
     const std::string text = out.str();
-    EXPECT_EQ(
-        text.substr(0, text.find('\n')),
-        "parameter,mean,sd,q2.5,q25,q50,q75,q97.5,hpd95_lower,hpd95_upper,ess_bulk,ess_tail,rhat,mcse_mean,"
-        "mcse_median,mcse_q2.5,mcse_q97.5,acceptance,proposal_width,version,tuning_stages,stage_iterations,"
-        "main_iterations,generator,tuning_stream_first,tuning_stream_last,main_stream,data_file,rows_left_"
-        "out,"
-        "left_out_lines");
+    EXPECT_EQ(text.substr(0, text.find('\n')), kHeader);
     EXPECT_NE(
         text.find(
             "\nsigma1,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,8000,1.0001,0.003,0.004,0.01,0.02,0.45,"
-            "0.30000000000000004,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[]\n"),
+            "0.30000000000000004,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],[0.45],"
+            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n"),
         std::string::npos)
         << text;
     EXPECT_NE(text.find("\nrho,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,NaN,"), std::string::npos) << text;
+    // The derived quantities: every figure of a parameter but the tuning's.
+    EXPECT_NE(text.find("\nmu1-mu2,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,8000,1.0001,0.003,0.004,0.01,"
+                        "0.02,NA,NA,0.1.0,3,"),
+              std::string::npos)
+        << text;
+    const std::string last = text.substr(text.rfind("\nsigma1/sigma2,") + 1);
+    EXPECT_EQ(
+        last.substr(last.find(",NA,NA,0.1.0,")),
+        ",NA,NA,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],NA,NA,NA,NA,NA,NA,NA,NA,NA,"
+        "NA,NA,NA,NA,NA,NA,NA,NA\n");
 }
 
 // The fields of one CSV line, quoted fields unquoted.
@@ -60,9 +75,12 @@ std::vector<std::string> CsvFields(const std::string& line)
 }
 
 // The type a CSV reader such as R's read.csv gives a column holding this
-// field in every row: a number (NaN included), or text.
+// field in every row: a number (NaN included), or text; "NA", R's missing
+// value, goes with either.
 std::string TypeOf(const std::string& field)
 {
+    if (field == "NA")
+        return "missing";
     if (field == "NaN")
         return "number";
     std::size_t used = 0;
@@ -74,20 +92,47 @@ std::string TypeOf(const std::string& field)
     return used == field.size() ? "number" : "text";
 }
 
-std::vector<std::string> FirstRow(const RunSummary& summary)
+// The header's fields and every row's, in order.
+struct Csv {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+
+    // The field of the row named `row` in the column named `column`.
+    std::string At(const std::string& row, const std::string& column) const
+    {
+        const auto c = std::find(header.begin(), header.end(), column);
+        for (const auto& fields : rows)
+            if (fields.front() == row && c != header.end())
+                return fields.at(static_cast<std::size_t>(c - header.begin()));
+        ADD_FAILURE() << "no field " << row << " / " << column;
+        return "";
+    }
+};
+
+Csv ReadCsv(const RunSummary& summary)
 {
     std::ostringstream out;
     WriteSummaryCsv(out, summary);
     std::istringstream in(out.str());
-    std::string header, row;
-    std::getline(in, header);
-    std::getline(in, row);
-    return CsvFields(row);
+    Csv csv;
+    std::string line;
+    std::getline(in, line);
+    csv.header = CsvFields(line);
+    while (std::getline(in, line))
+        csv.rows.push_back(CsvFields(line));
+    return csv;
+}
+
+std::vector<std::string> FirstRow(const RunSummary& summary)
+{
+    return ReadCsv(summary).rows.at(0);
 }
 
 // Summaries of different runs stack into one table only where every column
-// holds one type in every run: one tuning stage or several, rows left out
-// or none, a file name that needs quotes or not.
+// holds one type in every row of every run: one tuning stage or several,
+// rows left out or none, a file name that needs quotes or not, one chain or
+// several, a Bayes factor too large for a double; "NA" stands in where a
+// figure does not apply, which R takes as missing in a column of any type.
 TEST(RunSummary, CsvColumnsKeepTheirTypeInEveryRun)
 {
     RunSummary oneStage = Summary();
@@ -104,23 +149,103 @@ TEST(RunSummary, CsvColumnsKeepTheirTypeInEveryRun)
     RunSummary oneLeftOut = Summary();
     oneLeftOut.settings.rowsLeftOut = 1;
     oneLeftOut.settings.leftOutLines = {7};
+    RunSummary chains = testing::Chains(4);
+    chains.exact.logBayesFactor10 = 1e6;
+    chains.params[2].disagreement = {};  // no chain told apart: NaN
 
     const std::vector<std::string> a = FirstRow(oneStage), b = FirstRow(many), c = FirstRow(oneLeftOut);
-    ASSERT_EQ(a.size(), 30u);
-    ASSERT_EQ(b.size(), a.size());
-    ASSERT_EQ(c.size(), a.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        SCOPED_TRACE("column " + std::to_string(i + 1) + ": " + a[i] + " / " + b[i] + " / " + c[i]);
-        EXPECT_EQ(TypeOf(a[i]), TypeOf(b[i]));
-        EXPECT_EQ(TypeOf(a[i]), TypeOf(c[i]));
-        EXPECT_FALSE(a[i].empty());
-    }
-    EXPECT_EQ(std::vector<std::string>(a.begin() + 24, a.end()),
+    ASSERT_EQ(a.size(), 49u);
+    EXPECT_EQ(std::vector<std::string>(a.begin() + 24, a.begin() + 30),
               (std::vector<std::string>{"0", "0", "1", "/data/pairs.csv", "0", "[]"}));
-    EXPECT_EQ(std::vector<std::string>(b.begin() + 24, b.end()),
+    EXPECT_EQ(std::vector<std::string>(b.begin() + 24, b.begin() + 30),
               (std::vector<std::string>{"0", "11", "12", "/data/height, \"weight\" 2026.csv", "9",
                                         "[12;15;30;31;40]"}));
-    EXPECT_EQ(c.back(), "[7]");
+    EXPECT_EQ(c[29], "[7]");
+
+    std::vector<std::string> types(a.size(), "missing");
+    for (const RunSummary* run : {&oneStage, &many, &oneLeftOut, &chains}) {
+        const Csv csv = ReadCsv(*run);
+        ASSERT_EQ(csv.header.size(), a.size());
+        ASSERT_EQ(csv.rows.size(), 7u);
+        for (const auto& row : csv.rows) {
+            ASSERT_EQ(row.size(), a.size()) << row.front();
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                SCOPED_TRACE(row.front() + ", column " + csv.header[i] + ": " + row[i]);
+                EXPECT_FALSE(row[i].empty());
+                const std::string type = TypeOf(row[i]);
+                if (types[i] == "missing") {
+                    types[i] = type;
+                } else if (type != "missing") {
+                    EXPECT_EQ(type, types[i]);
+                }
+            }
+        }
+    }
+}
+
+// The answers about rho stand in rho's row, P(mu1 > mu2) in mu1-mu2's, each
+// other row NA there; the plain Bayes factor is NA where it exceeds a
+// double. One chain has no disagreeing chain; with several it is counted
+// from 1.
+TEST(RunSummary, CsvAnswersThePairsQuestionsInTheirRows)
+{
+    RunSummary summary = Summary();
+    const Csv one = ReadCsv(summary);
+    EXPECT_EQ(one.At("rho", "p_gt_0"), "0.875");
+    EXPECT_EQ(one.At("rho", "mcse_p_gt_0"), "0.0125");
+    EXPECT_EQ(one.At("rho", "p_lt_0"), "0.125");
+    EXPECT_EQ(one.At("rho", "exact_mean"), "1.45");
+    EXPECT_EQ(one.At("rho", "exact_q2.5"), "1.01");
+    EXPECT_EQ(one.At("rho", "exact_q50"), "1.498");
+    EXPECT_EQ(one.At("rho", "exact_q97.5"), "1.99");
+    EXPECT_EQ(one.At("rho", "exact_p_gt_0"), "0.9");
+    EXPECT_NEAR(std::stod(one.At("rho", "q50_from_exact_in_mcse")), 0.5, 1e-9);
+    EXPECT_EQ(one.At("rho", "log_bf10"), "2");
+    EXPECT_EQ(std::stod(one.At("rho", "bf10")), std::exp(2.0));
+    EXPECT_EQ(one.At("mu1-mu2", "p_gt_0"), "0.25");
+    EXPECT_EQ(one.At("mu1-mu2", "mcse_p_lt_0"), "0.02");
+    EXPECT_EQ(one.At("mu1-mu2", "exact_mean"), "NA");
+    EXPECT_EQ(one.At("sigma1/sigma2", "p_gt_0"), "NA");
+    for (const char* row : {"mu1", "mu2", "sigma1", "sigma2"}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(one.At(row, "p_gt_0"), "NA");
+        EXPECT_EQ(one.At(row, "log_bf10"), "NA");
+    }
+    EXPECT_EQ(one.At("rho", "most_disagreeing_chain"), "NA");
+    EXPECT_EQ(one.At("rho", "disagreement_z"), "NA");
+
+    summary.exact.logBayesFactor10 = 710;
+    const Csv huge = ReadCsv(summary);
+    EXPECT_EQ(huge.At("rho", "log_bf10"), "710");
+    EXPECT_EQ(huge.At("rho", "bf10"), "NA");
+
+    const Csv four = ReadCsv(testing::Chains(4));
+    EXPECT_EQ(four.At("sigma2", "most_disagreeing_chain"), "4");
+    EXPECT_EQ(four.At("sigma2", "disagreement_z"), "1.5");
+    EXPECT_EQ(four.At("sigma2", "rhat_without_it"), "1.0001");
+    EXPECT_EQ(four.At("mu1-mu2", "disagreement_z"), "-0.5");
+}
+
+// Each chain's tuning stands in bracketed lists in chain order: the stages
+// on every row, a parameter's acceptance rates and widths on its own.
+TEST(RunSummary, CsvListsEachChainsTuning)
+{
+    RunSummary summary = testing::Chains(3);
+    summary.chains[1].stages = 5;
+    summary.chains[1].rates.sgm1 = 0.375;
+    summary.chains[2].widths.sgm1 = 0.0625;
+    const Csv csv = ReadCsv(summary);
+    for (const auto& row : csv.rows) {
+        SCOPED_TRACE(row.front());
+        EXPECT_EQ(csv.At(row.front(), "chains"), "3");
+        EXPECT_EQ(csv.At(row.front(), "chain_tuning_stages"), "[3;5;3]");
+        // The report's chain alone in the settings of before.
+        EXPECT_EQ(csv.At(row.front(), "tuning_stages"), "3");
+    }
+    EXPECT_EQ(csv.At("sigma1", "chain_acceptance"), "[0.45;0.375;0.45]");
+    EXPECT_EQ(csv.At("sigma1", "chain_proposal_width"), "[0.30000000000000004;0.30000000000000004;0.0625]");
+    EXPECT_EQ(csv.At("mu2", "chain_proposal_width"), "[0.2;0.2;0.2]");
+    EXPECT_EQ(csv.At("mu1-mu2", "chain_acceptance"), "NA");
 }
 
 struct VerdictCase {
@@ -178,6 +303,86 @@ INSTANTIATE_TEST_SUITE_P(Cases, VerdictTable, ::testing::ValuesIn(kVerdicts),
                              return std::string(row.param.name);
                          });
 
+// Four chains: a parameter's most disagreeing chain is named where its mean
+// lies beyond 4 standard errors from the others' or where R-hat passes only
+// without it; mu1's and rho's figures change, the others' agree.
+struct ChainVerdictCase {
+    const char* name;
+    int muChain;  // mu1's most disagreeing chain, from 0
+    double muZ, muRhatWithout, muRhat;
+    int rhoChain;  // rho's, with R-hat 1.0001 without it
+    double rhoZ;
+    const char* verdict;
+};
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+const ChainVerdictCase kChainVerdicts[] = {
+    {"all_agree", 3, 1.5, 1.0001, 1.0001, 3, 1.5,
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter, and no chain disagrees "
+     "with the others; the 4 chains are long enough for these figures."},
+    {"z_at_the_limit_agrees", 2, -4, 1.0001, 1.0001, 3, 4,
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter, and no chain disagrees "
+     "with the others; the 4 chains are long enough for these figures."},
+    {"far_mean_with_passing_rhat", 3, 7.24, 1.0002, 1.0001, 3, 1.5,
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter, but not every chain "
+     "agrees with the others.\n"
+     "This chain disagrees with the others:\n"
+     "  mu1: chain 4, mean 7.2 SE from the others'; R-hat 1.000 without it\n"
+     "Look at its trace before you trust the figures over all chains."},
+    {"rhat_passes_only_without_it", 1, 3.0, 1.002, 1.05, 3, 1.5,
+     "Verdict: these fall short of R-hat below 1.01 and bulk and tail ESS above 400:\n"
+     "  mu1: R-hat 1.050\n"
+     "Do not trust its figures to the digits shown.\n"
+     "This chain disagrees with the others:\n"
+     "  mu1: chain 2, mean 3.0 SE from the others'; R-hat 1.002 without it\n"
+     "Look at its trace before you trust the figures over all chains."},
+    {"rhat_fails_without_it_too", 1, 3.0, 1.03, 1.05, 3, 1.5,
+     "Verdict: these fall short of R-hat below 1.01 and bulk and tail ESS above 400:\n"
+     "  mu1: R-hat 1.050\n"
+     "Do not trust its figures to the digits shown."},
+    {"one_chain_in_two_parameters", 2, 9.04, 1.001, 1.0001, 2, -4.5,
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter, but not every chain "
+     "agrees with the others.\n"
+     "This chain disagrees with the others:\n"
+     "  mu1: chain 3, mean 9.0 SE from the others'; R-hat 1.001 without it\n"
+     "  rho: chain 3, mean -4.5 SE from the others'; R-hat 1.000 without it\n"
+     "Look at its trace before you trust the figures over all chains."},
+    {"two_chains", 0, 9.04, 1.001, 1.0001, 1, -4.5,
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter, but not every chain "
+     "agrees with the others.\n"
+     "These chains disagree with the others:\n"
+     "  mu1: chain 1, mean 9.0 SE from the others'; R-hat 1.001 without it\n"
+     "  rho: chain 2, mean -4.5 SE from the others'; R-hat 1.000 without it\n"
+     "Look at their traces before you trust the figures over all chains."},
+    {"no_chain_told_apart", -1, kNaN, kNaN, 1.05, 3, 1.5,
+     "Verdict: these fall short of R-hat below 1.01 and bulk and tail ESS above 400:\n"
+     "  mu1: R-hat 1.050\n"
+     "Do not trust its figures to the digits shown."},
+};
+
+class ChainVerdictTable : public ::testing::TestWithParam<ChainVerdictCase> {};
+
+TEST_P(ChainVerdictTable, Says)
+{
+    const ChainVerdictCase& c = GetParam();
+    RunSummary summary = testing::Chains(4);
+    summary.params[0].disagreement = {c.muChain, c.muZ, c.muRhatWithout};
+    summary.params[0].chain.rhat = c.muRhat;
+    summary.params[4].disagreement = {c.rhoChain, c.rhoZ, 1.0001};
+    EXPECT_EQ(Verdict(summary), c.verdict);
+}
+
+void PrintTo(const ChainVerdictCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChainVerdictTable, ::testing::ValuesIn(kChainVerdicts),
+                         [](const ::testing::TestParamInfo<ChainVerdictCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
 // A terminal of 80 columns wraps no line of a verdict, however many
 // parameters fall short and by how much.
 TEST(RunSummary, VerdictLinesFitATerminal)
@@ -193,6 +398,18 @@ TEST(RunSummary, VerdictLinesFitATerminal)
     for (std::string line; std::getline(in, line); ++lines)
         EXPECT_LT(line.size(), 80u) << line;
     EXPECT_EQ(lines, 7);
+
+    // And of 64 chains, each parameter's last far from the others.
+    summary = testing::Chains(64);
+    for (ParamSummary& p : summary.params) {
+        p.chain.rhat = 1.23456;
+        p.disagreement = {63, -12345.67, 1.00123};
+    }
+    std::istringstream chains(Verdict(summary));
+    lines = 0;
+    for (std::string line; std::getline(chains, line); ++lines)
+        EXPECT_LT(line.size(), 80u) << line;
+    EXPECT_EQ(lines, 14);
 }
 
 TEST(RunSummary, TableNamesTheRowsLeftOut)
@@ -229,6 +446,107 @@ TEST(RunSummary, TableLinesUpItsColumns)
     // figures end under the end of their heading.
     EXPECT_NE(row.find(" 1.500  0.250  1.000 "), std::string::npos) << row;
     EXPECT_EQ(header.find("mean") + 4, row.find("1.500") + 5);
+}
+
+std::vector<std::string> TableLines(const RunSummary& summary)
+{
+    std::ostringstream out;
+    WriteSummaryTable(out, summary);
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The lines from the one that begins with `first`, `count` of them.
+std::vector<std::string> LinesFrom(const std::vector<std::string>& lines, const std::string& first,
+                                   std::size_t count)
+{
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [&first](const std::string& line) { return line.rfind(first, 0) == 0; });
+    if (lines.end() - at < static_cast<std::ptrdiff_t>(count))
+        return {};
+    return std::vector<std::string>(at, at + static_cast<std::ptrdiff_t>(count));
+}
+
+TEST(RunSummary, TableAnswersThePairsQuestions)
+{
+    const std::vector<std::string> lines = TableLines(Summary());
+    EXPECT_EQ(LinesFrom(lines, "P(rho > 0)", 6),
+              (std::vector<std::string>{
+                  "P(rho > 0) = 0.8750 (MCSE 0.013), P(rho < 0) = 0.1250 (MCSE 0.013).",
+                  "Exact posterior of rho: mean 1.450, median 1.498, 95% interval 1.010 to 1.990, P(rho > 0) "
+                  "= 0.9000.",
+                  "The draws' median of rho lies 0.5 MCSE from the exact median.",
+                  "Bayes factor of rho != 0 against rho = 0: 7.39 (log 2.00), positive evidence of a "
+                  "correlation.",
+                  "P(mu1 > mu2) = 0.2500 (MCSE 0.02), P(mu1 < mu2) = 0.7500 (MCSE 0.02).",
+                  "",
+              }));
+    // The derived quantities in both blocks, without a tuning of their own
+    // and without blanks after their last figure.
+    std::vector<std::string> difference;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(difference),
+                 [](const std::string& line) { return line.rfind("mu1-mu2 ", 0) == 0; });
+    ASSERT_EQ(difference.size(), 2u);
+    EXPECT_EQ(difference[0].substr(0, 20), "mu1-mu2        1.500");
+    EXPECT_EQ(difference[1].substr(difference[1].size() - 6), "  0.02") << difference[1];
+}
+
+// Kass and Raftery's reading of the Bayes factor B: 3, 20 and 150 on B for
+// a correlation, on 1 / B for none.
+TEST(RunSummary, TableReadsTheBayesFactor)
+{
+    const struct {
+        double logBayesFactor;
+        const char* line;
+    } cases[] = {
+        {std::log(200.0), ": 200 (log 5.30), very strong evidence of a correlation."},
+        {std::log(100.0), ": 100 (log 4.61), strong evidence of a correlation."},
+        {std::log(10.0), ": 10 (log 2.30), positive evidence of a correlation."},
+        {std::log(2.0), ": 2 (log 0.69), evidence of a correlation barely worth mentioning."},
+        {0, ": 1 (log 0.00), evidence of a correlation barely worth mentioning."},
+        {-std::log(2.0), ": 0.5 (log -0.69), evidence of no correlation barely worth mentioning."},
+        {-std::log(10.0), ": 0.1 (log -2.30), positive evidence of no correlation."},
+        {-std::log(100.0), ": 0.01 (log -4.61), strong evidence of no correlation."},
+        {-std::log(1000.0), ": 0.001 (log -6.91), very strong evidence of no correlation."},
+        {800, ": exp(800.0) (log 800.00), very strong evidence of a correlation."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logBayesFactor);
+        RunSummary summary = Summary();
+        summary.exact.logBayesFactor10 = c.logBayesFactor;
+        EXPECT_EQ(LinesFrom(TableLines(summary), "Bayes factor", 1),
+                  std::vector<std::string>{std::string("Bayes factor of rho != 0 against rho = 0") + c.line});
+    }
+}
+
+// Several chains add a block of acceptance rates and one of widths, a row
+// per chain; one chain has neither.
+TEST(RunSummary, TableShowsEachChainsTuning)
+{
+    RunSummary summary = testing::Chains(3);
+    summary.chains[1].stages = 12;
+    summary.chains[2].rates.rho = 0.3125;
+    summary.chains[2].widths.sgm2 = 0.0123456;
+    const std::vector<std::string> lines = TableLines(summary);
+    EXPECT_EQ(LinesFrom(lines, "Acceptance rates", 10),
+              (std::vector<std::string>{
+                  "Acceptance rates of each chain's main run:",
+                  "chain  stages    mu1    mu2  sigma1  sigma2    rho",
+                  "1           3  0.450  0.450   0.450   0.450  0.450",
+                  "2          12  0.450  0.450   0.450   0.450  0.450",
+                  "3           3  0.450  0.450   0.450   0.450  0.312",
+                  "",
+                  "Proposal widths of each chain:",
+                  "chain  mu1  mu2  sigma1  sigma2  rho",
+                  "1      0.1  0.2     0.3     0.4  0.5",
+                  "2      0.1  0.2     0.3     0.4  0.5",
+              }));
+    EXPECT_EQ(LinesFrom(lines, "3      0.1", 1),
+              std::vector<std::string>{"3      0.1  0.2     0.3  0.0123  0.5"});
+    EXPECT_TRUE(LinesFrom(TableLines(Summary()), "Acceptance rates", 1).empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A run summary whose five parameters pass every check, for the tests of
-// the summary's CSV, table and verdict to change one figure at a time.
+// A one-chain run summary whose five parameters and two derived quantities
+// pass every check, for the tests of the summary's CSV, table and verdict to
+// change one figure at a time; Chains(n) makes it a run of n chains.
 #pragma once
 
 #include "batch/RunSummary.h"
@@ -31,8 +32,35 @@ inline RunSummary Summary()
 {
     RunSummary summary;
     summary.settings = {"0.1.0", 3, 10000, 100000, {0, 1, 2}, 3, "/data/pairs.csv", 0, {}};
+    ChainSettings chain{3, {}, {}};
     for (std::size_t i = 0; i < 5; ++i)
-        summary.params[i] = {kParams[i], Passing(), 0.45, 0.1 + 0.1 * static_cast<double>(i)};
+        summary.params[i] = {kParams[i], Passing(), 0.45, 0.1 + 0.1 * static_cast<double>(i), {}};
+    chain.rates = {0.45, 0.45, 0.45, 0.45, 0.45};
+    chain.widths = {0.1, 0.2, 0.30000000000000004, 0.4, 0.5};
+    summary.chains = {chain};
+    for (std::size_t i = 0; i < kDerivedRows; ++i)
+        summary.derived[i] = {kDerivedNames[i], Passing(), {}};
+    summary.rhoSign = {0.875, 0.0125, 0.125, 0.0125};
+    summary.differenceSign = {0.25, 0.02, 0.75, 0.02};
+    summary.exact.mean = 1.45;
+    summary.exact.median = 1.498;
+    summary.exact.lower = 1.01;
+    summary.exact.upper = 1.99;
+    summary.exact.probPositive = 0.9;
+    summary.exact.logBayesFactor10 = 2;
+    return summary;
+}
+
+// The same run with `count` chains: the others tuned as the first, each
+// parameter's most disagreeing chain the last, well within the limits.
+inline RunSummary Chains(int count)
+{
+    RunSummary summary = Summary();
+    summary.chains.resize(static_cast<std::size_t>(count), summary.chains.front());
+    for (ParamSummary& p : summary.params)
+        p.disagreement = {count - 1, 1.5, 1.0001};
+    for (DerivedSummary& d : summary.derived)
+        d.disagreement = {count - 1, -0.5, 1.0001};
     return summary;
 }
 

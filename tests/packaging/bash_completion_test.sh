@@ -2,7 +2,7 @@
 # kestrane-batch's bash completion, sourced on its own: the options (the
 # same that --help lists), the values of --format, the parameter names of
 # --density one list item at a time, folders after --plots, files for DATA
-# and REPORT, nothing to guess for --columns and --size.
+# and REPORT, nothing to guess for --columns, --size and --chains.
 #   bash_completion_test.sh COMPLETION KESTRANE_BATCH
 set -uo pipefail
 completion=$1 batch=$2
@@ -39,6 +39,7 @@ complete_case "kestrane-batch --plots " "pictures"
 complete_case "kestrane-batch --draws h" "heights.csv"
 complete_case "kestrane-batch --columns " ""
 complete_case "kestrane-batch --size " ""
+complete_case "kestrane-batch --chains " ""
 complete_case "kestrane-batch " "field site 1.txt heights.csv pictures"
 complete_case "kestrane-batch heights.csv f" "field site 1.txt"
 complete_case "kestrane-batch -- --d" ""
