@@ -479,7 +479,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     request.data = &file.data;
     request.xName = columnNames[0];
     request.yName = columnNames[1];
-    if (!options->plots.empty() && !plots(request, chains[0], &problem)) {
+    if (!options->plots.empty() && !plots(request, chains, &problem)) {
         err << problem << "\n";
         return kBatchWriteFailed;
     }

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,9 +41,11 @@ struct PlotRequest {
     std::string xName, yName;
 };
 
-// Writes the pictures of --plots once the run has filled the sample store;
-// false, with *problem naming the file, when one could not be written.
-using PlotWriter = std::function<bool(const PlotRequest&, const MainChains&, std::string* problem)>;
+// Writes the pictures of --plots once the run has filled the sample store,
+// from every chain's draws, the report's chain first; false, with *problem
+// naming the file, when one could not be written.
+using PlotWriter =
+    std::function<bool(const PlotRequest&, std::span<const MainChains> chains, std::string* problem)>;
 
 // args without the program name; messages go to err, --help to out. plots
 // draws what --plots asks for; without one, --plots is refused as bad usage.

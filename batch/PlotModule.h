@@ -21,7 +21,8 @@ inline constexpr char kInstalledPlotModuleDir[] = "lib/kestrane";
 inline constexpr char kPlotModuleEntry[] = "kestrane_write_plots";
 
 // WritePlots across the module's boundary.
-using PlotModuleEntry = bool (*)(const PlotRequest& request, const MainChains& chains, std::string* problem);
+using PlotModuleEntry = bool (*)(const PlotRequest& request, std::span<const MainChains> chains,
+                                 std::string* problem);
 
 // Opens the module of the running program and returns its WritePlots; an
 // empty writer, with *problem saying why, when it cannot be opened (where

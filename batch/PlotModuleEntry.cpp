@@ -6,7 +6,7 @@
 #include "batch/PlotWriter.h"
 
 extern "C" __attribute__((visibility("default"))) bool
-kestrane_write_plots(const Kestrane::PlotRequest& request, const Kestrane::MainChains& chains,
+kestrane_write_plots(const Kestrane::PlotRequest& request, std::span<const Kestrane::MainChains> chains,
                      std::string* problem)
 {
     return Kestrane::WritePlots(request, chains, problem);

@@ -116,10 +116,13 @@ const PictureWords& Words()
     return words;
 }
 
-TracePicture TraceLayout(const MainChains& chains, Param p, QSize size, const TextMeasure& measure)
+TracePicture TraceLayout(std::span<const MainChains> chains, Param p, QSize size, const TextMeasure& measure)
 {
-    return LayoutTracePicture(size.width(), size.height(), chains[static_cast<std::size_t>(p)], LongName(p),
-                              measure, cmmn::UserNumberLocale(), Words());
+    TraceChains draws;
+    for (const MainChains& chain : chains)
+        draws.push_back(&chain[static_cast<std::size_t>(p)]);
+    return LayoutTracePicture(size.width(), size.height(), draws, LongName(p), measure,
+                              cmmn::UserNumberLocale(), Words());
 }
 
 struct ParamPictures {
@@ -141,7 +144,7 @@ bool WriteBmpPngSvg(const PlotRequest& request, std::string_view name, QSize siz
 
 // Densities in the top row, traces under them, in chain order.
 bool WriteOverview(const PlotRequest& request, const std::vector<ParamPictures>& params,
-                   const MainChains& chains, const TextMeasure& measure, std::string* problem)
+                   std::span<const MainChains> chains, const TextMeasure& measure, std::string* problem)
 {
     const auto [cellWidth, cellHeight] =
         OverviewCellSize(params.front().size.width(), params.front().size.height());
@@ -177,12 +180,12 @@ bool WriteOverview(const PlotRequest& request, const std::vector<ParamPictures>&
 
 // The data with the posterior's ellipses, and the pairs of parameters.
 bool WriteDataAndPairs(const PlotRequest& request, const std::vector<ParamPictures>& params,
-                       const MainChains& chains, const TextMeasure& measure, std::string* problem)
+                       std::span<const MainChains> chains, const TextMeasure& measure, std::string* problem)
 {
     const QSize size = params.front().size;
     if (request.data != nullptr) {
         const DataPicture data =
-            LayoutDataPicture(size.width(), size.height(), *request.data, chains, request.xName,
+            LayoutDataPicture(size.width(), size.height(), *request.data, chains.front(), request.xName,
                               request.yName, measure, cmmn::UserNumberLocale(), Words());
         if (!WriteBmpPngSvg(request, "data", size, data.chart, data.title, problem))
             return false;
@@ -199,7 +202,7 @@ bool WriteDataAndPairs(const PlotRequest& request, const std::vector<ParamPictur
                           pairs.title.empty() ? Words().pairsTitle : pairs.title, problem);
 }
 
-bool WriteAll(const PlotRequest& request, const MainChains& chains, std::string* problem)
+bool WriteAll(const PlotRequest& request, std::span<const MainChains> chains, std::string* problem)
 {
     const TextMeasure measure = MeasurePictureText();
     std::vector<ParamPictures> params;
@@ -237,7 +240,7 @@ bool WriteAll(const PlotRequest& request, const MainChains& chains, std::string*
 
 }  // namespace
 
-bool WritePlots(const PlotRequest& request, const MainChains& chains, std::string* problem)
+bool WritePlots(const PlotRequest& request, std::span<const MainChains> chains, std::string* problem)
 {
     if (QCoreApplication::instance() != nullptr)
         return WriteAll(request, chains, problem);

@@ -8,6 +8,7 @@
 // report.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "batch/BatchTool.h"
@@ -18,6 +19,13 @@ namespace Kestrane {
 // offscreen platform where QT_QPA_PLATFORM is unset and there is no
 // display), then writes every picture into request.folder, which exists,
 // each one beside its name and put in place once whole (ReplacingFile).
-bool WritePlots(const PlotRequest& request, const MainChains& chains, std::string* problem);
+// chains: every chain's draws, the report's chain first: the traces and the
+// pairs draw them all, the data picture the first.
+bool WritePlots(const PlotRequest& request, std::span<const MainChains> chains, std::string* problem);
+// The pictures of one chain.
+inline bool WritePlots(const PlotRequest& request, const MainChains& chain, std::string* problem)
+{
+    return WritePlots(request, std::span<const MainChains>(&chain, 1), problem);
+}
 
 }  // namespace Kestrane

@@ -53,6 +53,16 @@ enum class Ink {
     Ellipse,   // the posterior-mean ellipses
     Faint,     // an ellipse of one posterior draw
     Draws,     // thinned posterior draws
+    Ground,    // the picture's white ground, under a legend
+    // Chains 2 to 8 of a trace, after Black for chain 1: Okabe and Ito's
+    // colours, told apart by readers with colour-blindness too.
+    Orange,
+    SkyBlue,
+    BluishGreen,
+    Yellow,
+    Blue,
+    Vermillion,
+    ReddishPurple,
 };
 
 // A rectangle drawn sharp (no antialiasing) with square corners, the pen

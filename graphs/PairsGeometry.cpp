@@ -102,12 +102,17 @@ std::optional<Labels> EdgeLabels(double lo, double hi, const BoxF& panel, Edge e
 // Each parameter's axis: its draws' range, widened where it has no spread.
 using Ranges = std::array<std::pair<double, double>, kCount>;
 
-Ranges AxisRanges(const ParamChains& chains)
+Ranges AxisRanges(std::span<const ParamChains> chains)
 {
     Ranges ranges;
     for (int p = 0; p < kCount; ++p) {
-        const auto [lo, hi] = std::minmax_element(chains[p].begin(), chains[p].end());
-        const AxisTicks spread = TightTicks(*lo, *hi, 2);
+        double lo = chains.front()[p].front(), hi = lo;
+        for (const ParamChains& chain : chains) {
+            const auto [l, h] = std::minmax_element(chain[p].begin(), chain[p].end());
+            lo = std::min(lo, *l);
+            hi = std::max(hi, *h);
+        }
+        const AxisTicks spread = TightTicks(lo, hi, 2);
         ranges[p] = {spread.lo, spread.hi};
     }
     return ranges;
@@ -137,7 +142,7 @@ ChartLine Segment(PointF a, PointF b, double pen)
 struct PairsInput {
     int pw = 0, ph = 0;
     const Ranges* ranges = nullptr;
-    const ParamChains* chains = nullptr;
+    std::span<const ParamChains> chains;
     const std::array<const DensityCurve*, kCount>* curves = nullptr;
     const std::array<std::string, kCount>* names = nullptr;
     const TextMeasure* measure = nullptr;
@@ -150,7 +155,7 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
 {
     const TextMeasure& measure = *in.measure;
     const cmmn::NumberLocale& loc = *in.loc;
-    const ParamChains& chains = *in.chains;
+    const std::span<const ParamChains> chains = in.chains;
     const std::array<std::string, kCount>& names = *in.names;
     const double line = measure("0", pixels).height();
     const double gap = TextGap(pixels);
@@ -230,7 +235,9 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
         texts.push_back(left);
     }
 
-    const std::size_t draws = chains[0].size();
+    // The chains one after another, thinned as one run.
+    const std::size_t perChain = chains.front()[0].size();
+    const std::size_t draws = perChain * chains.size();
     const std::vector<std::size_t> thinned = EvenlySpaced(draws, kPairsDraws);
     picture.thinned = thinned.size();
     // The title in the first row's margin, right of the first name.
@@ -254,8 +261,10 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
             if (r > c) {
                 ChartDots dots{{}, dot, Ink::Draws};
                 PixelSieve sieve;
-                for (std::size_t i : thinned) {
-                    const PointF p{x(chains[c][i]), y(chains[r][i])};
+                for (std::size_t j : thinned) {
+                    const ParamChains& chain = chains[j / perChain];
+                    const std::size_t i = j % perChain;
+                    const PointF p{x(chain[c][i]), y(chain[r][i])};
                     if (sieve.Keep(p))
                         dots.centres.push_back(p);
                 }
@@ -300,8 +309,16 @@ PairsPicture LayoutPairsPicture(int pw, int ph, const ParamChains& chains,
                                 const std::array<std::string, 5>& names, const TextMeasure& measure,
                                 const cmmn::NumberLocale& loc)
 {
+    return LayoutPairsPicture(pw, ph, std::span<const ParamChains>(&chains, 1), curves, names, measure, loc);
+}
+
+PairsPicture LayoutPairsPicture(int pw, int ph, std::span<const ParamChains> chains,
+                                const std::array<const DensityCurve*, 5>& curves,
+                                const std::array<std::string, 5>& names, const TextMeasure& measure,
+                                const cmmn::NumberLocale& loc)
+{
     const Ranges ranges = AxisRanges(chains);
-    const PairsInput in{pw, ph, &ranges, &chains, &curves, &names, &measure, &loc};
+    const PairsInput in{pw, ph, &ranges, chains, &curves, &names, &measure, &loc};
     return LargestThatFits<PairsPicture>(pw, ph, [&](int pixels, bool force) {
         std::optional<PairsPicture> picture = LayOutPairs(in, pixels, false, false);
         if (!picture)

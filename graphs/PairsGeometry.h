@@ -5,12 +5,15 @@
 // iterations. Each column's parameter is on its panels' x axis and each
 // row's on the y axis; the bottom row's and left column's panels carry the
 // values and names, every panel its tick marks, every diagonal panel its
-// name above it. A pure function of the picture size, the draws, the curves
+// name above it. Several chains' draws are thinned as one run of the chains
+// one after another, so each chain gets its share of the dots; the diagonal
+// stays the report's chain's density. A pure function of the picture size, the draws, the curves
 // and a text measure; only the drawing is thinned, never a figure.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,12 @@ std::string PairsTitle(std::size_t shown, std::size_t draws);
 // curves[p] is p's density, or null for draws without spread; names in
 // chain order. Every chain holds the same number of draws, at least one.
 PairsPicture LayoutPairsPicture(int pw, int ph, const ParamChains& chains,
+                                const std::array<const DensityCurve*, 5>& curves,
+                                const std::array<std::string, 5>& names, const TextMeasure& measure,
+                                const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
+// The draws of several chains, the report's first; every chain holds as
+// many draws as the first.
+PairsPicture LayoutPairsPicture(int pw, int ph, std::span<const ParamChains> chains,
                                 const std::array<const DensityCurve*, 5>& curves,
                                 const std::array<std::string, 5>& names, const TextMeasure& measure,
                                 const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());

@@ -159,6 +159,22 @@ QColor InkColour(Ink ink)
         return {0, 90, 181, 48};
     case Ink::Draws:
         return {0, 0, 0, 72};
+    case Ink::Ground:
+        return Qt::white;
+    case Ink::Orange:
+        return {0xE6, 0x9F, 0x00};
+    case Ink::SkyBlue:
+        return {0x56, 0xB4, 0xE9};
+    case Ink::BluishGreen:
+        return {0x00, 0x9E, 0x73};
+    case Ink::Yellow:
+        return {0xF0, 0xE4, 0x42};
+    case Ink::Blue:
+        return {0x00, 0x72, 0xB2};
+    case Ink::Vermillion:
+        return {0xD5, 0x5E, 0x00};
+    case Ink::ReddishPurple:
+        return {0xCC, 0x79, 0xA7};
     }
     return Qt::black;
 }

@@ -18,6 +18,7 @@ PictureWords PictureWords::English()
     w.dataTinyTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "data");
     w.overviewTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "Posterior densities and traces");
     w.pairsTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "Posterior pairs");
+    w.chain = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "chain %1");
     return w;
 }
 

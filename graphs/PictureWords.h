@@ -24,6 +24,7 @@ struct PictureWords {
     std::string dataTinyTitle;
     std::string overviewTitle;  // the overview's SVG title
     std::string pairsTitle;     // the pairs picture's SVG title where it has no other
+    std::string chain;          // a trace's legend entry, %1 the chain counted from 1
 
     // Every form in English; `translate` puts each English form into the
     // user's language.
@@ -34,7 +35,7 @@ struct PictureWords {
         PictureWords w = English();
         for (std::string* form :
              {&w.traceTitle, &w.traceShortTitle, &w.iteration, &w.dataTitle, &w.dataMiddleTitle,
-              &w.dataShortTitle, &w.dataTinyTitle, &w.overviewTitle, &w.pairsTitle})
+              &w.dataShortTitle, &w.dataTinyTitle, &w.overviewTitle, &w.pairsTitle, &w.chain})
             *form = translate(form->c_str());
         return w;
     }

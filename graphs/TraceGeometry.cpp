@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "cmmn/MessageForm.h"
@@ -27,9 +28,9 @@ Column Summarise(double x, std::vector<double>& draws)
     return {x, draws.front(), draws[m / 4], draws[m / 2], draws[3 * m / 4], draws.back()};
 }
 
-// Draw i (from 0) stands at iteration i + 1; each column is a pixel of the
-// frame, drawn at its centre.
-std::vector<Column> Columns(const std::vector<double>& chain, const AxisMap& x, const BoxF& frame)
+// Draw i (from 0) of every chain stands at iteration i + 1; each column is
+// a pixel of the frame, drawn at its centre, and pools the chains' draws.
+std::vector<Column> Columns(const TraceChains& chains, const AxisMap& x, const BoxF& frame)
 {
     const double first = std::floor(frame.left);
     const double last = std::max(first, std::ceil(frame.right) - 1);
@@ -41,27 +42,27 @@ std::vector<Column> Columns(const std::vector<double>& chain, const AxisMap& x, 
             columns.push_back(Summarise(std::clamp(column + 0.5, frame.left, frame.right), draws));
         draws.clear();
     };
-    for (std::size_t i = 0; i < chain.size(); ++i) {
+    const std::size_t n = chains.front()->size();
+    for (std::size_t i = 0; i < n; ++i) {
         const double c = std::clamp(std::floor(x(static_cast<double>(i + 1))), first, last);
         if (c != column)
             flush();
         column = c;
-        draws.push_back(chain[i]);
+        for (const std::vector<double>* chain : chains)
+            draws.push_back((*chain)[i]);
     }
     flush();
     return columns;
 }
 
-void AddEnvelope(Chart& chart, const std::vector<double>& chain, const Axes& axes)
+void AddEnvelope(Chart& chart, const TraceChains& chains, const Axes& axes)
 {
-    const std::vector<Column> columns = Columns(chain, axes.x, axes.frame);
+    const std::vector<Column> columns = Columns(chains, axes.x, axes.frame);
     ChartArea envelope{{}, Ink::Envelope};
     ChartArea band{{}, Ink::Band};
-    ChartLine median{{}, LinePen(axes.pixels), Ink::Black};
     for (const Column& c : columns) {
         envelope.outline.push_back({c.x, axes.y(c.hi)});
         band.outline.push_back({c.x, axes.y(c.q3)});
-        median.points.push_back({c.x, axes.y(c.median)});
     }
     for (auto c = columns.rbegin(); c != columns.rend(); ++c) {
         envelope.outline.push_back({c->x, axes.y(c->lo)});
@@ -69,18 +70,79 @@ void AddEnvelope(Chart& chart, const std::vector<double>& chain, const Axes& axe
     }
     chart.items.push_back(std::move(envelope));
     chart.items.push_back(std::move(band));
-    chart.items.push_back(std::move(median));
+    const auto medianLine = [&](const std::vector<Column>& of, Ink ink) {
+        ChartLine median{{}, LinePen(axes.pixels), ink};
+        for (const Column& c : of)
+            median.points.push_back({c.x, axes.y(c.median)});
+        chart.items.push_back(std::move(median));
+    };
+    if (chains.size() == 1) {
+        medianLine(columns, Ink::Black);
+        return;
+    }
+    for (std::size_t k = 0; k < chains.size(); ++k)
+        medianLine(Columns({chains[k]}, axes.x, axes.frame), ChainInk(k));
 }
 
-void AddLine(Chart& chart, const std::vector<double>& chain, const Axes& axes)
+void AddLine(Chart& chart, const std::vector<double>& chain, const Axes& axes, Ink ink)
 {
-    ChartLine line{{}, LinePen(axes.pixels), Ink::Black};
+    ChartLine line{{}, LinePen(axes.pixels), ink};
     for (std::size_t i = 0; i < chain.size(); ++i)
         line.points.push_back({axes.x(static_cast<double>(i + 1)), axes.y(chain[i])});
     if (line.points.size() == 1)
-        chart.items.push_back(ChartDots{line.points, line.pen, Ink::Black});
+        chart.items.push_back(ChartDots{line.points, line.pen, ink});
     else
         chart.items.push_back(std::move(line));
+}
+
+// "chain 1", "chain 2", ... in rows and, where the frame is too low for one
+// column, columns from the left, inside the frame's right top corner on the
+// white ground; as many chains as fit the frame, the first ones.
+void AddLegend(TracePicture& picture, std::size_t count, const Axes& axes, const TextMeasure& measure,
+               const PictureWords& words)
+{
+    const int pixels = axes.pixels;
+    std::vector<ChartText> texts;
+    double widest = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        texts.push_back(MakeText(cmmn::FillForm(words.chain, {std::to_string(k + 1)}), pixels, measure));
+        widest = std::max(widest, texts.back().extent.width);
+    }
+    const double pad = std::max(1.0, pixels / 2.0);
+    const double rowHeight = texts.front().extent.height();
+    const double sample = 1.5 * pixels;
+    const double columnWidth = sample + pad + widest;
+    // Inside the frame's pen.
+    const BoxF room{axes.frame.left + axes.pen, axes.frame.top + axes.pen, axes.frame.right - axes.pen,
+                    axes.frame.bottom - axes.pen};
+    const auto mostRows =
+        static_cast<std::size_t>(std::max(0.0, std::floor((room.height() - 2 * pad) / rowHeight)));
+    const auto mostColumns =
+        static_cast<std::size_t>(std::max(0.0, std::floor((room.width() - pad) / (columnWidth + pad))));
+    if (mostRows == 0 || mostColumns == 0)
+        return;
+    const std::size_t columns = std::min(mostColumns, (count + mostRows - 1) / mostRows);
+    const std::size_t shown = std::min(count, columns * mostRows);
+    const std::size_t rows = (shown + columns - 1) / columns;
+    const double width = pad + static_cast<double>(columns) * (columnWidth + pad);
+    const BoxF box{room.right - width, room.top, room.right,
+                   room.top + 2 * pad + static_cast<double>(rows) * rowHeight};
+    picture.legend = box;
+    picture.legendEntries = shown;
+    picture.chart.items.push_back(ChartArea{
+        {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}},
+        Ink::Ground});
+    const double pen = LinePen(pixels);
+    for (std::size_t k = 0; k < shown; ++k) {
+        const double left = box.left + pad + static_cast<double>(k / rows) * (columnWidth + pad);
+        const double top = box.top + pad + static_cast<double>(k % rows) * rowHeight;
+        const double middle = top + rowHeight / 2;
+        picture.chart.items.push_back(
+            ChartLine{{{left + pen / 2, middle}, {left + sample - pen / 2, middle}}, pen, ChainInk(k)});
+        ChartText text = std::move(texts[k]);
+        text.at = {left + sample + pad, top};
+        picture.chart.items.push_back(std::move(text));
+    }
 }
 
 }  // namespace
@@ -90,12 +152,32 @@ std::string TraceTitle(std::string_view name, std::size_t draws, const PictureWo
     return cmmn::FillForm(words.traceTitle, {std::string(name), std::to_string(draws)});
 }
 
+Ink ChainInk(std::size_t c)
+{
+    static constexpr Ink kInks[] = {Ink::Black,  Ink::Orange, Ink::SkyBlue,    Ink::BluishGreen,
+                                    Ink::Yellow, Ink::Blue,   Ink::Vermillion, Ink::ReddishPurple};
+    return kInks[c % std::size(kInks)];
+}
+
 TracePicture LayoutTracePicture(int pw, int ph, const std::vector<double>& chain, std::string_view name,
                                 const TextMeasure& measure, const cmmn::NumberLocale& loc,
                                 const PictureWords& words)
 {
-    const auto [lowest, highest] = std::minmax_element(chain.begin(), chain.end());
-    const std::size_t n = chain.size();
+    return LayoutTracePicture(pw, ph, TraceChains{&chain}, name, measure, loc, words);
+}
+
+TracePicture LayoutTracePicture(int pw, int ph, const TraceChains& chains, std::string_view name,
+                                const TextMeasure& measure, const cmmn::NumberLocale& loc,
+                                const PictureWords& words)
+{
+    double lowest = *std::min_element(chains.front()->begin(), chains.front()->end());
+    double highest = *std::max_element(chains.front()->begin(), chains.front()->end());
+    for (const std::vector<double>* chain : chains) {
+        const auto [lo, hi] = std::minmax_element(chain->begin(), chain->end());
+        lowest = std::min(lowest, *lo);
+        highest = std::max(highest, *hi);
+    }
+    const std::size_t n = chains.front()->size();
     AxesRequest request;
     request.titles = {TraceTitle(name, n, words),
                       cmmn::FillForm(words.traceShortTitle, {std::string(name), std::to_string(n)}),
@@ -106,16 +188,19 @@ TracePicture LayoutTracePicture(int pw, int ph, const std::vector<double>& chain
     request.xMax = static_cast<double>(n);
     request.xMargin = 0;
     request.xIntegral = true;
-    request.yMin = *lowest;
-    request.yMax = *highest;
+    request.yMin = lowest;
+    request.yMax = highest;
     Axes axes = FitAxes(pw, ph, request, measure, loc);
 
     TracePicture picture;
     picture.envelope = static_cast<double>(n) > kEnvelopeDraws * axes.frame.width();
     if (picture.envelope)
-        AddEnvelope(picture.chart, chain, axes);
+        AddEnvelope(picture.chart, chains, axes);
     else
-        AddLine(picture.chart, chain, axes);
+        for (std::size_t k = 0; k < chains.size(); ++k)
+            AddLine(picture.chart, *chains[k], axes, ChainInk(k));
+    if (chains.size() > 1)
+        AddLegend(picture, chains.size(), axes, measure, words);
     AddAxes(picture, std::move(axes));
     return picture;
 }

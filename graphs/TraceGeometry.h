@@ -5,6 +5,12 @@
 // to highest draw as a light envelope, the middle half of the draws darker
 // and the median as a line over them, so that the density of the draws
 // shows; a shorter run is one line through every draw. Every draw counts.
+// Several chains share the frame, each in its own colour with a legend in
+// the frame's right top corner: a short run is one line per chain; a long
+// run's envelope and band are of all chains' draws pooled per column, with
+// one median line per chain over them, since overlapping envelopes of
+// several chains would mix into one shade while lines stay apart and show
+// the chain that wanders off. One chain is drawn as before, without a legend.
 // A pure function of the picture size, the draws and a text measure.
 #pragma once
 
@@ -22,8 +28,18 @@ namespace Kestrane {
 
 // x: iterations 0 to the number of draws; y: the draws' values.
 struct TracePicture : FramedPicture {
-    bool envelope = false;  // per pixel column, or one line through every draw
+    bool envelope = false;          // per pixel column, or one line through every draw
+    BoxF legend;                    // empty for one chain
+    std::size_t legendEntries = 0;  // the first chains, as many as fit
 };
+
+// Each chain's draws, the report's chain first; every chain holds as many
+// draws as the first, at least one.
+using TraceChains = std::vector<const std::vector<double>*>;
+
+// The ink of chain c, counted from 0: black, then Okabe and Ito's colours,
+// again from black after eight chains.
+Ink ChainInk(std::size_t c);
 
 // "mu1: 100000 iterations of the main run".
 std::string TraceTitle(std::string_view name, std::size_t draws,
@@ -31,6 +47,10 @@ std::string TraceTitle(std::string_view name, std::size_t draws,
 
 // chain holds at least one draw; draw i (from 1) stands at iteration i.
 TracePicture LayoutTracePicture(int pw, int ph, const std::vector<double>& chain, std::string_view name,
+                                const TextMeasure& measure,
+                                const cmmn::NumberLocale& loc = cmmn::UserNumberLocale(),
+                                const PictureWords& words = PictureWords::English());
+TracePicture LayoutTracePicture(int pw, int ph, const TraceChains& chains, std::string_view name,
                                 const TextMeasure& measure,
                                 const cmmn::NumberLocale& loc = cmmn::UserNumberLocale(),
                                 const PictureWords& words = PictureWords::English());

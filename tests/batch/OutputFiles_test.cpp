@@ -699,7 +699,7 @@ struct PlotsAsked {
     PlotRequest request;
     PlotWriter Writer()
     {
-        return [this](const PlotRequest& r, const MainChains&, std::string*) {
+        return [this](const PlotRequest& r, std::span<const MainChains>, std::string*) {
             ++calls;
             request = r;
             return true;

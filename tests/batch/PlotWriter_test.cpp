@@ -47,6 +47,12 @@ MainChains StoreChains()
     return chains;
 }
 
+// The writer the batch tool opens, of every chain.
+bool AllChains(const PlotRequest& request, std::span<const MainChains> chains, std::string* problem)
+{
+    return WritePlots(request, chains, problem);
+}
+
 QString Named(const QTemporaryDir& folder, Param p, const char* extension)
 {
     return folder.filePath(QString::fromStdString(std::string(LongName(p))) + "." + extension);
@@ -315,7 +321,7 @@ void PlotWriterTest::dataPictureNamesTheTablesColumns()
     std::ostringstream out, err;
     const int status = RunBatch({"--plots", folder.filePath("plots").toStdString(), "--size", "400x300",
                                  data.toStdString(), folder.filePath("report.txt").toStdString()},
-                                out, err, WritePlots);
+                                out, err, AllChains);
     QVERIFY2(status == kBatchDone, err.str().c_str());
     const SvgContent svg = ReadSvg(folder.filePath("plots/data.svg"));
     for (const QString& name : names)
