@@ -97,7 +97,9 @@ void AddLine(Chart& chart, const std::vector<double>& chain, const Axes& axes, I
 
 // "chain 1", "chain 2", ... in rows and, where the frame is too low for one
 // column, columns from the left, inside the frame's right top corner on the
-// white ground; as many chains as fit the frame, the first ones.
+// white ground; as many chains as fit the frame's height and half its width
+// (one column at least where the whole width holds it), the first ones, so
+// that most of the traces stay in sight.
 void AddLegend(TracePicture& picture, std::size_t count, const Axes& axes, const TextMeasure& measure,
                const PictureWords& words)
 {
@@ -117,8 +119,12 @@ void AddLegend(TracePicture& picture, std::size_t count, const Axes& axes, const
                     axes.frame.bottom - axes.pen};
     const auto mostRows =
         static_cast<std::size_t>(std::max(0.0, std::floor((room.height() - 2 * pad) / rowHeight)));
-    const auto mostColumns =
-        static_cast<std::size_t>(std::max(0.0, std::floor((room.width() - pad) / (columnWidth + pad))));
+    const auto columnsIn = [&](double width) {
+        return static_cast<std::size_t>(std::max(0.0, std::floor((width - pad) / (columnWidth + pad))));
+    };
+    // A frame too narrow for a column in half its width gives its whole width.
+    const std::size_t mostColumns =
+        std::max<std::size_t>(columnsIn(room.width() / 2), std::min<std::size_t>(1, columnsIn(room.width())));
     if (mostRows == 0 || mostColumns == 0)
         return;
     const std::size_t columns = std::min(mostColumns, (count + mostRows - 1) / mostRows);

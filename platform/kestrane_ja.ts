@@ -436,6 +436,11 @@
         <source>Posterior pairs</source>
         <translation>事後分布の組</translation>
     </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="21"/>
+        <source>chain %1</source>
+        <translation>チェーン %1</translation>
+    </message>
 </context>
 <context>
     <name>Kestrane::ReportWriter</name>

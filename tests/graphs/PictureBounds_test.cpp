@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -122,7 +123,23 @@ struct Shape {
     const char* name;
     Posterior post;
     std::array<std::optional<DensityCurve>, 5> curves;
+    // The report's chain and three more: the same draws in another order,
+    // and one stretched to twice the spread about the first draw, so that
+    // the axes span more than the report's chain.
+    std::vector<ParamChains> chains;
 };
+
+std::vector<ParamChains> SeveralChains(const ParamChains& first)
+{
+    std::vector<ParamChains> chains{first, first, first, first};
+    for (std::size_t p = 0; p < 5; ++p) {
+        std::reverse(chains[1][p].begin(), chains[1][p].end());
+        std::rotate(chains[2][p].begin(), chains[2][p].begin() + kDraws / 3, chains[2][p].end());
+        for (double& v : chains[3][p])
+            v = first[p].front() + 2 * (v - first[p].front());
+    }
+    return chains;
+}
 
 // The window's curve over the sorted draws at its default bandwidth.
 std::array<std::optional<DensityCurve>, 5> Curves(const ParamChains& chains)
@@ -142,11 +159,13 @@ std::vector<Shape>& Shapes()
 {
     static std::vector<Shape> shapes = [] {
         std::vector<Shape> s;
-        s.push_back({"narrow", Narrow(), {}});
-        s.push_back({"wide", Wide(), {}});
-        s.push_back({"heavy_tailed", HeavyTailed(), {}});
-        for (Shape& shape : s)
+        s.push_back({"narrow", Narrow(), {}, {}});
+        s.push_back({"wide", Wide(), {}, {}});
+        s.push_back({"heavy_tailed", HeavyTailed(), {}, {}});
+        for (Shape& shape : s) {
             shape.curves = Curves(shape.post.chains);
+            shape.chains = SeveralChains(shape.post.chains);
+        }
         return s;
     }();
     return shapes;
@@ -286,6 +305,7 @@ void PictureBoundsTest::everyPartInside_data()
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("pw");
     QTest::addColumn<int>("ph");
+    QTest::addColumn<int>("chains");
     const QSize window = MakeDensityWindow(Param::Mu1)->MaximisedPictureSize();
     const struct {
         const char* name;
@@ -296,8 +316,9 @@ void PictureBoundsTest::everyPartInside_data()
     };
     for (int s = 0; s < static_cast<int>(Shapes().size()); ++s)
         for (const auto& size : sizes)
-            QTest::addRow("%s %s", Shapes()[s].name, size.name)
-                << s << size.size.width() << size.size.height();
+            for (int chains : {1, 4})
+                QTest::addRow("%s %s %d chain(s)", Shapes()[s].name, size.name, chains)
+                    << s << size.size.width() << size.size.height() << chains;
 }
 
 void PictureBoundsTest::everyPartInside()
@@ -305,19 +326,32 @@ void PictureBoundsTest::everyPartInside()
     QFETCH(int, shape);
     QFETCH(int, pw);
     QFETCH(int, ph);
+    QFETCH(int, chains);
     const Shape& s = Shapes()[static_cast<std::size_t>(shape)];
+    const std::span<const ParamChains> drawn(s.chains.data(), static_cast<std::size_t>(chains));
+    const auto traceChains = [&](std::size_t p) {
+        TraceChains of;
+        for (const ParamChains& chain : drawn)
+            of.push_back(&chain[p]);
+        return of;
+    };
     const TextMeasure measure = MeasurePictureText();
     const bool smallest = pw == 100 && ph == 100;
 
     for (Param p : kParams) {
         const std::string name(LongName(p));
         const TracePicture trace =
-            LayoutTracePicture(pw, ph, s.post.chains[static_cast<std::size_t>(p)], name, measure);
+            LayoutTracePicture(pw, ph, traceChains(static_cast<std::size_t>(p)), name, measure);
         Fault fault;
         CheckChart(trace.chart, pw, ph, fault);
         CheckTrace(trace, name, fault);
         if (smallest && trace.pixels < kLegiblePixels - 2)
             fault.Note(QString("text of %1 pixels").arg(trace.pixels));
+        // A picture 100 pixels wide has no room for a legend beside the traces.
+        if (chains > 1 && pw > 100 && trace.legendEntries != static_cast<std::size_t>(chains))
+            fault.Note(QString("%1 of %2 chains in the legend").arg(trace.legendEntries).arg(chains));
+        if (chains > 1 && trace.legendEntries > 0 && !trace.frame.Contains(trace.legend))
+            fault.Note("the legend at " + Describe(trace.legend));
         QVERIFY2(!fault.found, qPrintable(QString::fromStdString(name + "-trace: ") + fault.what));
     }
 
@@ -337,8 +371,7 @@ void PictureBoundsTest::everyPartInside()
         names[p] = std::string(LongName(kParams[p]));
     }
     const auto [pairsWidth, pairsHeight] = PairsPictureSize(pw, ph);
-    const PairsPicture pairs =
-        LayoutPairsPicture(pairsWidth, pairsHeight, s.post.chains, curves, names, measure);
+    const PairsPicture pairs = LayoutPairsPicture(pairsWidth, pairsHeight, drawn, curves, names, measure);
     Fault pairsFault;
     CheckChart(pairs.chart, pairsWidth, pairsHeight, pairsFault);
     if (pairs.thinned != kPairsDraws)
@@ -350,7 +383,7 @@ void PictureBoundsTest::everyPartInside()
     for (Param p : kParams) {
         const std::size_t i = static_cast<std::size_t>(p);
         Fault fault;
-        CheckChart(LayoutTracePicture(cellWidth, cellHeight, s.post.chains[i], names[i], measure).chart,
+        CheckChart(LayoutTracePicture(cellWidth, cellHeight, traceChains(i), names[i], measure).chart,
                    cellWidth, cellHeight, fault);
         if (s.curves[i])
             CheckDensityPanel(

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -157,6 +158,154 @@ TEST(TraceLayout, TitleShortensToFit)
                                TitleCase{250, "mu1: 100000 iterations of the main run"}}) {
         SCOPED_TRACE(c.pw);
         EXPECT_EQ(LayoutTracePicture(c.pw, 100, chain, "mu1", HalfEm).title, c.title);
+    }
+}
+
+// Black, then Okabe and Ito's seven colours, again from black after eight.
+TEST(TraceLayout, ChainsTakeThePaletteInTurn)
+{
+    const Ink inks[] = {Ink::Black,  Ink::Orange, Ink::SkyBlue,    Ink::BluishGreen,
+                        Ink::Yellow, Ink::Blue,   Ink::Vermillion, Ink::ReddishPurple};
+    for (std::size_t c = 0; c < 20; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(ChainInk(c), inks[c % 8]);
+    }
+}
+
+// Each chain's entry in the legend in its ink, inside the frame on the
+// white ground, no entry over another; none for one chain.
+void ExpectLegend(const TracePicture& picture, std::size_t chains)
+{
+    ASSERT_EQ(picture.legendEntries, chains);
+    EXPECT_TRUE(picture.frame.Contains(picture.legend));
+    std::vector<ChartText> entries;
+    for (const ChartText& t : ItemsOf<ChartText>(picture.chart))
+        if (t.text.starts_with("chain "))
+            entries.push_back(t);
+    ASSERT_EQ(entries.size(), chains);
+    std::vector<ChartLine> samples;
+    for (const ChartLine& l : ItemsOf<ChartLine>(picture.chart))
+        if (l.points.size() == 2 && picture.legend.Contains(InkBox(l)))
+            samples.push_back(l);
+    ASSERT_EQ(samples.size(), chains);
+    for (std::size_t k = 0; k < chains; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(entries[k].text, "chain " + std::to_string(k + 1));
+        EXPECT_TRUE(picture.legend.Contains(entries[k].Box()));
+        EXPECT_EQ(samples[k].ink, ChainInk(k));
+        // The sample stands left of its words, at their height.
+        EXPECT_LT(samples[k].points[1].x, entries[k].at.x);
+        EXPECT_GT(samples[k].points[0].y, entries[k].at.y);
+        EXPECT_LT(samples[k].points[0].y, entries[k].Box().bottom);
+        for (std::size_t j = 0; j < k; ++j)
+            EXPECT_FALSE(entries[j].Box().Overlaps(entries[k].Box()));
+    }
+    bool ground = false;
+    for (const ChartArea& a : ItemsOf<ChartArea>(picture.chart))
+        ground |= a.ink == Ink::Ground;
+    EXPECT_TRUE(ground);
+}
+
+TEST(TraceLayout, ShortRunsAreOneLineAChainInItsColour)
+{
+    const std::vector<double> a{0, 1, 0.5}, b{2, 2, 2}, c{-1, 0, 0};
+    const TracePicture picture = LayoutTracePicture(400, 300, TraceChains{&a, &b, &c}, "mu1", HalfEm);
+    EXPECT_FALSE(picture.envelope);
+    EXPECT_EQ(picture.title, "mu1: 3 iterations of the main run");
+    // The y axis spans every chain's draws.
+    EXPECT_LT(picture.y.lo, -1);
+    EXPECT_GT(picture.y.hi, 2);
+    const std::vector<ChartLine> lines = ItemsOf<ChartLine>(picture.chart);
+    ASSERT_GE(lines.size(), 3u);
+    const AxisMap x = XMap(picture), y = YMap(picture);
+    const std::vector<double>* chains[] = {&a, &b, &c};
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(lines[k].ink, ChainInk(k));
+        const std::vector<double>& chain = *chains[k];
+        EXPECT_EQ(lines[k].points,
+                  (std::vector<PointF>{{x(1), y(chain[0])}, {x(2), y(chain[1])}, {x(3), y(chain[2])}}));
+    }
+    ExpectLegend(picture, 3);
+}
+
+TEST(TraceLayout, OneChainHasNoLegend)
+{
+    const std::vector<double> chain{0, 1, 0.5};
+    const TracePicture one = LayoutTracePicture(400, 300, chain, "mu1", HalfEm);
+    EXPECT_EQ(one.legendEntries, 0u);
+    EXPECT_EQ(one.legend.width(), 0);
+    for (const std::string& text : Texts(one.chart))
+        EXPECT_FALSE(text.starts_with("chain"));
+}
+
+// Long runs: the envelope and band of all chains' draws pooled per column,
+// one median line per chain in its colour over them.
+TEST(TraceLayout, LongRunsPoolTheEnvelopeUnderEachChainsMedian)
+{
+    const int draws = 100000;
+    // Chain 1 at 0, chain 2 at 1, chain 3 swings between 3 and 5.
+    const std::vector<double> low(draws, 0), high(draws, 1);
+    std::vector<double> swing(draws);
+    for (int i = 0; i < draws; ++i)
+        swing[i] = i % 2 == 0 ? 3 : 5;
+    const TracePicture picture =
+        LayoutTracePicture(718, 800, TraceChains{&low, &high, &swing}, "sigma1", HalfEm);
+    ASSERT_TRUE(picture.envelope);
+    std::vector<ChartArea> areas;
+    for (const ChartArea& a : ItemsOf<ChartArea>(picture.chart))
+        if (a.ink != Ink::Ground)
+            areas.push_back(a);
+    ASSERT_EQ(areas.size(), 2u);
+    const std::vector<ChartLine> lines = ItemsOf<ChartLine>(picture.chart);
+    ASSERT_GE(lines.size(), 3u);
+    const std::size_t columns = lines[0].points.size();
+    ASSERT_EQ(areas[0].outline.size(), 2 * columns);
+    const AxisMap y = YMap(picture);
+    const double medians[] = {0, 1, 5};  // element floor(m / 2) of the sorted draws
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(lines[k].ink, ChainInk(k));
+        ASSERT_EQ(lines[k].points.size(), columns);
+        for (std::size_t c = 1; c + 1 < columns; ++c) {
+            if (k < 2) {
+                EXPECT_EQ(lines[k].points[c].y, y(medians[k]));
+            } else {
+                EXPECT_LE(lines[k].points[c].y, y(3));
+            }
+        }
+    }
+    for (std::size_t c = 0; c < columns; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(areas[0].outline[c].y, y(5));
+        EXPECT_EQ(areas[0].outline[2 * columns - 1 - c].y, y(0));
+    }
+    ExpectLegend(picture, 3);
+}
+
+// Where the frame holds fewer entries than chains: the first ones, in
+// columns, all inside the frame and no wider than half of it where a
+// column fits there.
+TEST(TraceLayout, LegendOfManyChainsKeepsToTheFrame)
+{
+    std::vector<std::vector<double>> draws(64, std::vector<double>{0, 1});
+    TraceChains chains;
+    for (const std::vector<double>& d : draws)
+        chains.push_back(&d);
+    for (const auto& [pw, ph] : {std::pair{2000, 2000}, std::pair{400, 300}, std::pair{100, 100}}) {
+        SCOPED_TRACE(std::to_string(pw) + "x" + std::to_string(ph));
+        const TracePicture picture = LayoutTracePicture(pw, ph, chains, "rho", HalfEm);
+        EXPECT_LE(picture.legendEntries, 64u);
+        if (pw >= 400) {
+            EXPECT_GE(picture.legendEntries, 8u);
+        }
+        if (picture.legendEntries > 0) {
+            EXPECT_TRUE(picture.frame.Contains(picture.legend));
+            if (pw >= 400) {
+                EXPECT_LE(picture.legend.width(), picture.frame.width() / 2);
+            }
+            ExpectLegend(picture, picture.legendEntries);
+        }
     }
 }
 
