@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <sstream>
+#include <vector>
 
 #include "analysis/DataReader.h"
 #include "analysis/Density.h"
@@ -22,6 +24,7 @@
 #include "cmmn/Param.h"
 #include "graphs/DensityGeometry.h"
 #include "graphs/DensityWindows.h"
+#include "graphs/PairsGeometry.h"
 #include "graphs/PicturePainting.h"
 #include "graphs/TraceGeometry.h"
 #include "tests/support/ModalDriver.h"
@@ -157,6 +160,8 @@ private slots:
     void everyPictureIsWritten();
     void everySvgNamesAGenericFamilyAndFitsItsTexts();
     void tracesHaveAxisTitlesAndAnEnvelope();
+    void severalChainsInTheirColours();
+    void batchDrawsEveryChain();
     void dataPictureNamesTheTablesColumns_data();
     void dataPictureNamesTheTablesColumns();
     void unwritableFolderIsReported();
@@ -301,6 +306,69 @@ void PlotWriterTest::tracesHaveAxisTitlesAndAnEnvelope()
     const int longest = *std::max_element(svg.polylines.begin(), svg.polylines.end());
     QVERIFY2(longest < 640, qPrintable(QString::number(longest)));
     QVERIFY(ReadFileBytes(folder.filePath("mu2-trace.svg")).contains("<path"));
+}
+
+// Three chains: the traces and the overview in the chains' colours with a
+// legend, the pairs of all three; the density and data pictures those of
+// the report's chain, byte for byte what one chain gives.
+void PlotWriterTest::severalChainsInTheirColours()
+{
+    const MainChains first = StoreChains();
+    std::vector<MainChains> chains{first, first, first};
+    for (std::size_t p = 0; p < 5; ++p) {
+        std::reverse(chains[1][p].begin(), chains[1][p].end());
+        for (double& v : chains[2][p])
+            v = 2 * v;
+    }
+    const DataSet data({160, 50, 170, 62, 165, 58, 180, 75});
+    QTemporaryDir one, three;
+    std::string problem;
+    PlotRequest request(one.path().toStdString(), 640, 480);
+    request.data = &data;
+    QVERIFY2(WritePlots(request, first, &problem), problem.c_str());
+    request.folder = three.path().toStdString();
+    QVERIFY2(WritePlots(request, chains, &problem), problem.c_str());
+
+    QStringList same{"data.bmp", "data.png", "data.svg"};
+    for (Param p : kParams)
+        same << NamesOf(p, {".bmp", ".png", ".svg"});
+    for (const QString& name : same)
+        QVERIFY2(ReadFileBytes(one.filePath(name)) == ReadFileBytes(three.filePath(name)), qPrintable(name));
+    QCOMPARE(QDir(three.path()).entryList(QDir::Files), QDir(one.path()).entryList(QDir::Files));
+
+    const QStringList legend{"chain 1", "chain 2", "chain 3"};
+    for (const QString& name :
+         {QString("mu1-trace.svg"), QString("rho-trace.svg"), QString("overview.svg")}) {
+        const SvgContent svg = ReadSvg(three.filePath(name));
+        for (const QString& entry : legend)
+            QVERIFY2(svg.texts.contains(entry), qPrintable(name + ": " + entry));
+        const QByteArray bytes = ReadFileBytes(three.filePath(name));
+        QVERIFY2(bytes.contains("stroke=\"#e69f00\"") && bytes.contains("stroke=\"#56b4e9\""),
+                 qPrintable(name));
+        // One chain: black alone, no legend.
+        const QByteArray alone = ReadFileBytes(one.filePath(name));
+        QVERIFY2(!alone.contains("#e69f00") && !alone.contains("chain 1"), qPrintable(name));
+    }
+    QVERIFY(ReadSvg(three.filePath("pairs.svg"))
+                .texts.contains(QString::fromStdString(PairsTitle(kPairsDraws, 3 * kDraws))));
+    // The doubled chain widens the pairs' axes: its dots are drawn.
+    QVERIFY(ReadFileBytes(three.filePath("pairs.png")) != ReadFileBytes(one.filePath("pairs.png")));
+}
+
+// kestrane-batch --chains 3 hands every chain to the pictures.
+void PlotWriterTest::batchDrawsEveryChain()
+{
+    QTemporaryDir folder;
+    std::ostringstream out, err;
+    const int status = RunBatch({"--chains", "3", "--plots", folder.filePath("plots").toStdString(), "--size",
+                                 "400x300", KESTRANE_EXAMPLE, folder.filePath("report.txt").toStdString()},
+                                out, err, AllChains);
+    QVERIFY2(status == kBatchDone, err.str().c_str());
+    const SvgContent trace = ReadSvg(folder.filePath("plots/sigma2-trace.svg"));
+    QVERIFY2(trace.texts.contains("chain 3") && !trace.texts.contains("chain 4"),
+             qPrintable(trace.texts.join(" | ")));
+    QVERIFY(ReadSvg(folder.filePath("plots/pairs.svg"))
+                .texts.contains(QString::fromStdString(PairsTitle(kPairsDraws, 300000))));
 }
 
 void PlotWriterTest::dataPictureNamesTheTablesColumns_data()
