@@ -16,6 +16,7 @@
 
 #include "analysis/Density.h"
 #include "batch/ReplacingFile.h"
+#include "batch/RunSummary.h"
 #include "cmmn/Param.h"
 #include "cmmn/SystemError.h"
 #include "graphs/DataGeometry.h"
@@ -125,6 +126,48 @@ TracePicture TraceLayout(std::span<const MainChains> chains, Param p, QSize size
                               cmmn::UserNumberLocale(), Words());
 }
 
+// A trace as PNG and SVG, the file names `name`-trace.
+bool WriteTrace(const PlotRequest& request, std::string_view name, QSize size, const TracePicture& trace,
+                std::string* problem)
+{
+    const Painting paint = [&trace](QPainter& painter) { PaintChart(painter, trace.chart); };
+    const std::string traceName = std::string(name) + "-trace";
+    return WriteImage(PaintImage(size, paint), PathIn(request, traceName, "png"), "png", problem) &&
+           WriteSvg(size, QString::fromStdString(trace.title), PathIn(request, traceName, "svg"), paint,
+                    problem);
+}
+
+// The traces of mu1-mu2 and sigma1/sigma2, each draw's as the summary's rows
+// take them, at the size of the first parameter's picture; one at a time, so
+// that only one quantity's draws of every chain are held.
+bool WriteDerivedTraces(const PlotRequest& request, const std::array<QSize, 5>& sizes,
+                        std::span<const MainChains> chains, const TextMeasure& measure, std::string* problem)
+{
+    const struct {
+        const char* file;
+        std::size_t a, b;
+        bool ratio;
+    } derived[kDerivedRows] = {{"mu1-mu2", 0, 1, false}, {"sigma1-sigma2", 2, 3, true}};
+    for (std::size_t q = 0; q < kDerivedRows; ++q) {
+        const auto& [file, a, b, ratio] = derived[q];
+        std::vector<std::vector<double>> draws(chains.size());
+        TraceChains of;
+        for (std::size_t c = 0; c < chains.size(); ++c) {
+            const std::vector<double>&x = chains[c][a], &y = chains[c][b];
+            draws[c].resize(x.size());
+            for (std::size_t i = 0; i < x.size(); ++i)
+                draws[c][i] = ratio ? x[i] / y[i] : x[i] - y[i];
+            of.push_back(&draws[c]);
+        }
+        const QSize size = sizes[a];
+        const TracePicture trace = LayoutTracePicture(size.width(), size.height(), of, kDerivedNames[q],
+                                                      measure, cmmn::UserNumberLocale(), Words());
+        if (!WriteTrace(request, file, size, trace, problem))
+            return false;
+    }
+    return true;
+}
+
 struct ParamPictures {
     Param param;
     std::optional<DensityCurve> curve;  // none for draws without spread
@@ -226,15 +269,14 @@ bool WriteAll(const PlotRequest& request, std::span<const MainChains> chains, st
                           paint, problem))
                 return false;
         }
-        const TracePicture trace = TraceLayout(chains, pp.param, pp.size, measure);
-        const Painting paint = [&trace](QPainter& painter) { PaintChart(painter, trace.chart); };
-        const std::string traceName = std::string(name) + "-trace";
-        if (!WriteImage(PaintImage(pp.size, paint), PathIn(request, traceName, "png"), "png", problem) ||
-            !WriteSvg(pp.size, QString::fromStdString(trace.title), PathIn(request, traceName, "svg"), paint,
-                      problem))
+        if (!WriteTrace(request, name, pp.size, TraceLayout(chains, pp.param, pp.size, measure), problem))
             return false;
     }
-    return WriteOverview(request, params, chains, measure, problem) &&
+    std::array<QSize, 5> sizes;
+    for (std::size_t i = 0; i < params.size(); ++i)
+        sizes[i] = params[i].size;
+    return WriteDerivedTraces(request, sizes, chains, measure, problem) &&
+           WriteOverview(request, params, chains, measure, problem) &&
            WriteDataAndPairs(request, params, chains, measure, problem);
 }
 

@@ -1,7 +1,8 @@
 // kestrane-batch --plots: the pictures of a finished run without a window on
 // screen. The five density pictures as the density windows draw them when
 // they open (same size, default bandwidth, layout and painting), as BMP, PNG
-// and SVG; a trace of each parameter's main-run draws as PNG and SVG; an
+// and SVG; a trace of each parameter's main-run draws, and of mu1-mu2 and
+// sigma1/sigma2, as PNG and SVG, every chain in its colour; an
 // overview of the five densities over the five traces; the data with the
 // posterior's ellipses and the pairs of parameters, as BMP, PNG and SVG.
 // Reads the sample store, the chains and the data; appends nothing to any

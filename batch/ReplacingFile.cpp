@@ -87,6 +87,9 @@ std::vector<std::string> PictureFileNames()
         for (const char* suffix : {".bmp", ".png", ".svg", "-trace.png", "-trace.svg"})
             names.push_back(name + suffix);
     }
+    for (const char* derived : {"mu1-mu2", "sigma1-sigma2"})
+        for (const char* suffix : {"-trace.png", "-trace.svg"})
+            names.push_back(std::string(derived) + suffix);
     names.push_back("overview.png");
     names.push_back("overview.svg");
     for (const char* picture : {"data", "pairs"})

@@ -237,8 +237,18 @@ void PlotWriterTest::everyPictureIsWritten()
     QTemporaryDir folder;
     std::string problem;
     QVERIFY2(WriteWithData(folder, 320, 240, &problem), problem.c_str());
-    QStringList names{"overview.png", "overview.svg", "data.bmp",  "data.png",
-                      "data.svg",     "pairs.bmp",    "pairs.png", "pairs.svg"};
+    QStringList names{"overview.png",
+                      "overview.svg",
+                      "data.bmp",
+                      "data.png",
+                      "data.svg",
+                      "pairs.bmp",
+                      "pairs.png",
+                      "pairs.svg",
+                      "mu1-mu2-trace.png",
+                      "mu1-mu2-trace.svg",
+                      "sigma1-sigma2-trace.png",
+                      "sigma1-sigma2-trace.svg"};
     for (Param p : kParams)
         names << NamesOf(p, {".bmp", ".png", ".svg", "-trace.png", "-trace.svg"});
     for (const QString& name : names)
@@ -262,6 +272,12 @@ void PlotWriterTest::everyPictureIsWritten()
     const SvgContent trace = ReadSvg(folder.filePath("sigma1-trace.svg"));
     QVERIFY(trace.wellFormed);
     QVERIFY(trace.texts.contains(QString("sigma1: %1 iterations of the main run").arg(kDraws)));
+    // The derived quantities' traces, named as the summary's rows.
+    for (const char* derived : {"mu1-mu2", "sigma1/sigma2"}) {
+        QString file = QString(derived).replace('/', '-') + "-trace.svg";
+        const SvgContent svg = ReadSvg(folder.filePath(file));
+        QVERIFY2(svg.texts.contains(derived), qPrintable(file));
+    }
 }
 
 // Another renderer without our font falls back to a generic family and
@@ -337,8 +353,8 @@ void PlotWriterTest::severalChainsInTheirColours()
     QCOMPARE(QDir(three.path()).entryList(QDir::Files), QDir(one.path()).entryList(QDir::Files));
 
     const QStringList legend{"chain 1", "chain 2", "chain 3"};
-    for (const QString& name :
-         {QString("mu1-trace.svg"), QString("rho-trace.svg"), QString("overview.svg")}) {
+    for (const QString& name : {QString("mu1-trace.svg"), QString("rho-trace.svg"), QString("overview.svg"),
+                                QString("sigma1-sigma2-trace.svg")}) {
         const SvgContent svg = ReadSvg(three.filePath(name));
         for (const QString& entry : legend)
             QVERIFY2(svg.texts.contains(entry), qPrintable(name + ": " + entry));

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <utility>
 #include <vector>
 
 #include "analysis/Density.h"
@@ -338,10 +339,15 @@ void PictureBoundsTest::everyPartInside()
     const TextMeasure measure = MeasurePictureText();
     const bool smallest = pw == 100 && ph == 100;
 
-    for (Param p : kParams) {
-        const std::string name(LongName(p));
-        const TracePicture trace =
-            LayoutTracePicture(pw, ph, traceChains(static_cast<std::size_t>(p)), name, measure);
+    // The five parameters' traces, and those of the derived quantities with
+    // their longer names over mu1's and sigma1's draws.
+    std::vector<std::pair<std::string, std::size_t>> traces;
+    for (Param p : kParams)
+        traces.emplace_back(LongName(p), static_cast<std::size_t>(p));
+    traces.emplace_back("mu1-mu2", 0);
+    traces.emplace_back("sigma1/sigma2", 2);
+    for (const auto& [name, p] : traces) {
+        const TracePicture trace = LayoutTracePicture(pw, ph, traceChains(p), name, measure);
         Fault fault;
         CheckChart(trace.chart, pw, ph, fault);
         CheckTrace(trace, name, fault);
