@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sstream>
 #include <variant>
 
 #include <csignal>
@@ -279,6 +280,7 @@ private slots:
     void reportSurvivesAKill();
     void placesAndTabOrder();
     void summaryWindow();
+    void summarySaveFailure();
     void localFigures_data();
     void localFigures();
 };
@@ -854,6 +856,30 @@ void MyFormTest::summaryWindow()
 
     const QString closed = CloseFailure(form, report, BatchReport(folder.path(), ""));
     QVERIFY2(closed.isEmpty(), qPrintable(closed));
+}
+
+// A summary that cannot be written says why and leaves no file behind; one
+// that replaces a file writes it whole.
+void MyFormTest::summarySaveFailure()
+{
+    QTemporaryDir folder;
+    const RunSummary summary{};
+    SummaryWindow window(summary);
+    QString why;
+    const QString missing = folder.filePath("no-such-folder/summary.csv");
+    QVERIFY(!window.SaveCsv(missing, &why));
+    QVERIFY(!why.isEmpty());
+    QVERIFY(!QFileInfo::exists(missing));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+
+    const QString existing = folder.filePath("summary.csv");
+    WriteFileBytes(existing, "an older summary, longer than the new one's first line\n");
+    QVERIFY(window.SaveCsv(existing, &why));
+    std::ostringstream expected;
+    WriteSummaryCsv(expected, summary);
+    QCOMPARE(ReadFileBytes(existing), QByteArray::fromStdString(expected.str()));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"summary.csv"});
 }
 
 void MyFormTest::localFigures_data()
