@@ -1,7 +1,7 @@
 // MyForm: the main window. GO runs the one analysis of a program run (data
 // phase, tuning stages, main run) and opens the mu1 density window; the five
-// parameter buttons open density windows; Close closes the report and the
-// program. The window owns the report writer `fout` from the confirmation of
+// parameter buttons open density windows; Summary opens the summary of the
+// main run (SummaryWindow); Close closes the report and the program. The window owns the report writer `fout` from the confirmation of
 // the output dialog until Close, and lends it to each density window.
 #pragma once
 
