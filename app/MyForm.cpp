@@ -7,11 +7,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
+#include <future>
 #include <utility>
 #include <variant>
 
 #include "analysis/AnalysisRun.h"
 #include "app/DispMessageWindow.h"
+#include "app/SummaryWindow.h"
 #include "analysis/TableReader.h"
 #include "app/ColumnDialog.h"
 #include "platform/Translations.h"
@@ -22,6 +25,8 @@
 #include "graphs/GraphSgm2.h"
 #include "graphs/PicturePainting.h"
 #include "toolkit/Toolkit.h"
+
+#include "KestraneVersion.h"  // KESTRANE_VERSION, written at build time
 
 namespace Kestrane {
 
@@ -71,6 +76,11 @@ MyForm::MyForm(QWidget* parent) : MyForm(WindowHooks(), parent) {}
 MyForm::MyForm(RunHooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::move(hooks))
 {
     hooks_.stopRequested = [this] { return closeRequested_; };
+    hooks_.observer = [this, outer = std::move(hooks_.observer)](const SamplerRun& run) {
+        if (outer)
+            outer(run);
+        ObserveRun(run);
+    };
     InitializeComponent();
 }
 
@@ -99,8 +109,12 @@ void MyForm::InitializeComponent()
     buttonSgm1 = MakeButton(this, "buttonSgm1", "sigma1", scale, 41, 241, 56, 23);
     buttonSgm2 = MakeButton(this, "buttonSgm2", "sigma2", scale, 179, 241, 56, 23);
     buttonRho = MakeButton(this, "buttonRho", "rho", scale, 112, 136, 56, 23);
+    // In the free cell between sigma1 and sigma2, under rho.
+    buttonSummary = MakeButton(this, "buttonSummary", "", scale, 112, 241, 56, 23);
+    buttonSummary->setText(tr("Summary"));
 
-    QWidget* tabOrder[] = {buttonGO, buttonClose, buttonMu1, buttonMu2, buttonSgm1, buttonSgm2, buttonRho};
+    QWidget* tabOrder[] = {buttonGO,   buttonClose, buttonMu1, buttonMu2,
+                           buttonSgm1, buttonSgm2,  buttonRho, buttonSummary};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -115,6 +129,7 @@ void MyForm::InitializeComponent()
     connect(buttonSgm1, &QPushButton::clicked, this, &MyForm::buttonSgm1_Click);
     connect(buttonSgm2, &QPushButton::clicked, this, &MyForm::buttonSgm2_Click);
     connect(buttonRho, &QPushButton::clicked, this, &MyForm::buttonRho_Click);
+    connect(buttonSummary, &QPushButton::clicked, this, &MyForm::buttonSummary_Click);
 }
 
 std::string MyForm::SeekStr(std::string_view str, int pos) const
@@ -141,7 +156,7 @@ void MyForm::MyForm_Load()
     // While the user chooses the files: the first density window then
     // finds the picture font open.
     QTimer::singleShot(0, this, [] { WarmPicturePainting(); });
-    for (QPushButton* button : {buttonMu1, buttonMu2, buttonSgm1, buttonSgm2, buttonRho})
+    for (QPushButton* button : {buttonMu1, buttonMu2, buttonSgm1, buttonSgm2, buttonRho, buttonSummary})
         button->setEnabled(false);
 }
 
@@ -159,6 +174,15 @@ void MyForm::buttonGO_Click()
     if (!file || !CreateReport(reportPath))
         return;
 
+    settings_.version = KESTRANE_VERSION;
+    settings_.stageIterations = kStageIterations;
+    settings_.mainIterations = kMainIterations;
+    // Named as the batch tool names it, so that the two summaries agree.
+    settings_.dataFile = std::filesystem::absolute(inputPath.toStdString()).lexically_normal().string();
+    // The exact posterior of rho needs the number of pairs and r alone: it
+    // is computed while the chain runs.
+    exact_ = std::async(std::launch::async,
+                        [n = file->data.n(), r = file->summary.r] { return ExactRhoPosterior(n, r); });
     {
         const BusyScope busy(busy_);
         ShowRunning();
@@ -166,6 +190,8 @@ void MyForm::buttonGO_Click()
         // A close request made during a tuning stage ends the run at the
         // end of that stage; one made during the main run waits for it.
         const RunResult run = TuneAndRun(*fout, *file, hooks_);
+        run_ = run;
+        settings_.stages = run.stages;
         file.reset();
         if (run.end == RunEnd::StageLimit) {
             // Nothing is left to show: the report keeps its stage blocks and
@@ -247,6 +273,8 @@ std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
     TablePairs& used = pairs.value();
     if (used.dropped > 0)
         ShowMessageBox(this, QString::fromStdString(DroppedRowsText(used)));
+    settings_.rowsLeftOut = used.dropped;
+    settings_.leftOutLines = used.droppedLines;
     return std::move(used.file);
 }
 
@@ -269,7 +297,7 @@ void MyForm::ShowRunning()
 
 void MyForm::ShowFinished()
 {
-    for (QPushButton* button : {buttonMu1, buttonMu2, buttonSgm1, buttonSgm2, buttonRho})
+    for (QPushButton* button : {buttonMu1, buttonMu2, buttonSgm1, buttonSgm2, buttonRho, buttonSummary})
         button->setEnabled(true);
     SetAutoSizeText(*label1, "ボタンをクリックして下さい。");
 }
@@ -310,6 +338,45 @@ void MyForm::buttonSgm2_Click()
 void MyForm::buttonRho_Click()
 {
     OpenGraph<GraphRho>();
+}
+
+void MyForm::ObserveRun(const SamplerRun& run)
+{
+    if (!run.main) {
+        settings_.tuningStreams.push_back(run.nJump);
+        return;
+    }
+    settings_.mainStream = run.nJump;
+    MainChains& draws = chains_.emplace_back();
+    const double* arrays[] = {run.sampler.mean1.get(), run.sampler.mean2.get(), run.sampler.sd1.get(),
+                              run.sampler.sd2.get(), run.sampler.rho.get()};
+    for (std::size_t i = 0; i < draws.size(); ++i)
+        draws[i].assign(arrays[i] + 1, arrays[i] + 1 + run.nSimu);  // entry 0 is the start value
+}
+
+const RunSummary& MyForm::Summary()
+{
+    if (!summary_) {
+        // Computed only when asked for, so that the density windows never
+        // share the processors with it.
+        figures_ = StartChainSummaries(chains_);
+        const ChainsResult run{run_, {}};
+        summary_ = MakeRunSummary(figures_.get(), run, settings_, exact_.get());
+        chains_.clear();
+        chains_.shrink_to_fit();
+    }
+    return *summary_;
+}
+
+void MyForm::buttonSummary_Click()
+{
+    {
+        const BusyScope busy(busy_);
+        SummaryWindow window(Summary(), this);
+        window.exec();
+    }
+    if (closeRequested_ && busy_ == 0)
+        FinishClose();
 }
 
 void MyForm::buttonClose_Click()

@@ -1,12 +1,13 @@
 // MyForm: the main window. GO runs the one analysis of a program run (data
 // phase, tuning stages, main run) and opens the mu1 density window; the five
-// parameter buttons open density windows; Close closes the report and the
-// program. The window owns the report writer `fout` from the confirmation of
+// parameter buttons open density windows; Summary opens the summary of the
+// main run (SummaryWindow); Close closes the report and the program. The window owns the report writer `fout` from the confirmation of
 // the output dialog until Close, and lends it to each density window.
 #pragma once
 
 #include <QDialog>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "analysis/DataReader.h"
 #include "report/TextFile.h"
 #include "analysis/AnalysisRun.h"
+#include "batch/RunSummary.h"
 
 class QLabel;
 class QPushButton;
@@ -59,6 +61,7 @@ private:
     void buttonSgm1_Click();
     void buttonSgm2_Click();
     void buttonRho_Click();
+    void buttonSummary_Click();
 
     // The phases of GO.
     bool AskFile(FileDialog& dialog, const char* title, const char* filter, QString& path);
@@ -72,6 +75,11 @@ private:
     bool CreateReport(const QString& path);
     void ShowRunning();
     void ShowFinished();
+    // What the summary needs of each sampler run: the streams, and the main
+    // run's draws in chain order (the sample store holds them sorted).
+    void ObserveRun(const SamplerRun& run);
+    // The summary of the finished run, computed at its first showing.
+    const RunSummary& Summary();
 
     template <class Graph>
     void OpenGraph();
@@ -91,9 +99,19 @@ private:
     QPushButton* buttonSgm1 = nullptr;
     QPushButton* buttonSgm2 = nullptr;
     QPushButton* buttonRho = nullptr;
+    QPushButton* buttonSummary = nullptr;
     QObject* components = nullptr;
     std::unique_ptr<ReportWriter> fout;
     RunHooks hooks_;
+
+    // The summary's makings, from the run's start until it is first shown,
+    // when the figures are computed from the chain, which is then let go.
+    RunSettings settings_;
+    RunResult run_;
+    std::vector<MainChains> chains_;
+    std::future<RhoPosterior> exact_;
+    std::future<ChainFigures> figures_;  // after chains_, so that it ends first
+    std::optional<RunSummary> summary_;
 
     bool loaded_ = false;
     int busy_ = 0;  // an analysis or a density window is running

@@ -214,31 +214,29 @@ void WriteBlock(std::ostream& out, const Cells& header, const std::vector<Cells>
 
 // Each chain's acceptance rates and proposal widths, a block each, a row
 // per chain counted from 1.
-void WriteChainBlocks(std::ostream& out, const std::vector<ChainSettings>& chains)
+void AddChainBlocks(std::vector<SummaryBlock>& blocks, const std::vector<ChainSettings>& chains)
 {
     const std::string chain = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "chain"));
-    Cells rateHeader{chain, Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "stages"))},
-        widthHeader{chain};
+    SummaryBlock rates{
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "Acceptance rates of each chain's main run:")),
+        {chain, Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "stages"))},
+        {}};
+    SummaryBlock widths{
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "Proposal widths of each chain:")), {chain}, {}};
     for (Param p : kParams) {
-        rateHeader.emplace_back(LongName(p));
-        widthHeader.emplace_back(LongName(p));
+        rates.header.emplace_back(LongName(p));
+        widths.header.emplace_back(LongName(p));
     }
-    std::vector<Cells> rates, widths;
     for (std::size_t c = 0; c < chains.size(); ++c) {
-        Cells& rate = rates.emplace_back(Cells{std::to_string(c + 1), std::to_string(chains[c].stages)});
-        Cells& width = widths.emplace_back(Cells{std::to_string(c + 1)});
+        Cells& rate = rates.rows.emplace_back(Cells{std::to_string(c + 1), std::to_string(chains[c].stages)});
+        Cells& width = widths.rows.emplace_back(Cells{std::to_string(c + 1)});
         for (Param p : kParams) {
             rate.push_back(Fixed(ValueOf(chains[c].rates, p), kRateDecimals));
             width.push_back(Significant(ValueOf(chains[c].widths, p), kWidthDigits));
         }
     }
-    out << '\n'
-        << Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "Acceptance rates of each chain's main run:"))
-        << '\n';
-    WriteBlock(out, rateHeader, rates);
-    out << '\n'
-        << Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "Proposal widths of each chain:")) << '\n';
-    WriteBlock(out, widthHeader, widths);
+    blocks.push_back(std::move(rates));
+    blocks.push_back(std::move(widths));
 }
 
 // How Kass and Raftery (1995) read a Bayes factor B of rho != 0 against
@@ -500,8 +498,10 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
     }
 }
 
-void WriteSummaryTable(std::ostream& out, const RunSummary& summary)
+SummaryTableText SummaryTable(const RunSummary& summary)
 {
+    SummaryTableText table;
+    std::ostringstream out;
     const RunSettings& r = summary.settings;
     const std::vector<std::string> settings{r.version,
                                             std::to_string(r.stages),
@@ -527,7 +527,7 @@ void WriteSummaryTable(std::ostream& out, const RunSummary& summary)
                                            "Rows left out for a missing x or y: %1. %2"),
                    {std::to_string(r.rowsLeftOut), LeftOutLinesText(r.rowsLeftOut, r.leftOutLines)})
             << "\n";
-    out << "\n";
+    table.settings = out.str();
 
     std::vector<Cells> where, precision;
     const auto addRows = [&where, &precision](const std::string& name, const ChainSummary& s,
@@ -546,27 +546,43 @@ void WriteSummaryTable(std::ostream& out, const RunSummary& summary)
                 Significant(p.width, kWidthDigits));
     for (const DerivedSummary& d : summary.derived)
         addRows(d.name, d.chain, "", "");
-    WriteBlock(out,
-               {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean")),
-                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "sd")), "2.5%", "25%", "50%", "75%",
-                "97.5%", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_lo")),
-                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_hi"))},
-               where);
-    out << '\n';
-    WriteBlock(out,
-               {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "ess_bulk")),
-                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "ess_tail")), "rhat",
-                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_mean")),
-                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_50%")),
-                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_2.5%")),
-                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_97.5%")),
-                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "accept")),
-                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "width"))},
-               precision);
+    table.blocks.push_back({"",
+                            {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean")),
+                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "sd")), "2.5%", "25%", "50%",
+                             "75%", "97.5%", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_lo")),
+                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_hi"))},
+                            std::move(where)});
+    table.blocks.push_back({"",
+                            {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "ess_bulk")),
+                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "ess_tail")), "rhat",
+                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_mean")),
+                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_50%")),
+                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_2.5%")),
+                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_97.5%")),
+                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "accept")),
+                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "width"))},
+                            std::move(precision)});
     if (summary.chains.size() > 1)
-        WriteChainBlocks(out, summary.chains);
-    out << '\n' << PairsAnswers(summary) << '\n';
-    out << '\n' << Verdict(summary) << '\n';
+        AddChainBlocks(table.blocks, summary.chains);
+    table.answers = PairsAnswers(summary);
+    table.verdict = Verdict(summary);
+    return table;
+}
+
+void WriteSummaryTable(std::ostream& out, const RunSummary& summary)
+{
+    const SummaryTableText table = SummaryTable(summary);
+    out << table.settings << '\n';
+    for (std::size_t b = 0; b < table.blocks.size(); ++b) {
+        const SummaryBlock& block = table.blocks[b];
+        if (b > 0)
+            out << '\n';
+        if (!block.title.empty())
+            out << block.title << '\n';
+        WriteBlock(out, block.header, block.rows);
+    }
+    out << '\n' << table.answers << '\n';
+    out << '\n' << table.verdict << '\n';
 }
 
 std::string Verdict(const RunSummary& summary)

@@ -120,6 +120,26 @@ RunSummary MakeRunSummary(const ChainFigures& figures, const ChainsResult& run, 
 // ("[12;15;30]", "[]" for none) that no reader takes for a number.
 void WriteSummaryCsv(std::ostream& out, const RunSummary& summary);
 
+// A block of the table: its title line (none for the first two), the
+// column names and the rows of cells, names first, figures with a full stop.
+struct SummaryBlock {
+    std::string title;
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+};
+
+// What WriteSummaryTable shows, in the user's language, for a front end that
+// lays it out itself: the settings' lines, each ending in a line end, the
+// blocks, the answers about rho and mu1 - mu2 (lines without the last line
+// end) and the verdict.
+struct SummaryTableText {
+    std::string settings;
+    std::vector<SummaryBlock> blocks;
+    std::string answers;
+    std::string verdict;
+};
+SummaryTableText SummaryTable(const RunSummary& summary);
+
 // The settings, two aligned blocks (where the posterior lies, how precisely
 // the chains fix it), with several chains each chain's acceptance rates and
 // widths, the answers about rho and mu1 - mu2, and the verdict, in the

@@ -384,7 +384,12 @@
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="338"/>
+        <location filename="../app/MyForm.cpp" line="114"/>
+        <source>Summary</source>
+        <translation>要約</translation>
+    </message>
+    <message>
+        <location filename="../app/MyForm.cpp" line="404"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -468,77 +473,77 @@
         <translation>連鎖</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="220"/>
+        <location filename="../batch/RunSummary.cpp" line="222"/>
         <source>stages</source>
         <translation>段階数</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="236"/>
+        <location filename="../batch/RunSummary.cpp" line="221"/>
         <source>Acceptance rates of each chain&apos;s main run:</source>
         <translation>各連鎖の本実行の採択率:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="240"/>
+        <location filename="../batch/RunSummary.cpp" line="225"/>
         <source>Proposal widths of each chain:</source>
         <translation>各連鎖の提案幅:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="253"/>
+        <location filename="../batch/RunSummary.cpp" line="251"/>
         <source>very strong evidence of a correlation</source>
         <translation>相関があることの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="254"/>
+        <location filename="../batch/RunSummary.cpp" line="252"/>
         <source>very strong evidence of no correlation</source>
         <translation>相関がないことの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="255"/>
+        <location filename="../batch/RunSummary.cpp" line="253"/>
         <source>strong evidence of a correlation</source>
         <translation>相関があることの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="256"/>
+        <location filename="../batch/RunSummary.cpp" line="254"/>
         <source>strong evidence of no correlation</source>
         <translation>相関がないことの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="257"/>
+        <location filename="../batch/RunSummary.cpp" line="255"/>
         <source>positive evidence of a correlation</source>
         <translation>相関があることの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="258"/>
+        <location filename="../batch/RunSummary.cpp" line="256"/>
         <source>positive evidence of no correlation</source>
         <translation>相関がないことの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="260"/>
+        <location filename="../batch/RunSummary.cpp" line="258"/>
         <source>evidence of a correlation barely worth mentioning</source>
         <translation>相関があることの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="261"/>
+        <location filename="../batch/RunSummary.cpp" line="259"/>
         <source>evidence of no correlation barely worth mentioning</source>
         <translation>相関がないことの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="277"/>
+        <location filename="../batch/RunSummary.cpp" line="275"/>
         <source>P(%1) = %2 (MCSE %3), P(%4) = %5 (MCSE %6).</source>
         <translation>P(%1) = %2（MCSE %3）、P(%4) = %5（MCSE %6）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="294"/>
+        <location filename="../batch/RunSummary.cpp" line="292"/>
         <source>Exact posterior of rho: mean %1, median %2, 95% interval %3 to %4, P(rho &gt; 0) = %5.</source>
         <translation>rho の厳密な事後分布: 平均 %1、中央値 %2、95% 区間 %3 ～ %4、P(rho &gt; 0) = %5。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="299"/>
+        <location filename="../batch/RunSummary.cpp" line="297"/>
         <source>The draws&apos; median of rho lies %1 MCSE from the exact median.</source>
         <translation>標本の rho の中央値は、厳密な中央値から %1 MCSE 離れています。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="303"/>
+        <location filename="../batch/RunSummary.cpp" line="301"/>
         <source>Bayes factor of rho != 0 against rho = 0: %1 (log %2), %3.</source>
         <translation>rho = 0 に対する rho != 0 のベイズ因子: %1（対数 %2）。%3。</translation>
     </message>
@@ -578,124 +583,147 @@
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="557"/>
+        <location filename="../batch/RunSummary.cpp" line="556"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="558"/>
+        <location filename="../batch/RunSummary.cpp" line="557"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="559"/>
+        <location filename="../batch/RunSummary.cpp" line="558"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="560"/>
+        <location filename="../batch/RunSummary.cpp" line="559"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="561"/>
+        <location filename="../batch/RunSummary.cpp" line="560"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="562"/>
+        <location filename="../batch/RunSummary.cpp" line="561"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="563"/>
+        <location filename="../batch/RunSummary.cpp" line="562"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="564"/>
+        <location filename="../batch/RunSummary.cpp" line="563"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="581"/>
+        <location filename="../batch/RunSummary.cpp" line="597"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="593"/>
+        <location filename="../batch/RunSummary.cpp" line="609"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="596"/>
+        <location filename="../batch/RunSummary.cpp" line="612"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="599"/>
+        <location filename="../batch/RunSummary.cpp" line="615"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="601"/>
+        <location filename="../batch/RunSummary.cpp" line="617"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="602"/>
+        <location filename="../batch/RunSummary.cpp" line="618"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="608"/>
+        <location filename="../batch/RunSummary.cpp" line="624"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="613"/>
+        <location filename="../batch/RunSummary.cpp" line="629"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="620"/>
+        <location filename="../batch/RunSummary.cpp" line="636"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="625"/>
+        <location filename="../batch/RunSummary.cpp" line="641"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="633"/>
+        <location filename="../batch/RunSummary.cpp" line="649"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="635"/>
+        <location filename="../batch/RunSummary.cpp" line="651"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="643"/>
+        <location filename="../batch/RunSummary.cpp" line="659"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="644"/>
+        <location filename="../batch/RunSummary.cpp" line="660"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="649"/>
+        <location filename="../batch/RunSummary.cpp" line="665"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="652"/>
+        <location filename="../batch/RunSummary.cpp" line="668"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
+    </message>
+</context>
+<context>
+    <name>Kestrane::SummaryWindow</name>
+    <message>
+        <location filename="../app/SummaryWindow.cpp" line="75"/>
+        <source>Summary</source>
+        <translation>要約</translation>
+    </message>
+    <message>
+        <location filename="../app/SummaryWindow.cpp" line="79"/>
+        <source>Save CSV...</source>
+        <translation>CSV を保存...</translation>
+    </message>
+    <message>
+        <location filename="../app/SummaryWindow.cpp" line="157"/>
+        <source>Save the summary as</source>
+        <translation>要約の保存先</translation>
+    </message>
+    <message>
+        <location filename="../app/SummaryWindow.cpp" line="167"/>
+        <source>%1 could not be saved: %2.</source>
+        <translation>%1 を保存できませんでした: %2。</translation>
     </message>
 </context>
 <context>

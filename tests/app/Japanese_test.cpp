@@ -16,6 +16,7 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 #include "app/MyForm.h"
+#include "app/SummaryWindow.h"
 #include "platform/Translations.h"
 #include "platform/UserLocale.h"
 #include "toolkit/Toolkit.h"
@@ -49,6 +50,7 @@ private slots:
     void refusalsInJapanese_data();
     void refusalsInJapanese();
     void fixedTextsStay();
+    void summaryInJapanese();
 };
 
 void JapaneseTest::fileDialogSpeaksJapaneseUnderItsOwnTitle()
@@ -134,6 +136,20 @@ void JapaneseTest::fixedTextsStay()
          {"buttonGO", "buttonClose", "buttonMu1", "buttonMu2", "buttonSgm1", "buttonSgm2", "buttonRho"})
         buttons << form.findChild<QPushButton*>(name)->text();
     QCOMPARE(buttons, QStringList({"GO", "Close", "mu1", "mu2", "sigma1", "sigma2", "rho"}));
+}
+
+// The summary's button and window are the program's own words, not the
+// report's: they come in Japanese.
+void JapaneseTest::summaryInJapanese()
+{
+    MyForm form;
+    QCOMPARE(form.findChild<QPushButton*>("buttonSummary")->text(), QString("要約"));
+    const RunSummary summary{};
+    SummaryWindow window(summary);
+    QCOMPARE(window.windowTitle(), QString("要約"));
+    QCOMPARE(window.findChild<QPushButton*>("buttonSave")->text(), QString("CSV を保存..."));
+    const QString settings = window.findChild<QLabel*>("settings")->text();
+    QVERIFY2(settings.startsWith("Kestrane") && settings.contains("調整段階"), qPrintable(settings));
 }
 
 int main(int argc, char* argv[])

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sstream>
 #include <variant>
 
 #include <csignal>
@@ -29,6 +30,10 @@
 #include "tests/support/Outcome.h"
 #include "analysis/DataReader.h"
 #include "app/DispMessageWindow.h"
+#include "app/SummaryWindow.h"
+#include "cmmn/NumberFormat.h"
+#include "tests/support/NumberLocaleScope.h"
+#include "toolkit/LayoutScale.h"
 #include "graphs/DensityWindow.h"
 #include "toolkit/Toolkit.h"
 #include "platform/UserLocale.h"
@@ -60,7 +65,8 @@ QString Label(QWidget& w)
 }
 
 // GO, Close, the five parameter buttons, and the label, in one string so
-// that a wrong state reads at once in a failure.
+// that a wrong state reads at once in a failure. Summary is enabled exactly
+// when the parameter buttons are; where it is not, the state says so.
 QString State(QWidget& form)
 {
     QString state;
@@ -69,6 +75,9 @@ QString State(QWidget& form)
     state += ' ';
     for (const char* name : kParamButtons)
         state += Button(form, name)->isEnabled() ? '1' : '0';
+    const bool summary = Button(form, "buttonSummary")->isEnabled();
+    if (summary != Button(form, "buttonMu1")->isEnabled())
+        state += summary ? " (Summary enabled)" : " (Summary disabled)";
     return state + ' ' + Label(form);
 }
 
@@ -90,6 +99,40 @@ QByteArray BatchReport(const QString& folder, const QString& densities)
     if (!batch.waitForFinished(-1) || batch.exitCode() != 0)
         return "(batch tool failed: " + batch.readAllStandardError() + ")";
     return ReadFileBytes(report);
+}
+
+// The batch tool's --summary FILE of the example.
+QByteArray BatchSummary(const QString& folder)
+{
+    const QString summary = folder + "/batch-summary.csv";
+    QProcess batch;
+    batch.start(KESTRANE_BATCH, {"--summary", summary, Example(), folder + "/batch-summary-report.txt"});
+    if (!batch.waitForFinished(-1) || batch.exitCode() != 0)
+        return "(batch tool failed: " + batch.readAllStandardError() + ")";
+    return ReadFileBytes(summary);
+}
+
+// A shown figure against the full one: equal within half a unit of its last
+// digit. Empty shows "NA", a figure that does not apply.
+QString FigureMismatch(const QString& shown, const QString& full)
+{
+    if (shown.isEmpty() || shown == "NaN")
+        return full == (shown.isEmpty() ? "NA" : "NaN") ? QString() : shown + " for " + full;
+    const std::string text = shown.toStdString();
+    const std::optional<double> value = cmmn::ParseNumber(text);
+    if (!value)
+        return shown + " is no number";
+    const std::size_t e = text.find_first_of("eE");
+    const std::string mantissa = text.substr(0, e);
+    const std::size_t point = mantissa.find(cmmn::UserNumberLocale().decimalPoint);
+    const int decimals =
+        point == std::string::npos
+            ? 0
+            : static_cast<int>(mantissa.size() - point - cmmn::UserNumberLocale().decimalPoint.size());
+    const int exponent = e == std::string::npos ? 0 : std::stoi(text.substr(e + 1));
+    const double half = 0.5 * std::pow(10.0, exponent - decimals);
+    const double exact = full.toDouble();
+    return std::fabs(*value - exact) <= half * (1 + 1e-9) ? QString() : shown + " for " + full;
 }
 
 // The batch report without its last density block (three lines).
@@ -170,6 +213,14 @@ void ChooseFiles(ModalDriver& driver, const QString& report)
     driver.AcceptFile(kOutputTitle, report);
 }
 
+// Expects the mu1 window that ends a run, and closes it.
+void CloseFirstWindow(ModalDriver& driver)
+{
+    driver.Modal(
+        "GraphMu1", [](QWidget* w) { return IsGraph(w, "GraphMu1"); },
+        [](QWidget* w) { QTest::mouseClick(Button(*w, "buttonClose"), Qt::LeftButton); });
+}
+
 // Expects the message " was saved." for `path` and, when it shows, the file
 // written whole and closed.
 void ExpectSaved(ModalDriver& driver, const QString& path, const QByteArray& bytes)
@@ -182,6 +233,20 @@ void ExpectSaved(ModalDriver& driver, const QString& path, const QByteArray& byt
             driver.Check(saved.isEmpty(), "at \"was saved.\": " + saved);
             static_cast<QDialog*>(w)->accept();
         });
+}
+
+// Presses Close, expecting its message and the report then `expected`:
+// nothing, or what went wrong.
+QString CloseFailure(QWidget& form, const QString& report, const QByteArray& expected)
+{
+    ModalDriver closing;
+    ExpectSaved(closing, report, expected);
+    QTest::mouseClick(Button(form, "buttonClose"), Qt::LeftButton);
+    if (!closing.Failures().isEmpty())
+        return closing.Failures().join("; ");
+    if (!closing.Done())
+        return "still pending: " + closing.Pending();
+    return ReadFileBytes(report) == expected ? QString() : "the report differs from the batch tool's";
 }
 
 #define VERIFY_DRIVER(driver)                                                                                \
@@ -213,6 +278,11 @@ private slots:
     void closeDuringRun();
     void stageLimit();
     void reportSurvivesAKill();
+    void placesAndTabOrder();
+    void summaryWindow();
+    void summarySaveFailure();
+    void localFigures_data();
+    void localFigures();
 };
 
 void MyFormTest::startState()
@@ -525,16 +595,11 @@ void MyFormTest::decimalCommasNotice()
     driver.AcceptFile(kInputTitle, input);
     driver.AcceptFile(kOutputTitle, report);
     driver.MessageBox(QString::fromStdString(notices[0].message));
-    driver.Modal(
-        "GraphMu1", [](QWidget* w) { return IsGraph(w, "GraphMu1"); },
-        [](QWidget* w) { QTest::mouseClick(Button(*w, "buttonClose"), Qt::LeftButton); });
+    CloseFirstWindow(driver);
     QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
     VERIFY_DRIVER(driver);
-    ModalDriver closing;
-    ExpectSaved(closing, report, expected);
-    QTest::mouseClick(Button(form, "buttonClose"), Qt::LeftButton);
-    VERIFY_DRIVER(closing);
-    QCOMPARE(ReadFileBytes(report), expected);
+    const QString closed = CloseFailure(form, report, expected);
+    QVERIFY2(closed.isEmpty(), qPrintable(closed));
 }
 
 void MyFormTest::closeDuringRun_data()
@@ -652,6 +717,199 @@ void MyFormTest::reportSurvivesAKill()
     QVERIFY(child.waitForFinished(-1));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QCOMPARE(ReadFileBytes(report), BatchReport(folder.path(), "mu1"));
+}
+
+// Every control keeps its design place; Summary takes the free cell
+// between sigma1 and sigma2 and comes last in the tab order, and GO has the
+// focus at start.
+void MyFormTest::placesAndTabOrder()
+{
+    MyForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const LayoutScale scale = ScaleFor(form, kDesignCell);
+    const struct {
+        const char* name;
+        int left, top, width, height;
+    } kPlaces[] = {
+        {"buttonGO", 41, 95, 56, 25},    {"buttonClose", 179, 95, 56, 25},
+        {"buttonMu1", 41, 181, 56, 26},  {"buttonMu2", 179, 181, 56, 26},
+        {"buttonSgm1", 41, 241, 56, 23}, {"buttonSgm2", 179, 241, 56, 23},
+        {"buttonRho", 112, 136, 56, 23}, {"buttonSummary", 112, 241, 56, 23},
+    };
+    QStringList expectedOrder;
+    for (const auto& place : kPlaces) {
+        QWidget* button = Button(form, place.name);
+        QVERIFY2(button != nullptr, place.name);
+        QCOMPARE(button->geometry(), ToQRect(scale.Rect(place.left, place.top, place.width, place.height)));
+        expectedOrder << place.name;
+    }
+    QCOMPARE(form.findChild<QLabel*>("label1")->pos(), QPoint(scale.X(23), scale.Y(51)));
+    QCOMPARE(Button(form, "buttonSummary")->text(), QString("Summary"));
+    QCOMPARE(form.focusWidget(), Button(form, "buttonGO"));
+
+    QStringList order;
+    QWidget* w = Button(form, "buttonGO");
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            order << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != Button(form, "buttonGO") && order.size() < 20);
+    QCOMPARE(order, expectedOrder);
+}
+
+// After a run, Summary shows the figures of the batch tool's --summary for
+// the same data, the answers about the pairs and the verdict; Save writes
+// the batch tool's CSV byte for byte. Closing the window leaves the report
+// as it was.
+void MyFormTest::summaryWindow()
+{
+    QTemporaryDir folder;
+    const QString report = folder.filePath("report.txt");
+    const QString csv = folder.filePath("summary.csv");
+    const QByteArray expectedCsv = BatchSummary(folder.path());
+    QVERIFY2(expectedCsv.startsWith("parameter,"), expectedCsv.constData());
+    QHash<QString, QStringList> rows;  // the batch tool's fields by parameter
+    const QList<QByteArray> lines = expectedCsv.trimmed().split('\n');
+    const QStringList header = QString::fromUtf8(lines[0]).split(',');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList fields = QString::fromUtf8(lines[i]).split(',');
+        rows.insert(fields[0], fields);
+    }
+    const auto field = [&](const char* row, const char* column) {
+        return rows.value(row).value(header.indexOf(column)).toDouble();
+    };
+
+    MyForm form;
+    form.show();
+    ModalDriver driver;
+    ChooseFiles(driver, report);
+    CloseFirstWindow(driver);
+    QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QCOMPARE(State(form), "01 11111 " + kFinishedLabel);
+
+    ModalDriver shown;
+    QStringList figures;  // mismatches
+    int compared = 0;
+    QString answers, verdict;
+    shown.Modal(
+        "SummaryWindow", [](QWidget* w) { return w->objectName() == "SummaryWindow"; },
+        [&](QWidget* w) {
+            // Cells in their blocks' order, a header and seven rows of ten
+            // each: where the posterior lies, then how precisely.
+            const QList<QLabel*> cells = w->findChildren<QLabel*>("cell");
+            shown.Check(cells.size() == 2 * 8 * 10, "cells: " + QString::number(cells.size()));
+            for (qsizetype i = 0; i < cells.size() && i < 160; ++i) {
+                const qsizetype block = i / 80, row = i % 80 / 10, column = i % 10;
+                if (row == 0 || column == 0)
+                    continue;
+                const QString name = cells[block * 80 + row * 10]->text();
+                const QStringList fields = rows.value(name);
+                if (fields.isEmpty()) {
+                    figures << "row " + name;
+                    continue;
+                }
+                const QString mismatch = FigureMismatch(cells[i]->text(), fields.value(block * 9 + column));
+                if (!mismatch.isEmpty())
+                    figures << name + " " + header.value(block * 9 + column) + ": " + mismatch;
+                ++compared;
+            }
+            answers = w->findChild<QLabel*>("answers")->text();
+            verdict = w->findChild<QLabel*>("verdict")->text();
+            QTest::mouseClick(Button(*w, "buttonSave"), Qt::LeftButton);
+            static_cast<QDialog*>(w)->reject();
+        });
+    shown.AcceptFile(QString(), csv, [&shown](QWidget* w) {
+        const QStringList filters = qobject_cast<QFileDialog*>(w)->nameFilters();
+        shown.Check(filters == QStringList{"CSV File (*.csv)"}, "filters " + filters.join(", "));
+    });
+    ExpectSaved(shown, csv, expectedCsv);
+    QTest::mouseClick(Button(form, "buttonSummary"), Qt::LeftButton);
+    VERIFY_DRIVER(shown);
+    QVERIFY2(figures.isEmpty(), qPrintable(figures.join("; ")));
+    QCOMPARE(compared, 2 * 7 * 9);
+    QCOMPARE(ReadFileBytes(csv), expectedCsv);
+
+    const auto has = [&answers](const QString& text) {
+        return answers.contains(text) ? QString() : "no \"" + text + "\" in: " + answers;
+    };
+    const auto share = [](double v) { return QString::fromStdString(cmmn::FormatFixed(v, 4)); };
+    for (const QString& missing :
+         {has("P(rho > 0) = " + share(field("rho", "p_gt_0"))),
+          has("P(rho > 0) = " + share(field("rho", "exact_p_gt_0")) + "."),
+          has("P(mu1 > mu2) = " + share(field("mu1-mu2", "p_gt_0"))),
+          has(QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf10"), 2)))})
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    QVERIFY(!verdict.isEmpty());
+
+    // A second showing gives the same window, from the summary kept.
+    ModalDriver again;
+    again.Modal(
+        "SummaryWindow", [](QWidget* w) { return w->objectName() == "SummaryWindow"; },
+        [&](QWidget* w) {
+            again.Check(w->findChild<QLabel*>("answers")->text() == answers, "answers changed");
+            static_cast<QDialog*>(w)->reject();
+        });
+    QTest::mouseClick(Button(form, "buttonSummary"), Qt::LeftButton);
+    VERIFY_DRIVER(again);
+
+    const QString closed = CloseFailure(form, report, BatchReport(folder.path(), ""));
+    QVERIFY2(closed.isEmpty(), qPrintable(closed));
+}
+
+// A summary that cannot be written says why and leaves no file behind; one
+// that replaces a file writes it whole.
+void MyFormTest::summarySaveFailure()
+{
+    QTemporaryDir folder;
+    const RunSummary summary{};
+    SummaryWindow window(summary);
+    QString why;
+    const QString missing = folder.filePath("no-such-folder/summary.csv");
+    QVERIFY(!window.SaveCsv(missing, &why));
+    QVERIFY(!why.isEmpty());
+    QVERIFY(!QFileInfo::exists(missing));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+
+    const QString existing = folder.filePath("summary.csv");
+    WriteFileBytes(existing, "an older summary, longer than the new one's first line\n");
+    QVERIFY(window.SaveCsv(existing, &why));
+    std::ostringstream expected;
+    WriteSummaryCsv(expected, summary);
+    QCOMPARE(ReadFileBytes(existing), QByteArray::fromStdString(expected.str()));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"summary.csv"});
+}
+
+void MyFormTest::localFigures_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("comma");  // under a decimal comma and the minus sign U+2212
+    QTest::newRow("figure") << "-0.0123"
+                            << "−0,0123";
+    QTest::newRow("names keep their hyphens and dots") << "mu1-mu2 sigma1/sigma2 2.5%"
+                                                       << "mu1-mu2 sigma1/sigma2 2,5%";
+    QTest::newRow("a sentence") << "P(rho > 0) = 0.9990 (MCSE 0.00031), log -2.50."
+                                << "P(rho > 0) = 0,9990 (MCSE 0,00031), log −2,50.";
+    QTest::newRow("an interval") << "95% interval -0.12 to 0.5"
+                                 << "95% interval −0,12 to 0,5";
+}
+
+void MyFormTest::localFigures()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, comma);
+    cmmn::NumberLocale loc;
+    loc.name = "de_DE.UTF-8";
+    loc.decimalPoint = ",";
+    loc.minusSign = "\u2212";
+    {
+        const NumberLocaleScope scope(loc);
+        QCOMPARE(QString::fromStdString(LocalFigures(text.toStdString())), comma);
+    }
+    const NumberLocaleScope plain(cmmn::NumberLocale{});
+    QCOMPARE(QString::fromStdString(LocalFigures(text.toStdString())), text);
 }
 
 int main(int argc, char* argv[])

@@ -175,12 +175,28 @@ void TableInputTest::wholeRunMatchesTheBatchTool()
     QTest::mouseClick(form.findChild<QPushButton*>("buttonGO"), Qt::LeftButton);
     VERIFY_MODAL_DRIVER(driver);
 
+    // The summary names the table and the rows left out as the batch tool's.
+    const QString csv = folder.filePath("summary.csv");
+    ModalDriver summary;
+    summary.Modal(
+        "summary window", [](QWidget* w) { return w->objectName() == "SummaryWindow"; },
+        [](QWidget* w) {
+            QTest::mouseClick(w->findChild<QPushButton*>("buttonSave"), Qt::LeftButton);
+            static_cast<QDialog*>(w)->reject();
+        });
+    summary.AcceptFile(QString(), csv);
+    summary.MessageBox(csv + " was saved.");
+    QTest::mouseClick(form.findChild<QPushButton*>("buttonSummary"), Qt::LeftButton);
+    VERIFY_MODAL_DRIVER(summary);
+
     ModalDriver closing;
     closing.MessageBox(report + " was saved.");
     QTest::mouseClick(form.findChild<QPushButton*>("buttonClose"), Qt::LeftButton);
     VERIFY_MODAL_DRIVER(closing);
     const QByteArray desktop = ReadFileBytes(report);
-    QCOMPARE(desktop, BatchReport(batchOptions, input, report));
+    const QString batchCsv = folder.filePath("batch-summary.csv");
+    QCOMPARE(desktop, BatchReport(QStringList(batchOptions) << "--summary" << batchCsv, input, report));
+    QCOMPARE(ReadFileBytes(csv), ReadFileBytes(batchCsv));
 }
 
 void TableInputTest::cancelInTheColumnDialog()

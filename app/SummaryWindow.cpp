@@ -1,0 +1,170 @@
+#include "app/SummaryWindow.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+
+#include <algorithm>
+#include <cctype>
+
+#include "batch/ReplacingFile.h"
+#include "cmmn/NumberFormat.h"
+#include "toolkit/Toolkit.h"
+
+namespace Kestrane {
+
+namespace {
+
+const char kCsvFilter[] = "CSV File (*.csv)|*.csv";
+
+bool IsDigit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// Its widest line and its count of lines.
+SummaryParagraph Measure(const QFontMetrics& metrics, const QString& text)
+{
+    SummaryParagraph p;
+    const QStringList lines = text.split('\n');
+    for (const QString& line : lines)
+        p.width = std::max(p.width, metrics.horizontalAdvance(line));
+    p.lines = static_cast<int>(lines.size());
+    return p;
+}
+
+QString Text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// The settings' lines without the line end of the last.
+std::string Chomped(std::string text)
+{
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+std::string LocalFigures(const std::string& text)
+{
+    const cmmn::NumberLocale& loc = cmmn::UserNumberLocale();
+    std::string local;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool digitAfter = i + 1 < text.size() && IsDigit(text[i + 1]);
+        // A decimal point stands between digits; a minus sign before one,
+        // where no word or figure ends just before it (mu1-mu2 keeps its hyphen).
+        if (c == '.' && digitAfter && i > 0 && IsDigit(text[i - 1]))
+            local += loc.decimalPoint;
+        else if (c == '-' && digitAfter && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '('))
+            local += loc.minusSign;
+        else
+            local += c;
+    }
+    return local;
+}
+
+SummaryWindow::SummaryWindow(const RunSummary& summary, QWidget* parent) : QDialog(parent), summary_(summary)
+{
+    setObjectName("SummaryWindow");
+    setWindowTitle(tr("Summary"));
+    const SummaryTableText table = SummaryTable(summary);
+    const QFontMetrics metrics(font());
+
+    buttonSave = new QPushButton(tr("Save CSV..."), this);
+    buttonSave->setObjectName("buttonSave");
+    buttonSave->setAutoDefault(false);
+    saveFileDialog1 = new FileDialog(FileDialog::Mode::Save, this);
+    saveFileDialog1->setObjectName("saveFileDialog1");
+
+    SummarySizes sizes;
+    sizes.lineHeight = metrics.height();
+    // The settings name the version and streams, which stay as they are.
+    const QString settings = Text(Chomped(table.settings));
+    const QString answers = Text(LocalFigures(table.answers));
+    const QString verdict = Text(LocalFigures(table.verdict));
+    sizes.settings = Measure(metrics, settings);
+    sizes.answers = Measure(metrics, answers);
+    sizes.verdict = Measure(metrics, verdict);
+    std::vector<std::vector<QString>> blockTexts;  // per block, row by row, the header first
+    for (const SummaryBlock& block : table.blocks) {
+        SummaryBlockSizes& measured = sizes.blocks.emplace_back();
+        measured.titled = !block.title.empty();
+        measured.titleWidth = metrics.horizontalAdvance(Text(block.title));
+        std::vector<QString>& texts = blockTexts.emplace_back();
+        const auto addRow = [&](const std::vector<std::string>& cells, bool figures) {
+            std::vector<int>& widths = measured.cellWidths.emplace_back();
+            for (std::size_t c = 0; c < block.header.size(); ++c) {
+                const std::string cell = c < cells.size() ? cells[c] : std::string();
+                texts.push_back(Text(figures && c > 0 ? LocalFigures(cell) : cell));
+                widths.push_back(metrics.horizontalAdvance(texts.back()));
+            }
+        };
+        addRow(block.header, false);
+        for (const std::vector<std::string>& row : block.rows)
+            addRow(row, true);
+    }
+    const QSize button = buttonSave->sizeHint();
+    sizes.buttonWidth = button.width();
+    sizes.buttonHeight = button.height();
+    layout_ = LayOutSummary(sizes);
+
+    const auto place = [this](const QString& text, const SummaryRect& rect, const char* name,
+                              Qt::Alignment alignment) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(name);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(alignment | Qt::AlignVCenter);
+        label->setGeometry(rect.x, rect.y, rect.width, rect.height);
+    };
+    place(settings, layout_.settings, "settings", Qt::AlignLeft);
+    for (std::size_t b = 0; b < layout_.blocks.size(); ++b) {
+        const SummaryBlockPlaces& places = layout_.blocks[b];
+        if (!table.blocks[b].title.empty())
+            place(Text(table.blocks[b].title), places.title, "title", Qt::AlignLeft);
+        std::size_t k = 0;
+        for (const std::vector<SummaryCellPlace>& row : places.cells)
+            for (const SummaryCellPlace& cell : row)
+                place(blockTexts[b][k++], cell.rect, "cell", cell.right ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    place(answers, layout_.answers, "answers", Qt::AlignLeft);
+    place(verdict, layout_.verdict, "verdict", Qt::AlignLeft);
+    buttonSave->setGeometry(layout_.save.x, layout_.save.y, layout_.save.width, layout_.save.height);
+    setFixedSize(layout_.width, layout_.height);
+    connect(buttonSave, &QPushButton::clicked, this, &SummaryWindow::buttonSave_Click);
+}
+
+bool SummaryWindow::SaveCsv(const QString& path, QString* why) const
+{
+    ReplacingFile file;
+    std::string error;
+    if (file.Open(path.toStdString(), &error)) {
+        WriteSummaryCsv(file.Stream(), summary_);
+        if (file.Commit(&error))
+            return true;
+    }
+    *why = Text(error);
+    return false;
+}
+
+void SummaryWindow::buttonSave_Click()
+{
+    saveFileDialog1->Title = tr("Save the summary as");
+    saveFileDialog1->Filter = kCsvFilter;
+    saveFileDialog1->FileName.clear();
+    if (!saveFileDialog1->ShowDialog(this))
+        return;
+    const QString file = saveFileDialog1->FileName;
+    QString why;
+    if (SaveCsv(file, &why))
+        ShowMessageBox(this, file + " was saved.");
+    else
+        ShowMessageBox(this, tr("%1 could not be saved: %2.").arg(file, why));
+}
+
+}  // namespace Kestrane

@@ -1,0 +1,48 @@
+// SummaryWindow: the --summary table of the report's chain in a window, in
+// the user's language and number locale: the run's settings, where the
+// posterior lies and how precisely the chain fixes it, the answers about
+// rho and mu1 - mu2, the verdict, and Save, which writes the summary CSV
+// exactly as kestrane-batch --summary FILE writes it.
+#pragma once
+
+#include <QDialog>
+
+#include <vector>
+
+#include "app/SummaryGeometry.h"
+#include "batch/RunSummary.h"
+
+class QLabel;
+class QPushButton;
+
+namespace Kestrane {
+
+class FileDialog;
+
+// A figure of the table with the full stop and the minus sign of the
+// user's number locale; words are left as they are.
+std::string LocalFigures(const std::string& text);
+
+class SummaryWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    SummaryWindow(const RunSummary& summary, QWidget* parent = nullptr);
+
+    // The texts shown, in their places, for the tests.
+    const SummaryLayout& Layout() const { return layout_; }
+
+    // Writes the CSV to `path`, under a temporary name until it is whole;
+    // false with the system's reason in *why.
+    bool SaveCsv(const QString& path, QString* why) const;
+
+private:
+    void buttonSave_Click();
+
+    const RunSummary& summary_;
+    SummaryLayout layout_;
+    QPushButton* buttonSave = nullptr;
+    FileDialog* saveFileDialog1 = nullptr;
+};
+
+}  // namespace Kestrane

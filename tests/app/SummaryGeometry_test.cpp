@@ -1,0 +1,146 @@
+#include "app/SummaryGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace Kestrane {
+namespace {
+
+bool Overlap(const SummaryRect& a, const SummaryRect& b)
+{
+    return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+}
+
+bool Inside(const SummaryRect& r, int width, int height)
+{
+    return r.x >= kSummaryMargin && r.y >= kSummaryMargin && r.Right() <= width - kSummaryMargin &&
+           r.Bottom() <= height - kSummaryMargin;
+}
+
+// Every placed rectangle, in the order the window shows them.
+std::vector<SummaryRect> Placed(const SummaryLayout& layout)
+{
+    std::vector<SummaryRect> rects{layout.settings};
+    for (const SummaryBlockPlaces& block : layout.blocks) {
+        if (block.title.height > 0)
+            rects.push_back(block.title);
+        for (const auto& row : block.cells)
+            for (const SummaryCellPlace& cell : row)
+                rects.push_back(cell.rect);
+    }
+    rects.insert(rects.end(), {layout.answers, layout.verdict, layout.save});
+    return rects;
+}
+
+struct LayoutCase {
+    const char* name;
+    SummarySizes sizes;
+};
+
+SummarySizes Sizes(int line, std::vector<SummaryBlockSizes> blocks, SummaryParagraph settings = {300, 1},
+                   SummaryParagraph answers = {500, 5}, SummaryParagraph verdict = {200, 1})
+{
+    return {line, settings, answers, verdict, std::move(blocks), 90, 30};
+}
+
+const SummaryBlockSizes kWhere{false, 0, {{0, 40, 20, 30}, {50, 60, 35, 70}, {30, 65, 40, 72}}};
+const SummaryBlockSizes kTitled{true, 420, {{40, 48}, {8, 30}}};
+
+const LayoutCase kCases[] = {
+    {"one block", Sizes(16, {kWhere})},
+    {"two blocks and titled ones", Sizes(20, {kWhere, kWhere, kTitled, kTitled})},
+    {"a title wider than its block", Sizes(14, {kTitled})},
+    {"answers wider than every block", Sizes(18, {kWhere}, {100, 2}, {1200, 6}, {40, 3})},
+    {"no blocks", Sizes(16, {})},
+};
+
+class SummaryGeometryTest : public ::testing::TestWithParam<LayoutCase> {};
+
+// Nothing overlaps, everything lies within the margins, and the texts
+// follow one another down the window in their order.
+TEST_P(SummaryGeometryTest, PlacesEverythingApartInsideTheWindow)
+{
+    const SummaryLayout layout = LayOutSummary(GetParam().sizes);
+    const std::vector<SummaryRect> rects = Placed(layout);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        SCOPED_TRACE("rect " + std::to_string(i));
+        EXPECT_TRUE(Inside(rects[i], layout.width, layout.height));
+        for (std::size_t k = i + 1; k < rects.size(); ++k)
+            EXPECT_FALSE(Overlap(rects[i], rects[k])) << "with rect " << k;
+        if (i > 0) {
+            EXPECT_GE(rects[i].y, rects[i - 1].y);
+        }
+    }
+    // The window is no larger than its widest text needs.
+    int right = 0;
+    for (const SummaryRect& r : rects)
+        right = std::max(right, r.Right());
+    EXPECT_EQ(layout.width, right + kSummaryMargin);
+    EXPECT_EQ(layout.height, layout.save.Bottom() + kSummaryMargin);
+}
+
+// A column is as wide as its widest cell, whatever row holds it; columns
+// stand a gap apart, rows a line apart; names to the left, figures right.
+TEST_P(SummaryGeometryTest, ColumnsFitTheirWidestCell)
+{
+    const SummarySizes& sizes = GetParam().sizes;
+    const SummaryLayout layout = LayOutSummary(sizes);
+    ASSERT_EQ(layout.blocks.size(), sizes.blocks.size());
+    for (std::size_t b = 0; b < sizes.blocks.size(); ++b) {
+        SCOPED_TRACE("block " + std::to_string(b));
+        const auto& widths = sizes.blocks[b].cellWidths;
+        const auto& cells = layout.blocks[b].cells;
+        ASSERT_EQ(cells.size(), widths.size());
+        for (std::size_t c = 0; c < widths.front().size(); ++c) {
+            int widest = 0;
+            for (const auto& row : widths)
+                widest = std::max(widest, row[c]);
+            for (std::size_t r = 0; r < cells.size(); ++r) {
+                const SummaryCellPlace& cell = cells[r][c];
+                EXPECT_EQ(cell.rect.width, widest);
+                EXPECT_EQ(cell.rect.x,
+                          c == 0 ? kSummaryMargin : cells[r][c - 1].rect.Right() + kSummaryColumnGap);
+                EXPECT_EQ(cell.rect.y, cells[0][0].rect.y + static_cast<int>(r) * sizes.lineHeight);
+                EXPECT_EQ(cell.rect.height, sizes.lineHeight);
+                EXPECT_EQ(cell.right, c > 0);
+            }
+        }
+        if (sizes.blocks[b].titled)
+            EXPECT_EQ(cells[0][0].rect.y, layout.blocks[b].title.Bottom());
+        else
+            EXPECT_EQ(layout.blocks[b].title, SummaryRect{});
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<LayoutCase>& shape)
+{
+    std::string name = shape.param.name;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; },
+        '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SummaryGeometryTest, ::testing::ValuesIn(kCases), CaseName);
+
+// A blank line between the settings, each block, the answers and the
+// verdict, as the terminal's table has them; Save under the verdict.
+TEST(SummaryGeometry, BlankLinesBetweenParts)
+{
+    const SummarySizes sizes = Sizes(16, {kWhere, kTitled}, {300, 2}, {500, 5}, {200, 3});
+    const SummaryLayout layout = LayOutSummary(sizes);
+    EXPECT_EQ(layout.settings, (SummaryRect{kSummaryMargin, kSummaryMargin, 300, 32}));
+    EXPECT_EQ(layout.blocks[0].cells[0][0].rect.y, layout.settings.Bottom() + 16);
+    EXPECT_EQ(layout.blocks[1].title.y, layout.blocks[0].cells.back()[0].rect.Bottom() + 16);
+    EXPECT_EQ(layout.answers.y, layout.blocks[1].cells.back()[0].rect.Bottom() + 16);
+    EXPECT_EQ(layout.answers.height, 5 * 16);
+    EXPECT_EQ(layout.verdict.y, layout.answers.Bottom() + 16);
+    EXPECT_EQ(layout.save, (SummaryRect{kSummaryMargin, layout.verdict.Bottom() + 16, 90, 30}));
+}
+
+}  // namespace
+}  // namespace Kestrane
