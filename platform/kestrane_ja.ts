@@ -389,7 +389,7 @@
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="404"/>
+        <location filename="../app/MyForm.cpp" line="405"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
