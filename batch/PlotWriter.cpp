@@ -240,7 +240,8 @@ bool WriteDataAndPairs(const PlotRequest& request, const std::vector<ParamPictur
         names[i] = std::string(LongName(params[i].param));
     }
     const auto [width, height] = PairsPictureSize(size.width(), size.height());
-    const PairsPicture pairs = LayoutPairsPicture(width, height, chains, curves, names, measure);
+    const PairsPicture pairs =
+        LayoutPairsPicture(width, height, chains, curves, names, measure, cmmn::UserNumberLocale(), Words());
     return WriteBmpPngSvg(request, "pairs", QSize(width, height), pairs.chart,
                           pairs.title.empty() ? Words().pairsTitle : pairs.title, problem);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "cmmn/MessageForm.h"
 #include "graphs/AxesGeometry.h"
 
 namespace Kestrane {
@@ -147,6 +148,7 @@ struct PairsInput {
     const std::array<std::string, kCount>* names = nullptr;
     const TextMeasure* measure = nullptr;
     const cmmn::NumberLocale* loc = nullptr;
+    const PictureWords* words = nullptr;
 };
 
 // turned: the bottom row's values read upward, where across they would
@@ -241,9 +243,9 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
     const std::vector<std::size_t> thinned = EvenlySpaced(draws, kPairsDraws);
     picture.thinned = thinned.size();
     // The title in the first row's margin, right of the first name.
-    const std::vector<std::string> titles = {PairsTitle(thinned.size(), draws),
-                                             std::to_string(thinned.size()) + " of " + std::to_string(draws) +
-                                                 " draws"};
+    const std::vector<std::string> titles = {
+        PairsTitle(thinned.size(), draws, *in.words),
+        cmmn::FillForm(in.words->pairsShortDraws, {std::to_string(thinned.size()), std::to_string(draws)})};
     if (std::optional<ChartText> title =
             FirstThatFits(titles, in.pw - gap - firstNameRight - pixels, pixels, measure)) {
         title->at = {in.pw - gap - title->extent.width, gap};
@@ -299,26 +301,27 @@ std::array<int, 2> PairsPictureSize(int pw, int ph)
     return {std::max(pw, kLeastPairsSide), std::max(ph, kLeastPairsSide)};
 }
 
-std::string PairsTitle(std::size_t shown, std::size_t draws)
+std::string PairsTitle(std::size_t shown, std::size_t draws, const PictureWords& words)
 {
-    return std::to_string(shown) + " of " + std::to_string(draws) + " draws in each pair's panel";
+    return cmmn::FillForm(words.pairsDraws, {std::to_string(shown), std::to_string(draws)});
 }
 
 PairsPicture LayoutPairsPicture(int pw, int ph, const ParamChains& chains,
                                 const std::array<const DensityCurve*, 5>& curves,
                                 const std::array<std::string, 5>& names, const TextMeasure& measure,
-                                const cmmn::NumberLocale& loc)
+                                const cmmn::NumberLocale& loc, const PictureWords& words)
 {
-    return LayoutPairsPicture(pw, ph, std::span<const ParamChains>(&chains, 1), curves, names, measure, loc);
+    return LayoutPairsPicture(pw, ph, std::span<const ParamChains>(&chains, 1), curves, names, measure, loc,
+                              words);
 }
 
 PairsPicture LayoutPairsPicture(int pw, int ph, std::span<const ParamChains> chains,
                                 const std::array<const DensityCurve*, 5>& curves,
                                 const std::array<std::string, 5>& names, const TextMeasure& measure,
-                                const cmmn::NumberLocale& loc)
+                                const cmmn::NumberLocale& loc, const PictureWords& words)
 {
     const Ranges ranges = AxisRanges(chains);
-    const PairsInput in{pw, ph, &ranges, chains, &curves, &names, &measure, &loc};
+    const PairsInput in{pw, ph, &ranges, chains, &curves, &names, &measure, &loc, &words};
     return LargestThatFits<PairsPicture>(pw, ph, [&](int pixels, bool force) {
         std::optional<PairsPicture> picture = LayOutPairs(in, pixels, false, false);
         if (!picture)

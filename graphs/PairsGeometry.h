@@ -21,6 +21,7 @@
 #include "cmmn/NumberFormat.h"
 #include "graphs/ChartGeometry.h"
 #include "graphs/DataGeometry.h"
+#include "graphs/PictureWords.h"
 
 namespace Kestrane {
 
@@ -42,19 +43,22 @@ struct PairsPicture {
 };
 
 // "2000 of 100000 draws in each pair's panel".
-std::string PairsTitle(std::size_t shown, std::size_t draws);
+std::string PairsTitle(std::size_t shown, std::size_t draws,
+                       const PictureWords& words = PictureWords::English());
 
 // curves[p] is p's density, or null for draws without spread; names in
 // chain order. Every chain holds the same number of draws, at least one.
 PairsPicture LayoutPairsPicture(int pw, int ph, const ParamChains& chains,
                                 const std::array<const DensityCurve*, 5>& curves,
                                 const std::array<std::string, 5>& names, const TextMeasure& measure,
-                                const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
+                                const cmmn::NumberLocale& loc = cmmn::UserNumberLocale(),
+                                const PictureWords& words = PictureWords::English());
 // The draws of several chains, the report's first; every chain holds as
 // many draws as the first.
 PairsPicture LayoutPairsPicture(int pw, int ph, std::span<const ParamChains> chains,
                                 const std::array<const DensityCurve*, 5>& curves,
                                 const std::array<std::string, 5>& names, const TextMeasure& measure,
-                                const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
+                                const cmmn::NumberLocale& loc = cmmn::UserNumberLocale(),
+                                const PictureWords& words = PictureWords::English());
 
 }  // namespace Kestrane

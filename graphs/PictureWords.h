@@ -25,6 +25,10 @@ struct PictureWords {
     std::string overviewTitle;  // the overview's SVG title
     std::string pairsTitle;     // the pairs picture's SVG title where it has no other
     std::string chain;          // a trace's legend entry, %1 the chain counted from 1
+    // The pairs picture's title: %1 draws shown of %2; the shorter form
+    // stands in where the longer one does not fit.
+    std::string pairsDraws;
+    std::string pairsShortDraws;
 
     // Every form in English; `translate` puts each English form into the
     // user's language.
@@ -33,9 +37,9 @@ struct PictureWords {
     static PictureWords Translated(Translate translate)
     {
         PictureWords w = English();
-        for (std::string* form :
-             {&w.traceTitle, &w.traceShortTitle, &w.iteration, &w.dataTitle, &w.dataMiddleTitle,
-              &w.dataShortTitle, &w.dataTinyTitle, &w.overviewTitle, &w.pairsTitle, &w.chain})
+        for (std::string* form : {&w.traceTitle, &w.traceShortTitle, &w.iteration, &w.dataTitle,
+                                  &w.dataMiddleTitle, &w.dataShortTitle, &w.dataTinyTitle, &w.overviewTitle,
+                                  &w.pairsTitle, &w.chain, &w.pairsDraws, &w.pairsShortDraws})
             *form = translate(form->c_str());
         return w;
     }

@@ -446,6 +446,16 @@
         <source>chain %1</source>
         <translation>チェーン %1</translation>
     </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="22"/>
+        <source>%1 of %2 draws in each pair&apos;s panel</source>
+        <translation>各パネルに %2 個の抽出値のうち %1 個</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="23"/>
+        <source>%1 of %2 draws</source>
+        <translation>%2 個のうち %1 個</translation>
+    </message>
 </context>
 <context>
     <name>Kestrane::ReportWriter</name>

@@ -173,6 +173,7 @@ TEST(BatchPictureWords, InTheMessagesLocale)
         const bool japanese = std::string(language) == "LANG=ja_JP.UTF-8";
         EXPECT_EQ(trace.find(">反復<") != std::string::npos, japanese);
         EXPECT_EQ(trace.find(">iteration<") != std::string::npos, !japanese);
+        EXPECT_EQ(testing::ReadBytes(dir.File("p/pairs.svg")).find("のうち") != std::string::npos, japanese);
         EXPECT_NE(testing::ReadBytes(dir.File("p/mu1.svg")).find("Mod(mu1)"), std::string::npos);
     }
 }
