@@ -19,7 +19,7 @@ std::string Say(const char* english, const std::vector<std::string>& values = {}
 // nothing when the value is good.
 using Setter = std::optional<std::string> (*)(BatchOptions&, const std::string& value);
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;   // "--density"
     const char* value;  // "LIST"; nullptr for an option without a value
     const char* help;   // its help entry, lines after the first without indent
@@ -147,7 +147,7 @@ std::optional<std::string> SetFlag(BatchOptions& o, const std::string&)
     return std::nullopt;
 }
 
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {"--format", "F",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch",
                              "read DATA as marker text (marker) or as a CSV or TSV table\n"
@@ -190,11 +190,17 @@ const OptionSpec kOptions[] = {
      SetFlag<&BatchOptions::help>},
 };
 
-const OptionSpec* OptionNamed(std::string_view name)
+// "--density LIST", or "--help" for an option without a value.
+std::string Synopsis(const OptionEntry& option)
 {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name)
-            return &spec;
+    return std::string(option.name) + (option.value != nullptr ? std::string(" ") + option.value : "");
+}
+
+const OptionEntry* OptionNamed(std::string_view name)
+{
+    for (const OptionEntry& option : kOptions)
+        if (name == option.name)
+            return &option;
     if (name == "-h")
         return OptionNamed("--help");
     return nullptr;
@@ -246,20 +252,20 @@ cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::
             continue;
         }
         const std::size_t equals = a.find('=');
-        const OptionSpec* spec = OptionNamed(std::string_view(a).substr(0, equals));
-        if (spec == nullptr || (spec->value == nullptr && equals != std::string::npos))
+        const OptionEntry* option = OptionNamed(std::string_view(a).substr(0, equals));
+        if (option == nullptr || (option->value == nullptr && equals != std::string::npos))
             return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "unknown option %1"), {a});
         std::string value;
-        if (spec->value != nullptr) {
+        if (option->value != nullptr) {
             if (equals != std::string::npos) {
                 value = a.substr(equals + 1);
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
-                return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "%1 needs a value"), {spec->name});
+                return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "%1 needs a value"), {option->name});
             }
         }
-        if (auto problem = spec->set(o, value))
+        if (auto problem = option->set(o, value))
             return *std::move(problem);
     }
     if (o.help || o.version)
@@ -291,9 +297,8 @@ std::string BatchUsageLine()
         }
         usage += item;
     };
-    for (const OptionSpec& spec : kOptions)
-        append(std::string("[") + spec.name + (spec.value != nullptr ? std::string(" ") + spec.value : "") +
-               "]");
+    for (const OptionEntry& option : kOptions)
+        append("[" + Synopsis(option) + "]");
     // The two files stay on one line, as they are given.
     append("DATA REPORT");
     return usage + "\n";
@@ -309,11 +314,10 @@ std::string BatchHelpText()
                           "from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),\n"
                           "replacing a file of that name. The report ends with the density block of mu1.\n"));
     help += "\n";
-    for (const OptionSpec& spec : kOptions) {
-        std::string entry =
-            std::string("  ") + spec.name + (spec.value != nullptr ? std::string(" ") + spec.value : "");
+    for (const OptionEntry& option : kOptions) {
+        std::string entry = "  " + Synopsis(option);
         entry.resize(kHelpColumn, ' ');
-        const std::string text = Say(spec.help);
+        const std::string text = Say(option.help);
         std::size_t start = 0;
         for (;;) {
             const std::size_t end = text.find('\n', start);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <utility>
 
@@ -21,11 +22,23 @@ struct Column {
     double lo = 0, q1 = 0, median = 0, q3 = 0, hi = 0;
 };
 
+// Selection, not a sort: each order statistic is the value a sort would put
+// at its place, and a column of a long run pools thousands of draws.
 Column Summarise(double x, std::vector<double>& draws)
 {
-    std::sort(draws.begin(), draws.end());
     const std::size_t m = draws.size();
-    return {x, draws.front(), draws[m / 4], draws[m / 2], draws[3 * m / 4], draws.back()};
+    const auto at = [&](std::size_t k) { return draws.begin() + static_cast<std::ptrdiff_t>(k); };
+    const std::size_t k1 = m / 4, k2 = m / 2, k3 = 3 * m / 4;  // k1 <= k2 <= k3 < m
+    std::nth_element(draws.begin(), at(k2), draws.end());
+    // Before k2 lie the smaller draws, after it the larger, so each quartile
+    // is selected within its half.
+    if (k1 < k2)
+        std::nth_element(draws.begin(), at(k1), at(k2));
+    if (k3 > k2)
+        std::nth_element(at(k2 + 1), at(k3), draws.end());
+    const double lo = *std::min_element(draws.begin(), at(k1 + 1));
+    const double hi = *std::max_element(at(k3), draws.end());
+    return {x, lo, draws[k1], draws[k2], draws[k3], hi};
 }
 
 // Draw i (from 0) of every chain stands at iteration i + 1; each column is

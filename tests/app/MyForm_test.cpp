@@ -261,6 +261,11 @@ class MyFormTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        if (!InThisTestPart())
+            QSKIP("run in another part");
+    }
     void startState();
     void labelTextsAreInTheLabelFont();
     void cancelInEitherDialog_data();

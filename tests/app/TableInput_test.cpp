@@ -63,6 +63,11 @@ class TableInputTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        if (!InThisTestPart())
+            QSKIP("run in another part");
+    }
     void openDialogOffersTextTablesAndAll();
     void wholeRunMatchesTheBatchTool_data();
     void wholeRunMatchesTheBatchTool();

@@ -156,13 +156,20 @@ std::array<std::optional<DensityCurve>, 5> Curves(const ParamChains& chains)
     return curves;
 }
 
+// Every posterior, or only the one KESTRANE_BOUNDS_SHAPE names: CTest runs
+// one process a shape, side by side.
 std::vector<Shape>& Shapes()
 {
     static std::vector<Shape> shapes = [] {
+        const QByteArray only = qgetenv("KESTRANE_BOUNDS_SHAPE");
+        const auto wanted = [&only](const char* name) { return only.isEmpty() || only == name; };
         std::vector<Shape> s;
-        s.push_back({"narrow", Narrow(), {}, {}});
-        s.push_back({"wide", Wide(), {}, {}});
-        s.push_back({"heavy_tailed", HeavyTailed(), {}, {}});
+        if (wanted("narrow"))
+            s.push_back({"narrow", Narrow(), {}, {}});
+        if (wanted("wide"))
+            s.push_back({"wide", Wide(), {}, {}});
+        if (wanted("heavy_tailed"))
+            s.push_back({"heavy_tailed", HeavyTailed(), {}, {}});
         for (Shape& shape : s) {
             shape.curves = Curves(shape.post.chains);
             shape.chains = SeveralChains(shape.post.chains);

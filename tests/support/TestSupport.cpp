@@ -1,8 +1,11 @@
 #include "tests/support/TestSupport.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <QTest>
 
 #include <cmath>
+#include <cstdint>
 
 #include "cmmn/cmmn.h"
 
@@ -74,6 +77,23 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
+}
+
+bool InThisTestPart()
+{
+    const QByteArray part = qgetenv("KESTRANE_TEST_PART");
+    const qsizetype slash = part.indexOf('/');
+    if (slash < 0)
+        return true;
+    const unsigned k = part.left(slash).toUInt();
+    const unsigned n = part.mid(slash + 1).toUInt();
+    if (n == 0)
+        return true;
+    std::uint32_t hash = 0;
+    for (const char* text : {QTest::currentTestFunction(), QTest::currentDataTag()})
+        for (const char* c = text; c != nullptr && *c != '\0'; ++c)
+            hash = hash * 31u + static_cast<unsigned char>(*c);
+    return hash % n == k;
 }
 
 }  // namespace Kestrane::testing

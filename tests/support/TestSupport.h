@@ -30,6 +30,13 @@ bool IsWhite(const QImage& image, int x, int y);
 
 // A whole file's bytes, "(missing)" when it cannot be read.
 QByteArray ReadFileBytes(const QString& path);
+
+// Whether the current QtTest function and data row belong to this process,
+// where KESTRANE_TEST_PART is "k/n": each row goes to one of n parts by a
+// fixed hash of its function's name and tag, so that CTest can run the
+// parts of a long test binary side by side, and a new test lands in some
+// part without being listed. Every row belongs where the variable is unset.
+bool InThisTestPart();
 // Creates or replaces a file with `bytes`.
 void WriteFileBytes(const QString& path, const QByteArray& bytes);
 
