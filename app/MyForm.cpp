@@ -170,6 +170,7 @@ void MyForm::buttonGO_Click()
         return;
     if (IsSameFile(inputPath, reportPath))
         return;
+    reportPath_ = reportPath.toStdString();
     std::optional<DataFile> file = ReadInput(inputPath);
     if (!file || !CreateReport(reportPath))
         return;
@@ -372,7 +373,7 @@ void MyForm::buttonSummary_Click()
 {
     {
         const BusyScope busy(busy_);
-        SummaryWindow window(Summary(), this);
+        SummaryWindow window(Summary(), {settings_.dataFile, reportPath_}, this);
         window.exec();
     }
     if (closeRequested_ && busy_ == 0)

@@ -107,6 +107,7 @@ private:
     // The summary's makings, from the run's start until it is first shown,
     // when the figures are computed from the chain, which is then let go.
     RunSettings settings_;
+    std::string reportPath_;  // the report chosen, which the summary never replaces
     RunResult run_;
     std::vector<MainChains> chains_;
     std::future<RhoPosterior> exact_;

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "batch/ReplacingFile.h"
 #include "cmmn/NumberFormat.h"
+#include "platform/Translations.h"
 #include "toolkit/Toolkit.h"
 
 namespace Kestrane {
@@ -69,7 +71,8 @@ std::string LocalFigures(const std::string& text)
     return local;
 }
 
-SummaryWindow::SummaryWindow(const RunSummary& summary, QWidget* parent) : QDialog(parent), summary_(summary)
+SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string> kept, QWidget* parent)
+    : QDialog(parent), summary_(summary), kept_(std::move(kept))
 {
     setObjectName("SummaryWindow");
     setWindowTitle(tr("Summary"));
@@ -141,6 +144,18 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, QWidget* parent) : QDial
 
 bool SummaryWindow::SaveCsv(const QString& path, QString* why) const
 {
+    for (const std::string& other : kept_) {
+        if (SameFile(path.toStdString(), other)) {
+            *why = QString::fromStdString(TranslatedForm(
+                "kestrane-batch",
+                KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                        "The summary file \"%1\" is the data file, the report or the "
+                                        "draws file; writing the summary would destroy it. Choose "
+                                        "another name for the summary."),
+                {path.toStdString()}));
+            return false;
+        }
+    }
     ReplacingFile file;
     std::string error;
     if (file.Open(path.toStdString(), &error)) {

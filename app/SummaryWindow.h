@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <string>
 #include <vector>
 
 #include "app/SummaryGeometry.h"
@@ -27,19 +28,23 @@ class SummaryWindow : public QDialog {
     Q_OBJECT
 
 public:
-    SummaryWindow(const RunSummary& summary, QWidget* parent = nullptr);
+    // `kept`: the files the summary must never be written over (the data
+    // file and the report), under any name.
+    SummaryWindow(const RunSummary& summary, std::vector<std::string> kept = {}, QWidget* parent = nullptr);
 
     // The texts shown, in their places, for the tests.
     const SummaryLayout& Layout() const { return layout_; }
 
     // Writes the CSV to `path`, under a temporary name until it is whole;
-    // false with the system's reason in *why.
+    // false with the reason in *why: the system's, or that `path` is one of
+    // the kept files.
     bool SaveCsv(const QString& path, QString* why) const;
 
 private:
     void buttonSave_Click();
 
     const RunSummary& summary_;
+    std::vector<std::string> kept_;
     SummaryLayout layout_;
     QPushButton* buttonSave = nullptr;
     FileDialog* saveFileDialog1 = nullptr;

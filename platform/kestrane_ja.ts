@@ -389,7 +389,7 @@
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="405"/>
+        <location filename="../app/MyForm.cpp" line="406"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -716,22 +716,22 @@
 <context>
     <name>Kestrane::SummaryWindow</name>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="75"/>
+        <location filename="../app/SummaryWindow.cpp" line="78"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="79"/>
+        <location filename="../app/SummaryWindow.cpp" line="82"/>
         <source>Save CSV...</source>
         <translation>CSV を保存...</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="157"/>
+        <location filename="../app/SummaryWindow.cpp" line="172"/>
         <source>Save the summary as</source>
         <translation>要約の保存先</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="167"/>
+        <location filename="../app/SummaryWindow.cpp" line="182"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
@@ -922,6 +922,7 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
+        <location filename="../app/SummaryWindow.cpp" line="151"/>
         <location filename="../batch/BatchTool.cpp" line="303"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>

@@ -885,6 +885,21 @@ void MyFormTest::summarySaveFailure()
     QCOMPARE(ReadFileBytes(existing), QByteArray::fromStdString(expected.str()));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"summary.csv"});
+
+    // Never over the data file or the report, under any name.
+    const QString data = folder.filePath("data.txt");
+    const QString report = folder.filePath("report.txt");
+    WriteFileBytes(data, "the data\n");
+    WriteFileBytes(report, "the report\n");
+    QVERIFY(QFile::link(data, folder.filePath("link.csv")));
+    SummaryWindow guarded(summary, {data.toStdString(), report.toStdString()});
+    for (const QString& over : {data, report, folder.filePath("link.csv"), folder.path() + "/./report.txt"}) {
+        QVERIFY2(!guarded.SaveCsv(over, &why), qPrintable(over));
+        QVERIFY2(why.contains("would destroy it"), qPrintable(why));
+    }
+    QCOMPARE(ReadFileBytes(data), QByteArray("the data\n"));
+    QCOMPARE(ReadFileBytes(report), QByteArray("the report\n"));
+    QVERIFY(guarded.SaveCsv(folder.filePath("other.csv"), &why));
 }
 
 void MyFormTest::localFigures_data()

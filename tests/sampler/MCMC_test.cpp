@@ -714,13 +714,12 @@ int ThreadCount()
 class ThreadCountingView : public Kestrane::ProgressView {
 public:
     explicit ThreadCountingView(int* threads) : threads_(threads) {}
-    void Show() override {}
+    // Shown once the draw-ahead thread has started and before the chain
+    // takes a draw: with more iterations than its ring holds, that thread
+    // is then still waiting for room, never already done.
+    void Show() override { *threads_ = ThreadCount(); }
     void Close() override {}
-    void Display(const std::string&, const std::string&) override
-    {
-        if (*threads_ == 0)
-            *threads_ = ThreadCount();
-    }
+    void Display(const std::string&, const std::string&) override {}
 
 private:
     int* threads_;
@@ -736,7 +735,9 @@ TEST(MCMC, DefaultRunDrawsAheadOnlyWithASpareWorker)
 
     int during = 0;
     MCMC s([&during] { return std::make_unique<ThreadCountingView>(&during); });
-    InitSampler(s, SmallData(), RunArgs{});
+    RunArgs run;
+    run.NSimu = 20000;
+    InitSampler(s, SmallData(), run);
     const int before = ThreadCount();
     s.do_mcmc();
     EXPECT_EQ(during, before + (cmmn::Workers() > 1 ? 1 : 0)) << cmmn::Workers() << " workers";
