@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "cmmn/MessageForm.h"
 #include "analysis/Density.h"
+#include "cmmn/MessageForm.h"
 #include "cmmn/cmmn.h"
 #include "cmmn/qSort.h"
 #include "report/Report.h"

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "analysis/DataReader.h"
-#include "report/LineSink.h"
 #include "cmmn/Param.h"
 #include "cmmn/Workers.h"
+#include "report/LineSink.h"
 #include "sampler/MCMC.h"
 
 namespace Kestrane {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <utility>
 
-#include "report/TextFile.h"
 #include "sampler/SufficientStats.h"
+#include "text/LineReader.h"
 
 namespace Kestrane {
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "cmmn/SystemError.h"
-#include "report/Cp932.h"
+#include "text/Cp932.h"
 
 namespace Kestrane {
 

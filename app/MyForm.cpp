@@ -12,21 +12,20 @@
 #include <utility>
 #include <variant>
 
+#include "KestraneVersion.h"  // KESTRANE_VERSION, written at build time
 #include "analysis/AnalysisRun.h"
-#include "app/DispMessageWindow.h"
-#include "app/SummaryWindow.h"
 #include "analysis/TableReader.h"
 #include "app/ColumnDialog.h"
-#include "platform/Translations.h"
+#include "app/DispMessageWindow.h"
+#include "app/SummaryWindow.h"
 #include "graphs/GraphMu1.h"
 #include "graphs/GraphMu2.h"
 #include "graphs/GraphRho.h"
 #include "graphs/GraphSgm1.h"
 #include "graphs/GraphSgm2.h"
 #include "graphs/PicturePainting.h"
+#include "platform/Translations.h"
 #include "toolkit/Toolkit.h"
-
-#include "KestraneVersion.h"  // KESTRANE_VERSION, written at build time
 
 namespace Kestrane {
 

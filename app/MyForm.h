@@ -1,8 +1,9 @@
 // MyForm: the main window. GO runs the one analysis of a program run (data
 // phase, tuning stages, main run) and opens the mu1 density window; the five
 // parameter buttons open density windows; Summary opens the summary of the
-// main run (SummaryWindow); Close closes the report and the program. The window owns the report writer `fout` from the confirmation of
-// the output dialog until Close, and lends it to each density window.
+// main run (SummaryWindow); Close closes the report and the program. The
+// window owns the report writer `fout` from the confirmation of the output
+// dialog until Close, and lends it to each density window.
 #pragma once
 
 #include <QDialog>
@@ -13,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/DataReader.h"
-#include "report/TextFile.h"
 #include "analysis/AnalysisRun.h"
+#include "analysis/DataReader.h"
 #include "batch/RunSummary.h"
+#include "report/ReportWriter.h"
 
 class QLabel;
 class QPushButton;

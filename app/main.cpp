@@ -4,15 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "KestraneVersion.h"  // KESTRANE_VERSION, written at build time
 #include "app/DisplayCheck.h"
 #include "app/MyForm.h"
-#include "toolkit/Toolkit.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/TerminalCharset.h"
 #include "platform/Translations.h"
 #include "platform/UserLocale.h"
-
-#include "KestraneVersion.h"  // KESTRANE_VERSION, written at build time
+#include "toolkit/Toolkit.h"
 
 int main(int argc, char* argv[])
 {

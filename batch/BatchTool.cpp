@@ -1,7 +1,5 @@
 #include "batch/BatchTool.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -15,6 +13,9 @@
 #include <ostream>
 #include <string_view>
 
+#include <unistd.h>
+
+#include "KestraneVersion.h"  // KESTRANE_VERSION, written at build time
 #include "analysis/AnalysisRun.h"
 #include "analysis/DataReader.h"
 #include "analysis/Density.h"
@@ -22,14 +23,12 @@
 #include "batch/BatchOptions.h"
 #include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
-#include "platform/Translations.h"
 #include "batch/TerminalProgress.h"
 #include "cmmn/SystemError.h"
 #include "cmmn/cmmn.h"
 #include "diagnostics/RhoPosterior.h"
-#include "report/TextFile.h"
-
-#include "KestraneVersion.h"  // KESTRANE_VERSION, written at build time
+#include "platform/Translations.h"
+#include "report/ReportWriter.h"
 
 namespace Kestrane {
 
@@ -205,7 +204,8 @@ cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::s
     if (!read)
         return read.error();
     if (!table.value().header.empty())
-        *names = {ColumnLabel(table.value(), columns.value()[0]), ColumnLabel(table.value(), columns.value()[1])};
+        *names = {ColumnLabel(table.value(), columns.value()[0]),
+                  ColumnLabel(table.value(), columns.value()[1])};
     TablePairs& pairs = read.value();
     if (pairs.dropped > 0)
         err << DroppedRowsText(pairs) << "\n";

@@ -1,9 +1,9 @@
 #include "batch/PlotModule.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <system_error>
+
+#include <dlfcn.h>
 
 #include "cmmn/SystemError.h"
 #include "platform/Translations.h"

@@ -1,12 +1,5 @@
 #include "batch/ReplacingFile.h"
 
-#include <fcntl.h>
-#include <linux/magic.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/vfs.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -15,6 +8,13 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 #include "cmmn/Param.h"
 #include "cmmn/SystemError.h"

@@ -1,12 +1,12 @@
 // Entry of kestrane-batch.
-#include <unistd.h>
-
 #include <csignal>
 #include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "batch/BatchTool.h"
 #include "batch/PlotModule.h"

@@ -9,7 +9,7 @@
 #include "analysis/DataReader.h"
 #include "benchmarks/BenchData.h"
 #include "report/Report.h"
-#include "report/TextFile.h"
+#include "report/ReportWriter.h"
 
 namespace {
 

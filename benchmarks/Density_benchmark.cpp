@@ -2,12 +2,13 @@
 // the default bandwidth, range / 50) by the plain loop and by the fast grid
 // on 1, 2 and all threads, and its mode alone; and the five sorts of the
 // sample store by qSort one after the other and as the run sorts them.
+#include "analysis/Density.h"
+
 #include <benchmark/benchmark.h>
 
 #include <thread>
 #include <vector>
 
-#include "analysis/Density.h"
 #include "benchmarks/BenchData.h"
 #include "cmmn/k_smoother.h"
 #include "cmmn/qSort.h"

@@ -251,7 +251,8 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // Inlined where it is called, so that ParseNumber, which reads every number
 // of a data file, costs no call more than before.
 template <bool kTellWhy>
-[[gnu::always_inline]] inline std::optional<double> ParseDecimal(std::string_view text, const NumberLocale& loc, bool* tooLarge)
+[[gnu::always_inline]] inline std::optional<double> ParseDecimal(std::string_view text,
+                                                                 const NumberLocale& loc, bool* tooLarge)
 {
     std::string_view rest = text;
     // An optional sign: '+', '-' or the locale's minus sign (which may be

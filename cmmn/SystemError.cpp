@@ -1,12 +1,12 @@
 #include "cmmn/SystemError.h"
 
+#include <cstring>
+#include <optional>
+
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <strings.h>
-
-#include <cstring>
-#include <optional>
 
 namespace cmmn {
 

@@ -1,13 +1,13 @@
 #include "cmmn/Workers.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include <sched.h>
 
 namespace cmmn {
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "analysis/Density.h"
-#include "graphs/DensityGeometry.h"
-#include "toolkit/LayoutScale.h"
-#include "report/LineSink.h"
 #include "cmmn/Param.h"
+#include "graphs/DensityGeometry.h"
+#include "report/LineSink.h"
+#include "toolkit/LayoutScale.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,11 +1,11 @@
 #include "platform/RuntimeFolder.h"
 
+#include <cstdlib>
+#include <string>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <string>
 
 namespace Kestrane {
 

@@ -1,14 +1,14 @@
 #include "platform/TerminalCharset.h"
 
-#include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
-#include <strings.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ostream>
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <strings.h>
 
 namespace Kestrane {
 

@@ -13,7 +13,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/DataError.h"
 #include "analysis/TableReader.h"
-#include "report/TextFile.h"
+#include "report/ReportWriter.h"
 
 namespace Kestrane {
 

@@ -460,17 +460,17 @@
 <context>
     <name>Kestrane::ReportWriter</name>
     <message>
-        <location filename="../report/TextFile.cpp" line="298"/>
+        <location filename="../report/ReportWriter.cpp" line="36"/>
         <source>cannot create the report file %1: %2</source>
         <translation>結果ファイル %1 を作成できません: %2</translation>
     </message>
     <message>
-        <location filename="../report/TextFile.cpp" line="300"/>
+        <location filename="../report/ReportWriter.cpp" line="38"/>
         <source>cannot create the report file %1: another run is writing this report now. Wait until it has finished, or choose another name for the report.</source>
         <translation>結果ファイル %1 を作成できません: 別の実行がいまこの結果ファイルに書き込んでいます。それが終わるまで待つか、結果ファイルに別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../report/TextFile.cpp" line="305"/>
+        <location filename="../report/ReportWriter.cpp" line="43"/>
         <source>cannot write the report file %1: %2</source>
         <translation>結果ファイル %1 に書き込めません: %2</translation>
     </message>

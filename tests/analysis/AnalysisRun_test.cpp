@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cmmn/cmmn.h"
-#include "rnp2to191/RNP2to191.h"
 #include "report/Report.h"
+#include "rnp2to191/RNP2to191.h"
 #include "tests/sampler/RecordingView.h"
 #include "tests/support/LinesSink.h"
 #include "tests/support/TempDir.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "report/Cp932.h"
 #include "tests/support/TempDir.h"
+#include "text/Cp932.h"
 
 namespace Kestrane {
 namespace {

@@ -2,15 +2,15 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTest>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
 #include <string>
 
-#include "toolkit/Toolkit.h"
 #include "sampler/DispMessage.h"
+#include "toolkit/Toolkit.h"
 
 using namespace Kestrane;
 

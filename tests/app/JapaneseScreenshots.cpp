@@ -15,11 +15,11 @@
 
 #include <cstdio>
 
-#include "tests/support/ModalDriver.h"
-#include "tests/support/ScreenGrab.h"
 #include "app/MyForm.h"
 #include "platform/Translations.h"
 #include "platform/UserLocale.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/ScreenGrab.h"
 #include "toolkit/Toolkit.h"
 
 using namespace Kestrane;

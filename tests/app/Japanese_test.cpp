@@ -12,13 +12,13 @@
 
 #include <cstdio>
 
-#include "tests/support/DialogTitles.h"
-#include "tests/support/ModalDriver.h"
-#include "tests/support/TestSupport.h"
 #include "app/MyForm.h"
 #include "app/SummaryWindow.h"
 #include "platform/Translations.h"
 #include "platform/UserLocale.h"
+#include "tests/support/DialogTitles.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/TestSupport.h"
 #include "toolkit/Toolkit.h"
 
 using namespace Kestrane;

@@ -14,30 +14,29 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <sstream>
 #include <variant>
-
-#include <csignal>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "tests/app/ProgressRecorder.h"
-#include "tests/support/DialogTitles.h"
-#include "tests/support/ModalDriver.h"
-#include "tests/support/TestSupport.h"
-#include "tests/support/Outcome.h"
 #include "analysis/DataReader.h"
 #include "app/DispMessageWindow.h"
 #include "app/SummaryWindow.h"
 #include "cmmn/NumberFormat.h"
-#include "tests/support/NumberLocaleScope.h"
-#include "toolkit/LayoutScale.h"
 #include "graphs/DensityWindow.h"
-#include "toolkit/Toolkit.h"
 #include "platform/UserLocale.h"
-#include "report/TextFile.h"
+#include "report/ReportWriter.h"
+#include "tests/app/ProgressRecorder.h"
+#include "tests/support/DialogTitles.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/NumberLocaleScope.h"
+#include "tests/support/Outcome.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/LayoutScale.h"
+#include "toolkit/Toolkit.h"
 
 using namespace Kestrane;
 using namespace Kestrane::testing;

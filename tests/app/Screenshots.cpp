@@ -13,13 +13,13 @@
 
 #include <cstdio>
 
+#include "app/MyForm.h"
+#include "graphs/DensityWindow.h"
+#include "platform/UserLocale.h"
 #include "tests/app/ProgressRecorder.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScreenGrab.h"
-#include "app/MyForm.h"
-#include "graphs/DensityWindow.h"
 #include "toolkit/Toolkit.h"
-#include "platform/UserLocale.h"
 
 using namespace Kestrane;
 using namespace Kestrane::testing;

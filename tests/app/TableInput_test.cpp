@@ -12,15 +12,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/support/DialogTitles.h"
-#include "tests/support/ModalDriver.h"
-#include "tests/support/TestSupport.h"
 #include "app/ColumnDialog.h"
 #include "app/DispMessageWindow.h"
 #include "app/MyForm.h"
 #include "graphs/DensityWindow.h"
-#include "toolkit/Toolkit.h"
 #include "platform/UserLocale.h"
+#include "tests/support/DialogTitles.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/Toolkit.h"
 
 using namespace Kestrane;
 using namespace Kestrane::testing;

@@ -4,11 +4,11 @@
 // standard error.
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
+
+#include <iconv.h>
+#include <sys/wait.h>
 
 #include "tests/support/TempDir.h"
 

@@ -1,9 +1,6 @@
 #include "batch/BatchTool.h"
-#include "batch/BatchOptions.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "report/Cp932.h"
+#include <sys/wait.h>
+
+#include "batch/BatchOptions.h"
 #include "tests/batch/BatchRun.h"
 #include "tests/support/TempDir.h"
+#include "text/Cp932.h"
 
 namespace Kestrane {
 namespace {

@@ -5,14 +5,14 @@
 // inside the project; the tool writes the absolute path there.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
+
+#include <sys/wait.h>
 
 #include "tests/support/TempDir.h"
 

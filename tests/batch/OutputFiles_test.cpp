@@ -8,16 +8,6 @@
 // leaves no temporary file.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/file.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -29,12 +19,22 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "batch/BatchTool.h"
 #include "batch/ReplacingFile.h"
-#include "report/TextFile.h"
+#include "report/ReportWriter.h"
 #include "tests/batch/BatchRun.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/Outcome.h"
+#include "tests/support/TempDir.h"
 
 namespace Kestrane {
 namespace {

@@ -2,17 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/batch/SummaryCases.h"
-
-#include <ostream>
-
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/batch/SummaryCases.h"
 
 namespace Kestrane {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "batch/BatchTool.h"
-#include "report/Cp932.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Utf16.h"
+#include "text/Cp932.h"
 
 namespace Kestrane {
 namespace {
@@ -230,7 +230,8 @@ TEST_P(TableInput, GivesTheReportOfTheSamePairsInMarkerFormat)
     if (c.dropped > 0) {
         said += "The data file \"" + table + "\": " + std::to_string(c.dropped) +
                 " rows lack x or y (an empty field, \"NA\" or \".\") and were left out; " +
-                std::to_string(std::size(kPairs)) + " pairs remain. Lines left out: " + c.leftOutLines + ".\n";
+                std::to_string(std::size(kPairs)) + " pairs remain. Lines left out: " + c.leftOutLines +
+                ".\n";
     }
     EXPECT_EQ(err, said);
 }

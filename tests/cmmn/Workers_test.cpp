@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 #include <optional>
 #include <thread>
+
+#include <sched.h>
 
 namespace cmmn {
 namespace {

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <ostream>
 #include <span>
 #include <sstream>
 #include <string>

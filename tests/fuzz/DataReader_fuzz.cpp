@@ -8,9 +8,7 @@
 // plain reading finds every data line in that pattern; a refused one must say
 // so in the form "The data file "PATH"...", without a control character, and
 // only for a reason its bytes show (a number too large, UTF-16, a table).
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
+#include "analysis/DataReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +21,11 @@
 #include <variant>
 #include <vector>
 
-#include "analysis/DataReader.h"
-#include "report/Cp932.h"
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "text/Cp932.h"
 
 namespace {
 

@@ -9,8 +9,7 @@
 // must obey the refusal rules (three pairs at least, finite values, spread
 // in both variables, no perfect correlation); a refusal must say so in the
 // form "The data file "PATH"...".
-#include <sys/mman.h>
-#include <unistd.h>
+#include "analysis/TableReader.h"
 
 #include <algorithm>
 #include <array>
@@ -24,9 +23,11 @@
 #include <variant>
 #include <vector>
 
-#include "analysis/TableReader.h"
-#include "report/Cp932.h"
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "tests/support/Utf16.h"
+#include "text/Cp932.h"
 
 namespace {
 

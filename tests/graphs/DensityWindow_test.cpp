@@ -1,3 +1,5 @@
+#include "graphs/DensityWindow.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,20 +12,19 @@
 
 #include <memory>
 
-#include "tests/support/ModalDriver.h"
-#include "tests/support/NumberLocaleScope.h"
-#include "tests/support/TestSupport.h"
 #include "analysis/Density.h"
 #include "cmmn/NumberFormat.h"
 #include "cmmn/cmmn.h"
 #include "graphs/DensityGeometry.h"
-#include "graphs/DensityWindow.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/GraphMu1.h"
 #include "graphs/GraphMu2.h"
 #include "graphs/GraphRho.h"
 #include "graphs/GraphSgm1.h"
 #include "graphs/GraphSgm2.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/NumberLocaleScope.h"
+#include "tests/support/TestSupport.h"
 #include "toolkit/Toolkit.h"
 
 using namespace Kestrane;

@@ -15,8 +15,8 @@
 #include <numbers>
 #include <span>
 #include <string>
-#include <variant>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "analysis/Density.h"

@@ -6,13 +6,13 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/TempDir.h"
 

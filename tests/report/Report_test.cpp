@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "cmmn/NumberFormat.h"
+#include "report/ReportWriter.h"
 #include "tests/support/LinesSink.h"
 #include "tests/support/NumberLocaleScope.h"
-#include "tests/support/TempDir.h"
-#include "cmmn/NumberFormat.h"
-#include "report/TextFile.h"
 #include "tests/support/Outcome.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

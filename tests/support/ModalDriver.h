@@ -17,8 +17,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 #include <deque>
+#include <functional>
 
 namespace Kestrane::testing {
 

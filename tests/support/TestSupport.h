@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/LinesSink.h"
 #include "cmmn/Param.h"
+#include "tests/support/LinesSink.h"
 
 namespace Kestrane::testing {
 

@@ -1,9 +1,10 @@
-#include "report/Cp932.h"
+#include "text/Cp932.h"
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
 #include <iconv.h>
 
 namespace Kestrane {

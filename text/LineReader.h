@@ -1,7 +1,5 @@
-// Line-oriented CP932 text files: a reader that accepts CR LF, LF and CR line
-// ends, and the report writer, which ends every line with CR LF, writes no
-// byte-order mark, replaces an existing file and holds an advisory lock on it
-// while it is open.
+// Line-oriented CP932 text files, read line by line: CR LF, LF and CR line
+// ends, fields kept as the data readers ask. Used by both data readers.
 #pragma once
 
 #include <cstdio>
@@ -10,8 +8,7 @@
 #include <vector>
 
 #include "cmmn/Expected.h"
-#include "report/Cp932.h"
-#include "report/LineSink.h"
+#include "text/Cp932.h"
 
 namespace Kestrane {
 
@@ -123,61 +120,6 @@ private:
     bool trailNext_ = false;
     unsigned char lead_ = 0;  // the lead byte when trailNext_
     Cp932Checker checker_;
-};
-
-// Why the report file could not be created or written, as a code and its
-// values (the path, then the system's reason where the form has one) for a
-// front end's catalogue; the English text is the error that Create, Flush
-// and Close return.
-enum class ReportFailureCode { None, CannotCreate, Busy, CannotWrite };
-struct ReportFailure {
-    ReportFailureCode code = ReportFailureCode::None;
-    std::vector<std::string> values = {};
-};
-// The English form of a code, with its numbered places; "" for None.
-const char* ReportFailureForm(ReportFailureCode code);
-inline constexpr char kReportFailureContext[] = "Kestrane::ReportWriter";
-
-// The report writer ("fout"): buffered, CP932, CR LF.
-class ReportWriter : public LineSink {
-public:
-    ReportWriter() = default;
-    ~ReportWriter() override;
-    ReportWriter(const ReportWriter&) = delete;
-    ReportWriter& operator=(const ReportWriter&) = delete;
-
-    // Creates or truncates the file; the error is a user-readable reason
-    // (missing folder, no permission, another run writing it, ...). The file is locked (flock, exclusive)
-    // before it is truncated, so a second writer is refused without harming the first one's file; the lock
-    // lasts until Close.
-    cmmn::Expected<void, std::string> Create(const std::string& path);
-    void WriteLine(std::string_view utf8) override;
-    // ASCII lines go to the file in one write, with their line ends made
-    // CR LF; other text line by line, as WriteLine writes it.
-    void WriteLines(std::string_view utf8Lines) override;
-    // Hands the finished section to the operating system, so that it
-    // survives the program; a failure sticks like a failed write.
-    void EndSection() override;
-    // Flush and close report a failed write (a full disk, say) that the
-    // buffered writes could not; after a failure every later call fails too.
-    cmmn::Expected<void, std::string> Flush();
-    cmmn::Expected<void, std::string> Close();
-    bool IsOpen() const { return file_ != nullptr; }
-    const std::string& Path() const { return path_; }
-    // The last failure of Create, or the first failed write; code None while
-    // all is well.
-    const ReportFailure& Failure() const { return failure_; }
-
-private:
-    std::FILE* file_ = nullptr;
-    std::string path_;
-    int errno_ = 0;     // first write error, 0 when none
-    std::string crlf_;  // WriteLines' text with CR LF line ends, kept for reuse
-    mutable ReportFailure failure_;
-
-    // Records the first failure only: later ones are its consequences.
-    void Fail(int err);
-    cmmn::Expected<void, std::string> Report() const;
 };
 
 }  // namespace Kestrane
