@@ -18,11 +18,7 @@
 #include "app/ColumnDialog.h"
 #include "app/DispMessageWindow.h"
 #include "app/SummaryWindow.h"
-#include "graphs/GraphMu1.h"
-#include "graphs/GraphMu2.h"
-#include "graphs/GraphRho.h"
-#include "graphs/GraphSgm1.h"
-#include "graphs/GraphSgm2.h"
+#include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
 #include "platform/Translations.h"
 #include "toolkit/Toolkit.h"
@@ -37,6 +33,20 @@ const char kTextFilter[] = "Text File (*.txt)|*.txt";
 // reads the chosen file as a table whatever its name.
 const char kOpenFilter[] = "Text File (*.txt)|*.txt|CSV File (*.csv *.tsv)|*.csv;*.tsv|All Files (*)|*";
 constexpr int kTableFilterIndex = 2;
+
+// The parameter buttons in kParams order: object name and design place; the
+// text is the parameter's long name.
+struct ParamButton {
+    const char* name;
+    int left, top, width, height;
+};
+
+const ParamButton kParamButtons[] = {{"buttonMu1", 41, 181, 56, 26},
+                                     {"buttonMu2", 179, 181, 56, 26},
+                                     {"buttonSgm1", 41, 241, 56, 23},
+                                     {"buttonSgm2", 179, 241, 56, 23},
+                                     {"buttonRho", 112, 136, 56, 23}};
+static_assert(std::size(kParamButtons) == std::size(kParams));
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, const LayoutScale& scale,
                         int left, int top, int width, int height)
@@ -103,11 +113,13 @@ void MyForm::InitializeComponent()
     saveFileDialog1 = new FileDialog(FileDialog::Mode::Save, components);
     saveFileDialog1->setObjectName("saveFileDialog1");
 
-    buttonMu1 = MakeButton(this, "buttonMu1", "mu1", scale, 41, 181, 56, 26);
-    buttonMu2 = MakeButton(this, "buttonMu2", "mu2", scale, 179, 181, 56, 26);
-    buttonSgm1 = MakeButton(this, "buttonSgm1", "sigma1", scale, 41, 241, 56, 23);
-    buttonSgm2 = MakeButton(this, "buttonSgm2", "sigma2", scale, 179, 241, 56, 23);
-    buttonRho = MakeButton(this, "buttonRho", "rho", scale, 112, 136, 56, 23);
+    QPushButton** paramButtons[] = {&buttonMu1, &buttonMu2, &buttonSgm1, &buttonSgm2, &buttonRho};
+    for (std::size_t i = 0; i < std::size(kParams); ++i) {
+        const ParamButton& b = kParamButtons[i];
+        const std::string text(LongName(kParams[i]));
+        *paramButtons[i] = MakeButton(this, b.name, text.c_str(), scale, b.left, b.top, b.width, b.height);
+        connect(*paramButtons[i], &QPushButton::clicked, this, [this, p = kParams[i]] { OpenGraph(p); });
+    }
     // In the free cell between sigma1 and sigma2, under rho.
     buttonSummary = MakeButton(this, "buttonSummary", "", scale, 112, 241, 56, 23);
     buttonSummary->setText(tr("Summary"));
@@ -123,11 +135,6 @@ void MyForm::InitializeComponent()
 
     connect(buttonGO, &QPushButton::clicked, this, &MyForm::buttonGO_Click);
     connect(buttonClose, &QPushButton::clicked, this, &MyForm::buttonClose_Click);
-    connect(buttonMu1, &QPushButton::clicked, this, &MyForm::buttonMu1_Click);
-    connect(buttonMu2, &QPushButton::clicked, this, &MyForm::buttonMu2_Click);
-    connect(buttonSgm1, &QPushButton::clicked, this, &MyForm::buttonSgm1_Click);
-    connect(buttonSgm2, &QPushButton::clicked, this, &MyForm::buttonSgm2_Click);
-    connect(buttonRho, &QPushButton::clicked, this, &MyForm::buttonRho_Click);
     connect(buttonSummary, &QPushButton::clicked, this, &MyForm::buttonSummary_Click);
 }
 
@@ -200,7 +207,7 @@ void MyForm::buttonGO_Click()
             closeRequested_ = true;
         } else if (!closeRequested_) {
             ShowFinished();
-            OpenGraph<GraphMu1>();
+            OpenGraph(Param::Mu1);
         }
     }
     if (closeRequested_)
@@ -302,42 +309,16 @@ void MyForm::ShowFinished()
     SetAutoSizeText(*label1, "ボタンをクリックして下さい。");
 }
 
-template <class Graph>
-void MyForm::OpenGraph()
+void MyForm::OpenGraph(Param p)
 {
     {
         const BusyScope busy(busy_);
-        Graph graph(this);
-        graph.fout = fout.get();
-        graph.exec();
+        const std::unique_ptr<DensityWindow> graph = MakeDensityWindow(p, this);
+        graph->fout = fout.get();
+        graph->exec();
     }
     if (closeRequested_ && busy_ == 0)
         FinishClose();
-}
-
-void MyForm::buttonMu1_Click()
-{
-    OpenGraph<GraphMu1>();
-}
-
-void MyForm::buttonMu2_Click()
-{
-    OpenGraph<GraphMu2>();
-}
-
-void MyForm::buttonSgm1_Click()
-{
-    OpenGraph<GraphSgm1>();
-}
-
-void MyForm::buttonSgm2_Click()
-{
-    OpenGraph<GraphSgm2>();
-}
-
-void MyForm::buttonRho_Click()
-{
-    OpenGraph<GraphRho>();
 }
 
 void MyForm::ObserveRun(const SamplerRun& run)

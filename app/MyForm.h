@@ -17,6 +17,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/DataReader.h"
 #include "batch/RunSummary.h"
+#include "cmmn/Param.h"
 #include "report/ReportWriter.h"
 
 class QLabel;
@@ -57,11 +58,6 @@ private:
     void MyForm_Load();
     void buttonGO_Click();
     void buttonClose_Click();
-    void buttonMu1_Click();
-    void buttonMu2_Click();
-    void buttonSgm1_Click();
-    void buttonSgm2_Click();
-    void buttonRho_Click();
     void buttonSummary_Click();
 
     // The phases of GO.
@@ -82,8 +78,9 @@ private:
     // The summary of the finished run, computed at its first showing.
     const RunSummary& Summary();
 
-    template <class Graph>
-    void OpenGraph();
+    // The density window of p, modal, with the report writer lent to it;
+    // what each parameter button does, and GO after the run.
+    void OpenGraph(Param p);
     // Closes the report (with its message) and the window.
     void FinishClose();
     // Runs Close now, or once the analysis or density window in progress has

@@ -183,6 +183,11 @@ void DensityWindow::InitializeComponent()
     connect(buttonClose, &QPushButton::clicked, this, &DensityWindow::buttonClose_Click);
 }
 
+void DensityWindow::Load()
+{
+    Graph_Load();
+}
+
 void DensityWindow::setVisible(bool visible)
 {
     if (visible && !loaded_) {

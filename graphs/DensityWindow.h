@@ -1,9 +1,10 @@
-// The posterior density window of one parameter, shared by its five twins
-// GraphMu1 ... GraphRho, which differ only in their row of the variants table
-// (which sorted draws they read, the texts that name the parameter, their
-// design-time layout). The window reads the sample store and never changes
-// it; it borrows the report writer `fout` from its opener and only appends
-// density blocks to it.
+// The posterior density window of one parameter, the whole of its five
+// twins GraphMu1 ... GraphRho (graphs/DensityWindows.h), which differ only in
+// their row of the variants table (which sorted draws they read, the texts
+// that name the parameter, their design-time layout) and the name of their
+// load handler. The window reads the sample store and never changes it; it
+// borrows the report writer `fout` from its opener and only appends density
+// blocks to it.
 #pragma once
 
 #include <QDialog>
@@ -47,9 +48,9 @@ class DensityWindow : public QDialog {
     Q_OBJECT
 
 public:
+    // The window of p, not shown yet; its load runs Graph_Load.
+    explicit DensityWindow(Param p, QWidget* parent = nullptr);
     ~DensityWindow() override;
-
-    const GraphVariant& Variant() const { return variant_; }
 
     // Draws with the bandwidth in textBox1 and appends the density block;
     // an entry that is not a finite positive number is refused with a
@@ -64,11 +65,9 @@ public:
     QSize MaximisedPictureSize() const;
 
 protected:
-    DensityWindow(Param p, QWidget* parent);
-
-    // The load handler of the window type (GraphMu1_Load, ...), which runs
-    // Graph_Load; called once, before the window is first shown.
-    virtual void Load() = 0;
+    // Called once, before the window is first shown: Graph_Load, or the load
+    // handler of the window type (GraphMu1_Load, ...), which runs it.
+    virtual void Load();
     void Graph_Load();
 
     void setVisible(bool visible) override;

@@ -1,26 +1,20 @@
 #include "graphs/DensityWindows.h"
 
-#include "graphs/GraphMu1.h"
-#include "graphs/GraphMu2.h"
-#include "graphs/GraphRho.h"
-#include "graphs/GraphSgm1.h"
-#include "graphs/GraphSgm2.h"
-
 namespace Kestrane {
 
-std::unique_ptr<DensityWindow> MakeDensityWindow(Param p)
+std::unique_ptr<DensityWindow> MakeDensityWindow(Param p, QWidget* parent)
 {
     switch (p) {
     case Param::Mu1:
-        return std::make_unique<GraphMu1>();
+        return std::make_unique<GraphMu1>(parent);
     case Param::Mu2:
-        return std::make_unique<GraphMu2>();
+        return std::make_unique<GraphMu2>(parent);
     case Param::Sgm1:
-        return std::make_unique<GraphSgm1>();
+        return std::make_unique<GraphSgm1>(parent);
     case Param::Sgm2:
-        return std::make_unique<GraphSgm2>();
+        return std::make_unique<GraphSgm2>(parent);
     case Param::Rho:
-        return std::make_unique<GraphRho>();
+        return std::make_unique<GraphRho>(parent);
     }
     return nullptr;
 }
