@@ -221,12 +221,12 @@ void DensityWindow::Graph_Load()
 
 int DensityWindow::xpos(double x) const
 {
-    return PlotFrame{x0, x1, y0, y1}.xpos(x);
+    return MakePlotFrame(pw, ph).xpos(x);
 }
 
 int DensityWindow::ypos(double y) const
 {
-    return PlotFrame{x0, x1, y0, y1}.ypos(y);
+    return MakePlotFrame(pw, ph).ypos(y);
 }
 
 std::optional<double> DensityWindow::ReadBandwidth(double range)
@@ -317,10 +317,6 @@ void DensityWindow::DrawGraph()
 
     // The frame first, shown before the long kernel computation.
     const PlotFrame frame = MakePlotFrame(pw, ph);
-    x0 = frame.x0;
-    x1 = frame.x1;
-    y0 = frame.y0;
-    y1 = frame.y1;
     QImage image = ScreenBitmap();
     {
         QPainter painter(&image);

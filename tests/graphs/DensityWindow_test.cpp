@@ -85,6 +85,8 @@ private slots:
     void loadPlacesThePictureAndDrawsOnce_data();
     void loadPlacesThePictureAndDrawsOnce();
     void pictureHasFrameCurveAndTexts();
+    void xposAndYposPlaceThePicture();
+    void plainDensityWindowLoadsAsItsType();
     void redrawAppendsABlockEachTime();
     void editedBandwidthIsUsedAsTyped_data();
     void editedBandwidthIsUsedAsTyped();
@@ -134,6 +136,8 @@ void DensityWindowTest::loadPlacesThePictureAndDrawsOnce()
     graph->show();
 
     QCOMPARE(graph->windowTitle(), title);
+    QCOMPARE(graph->objectName(), title);
+    QCOMPARE(QString(graph->metaObject()->className()), "Kestrane::" + title);
     QVERIFY(graph->windowState().testFlag(Qt::WindowMaximized));
     const QPushButton* reDraw = Button(*graph, "buttonReDraw");
     const PictureBox* picture = Picture(*graph);
@@ -172,6 +176,56 @@ void DensityWindowTest::pictureHasFrameCurveAndTexts()
     QVERIFY(DarkPixels(image, 0, frame.top - 2) > 0);
     QVERIFY(DarkPixels(image, bottom + 2, graph.ph) > 0);
     QVERIFY(DarkPixels(image, frame.top + 3, bottom - 2) > 2 * frame.height);
+}
+
+// The window's xpos and ypos give the very pixels of the picture it shows:
+// the frame, every curve point, the title's top, the ticks and the text size.
+void DensityWindowTest::xposAndYposPlaceThePicture()
+{
+    LinesSink sink;
+    GraphMu2 graph;
+    graph.fout = &sink;
+    graph.show();
+    const double h = *cmmn::ParseNumber(TextBox(graph)->text().toStdString());
+    const DensityCurve curve = ComputeDensity(SampleArray(Param::Mu2).data(), cmmn::n_data, h);
+    const DensityPicture picture = LayoutDensityPicture(
+        graph.pw, graph.ph, curve, "Mod(mu2) = ", [](const std::string&) { return 0.0; });
+
+    const PixelRect& frame = picture.frameRect;
+    QCOMPARE(frame.left, graph.xpos(0));
+    QCOMPARE(frame.top, graph.ypos(1));
+    QCOMPARE(frame.width, graph.xpos(1) - graph.xpos(0));
+    QCOMPARE(frame.height, graph.ypos(0) - graph.ypos(1));
+    QVERIFY(IsBlack(Picture(graph)->Image(), graph.xpos(0), graph.ypos(0.5)));
+    QCOMPARE(picture.fontPixels, graph.ypos(0) - graph.ypos(0.05));
+    QCOMPARE(picture.title.top, graph.ypos(1.1));
+    QCOMPARE(picture.curve.size(), curve.grid.size());
+    for (std::size_t i = 0; i < curve.grid.size(); ++i) {
+        const PixelPoint expected{graph.xpos(static_cast<double>(i) / kGridIntervals),
+                                  graph.ypos(curve.grid[i] / curve.top)};
+        QVERIFY2(picture.curve[i] == expected, qPrintable(QString("curve point %1").arg(i)));
+    }
+    const double values[] = {curve.lower, curve.upper, curve.mode};
+    for (std::size_t k = 0; k < picture.ticks.size(); ++k) {
+        const int x = graph.xpos((values[k] - curve.lo) / curve.range);
+        QVERIFY(picture.ticks[k].from == (PixelPoint{x, graph.ypos(0)}));
+        QVERIFY(picture.ticks[k].to == (PixelPoint{x, graph.ypos(-0.02)}));
+        QCOMPARE(picture.ticks[k].label.top, graph.ypos(-0.03));
+    }
+}
+
+// DensityWindow itself is a whole window: its load draws once, as its
+// type's does.
+void DensityWindowTest::plainDensityWindowLoadsAsItsType()
+{
+    LinesSink sink;
+    DensityWindow graph(Param::Sgm2);
+    graph.fout = &sink;
+    graph.show();
+    QCOMPARE(graph.windowTitle(), QString("GraphSgm2"));
+    QVERIFY(graph.windowState().testFlag(Qt::WindowMaximized));
+    QCOMPARE(Picture(graph)->Image().size(), QSize(graph.pw, graph.ph));
+    QCOMPARE(sink.lines, Block("k_w(sgm2) = 0.079", "Mod(sgm2) = 13.00000"));
 }
 
 void DensityWindowTest::redrawAppendsABlockEachTime()
@@ -298,6 +352,9 @@ void DensityWindowTest::drawsWithoutSpread()
     QCOMPARE(TextBox(graph)->text(), QString("0.000"));
     const QImage image = Picture(graph)->Image();
     const PixelRect frame = FrameRect(MakePlotFrame(graph.pw, graph.ph));
+    // No curve is drawn, yet the mapping is the picture's, as the text size.
+    QCOMPARE(graph.xpos(1), frame.left + frame.width);
+    QCOMPARE(graph.ypos(0), frame.top + frame.height);
     QVERIFY(IsWhite(image, frame.left, frame.top + frame.height / 2));
     QVERIFY(DarkPixels(image, graph.ph / 2 - frame.height / 20, graph.ph / 2 + frame.height / 20) > 0);
 }
