@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <csignal>
 #include <sstream>
 #include <variant>
@@ -22,6 +23,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "analysis/AnalysisRun.h"
 #include "analysis/DataReader.h"
 #include "app/DispMessageWindow.h"
 #include "app/SummaryWindow.h"
@@ -287,6 +289,10 @@ private slots:
     void summarySaveFailure();
     void localFigures_data();
     void localFigures();
+    void seekStrIsTheReadersSplitter_data();
+    void seekStrIsTheReadersSplitter();
+    void scaleSgmIsTheTuningsFactor_data();
+    void scaleSgmIsTheTuningsFactor();
 };
 
 void MyFormTest::startState()
@@ -734,22 +740,24 @@ void MyFormTest::placesAndTabOrder()
     const LayoutScale scale = ScaleFor(form, kDesignCell);
     const struct {
         const char* name;
+        const char* text;
         int left, top, width, height;
     } kPlaces[] = {
-        {"buttonGO", 41, 95, 56, 25},    {"buttonClose", 179, 95, 56, 25},
-        {"buttonMu1", 41, 181, 56, 26},  {"buttonMu2", 179, 181, 56, 26},
-        {"buttonSgm1", 41, 241, 56, 23}, {"buttonSgm2", 179, 241, 56, 23},
-        {"buttonRho", 112, 136, 56, 23}, {"buttonSummary", 112, 241, 56, 23},
+        {"buttonGO", "GO", 41, 95, 56, 25},        {"buttonClose", "Close", 179, 95, 56, 25},
+        {"buttonMu1", "mu1", 41, 181, 56, 26},     {"buttonMu2", "mu2", 179, 181, 56, 26},
+        {"buttonSgm1", "sigma1", 41, 241, 56, 23}, {"buttonSgm2", "sigma2", 179, 241, 56, 23},
+        {"buttonRho", "rho", 112, 136, 56, 23},    {"buttonSummary", "Summary", 112, 241, 56, 23},
     };
     QStringList expectedOrder;
     for (const auto& place : kPlaces) {
-        QWidget* button = Button(form, place.name);
+        QPushButton* button = Button(form, place.name);
         QVERIFY2(button != nullptr, place.name);
         QCOMPARE(button->geometry(), ToQRect(scale.Rect(place.left, place.top, place.width, place.height)));
+        QCOMPARE(button->text(), QString(place.text));
+        QVERIFY2(!button->autoDefault(), place.name);
         expectedOrder << place.name;
     }
     QCOMPARE(form.findChild<QLabel*>("label1")->pos(), QPoint(scale.X(23), scale.Y(51)));
-    QCOMPARE(Button(form, "buttonSummary")->text(), QString("Summary"));
     QCOMPARE(form.focusWidget(), Button(form, "buttonGO"));
 
     QStringList order;
@@ -929,6 +937,73 @@ void MyFormTest::localFigures()
     }
     const NumberLocaleScope plain(cmmn::NumberLocale{});
     QCOMPARE(QString::fromStdString(LocalFigures(text.toStdString())), text);
+}
+
+// MyForm's SeekStr is the data reader's, in the user's number locale.
+void MyFormTest::seekStrIsTheReadersSplitter_data()
+{
+    QTest::addColumn<QString>("decimalPoint");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("blanks") << "."
+                            << "  165.2   58.1" << 1 << "58.1";
+    QTest::newRow("ideographic space") << "." << QString::fromUtf8("165.2\u300058.1") << 1 << "58.1";
+    QTest::newRow("comma cuts") << "."
+                                << "172,3 65,2" << 1 << "3";
+    QTest::newRow("comma is the decimal separator") << ","
+                                                    << "172,3 65,2" << 1 << "65,2";
+    QTest::newRow("third word") << "."
+                                << "1.5/2.5 words" << 2 << "words";
+    QTest::newRow("past the end") << "."
+                                  << "1.5 2.5" << 2 << "";
+}
+
+void MyFormTest::seekStrIsTheReadersSplitter()
+{
+    QFETCH(QString, decimalPoint);
+    QFETCH(QString, line);
+    QFETCH(int, pos);
+    QFETCH(QString, field);
+    cmmn::NumberLocale loc;
+    if (decimalPoint == ",") {
+        loc.name = "de_DE";
+        loc.decimalPoint = ",";
+    }
+    const NumberLocaleScope scope(loc);
+    const MyForm form;
+    const std::string text = line.toStdString();
+    QCOMPARE(QString::fromStdString(form.SeekStr(text, pos)), field);
+    QCOMPARE(form.SeekStr(text, pos), SeekStr(text, pos, loc));
+}
+
+// MyForm's scale_sgm is the tuning's: the same factor, counted alike.
+void MyFormTest::scaleSgmIsTheTuningsFactor_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<int>("counted");
+    QTest::newRow("inside the band") << 0.4 << 1.0 << 0;
+    QTest::newRow("too often accepted") << 0.75 << 5.5 << 1;
+    QTest::newRow("too seldom accepted") << 0.2345 << 0.3372681281618887 << 1;
+    QTest::newRow("never accepted") << 0.0 << 0.1 << 1;
+    QTest::newRow("not a number") << std::nan("") << 1.0 << 0;
+}
+
+void MyFormTest::scaleSgmIsTheTuningsFactor()
+{
+    QFETCH(double, rate);
+    QFETCH(double, factor);
+    QFETCH(int, counted);
+    const MyForm form;
+    // Exact equality: QCOMPARE would compare doubles fuzzily.
+    int ck = 3;
+    const double scaled = form.scale_sgm(rate, ck);
+    QVERIFY2(scaled == factor, qPrintable(QString::number(scaled, 'g', 17)));
+    QCOMPARE(ck, 3 + counted);
+    int shared = 3;
+    QVERIFY(scale_sgm(rate, shared) == scaled);
+    QCOMPARE(shared, ck);
 }
 
 int main(int argc, char* argv[])
