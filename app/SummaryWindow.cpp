@@ -10,6 +10,7 @@
 #include <cctype>
 #include <utility>
 
+#include "app/SummaryGeometry.h"
 #include "batch/ReplacingFile.h"
 #include "cmmn/NumberFormat.h"
 #include "platform/Translations.h"
@@ -115,7 +116,7 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
     const QSize button = buttonSave->sizeHint();
     sizes.buttonWidth = button.width();
     sizes.buttonHeight = button.height();
-    layout_ = LayOutSummary(sizes);
+    const SummaryLayout layout = LayOutSummary(sizes);
 
     const auto place = [this](const QString& text, const SummaryRect& rect, const char* name,
                               Qt::Alignment alignment) {
@@ -125,9 +126,9 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
         label->setAlignment(alignment | Qt::AlignVCenter);
         label->setGeometry(rect.x, rect.y, rect.width, rect.height);
     };
-    place(settings, layout_.settings, "settings", Qt::AlignLeft);
-    for (std::size_t b = 0; b < layout_.blocks.size(); ++b) {
-        const SummaryBlockPlaces& places = layout_.blocks[b];
+    place(settings, layout.settings, "settings", Qt::AlignLeft);
+    for (std::size_t b = 0; b < layout.blocks.size(); ++b) {
+        const SummaryBlockPlaces& places = layout.blocks[b];
         if (!table.blocks[b].title.empty())
             place(Text(table.blocks[b].title), places.title, "title", Qt::AlignLeft);
         std::size_t k = 0;
@@ -135,10 +136,10 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
             for (const SummaryCellPlace& cell : row)
                 place(blockTexts[b][k++], cell.rect, "cell", cell.right ? Qt::AlignRight : Qt::AlignLeft);
     }
-    place(answers, layout_.answers, "answers", Qt::AlignLeft);
-    place(verdict, layout_.verdict, "verdict", Qt::AlignLeft);
-    buttonSave->setGeometry(layout_.save.x, layout_.save.y, layout_.save.width, layout_.save.height);
-    setFixedSize(layout_.width, layout_.height);
+    place(answers, layout.answers, "answers", Qt::AlignLeft);
+    place(verdict, layout.verdict, "verdict", Qt::AlignLeft);
+    buttonSave->setGeometry(layout.save.x, layout.save.y, layout.save.width, layout.save.height);
+    setFixedSize(layout.width, layout.height);
     connect(buttonSave, &QPushButton::clicked, this, &SummaryWindow::buttonSave_Click);
 }
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SummaryGeometry.h"
 #include "batch/RunSummary.h"
 
 class QLabel;
@@ -32,9 +31,6 @@ public:
     // file and the report), under any name.
     SummaryWindow(const RunSummary& summary, std::vector<std::string> kept = {}, QWidget* parent = nullptr);
 
-    // The texts shown, in their places, for the tests.
-    const SummaryLayout& Layout() const { return layout_; }
-
     // Writes the CSV to `path`, under a temporary name until it is whole;
     // false with the reason in *why: the system's, or that `path` is one of
     // the kept files.
@@ -45,7 +41,6 @@ private:
 
     const RunSummary& summary_;
     std::vector<std::string> kept_;
-    SummaryLayout layout_;
     QPushButton* buttonSave = nullptr;
     FileDialog* saveFileDialog1 = nullptr;
 };
