@@ -143,18 +143,17 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
     connect(buttonSave, &QPushButton::clicked, this, &SummaryWindow::buttonSave_Click);
 }
 
-bool SummaryWindow::SaveCsv(const QString& path, QString* why) const
+cmmn::Expected<void, QString> SummaryWindow::SaveCsv(const QString& path) const
 {
     for (const std::string& other : kept_) {
         if (SameFile(path.toStdString(), other)) {
-            *why = QString::fromStdString(TranslatedForm(
+            return QString::fromStdString(TranslatedForm(
                 "kestrane-batch",
                 KESTRANE_TRANSLATE_NOOP("kestrane-batch",
                                         "The summary file \"%1\" is the data file, the report or the "
                                         "draws file; writing the summary would destroy it. Choose "
                                         "another name for the summary."),
                 {path.toStdString()}));
-            return false;
         }
     }
     ReplacingFile file;
@@ -162,10 +161,9 @@ bool SummaryWindow::SaveCsv(const QString& path, QString* why) const
     if (file.Open(path.toStdString(), &error)) {
         WriteSummaryCsv(file.Stream(), summary_);
         if (file.Commit(&error))
-            return true;
+            return {};
     }
-    *why = Text(error);
-    return false;
+    return Text(error);
 }
 
 void SummaryWindow::buttonSave_Click()
@@ -176,11 +174,10 @@ void SummaryWindow::buttonSave_Click()
     if (!saveFileDialog1->ShowDialog(this))
         return;
     const QString file = saveFileDialog1->FileName;
-    QString why;
-    if (SaveCsv(file, &why))
+    if (const auto saved = SaveCsv(file))
         ShowMessageBox(this, file + " was saved.");
     else
-        ShowMessageBox(this, tr("%1 could not be saved: %2.").arg(file, why));
+        ShowMessageBox(this, tr("%1 could not be saved: %2.").arg(file, saved.error()));
 }
 
 }  // namespace Kestrane

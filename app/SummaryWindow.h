@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/RunSummary.h"
+#include "cmmn/Expected.h"
 
 class QLabel;
 class QPushButton;
@@ -32,9 +33,9 @@ public:
     SummaryWindow(const RunSummary& summary, std::vector<std::string> kept = {}, QWidget* parent = nullptr);
 
     // Writes the CSV to `path`, under a temporary name until it is whole;
-    // false with the reason in *why: the system's, or that `path` is one of
-    // the kept files.
-    bool SaveCsv(const QString& path, QString* why) const;
+    // the reason when it cannot: the system's, or that `path` is one of the
+    // kept files.
+    cmmn::Expected<void, QString> SaveCsv(const QString& path) const;
 
 private:
     void buttonSave_Click();

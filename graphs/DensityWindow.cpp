@@ -362,32 +362,28 @@ void DensityWindow::buttonSave_Click()
         typed != kSaveFormats.end() ? *typed : kSaveFormats[static_cast<std::size_t>(entry)];
     if (typed == kSaveFormats.end())
         file += QString(".") + format.extension;
-    QString why;
-    if (SavePicture(file, format.writer, &why))
+    if (const auto saved = SavePicture(file, format.writer))
         ShowMessageBox(this, file + " was saved.");
     else
-        ShowMessageBox(this, tr("%1 could not be saved: %2.").arg(file, why));
+        ShowMessageBox(this, tr("%1 could not be saved: %2.").arg(file, saved.error()));
 }
 
-bool DensityWindow::SavePicture(const QString& file, const char* writerFormat, QString* why) const
+cmmn::Expected<void, QString> DensityWindow::SavePicture(const QString& file, const char* writerFormat) const
 {
     const QImage image = SavedBitmap();
     if (writerFormat != nullptr) {
         QImageWriter writer(file, writerFormat);
         if (writer.write(image))
-            return true;
-        *why = writer.errorString();
-        return false;
+            return {};
+        return writer.errorString();
     }
     // The drawing itself where there is one, so that texts and the curve
     // stay scalable; otherwise the bitmap as it shows.
     if (picture_)
-        return WriteSvgPicture(
-            file, image.size(), QString::fromStdString(picture_->title.text),
-            [this](QPainter& painter) { PaintDensityPicture(painter, *picture_); }, why);
-    return WriteSvgPicture(
-        file, image.size(), windowTitle(), [&image](QPainter& painter) { painter.drawImage(0, 0, image); },
-        why);
+        return WriteSvgPicture(file, image.size(), QString::fromStdString(picture_->title.text),
+                               [this](QPainter& painter) { PaintDensityPicture(painter, *picture_); });
+    return WriteSvgPicture(file, image.size(), windowTitle(),
+                           [&image](QPainter& painter) { painter.drawImage(0, 0, image); });
 }
 
 void DensityWindow::buttonClose_Click()

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "analysis/Density.h"
+#include "cmmn/Expected.h"
 #include "cmmn/Param.h"
 #include "graphs/DensityGeometry.h"
 #include "report/LineSink.h"
@@ -85,8 +86,9 @@ private:
     // The picture box's place in a client area: right of the buttons, full height.
     QRect PictureRect(const QSize& client) const;
     // The picture as a file in Qt's image format writerFormat, or as SVG
-    // for none; false with *why set when it cannot be written.
-    bool SavePicture(const QString& file, const char* writerFormat, QString* why) const;
+    // for none; the reason, in words for a message, when it cannot be
+    // written.
+    cmmn::Expected<void, QString> SavePicture(const QString& file, const char* writerFormat) const;
     void DrawNoSpread(double value);
     // A white bitmap of pw x ph at the screen's device pixel ratio, so that
     // the picture box shows curve and texts sharp on a high-density screen.

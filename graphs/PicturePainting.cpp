@@ -373,20 +373,16 @@ std::optional<QByteArray> SvgDocument(QSize size, const QString& title, const Pa
 
 }  // namespace
 
-bool WriteSvgPicture(const QString& path, QSize size, const QString& title, const Painting& paint,
-                     QString* why)
+cmmn::Expected<void, QString> WriteSvgPicture(const QString& path, QSize size, const QString& title,
+                                              const Painting& paint)
 {
     const std::optional<QByteArray> document = SvgDocument(size, title, paint);
     QFile file(path);
-    if (!document || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *why = "the file cannot be created";
-        return false;
-    }
-    if (file.write(*document) != document->size() || !file.flush() || QFileInfo(path).size() == 0) {
-        *why = "the file could not be written completely";
-        return false;
-    }
-    return true;
+    if (!document || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString("the file cannot be created");
+    if (file.write(*document) != document->size() || !file.flush() || QFileInfo(path).size() == 0)
+        return QString("the file could not be written completely");
+    return {};
 }
 
 bool WriteSvgPicture(QIODevice* device, QSize size, const QString& title, const Painting& paint)

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "cmmn/Expected.h"
 #include "graphs/ChartGeometry.h"
 #include "graphs/DensityGeometry.h"
 
@@ -58,10 +59,10 @@ using Painting = std::function<void(QPainter&)>;
 // stays text and each polyline one element, so the picture scales. Each
 // font is named with the family that draws it here and a generic family
 // after it, and each text carries its length as measured here, so that a
-// renderer with another font fits it into the same room. False, with *why
-// set, when the file cannot be written.
-bool WriteSvgPicture(const QString& path, QSize size, const QString& title, const Painting& paint,
-                     QString* why);
+// renderer with another font fits it into the same room. The reason, in
+// words for a message, when the file cannot be written.
+cmmn::Expected<void, QString> WriteSvgPicture(const QString& path, QSize size, const QString& title,
+                                              const Painting& paint);
 // The same SVG into an open device; false when the device refused it.
 bool WriteSvgPicture(QIODevice* device, QSize size, const QString& title, const Painting& paint);
 

@@ -877,16 +877,16 @@ void MyFormTest::summarySaveFailure()
     QTemporaryDir folder;
     const RunSummary summary{};
     SummaryWindow window(summary);
-    QString why;
     const QString missing = folder.filePath("no-such-folder/summary.csv");
-    QVERIFY(!window.SaveCsv(missing, &why));
-    QVERIFY(!why.isEmpty());
+    const auto refused = window.SaveCsv(missing);
+    QVERIFY(!refused);
+    QVERIFY(!refused.error().isEmpty());
     QVERIFY(!QFileInfo::exists(missing));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 
     const QString existing = folder.filePath("summary.csv");
     WriteFileBytes(existing, "an older summary, longer than the new one's first line\n");
-    QVERIFY(window.SaveCsv(existing, &why));
+    QVERIFY(window.SaveCsv(existing));
     std::ostringstream expected;
     WriteSummaryCsv(expected, summary);
     QCOMPARE(ReadFileBytes(existing), QByteArray::fromStdString(expected.str()));
@@ -901,12 +901,13 @@ void MyFormTest::summarySaveFailure()
     QVERIFY(QFile::link(data, folder.filePath("link.csv")));
     SummaryWindow guarded(summary, {data.toStdString(), report.toStdString()});
     for (const QString& over : {data, report, folder.filePath("link.csv"), folder.path() + "/./report.txt"}) {
-        QVERIFY2(!guarded.SaveCsv(over, &why), qPrintable(over));
-        QVERIFY2(why.contains("would destroy it"), qPrintable(why));
+        const auto kept = guarded.SaveCsv(over);
+        QVERIFY2(!kept, qPrintable(over));
+        QVERIFY2(kept.error().contains("would destroy it"), qPrintable(kept.error()));
     }
     QCOMPARE(ReadFileBytes(data), QByteArray("the data\n"));
     QCOMPARE(ReadFileBytes(report), QByteArray("the report\n"));
-    QVERIFY(guarded.SaveCsv(folder.filePath("other.csv"), &why));
+    QVERIFY(guarded.SaveCsv(folder.filePath("other.csv")));
 }
 
 void MyFormTest::localFigures_data()
