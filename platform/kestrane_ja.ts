@@ -353,12 +353,12 @@
 <context>
     <name>Kestrane::DensityWindow</name>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="237"/>
+        <location filename="../graphs/DensityWindow.cpp" line="242"/>
         <source>kw = &quot;%1&quot; holds full-width characters. Type the bandwidth in half-width characters, as %2, and press ReDraw.</source>
         <translation>kw = &quot;%1&quot; には全角文字が含まれています。平滑化の幅を %2 のように半角で入力して ReDraw を押してください。</translation>
     </message>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="242"/>
+        <location filename="../graphs/DensityWindow.cpp" line="247"/>
         <source>kw = &quot;%1&quot; is not a bandwidth. Enter a number greater than zero, such as %2, and press ReDraw.</source>
         <translation>kw = &quot;%1&quot; は平滑化の幅ではありません。%2 のように 0 より大きい数を入力して ReDraw を押してください。</translation>
     </message>
@@ -384,12 +384,12 @@
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="114"/>
+        <location filename="../app/MyForm.cpp" line="125"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="406"/>
+        <location filename="../app/MyForm.cpp" line="386"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -716,22 +716,22 @@
 <context>
     <name>Kestrane::SummaryWindow</name>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="78"/>
+        <location filename="../app/SummaryWindow.cpp" line="79"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="82"/>
+        <location filename="../app/SummaryWindow.cpp" line="83"/>
         <source>Save CSV...</source>
         <translation>CSV を保存...</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="172"/>
+        <location filename="../app/SummaryWindow.cpp" line="171"/>
         <source>Save the summary as</source>
         <translation>要約の保存先</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="182"/>
+        <location filename="../app/SummaryWindow.cpp" line="180"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
@@ -897,22 +897,22 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="148"/>
+        <location filename="../batch/BatchTool.cpp" line="147"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="160"/>
+        <location filename="../batch/BatchTool.cpp" line="159"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="166"/>
+        <location filename="../batch/BatchTool.cpp" line="165"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="172"/>
+        <location filename="../batch/BatchTool.cpp" line="171"/>
         <source>Column %1 holds row numbers (it has no name, or 1, 2, 3, ... in order) and was left out.</source>
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
@@ -922,7 +922,7 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="151"/>
+        <location filename="../app/SummaryWindow.cpp" line="152"/>
         <location filename="../batch/BatchTool.cpp" line="303"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
