@@ -115,10 +115,12 @@ void MyForm::InitializeComponent()
 
     QPushButton** paramButtons[] = {&buttonMu1, &buttonMu2, &buttonSgm1, &buttonSgm2, &buttonRho};
     for (std::size_t i = 0; i < std::size(kParams); ++i) {
-        const ParamButton& b = kParamButtons[i];
-        const std::string text(LongName(kParams[i]));
-        *paramButtons[i] = MakeButton(this, b.name, text.c_str(), scale, b.left, b.top, b.width, b.height);
-        connect(*paramButtons[i], &QPushButton::clicked, this, [this, p = kParams[i]] { OpenGraph(p); });
+        const Param p = kParams[i];
+        const ParamButton& place = kParamButtons[i];
+        QPushButton*& button = *paramButtons[i];
+        button = MakeButton(this, place.name, std::string(LongName(p)).c_str(), scale, place.left, place.top,
+                            place.width, place.height);
+        connect(button, &QPushButton::clicked, this, [this, p] { OpenGraph(p); });
     }
     // In the free cell between sigma1 and sigma2, under rho.
     buttonSummary = MakeButton(this, "buttonSummary", "", scale, 112, 241, 56, 23);

@@ -1,8 +1,8 @@
-// The posterior density window of one parameter, the whole of its five
-// twins GraphMu1 ... GraphRho (graphs/DensityWindows.h), which differ only in
-// their row of the variants table (which sorted draws they read, the texts
-// that name the parameter, their design-time layout) and the name of their
-// load handler. The window reads the sample store and never changes it; it
+// The posterior density window of one parameter. Its five types GraphMu1
+// ... GraphRho (graphs/DensityWindows.h) add only the name of their load
+// handler; they differ in their row of the variants table (which sorted
+// draws they read, the texts that name the parameter, their design-time
+// layout). The window reads the sample store and never changes it; it
 // borrows the report writer `fout` from its opener and only appends density
 // blocks to it.
 #pragma once

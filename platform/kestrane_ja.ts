@@ -384,12 +384,12 @@
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="125"/>
+        <location filename="../app/MyForm.cpp" line="127"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="386"/>
+        <location filename="../app/MyForm.cpp" line="388"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
