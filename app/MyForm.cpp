@@ -114,13 +114,16 @@ void MyForm::InitializeComponent()
     saveFileDialog1->setObjectName("saveFileDialog1");
 
     QPushButton** paramButtons[] = {&buttonMu1, &buttonMu2, &buttonSgm1, &buttonSgm2, &buttonRho};
+    void (MyForm::*const clicks[])() = {&MyForm::buttonMu1_Click, &MyForm::buttonMu2_Click,
+                                        &MyForm::buttonSgm1_Click, &MyForm::buttonSgm2_Click,
+                                        &MyForm::buttonRho_Click};
     for (std::size_t i = 0; i < std::size(kParams); ++i) {
         const Param p = kParams[i];
         const ParamButton& place = kParamButtons[i];
         QPushButton*& button = *paramButtons[i];
         button = MakeButton(this, place.name, std::string(LongName(p)).c_str(), scale, place.left, place.top,
                             place.width, place.height);
-        connect(button, &QPushButton::clicked, this, [this, p] { OpenGraph(p); });
+        connect(button, &QPushButton::clicked, this, clicks[i]);
     }
     // In the free cell between sigma1 and sigma2, under rho.
     buttonSummary = MakeButton(this, "buttonSummary", "", scale, 112, 241, 56, 23);

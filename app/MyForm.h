@@ -58,6 +58,11 @@ private:
     void MyForm_Load();
     void buttonGO_Click();
     void buttonClose_Click();
+    void buttonMu1_Click() { OpenGraph(Param::Mu1); }
+    void buttonMu2_Click() { OpenGraph(Param::Mu2); }
+    void buttonSgm1_Click() { OpenGraph(Param::Sgm1); }
+    void buttonSgm2_Click() { OpenGraph(Param::Sgm2); }
+    void buttonRho_Click() { OpenGraph(Param::Rho); }
     void buttonSummary_Click();
 
     // The phases of GO.

@@ -213,20 +213,29 @@ void DensityWindow::Graph_Load()
     pictureBox1->setGeometry(PictureRect(SetMaximised(*this)));
     pw = pictureBox1->width();
     ph = pictureBox1->height();
+    SetFrame(MakePlotFrame(pw, ph));
 
     const double range = DrawRange(variant_.param);
     textBox1->setText(ToQString(range > 0 ? DefaultBandwidthText(range) : cmmn::FormatFixed(range, 3)));
     DrawGraph();
 }
 
+void DensityWindow::SetFrame(const PlotFrame& frame)
+{
+    x0 = frame.x0;
+    x1 = frame.x1;
+    y0 = frame.y0;
+    y1 = frame.y1;
+}
+
 int DensityWindow::xpos(double x) const
 {
-    return MakePlotFrame(pw, ph).xpos(x);
+    return PlotFrame{x0, x1, y0, y1}.xpos(x);
 }
 
 int DensityWindow::ypos(double y) const
 {
-    return MakePlotFrame(pw, ph).ypos(y);
+    return PlotFrame{x0, x1, y0, y1}.ypos(y);
 }
 
 std::optional<double> DensityWindow::ReadBandwidth(double range)
@@ -317,6 +326,7 @@ void DensityWindow::DrawGraph()
 
     // The frame first, shown before the long kernel computation.
     const PlotFrame frame = MakePlotFrame(pw, ph);
+    SetFrame(frame);
     QImage image = ScreenBitmap();
     {
         QPainter painter(&image);

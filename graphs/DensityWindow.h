@@ -59,9 +59,10 @@ public:
     // appends a block.
     void DrawGraph();
 
-    // Normalised plot coordinates to pixels of the picture, by the frame of
-    // MakePlotFrame(pw, ph): the mapping by which every drawing places its
-    // frame, curve, title and ticks and sizes its text.
+    // Normalised plot coordinates to pixels of the picture, by the frame
+    // x0 .. y1 (MakePlotFrame(pw, ph), set at load and by every drawing):
+    // the mapping by which every drawing places its frame, curve, title and
+    // ticks and sizes its text.
     int xpos(double x) const;
     int ypos(double y) const;
 
@@ -115,6 +116,12 @@ private:
 public:
     LineSink* fout = nullptr;  // borrowed; never flushed or closed here
     int pw = 0, ph = 0;        // picture size, fixed at load
+
+private:
+    void SetFrame(const PlotFrame& frame);
+
+    double x0 = 0, x1 = 0;  // pixel x of the frame's left and right edges
+    double y0 = 0, y1 = 0;  // pixel y of its bottom and top edges
 };
 
 }  // namespace Kestrane
