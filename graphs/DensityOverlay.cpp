@@ -106,8 +106,13 @@ bool PlaceLegend(DensityOverlay& overlay, const DensityPicture& picture, int pix
     const TextExtent exact = measure(words.exactCurve, pixels);
     const double pad = std::max(1, pixels / 2);
     const double sample = std::round(kSampleEms * pixels);
-    const double row = std::ceil(std::max(kernel.height(), exact.height()));
-    const double width = std::ceil(3 * pad + sample + std::max(kernel.width, exact.width));
+    // The kernel sample's round caps reach half its pen beyond its ends.
+    const double cap = (kDensityCurvePen + 1) / 2;
+    // A fifth of an em between the rows, so that tall glyphs of one do not
+    // touch the other's.
+    const double textHeight = std::max(kernel.height(), exact.height());
+    const double row = std::ceil(textHeight + pixels / 5);
+    const double width = std::ceil(3 * pad + 2 * cap + sample + std::max(kernel.width, exact.width));
     const double height = 2 * pad + 2 * row;
     const PixelRect& frame = picture.frameRect;
     const Room inside{static_cast<double>(frame.left + kFrameInside),
@@ -128,11 +133,11 @@ bool PlaceLegend(DensityOverlay& overlay, const DensityPicture& picture, int pix
                              static_cast<int>(height)};
         const auto rowAt = [&](int k, const std::string& label) {
             const double top = box.top + pad + k * row;
-            const int middle = static_cast<int>(top + row / 2);
-            const int from = static_cast<int>(box.left + pad);
+            const int middle = static_cast<int>(top + textHeight / 2);
+            const int from = static_cast<int>(box.left + pad + cap);
             return OverlayLegendRow{{from, middle},
                                     {from + static_cast<int>(sample), middle},
-                                    {label, from + sample + pad, static_cast<int>(top)}};
+                                    {label, from + sample + cap + pad, static_cast<int>(top)}};
         };
         overlay.kernelRow = rowAt(0, words.kernelCurve);
         overlay.exactRow = rowAt(1, words.exactCurve);
