@@ -9,17 +9,21 @@
 #include <QPainter>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "analysis/DataReader.h"
 #include "analysis/Density.h"
 #include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
 #include "cmmn/Param.h"
 #include "cmmn/SystemError.h"
+#include "diagnostics/RhoPosterior.h"
 #include "graphs/DataGeometry.h"
+#include "graphs/DensityOverlay.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/OverviewGeometry.h"
 #include "graphs/PairsGeometry.h"
@@ -115,6 +119,20 @@ const PictureWords& Words()
     static const PictureWords words = PictureWords::Translated(
         [](const char* english) { return Translated(kPictureWordsContext, english); });
     return words;
+}
+
+// The exact posterior of rho from the data's number of pairs and sample
+// correlation, over the rho picture's kernel curve; none without data.
+std::optional<DensityOverlay> RhoOverlay(const PlotRequest& request, Param p, const DensityCurve& curve,
+                                         const DensityPicture& picture, const TextMeasure& measure)
+{
+    if (p != Param::Rho || request.data == nullptr || request.data->n() < kMinimumPairs)
+        return std::nullopt;
+    const double r = Summarise(*request.data).r;
+    if (!(std::fabs(r) < 1))
+        return std::nullopt;
+    const RhoPosterior exact = ExactRhoPosterior(request.data->n(), r);
+    return LayoutDensityOverlay(picture, curve, exact.rho, exact.density, Words(), measure);
 }
 
 TracePicture TraceLayout(std::span<const MainChains> chains, Param p, QSize size, const TextMeasure& measure)
@@ -262,7 +280,13 @@ bool WriteAll(const PlotRequest& request, std::span<const MainChains> chains, st
         const std::string_view name = LongName(pp.param);
         if (pp.curve) {
             const DensityPicture picture = DensityLayout(*pp.curve, pp.param, pp.size);
-            const Painting paint = [&picture](QPainter& painter) { PaintDensityPicture(painter, picture); };
+            const std::optional<DensityOverlay> overlay =
+                RhoOverlay(request, pp.param, *pp.curve, picture, measure);
+            const Painting paint = [&picture, &overlay](QPainter& painter) {
+                PaintDensityPicture(painter, picture);
+                if (overlay)
+                    PaintDensityOverlay(painter, *overlay);
+            };
             const QImage image = PaintImage(pp.size, paint);
             if (!WriteImage(image, PathIn(request, name, "bmp"), "bmp", problem) ||
                 !WriteImage(image, PathIn(request, name, "png"), "png", problem) ||

@@ -45,6 +45,9 @@ struct TickMark {
     TextPlacement label;
 };
 
+// Width in pixels of the pen that draws the kernel curve.
+inline constexpr int kDensityCurvePen = 5;
+
 // Width in pixels of a text in the picture's text font.
 using TextWidth = std::function<double(const std::string&)>;
 

@@ -27,22 +27,37 @@ namespace Kestrane {
 namespace {
 
 constexpr int kFramePen = 3;  // frame and ticks
-constexpr int kCurvePen = 5;
 
 QString ToQString(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
 }
 
-void PaintPolyline(QPainter& painter, const std::vector<PixelPoint>& points, int penWidth)
+QPen CurvePen(int penWidth)
+{
+    QPen pen(Qt::black, penWidth);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    return pen;
+}
+
+// Okabe and Ito's vermillion, told apart from black by readers with
+// colour-blindness too; dashes of 4 and gaps of 3 pen widths.
+QPen ExactCurvePen()
+{
+    QPen pen = CurvePen(kExactCurvePen);
+    pen.setColor(QColor(0xD5, 0x5E, 0x00));
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setDashPattern({4, 3});
+    return pen;
+}
+
+void PaintPolyline(QPainter& painter, const std::vector<PixelPoint>& points, const QPen& pen)
 {
     QPolygon line;
     line.reserve(static_cast<qsizetype>(points.size()));
     for (const PixelPoint& p : points)
         line << QPoint(p.x, p.y);
-    QPen pen(Qt::black, penWidth);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     painter.drawPolyline(line);
 }
@@ -125,7 +140,7 @@ void PaintDensityPicture(QPainter& painter, const DensityPicture& picture)
     const QFont font = PictureFont(picture.fontPixels);
     PaintFrameThenSmooth(painter, picture.frameRect);
 
-    PaintPolyline(painter, picture.curve, kCurvePen);
+    PaintPolyline(painter, picture.curve, CurvePen(kDensityCurvePen));
 
     painter.setPen(Qt::black);
     DrawText(painter, font, picture.title);
@@ -137,6 +152,26 @@ void PaintDensityPicture(QPainter& painter, const DensityPicture& picture)
         painter.drawLine(QPoint(tick.from.x, tick.from.y), QPoint(tick.to.x, tick.to.y));
         painter.setPen(Qt::black);
         DrawText(painter, font, tick.label);
+    }
+}
+
+void PaintDensityOverlay(QPainter& painter, const DensityOverlay& overlay)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPen exactPen = ExactCurvePen();
+    for (const std::vector<PixelPoint>& piece : overlay.exact)
+        PaintPolyline(painter, piece, exactPen);
+    if (overlay.legendPixels == 0)
+        return;
+    const QFont font = PictureFont(overlay.legendPixels);
+    const struct {
+        const OverlayLegendRow& row;
+        QPen pen;
+    } rows[] = {{overlay.kernelRow, CurvePen(kDensityCurvePen)}, {overlay.exactRow, exactPen}};
+    for (const auto& [row, pen] : rows) {
+        PaintPolyline(painter, {row.from, row.to}, pen);
+        painter.setPen(Qt::black);
+        DrawText(painter, font, row.label);
     }
 }
 

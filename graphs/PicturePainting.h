@@ -20,6 +20,7 @@
 #include "cmmn/Expected.h"
 #include "graphs/ChartGeometry.h"
 #include "graphs/DensityGeometry.h"
+#include "graphs/DensityOverlay.h"
 
 namespace Kestrane {
 
@@ -46,6 +47,11 @@ void PaintFrame(QPainter& painter, const PixelRect& frame);
 // Onto a white ground: the frame, then with antialiasing the curve as one
 // polyline, the title and the three ticks with their labels.
 void PaintDensityPicture(QPainter& painter, const DensityPicture& picture);
+
+// Over a painted density picture, antialiased: the exact curve, dashed in
+// vermillion over the black kernel curve so that it shows where the two
+// coincide, and the legend where it has one.
+void PaintDensityOverlay(QPainter& painter, const DensityOverlay& overlay);
 
 // Each item in order, antialiased but the frames.
 void PaintChart(QPainter& painter, const Chart& chart);

@@ -21,6 +21,8 @@ PictureWords PictureWords::English()
     w.chain = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "chain %1");
     w.pairsDraws = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "%1 of %2 draws in each pair's panel");
     w.pairsShortDraws = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "%1 of %2 draws");
+    w.kernelCurve = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "draws (kernel)");
+    w.exactCurve = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "exact posterior");
     return w;
 }
 

@@ -29,6 +29,10 @@ struct PictureWords {
     // stands in where the longer one does not fit.
     std::string pairsDraws;
     std::string pairsShortDraws;
+    // The legend of the rho picture's two curves: the kernel density of the
+    // draws and the exact posterior density.
+    std::string kernelCurve;
+    std::string exactCurve;
 
     // Every form in English; `translate` puts each English form into the
     // user's language.
@@ -37,9 +41,10 @@ struct PictureWords {
     static PictureWords Translated(Translate translate)
     {
         PictureWords w = English();
-        for (std::string* form : {&w.traceTitle, &w.traceShortTitle, &w.iteration, &w.dataTitle,
-                                  &w.dataMiddleTitle, &w.dataShortTitle, &w.dataTinyTitle, &w.overviewTitle,
-                                  &w.pairsTitle, &w.chain, &w.pairsDraws, &w.pairsShortDraws})
+        for (std::string* form :
+             {&w.traceTitle, &w.traceShortTitle, &w.iteration, &w.dataTitle, &w.dataMiddleTitle,
+              &w.dataShortTitle, &w.dataTinyTitle, &w.overviewTitle, &w.pairsTitle, &w.chain, &w.pairsDraws,
+              &w.pairsShortDraws, &w.kernelCurve, &w.exactCurve})
             *form = translate(form->c_str());
         return w;
     }

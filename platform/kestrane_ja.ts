@@ -456,6 +456,16 @@
         <source>%1 of %2 draws</source>
         <translation>%2 個のうち %1 個</translation>
     </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="24"/>
+        <source>draws (kernel)</source>
+        <translation>抽出値（カーネル）</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="25"/>
+        <source>exact posterior</source>
+        <translation>厳密な事後分布</translation>
+    </message>
 </context>
 <context>
     <name>Kestrane::ReportWriter</name>

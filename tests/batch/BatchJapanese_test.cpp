@@ -175,6 +175,12 @@ TEST(BatchPictureWords, InTheMessagesLocale)
         EXPECT_EQ(trace.find(">iteration<") != std::string::npos, !japanese);
         EXPECT_EQ(testing::ReadBytes(dir.File("p/pairs.svg")).find("のうち") != std::string::npos, japanese);
         EXPECT_NE(testing::ReadBytes(dir.File("p/mu1.svg")).find("Mod(mu1)"), std::string::npos);
+        // The legend of the rho picture's two curves; the SVG writes a
+        // Japanese text in runs of one script.
+        const std::string rho = testing::ReadBytes(dir.File("p/rho.svg"));
+        EXPECT_EQ(rho.find(">事後分布<") != std::string::npos, japanese);
+        EXPECT_EQ(rho.find(">exact posterior<") != std::string::npos, !japanese);
+        EXPECT_NE(rho.find("Mod(rho)"), std::string::npos);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "batch/BatchTool.h"
 #include "batch/ReplacingFile.h"
 #include "cmmn/Param.h"
+#include "diagnostics/RhoPosterior.h"
 #include "graphs/DensityGeometry.h"
+#include "graphs/DensityOverlay.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/PairsGeometry.h"
 #include "graphs/PicturePainting.h"
@@ -135,6 +138,28 @@ bool WriteWithData(const QTemporaryDir& folder, int w, int h, std::string* probl
     return WritePlots(request, StoreChains(), problem);
 }
 
+// Okabe and Ito's vermillion of the exact curve, antialiased edges included.
+bool IsVermillion(QRgb c)
+{
+    return qRed(c) > 150 && qGreen(c) > 50 && qGreen(c) < 150 && qBlue(c) < 90;
+}
+
+int VermillionPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += IsVermillion(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+// The highest point of a curve: its smallest pixel y, the first of equals.
+PixelPoint Peak(const std::vector<PixelPoint>& curve)
+{
+    return *std::min_element(curve.begin(), curve.end(),
+                             [](PixelPoint a, PixelPoint b) { return a.y < b.y; });
+}
+
 // Twelve pairs of a table with a header, in a file of the folder.
 QString WriteTable(const QTemporaryDir& folder)
 {
@@ -162,6 +187,7 @@ private slots:
     void tracesHaveAxisTitlesAndAnEnvelope();
     void severalChainsInTheirColours();
     void batchDrawsEveryChain();
+    void exactRhoOverTheKernelCurve();
     void dataPictureNamesTheTablesColumns_data();
     void dataPictureNamesTheTablesColumns();
     void unwritableFolderIsReported();
@@ -385,6 +411,70 @@ void PlotWriterTest::batchDrawsEveryChain()
              qPrintable(trace.texts.join(" | ")));
     QVERIFY(ReadSvg(folder.filePath("plots/pairs.svg"))
                 .texts.contains(QString::fromStdString(PairsTitle(kPairsDraws, 300000))));
+}
+
+// The golden data set's rho picture: the exact posterior of rho dashed over
+// the kernel curve, its peak where the kernel curve's is, in every format
+// the picture is written in; the other density pictures without it.
+void PlotWriterTest::exactRhoOverTheKernelCurve()
+{
+    QTemporaryDir folder;
+    std::optional<DensityPicture> picture;
+    std::optional<DensityOverlay> overlay;
+    const PlotWriter writer = [&](const PlotRequest& request, std::span<const MainChains> chains,
+                                  std::string* problem) {
+        const DensityCurve curve = DrawDensity(nullptr, Param::Rho, *DefaultBandwidth(Param::Rho));
+        const PlotFrame frame = MakePlotFrame(request.width, request.height);
+        picture = LayoutDensityPicture(request.width, request.height, curve,
+                                       "Mod(rho) = ", MeasureWith(PictureFont(TextFontPixels(frame))));
+        const RhoPosterior exact = ExactRhoPosterior(request.data->n(), Summarise(*request.data).r);
+        overlay = LayoutDensityOverlay(*picture, curve, exact.rho, exact.density, PictureWords::English(),
+                                       MeasurePictureText());
+        return WritePlots(request, chains, problem);
+    };
+    std::ostringstream out, err;
+    const int status =
+        RunBatch({"--plots", folder.filePath("plots").toStdString(), "--size", "640x480",
+                  KESTRANE_TEST_DATA "/correlated.txt", folder.filePath("report.txt").toStdString()},
+                 out, err, writer);
+    QVERIFY2(status == kBatchDone, err.str().c_str());
+    QVERIFY(picture && overlay);
+
+    // One piece, under the frame top, whose peak is within 1% of the
+    // frame's width and 3% of its height of the kernel curve's.
+    QCOMPARE(overlay->exact.size(), std::size_t{1});
+    const PixelPoint kernelPeak = Peak(picture->curve);
+    const PixelPoint exactPeak = Peak(overlay->exact.front());
+    const PixelRect& frame = picture->frameRect;
+    QVERIFY2(std::abs(exactPeak.x - kernelPeak.x) <= frame.width / 100 &&
+                 std::abs(exactPeak.y - kernelPeak.y) <= 3 * frame.height / 100,
+             qPrintable(QString("exact peak (%1, %2), kernel peak (%3, %4)")
+                            .arg(exactPeak.x)
+                            .arg(exactPeak.y)
+                            .arg(kernelPeak.x)
+                            .arg(kernelPeak.y)));
+    QVERIFY(overlay->legendPixels > 0);
+
+    const QString plots = folder.filePath("plots/");
+    const QImage png(plots + "rho.png");
+    QVERIFY(VermillionPixels(png) > frame.width / 2);
+    QVERIFY(IsVermillion(png.pixel(exactPeak.x, exactPeak.y)) ||
+            IsVermillion(png.pixel(exactPeak.x, exactPeak.y - 1)));
+    QVERIFY(QImage(plots + "rho.bmp").convertToFormat(QImage::Format_RGB32) ==
+            png.convertToFormat(QImage::Format_RGB32));
+    const QByteArray svg = ReadFileBytes(plots + "rho.svg");
+    QVERIFY(svg.contains("stroke=\"#d55e00\"") && svg.contains("stroke-dasharray"));
+    const SvgContent rho = ReadSvg(plots + "rho.svg");
+    QVERIFY2(rho.texts.contains(QString::fromStdString(PictureWords::English().kernelCurve)) &&
+                 rho.texts.contains(QString::fromStdString(PictureWords::English().exactCurve)),
+             qPrintable(rho.texts.join(" | ")));
+    // The kernel curve, the dashed curve and the two legend samples.
+    QCOMPARE(rho.polylines, QList<int>({kGridIntervals + 1, 2, 2, 2, kGridIntervals + 1, 2, 2}));
+    for (Param p : {Param::Mu1, Param::Mu2, Param::Sgm1, Param::Sgm2}) {
+        const QString name = QString::fromStdString(std::string(LongName(p)));
+        QVERIFY2(VermillionPixels(QImage(plots + name + ".png")) == 0, qPrintable(name));
+        QVERIFY2(!ReadFileBytes(plots + name + ".svg").contains("#d55e00"), qPrintable(name));
+    }
 }
 
 void PlotWriterTest::dataPictureNamesTheTablesColumns_data()
