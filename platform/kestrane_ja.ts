@@ -353,17 +353,17 @@
 <context>
     <name>Kestrane::DensityWindow</name>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="242"/>
+        <location filename="../graphs/DensityWindow.cpp" line="251"/>
         <source>kw = &quot;%1&quot; holds full-width characters. Type the bandwidth in half-width characters, as %2, and press ReDraw.</source>
         <translation>kw = &quot;%1&quot; には全角文字が含まれています。平滑化の幅を %2 のように半角で入力して ReDraw を押してください。</translation>
     </message>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="247"/>
+        <location filename="../graphs/DensityWindow.cpp" line="256"/>
         <source>kw = &quot;%1&quot; is not a bandwidth. Enter a number greater than zero, such as %2, and press ReDraw.</source>
         <translation>kw = &quot;%1&quot; は平滑化の幅ではありません。%2 のように 0 より大きい数を入力して ReDraw を押してください。</translation>
     </message>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="368"/>
+        <location filename="../graphs/DensityWindow.cpp" line="378"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
@@ -384,12 +384,12 @@
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="127"/>
+        <location filename="../app/MyForm.cpp" line="130"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="388"/>
+        <location filename="../app/MyForm.cpp" line="391"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -1008,7 +1008,7 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotWriter.cpp" line="45"/>
+        <location filename="../batch/PlotWriter.cpp" line="49"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
     </message>
