@@ -157,14 +157,16 @@ bool SummaryWindow::SaveCsv(const QString& path, QString* why) const
         }
     }
     ReplacingFile file;
-    std::string error;
-    if (file.Open(path.toStdString(), &error)) {
-        WriteSummaryCsv(file.Stream(), summary_);
-        if (file.Commit(&error))
-            return true;
+    if (const auto opened = file.Open(path.toStdString()); !opened) {
+        *why = Text(opened.error());
+        return false;
     }
-    *why = Text(error);
-    return false;
+    WriteSummaryCsv(file.Stream(), summary_);
+    if (const auto committed = file.Commit(); !committed) {
+        *why = Text(committed.error());
+        return false;
+    }
+    return true;
 }
 
 void SummaryWindow::buttonSave_Click()

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/Posterior.h"
+#include "cmmn/Expected.h"
 
 namespace Kestrane {
 
@@ -23,9 +25,6 @@ enum BatchExit {
     kBatchWriteFailed = 3,  // the report, another output or standard output could not be written
     kBatchStageLimit = 4,   // no settling within kMaxStages tuning stages; the report keeps them
 };
-
-// The main run's draws of each parameter, in chain order (mu1 ... rho).
-using MainChains = std::array<std::vector<double>, 5>;
 
 // What --plots asks for: the folder, and the picture size; 0 x 0 stands for
 // the size of each density window's picture when it opens maximised. The
@@ -41,11 +40,11 @@ struct PlotRequest {
     std::string xName, yName;
 };
 
-// Writes the pictures of --plots once the run has filled the sample store,
-// from every chain's draws, the report's chain first; false, with *problem
-// naming the file, when one could not be written.
-using PlotWriter =
-    std::function<bool(const PlotRequest&, std::span<const MainChains> chains, std::string* problem)>;
+// Writes the pictures of --plots once the run is done, from its posterior
+// (the densities and the report's chain) and every other chain's draws; the
+// reason, naming the file, when one could not be written.
+using PlotWriter = std::function<cmmn::Expected<void, std::string>(
+    const PlotRequest&, const Posterior& posterior, std::span<const ChainRun> others)>;
 
 // args without the program name; messages go to err, --help to out. plots
 // draws what --plots asks for; without one, --plots is refused as bad usage.

@@ -1,9 +1,9 @@
 // The posterior density window of one parameter, shared by its five twins
 // GraphMu1 ... GraphRho, which differ only in their row of the variants table
 // (which sorted draws they read, the texts that name the parameter, their
-// design-time layout). The window reads the sample store and never changes
-// it; it borrows the report writer `fout` from its opener and only appends
-// density blocks to it.
+// design-time layout). The window borrows the posterior whose draws it
+// draws and the report writer `fout` from its opener, reads the one and only
+// appends density blocks to the other.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "analysis/Density.h"
+#include "analysis/Posterior.h"
 #include "cmmn/Param.h"
 #include "graphs/DensityGeometry.h"
 #include "report/LineSink.h"
@@ -110,7 +111,9 @@ private:
 
 public:
     LineSink* fout = nullptr;  // borrowed; never flushed or closed here
-    int pw = 0, ph = 0;        // picture size, fixed at load
+    // Borrowed; set by the opener, with draws, before the window is shown.
+    const Posterior* posterior = nullptr;
+    int pw = 0, ph = 0;  // picture size, fixed at load
 
 private:
     double x0 = 0, x1 = 0;  // pixel x of the frame's left and right edges

@@ -699,10 +699,11 @@ struct PlotsAsked {
     PlotRequest request;
     PlotWriter Writer()
     {
-        return [this](const PlotRequest& r, std::span<const MainChains>, std::string*) {
+        return [this](const PlotRequest& r, const Posterior&,
+                      std::span<const ChainRun>) -> cmmn::Expected<void, std::string> {
             ++calls;
             request = r;
-            return true;
+            return {};
         };
     }
 };
@@ -884,9 +885,13 @@ TEST(ReplacingFile, FailedWriteKeepsTheOldFileAndSaysWhy)
         bool committed = true;
         {
             ReplacingFile file;
-            ASSERT_TRUE(file.Open(dir.File(c.path), &error)) << error;
+            const auto opened = file.Open(dir.File(c.path));
+            ASSERT_TRUE(opened) << opened.error();
             file.Stream() << std::string(1 << 20, 'x');
-            committed = file.Commit(&error);
+            const auto commit = file.Commit();
+            committed = commit.has_value();
+            if (!commit)
+                error = commit.error();
         }
         ::setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, xfsz);

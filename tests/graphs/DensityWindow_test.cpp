@@ -14,7 +14,6 @@
 
 #include "analysis/Density.h"
 #include "cmmn/NumberFormat.h"
-#include "cmmn/cmmn.h"
 #include "graphs/DensityGeometry.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/GraphMu1.h"
@@ -51,9 +50,9 @@ QPushButton* Button(QWidget& w, const char* name)
     return w.findChild<QPushButton*>(name);
 }
 
-double Range(Param p)
+double Range(const Posterior& posterior, Param p)
 {
-    const std::vector<double>& s = SampleArray(p);
+    const std::vector<double>& s = posterior.Sorted(p);
     return s.back() - s.front();
 }
 
@@ -85,7 +84,7 @@ class DensityWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { FillSampleStore(kDraws); }
+    void init() { posterior_ = TentPosterior(kDraws); }
 
     void loadPlacesThePictureAndDrawsOnce_data();
     void loadPlacesThePictureAndDrawsOnce();
@@ -101,6 +100,9 @@ private slots:
     void saveInTheChosenFormat();
     void saveCancelled();
     void saveFails();
+
+private:
+    Posterior posterior_;  // what each window is handed
 };
 
 void DensityWindowTest::loadPlacesThePictureAndDrawsOnce_data()
@@ -135,6 +137,7 @@ void DensityWindowTest::loadPlacesThePictureAndDrawsOnce()
     QFETCH(QString, modeLine);
     LinesSink sink;
     const std::unique_ptr<DensityWindow> graph = MakeDensityWindow(param);
+    graph->posterior = &posterior_;
     graph->fout = &sink;
     graph->show();
 
@@ -150,7 +153,7 @@ void DensityWindowTest::loadPlacesThePictureAndDrawsOnce()
     QVERIFY(reDraw->x() < Button(*graph, "buttonSave")->x() + 1);
 
     const QString bandwidth = TextBox(*graph)->text();
-    QCOMPARE(bandwidth, QString::fromStdString(DefaultBandwidthText(Range(param))));
+    QCOMPARE(bandwidth, QString::fromStdString(DefaultBandwidthText(Range(posterior_, param))));
     QCOMPARE(sink.lines, Block(widthLine, modeLine));
 }
 
@@ -158,6 +161,7 @@ void DensityWindowTest::pictureHasFrameCurveAndTexts()
 {
     LinesSink sink;
     GraphMu2 graph;
+    graph.posterior = &posterior_;
     graph.fout = &sink;
     graph.show();
     const QImage image = Picture(graph)->Image();
@@ -183,6 +187,7 @@ void DensityWindowTest::redrawAppendsABlockEachTime()
 {
     LinesSink sink;
     GraphMu1 graph;
+    graph.posterior = &posterior_;
     graph.fout = &sink;
     graph.show();
     QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
@@ -223,6 +228,7 @@ void DensityWindowTest::editedBandwidthIsUsedAsTyped()
     const NumberLocaleScope locale(Locale(decimalPoint));
     LinesSink sink;
     GraphSgm1 graph;
+    graph.posterior = &posterior_;
     graph.fout = &sink;
     graph.show();
     sink.lines.clear();
@@ -267,6 +273,7 @@ void DensityWindowTest::refusedBandwidth()
     QFETCH(QString, halfWidth);
     LinesSink sink;
     GraphRho graph;
+    graph.posterior = &posterior_;
     graph.fout = &sink;
     graph.show();
     sink.lines.clear();
@@ -275,9 +282,10 @@ void DensityWindowTest::refusedBandwidth()
     TextBox(graph)->setText(typed);
     ModalDriver driver;
     if (halfWidth.isEmpty())
-        driver.MessageBox(
-            "kw = \"" + typed + "\" is not a bandwidth. Enter a number greater than zero, such as " +
-            QString::fromStdString(DefaultBandwidthText(Range(Param::Rho))) + ", and press ReDraw.");
+        driver.MessageBox("kw = \"" + typed +
+                          "\" is not a bandwidth. Enter a number greater than zero, such as " +
+                          QString::fromStdString(DefaultBandwidthText(Range(posterior_, Param::Rho))) +
+                          ", and press ReDraw.");
     else
         driver.MessageBox("kw = \"" + typed +
                           "\" holds full-width characters. Type the bandwidth in half-width characters, as " +
@@ -292,9 +300,10 @@ void DensityWindowTest::refusedBandwidth()
 
 void DensityWindowTest::drawsWithoutSpread()
 {
-    FillFlat(Param::Rho, 0.5);
+    posterior_ = FlatPosterior(kDraws, Param::Rho, 0.5);
     LinesSink sink;
     GraphRho graph;
+    graph.posterior = &posterior_;
     graph.fout = &sink;
     graph.show();
     QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
@@ -313,6 +322,7 @@ void DensityWindowTest::saveWritesA24BitBmp()
     const QString path = folder.filePath("mu1.bmp");
     LinesSink sink;
     GraphMu1 graph;
+    graph.posterior = &posterior_;
     graph.fout = &sink;
     graph.show();
 
@@ -392,6 +402,7 @@ void DensityWindowTest::saveInTheChosenFormat()
     QTemporaryDir folder;
     const QString path = folder.filePath(saved);
     GraphMu1 graph;
+    graph.posterior = &posterior_;
     graph.show();
 
     ModalDriver driver;
@@ -412,7 +423,8 @@ void DensityWindowTest::saveInTheChosenFormat()
     if (start == "<?xml") {
         // Text as text: the title whole, as the picture shows it.
         const double h = *cmmn::ParseNumber(TextBox(graph)->text().toStdString());
-        const DensityCurve curve = ComputeDensity(SampleArray(Param::Mu1).data(), cmmn::n_data, h);
+        const DensityCurve curve =
+            ComputeDensity(posterior_.Sorted(Param::Mu1).data(), posterior_.Draws(), h);
         QVERIFY(bytes.contains(">" + QByteArray::fromStdString(DensityTitle("Mod(mu1) = ", curve)) + "<"));
     } else {
         QVERIFY(QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32) == Picture(graph)->Image());
@@ -423,6 +435,7 @@ void DensityWindowTest::saveCancelled()
 {
     QTemporaryDir folder;
     GraphSgm2 graph;
+    graph.posterior = &posterior_;
     graph.show();
     ModalDriver driver;
     driver.CancelFile(QString());
@@ -441,6 +454,7 @@ void DensityWindowTest::saveFails()
     QVERIFY(QDir().mkdir(gone));
     const QString path = gone + "/rho.bmp";
     GraphRho graph;
+    graph.posterior = &posterior_;
     graph.show();
 
     ModalDriver driver;
