@@ -998,7 +998,7 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotWriter.cpp" line="48"/>
+        <location filename="../batch/PlotWriter.cpp" line="57"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
     </message>
