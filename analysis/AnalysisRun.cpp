@@ -12,7 +12,6 @@
 
 #include "analysis/Density.h"
 #include "cmmn/MessageForm.h"
-#include "cmmn/cmmn.h"
 #include "cmmn/qSort.h"
 #include "report/Report.h"
 
@@ -138,48 +137,27 @@ std::vector<double> TakeDraws(std::unique_ptr<double[]>& chain)
     return draws;
 }
 
-// Takes the main run's draws over: each chain is released once copied, so
-// at most one chain and the store are held at a time (3 MB less at the
-// peak). The sampler is read no further.
-void FillSampleStore(MCMC& mc, bool prepareFirstDensity)
+// Takes the main run's draws over into its posterior: each chain is
+// released once copied (3 MB less at the peak). The sampler is read no
+// further.
+Posterior TakePosterior(MCMC& mc, const RunHooks& hooks)
 {
-    ForgetPreparedDensity();
-    cmmn::n_data = kMainIterations;
-    cmmn::smpl_mu1 = TakeDraws(mc.mean1);
-    cmmn::smpl_mu2 = TakeDraws(mc.mean2);
-    cmmn::smpl_sgm1 = TakeDraws(mc.sd1);
-    cmmn::smpl_sgm2 = TakeDraws(mc.sd2);
-    cmmn::smpl_rho = TakeDraws(mc.rho);
-    // The five arrays are independent: sorted concurrently, mu1 first. Both
-    // front ends draw the mu1 density next, and its grid needs only the mu1
-    // draws: it is computed while the other four are still sorting.
-    double* const arrays[] = {cmmn::smpl_mu1.data(), cmmn::smpl_mu2.data(), cmmn::smpl_sgm1.data(),
-                              cmmn::smpl_sgm2.data(), cmmn::smpl_rho.data()};
-    cmmn::qSortEach(arrays, cmmn::n_data, [prepareFirstDensity] {
-        if (prepareFirstDensity)
-            PrepareDensity(Param::Mu1);
-    });
+    ChainDraws draws{TakeDraws(mc.mean1), TakeDraws(mc.mean2), TakeDraws(mc.sd1), TakeDraws(mc.sd2),
+                     TakeDraws(mc.rho)};
+    return Posterior(std::move(draws), hooks.prepareFirstDensity, hooks.keepChainOrder);
 }
 
-void WriteIntervals(LineSink& fout)
+void WriteIntervals(LineSink& fout, const Posterior& posterior)
 {
-    const struct {
-        Param p;
-        const std::vector<double>* s;
-    } order[] = {{Param::Mu1, &cmmn::smpl_mu1},
-                 {Param::Sgm1, &cmmn::smpl_sgm1},
-                 {Param::Mu2, &cmmn::smpl_mu2},
-                 {Param::Sgm2, &cmmn::smpl_sgm2},
-                 {Param::Rho, &cmmn::smpl_rho}};
-    for (const auto& o : order) {
-        const double* s = o.s->data();
-        const int n = cmmn::n_data;
+    for (const Param p : {Param::Mu1, Param::Sgm1, Param::Mu2, Param::Sgm2, Param::Rho}) {
+        const double* s = posterior.Sorted(p).data();
+        const int n = posterior.Draws();
         const double q25 = cmmn::Quantile(s, n, 0.25);
         const double q50 = cmmn::Quantile(s, n, 0.5);
         const double q75 = cmmn::Quantile(s, n, 0.75);
         const double q975 = cmmn::Quantile(s, n, 0.975);
         const double q025 = cmmn::Quantile(s, n, 0.025);
-        report::WriteIntervalBlock(fout, o.p, q25, q50, q75, q025, q975);
+        report::WriteIntervalBlock(fout, p, q25, q50, q75, q025, q975);
     }
 }
 
@@ -228,7 +206,7 @@ RunResult TuneAndRun(LineSink& fout, const DataFile& file, const RunHooks& hooks
                                      return hooks.stopRequested && hooks.stopRequested();
                                  });
     if (t.end != RunEnd::Done)
-        return RunResult{t.end, t.stages, {}, {}, {}};
+        return RunResult{t.end, t.stages, {}, {}, {}, {}};
 
     report::WriteMainRunStart(fout);
     RunResult result;
@@ -239,10 +217,10 @@ RunResult TuneAndRun(LineSink& fout, const DataFile& file, const RunHooks& hooks
         result.means = ChainMeans(*mc, kMainIterations, divisor);
         result.rates = AcceptanceRates(*mc, divisor);
         report::WriteMainRunResult(fout, result.means, result.rates);
-        FillSampleStore(*mc, hooks.prepareFirstDensity);
+        result.posterior = TakePosterior(*mc, hooks);
     }
     result.widths = WidthValues(t.w);
-    WriteIntervals(fout);
+    WriteIntervals(fout, result.posterior);
     return result;
 }
 

@@ -1,6 +1,6 @@
 // The analysis after the data phase: the report's data sections, the tuning
-// stages until every acceptance rate lies in [0.3, 0.5], the main run, the
-// sample store and the interval blocks; and beside that run, further chains
+// stages until every acceptance rate lies in [0.3, 0.5], the main run, its
+// posterior (returned) and the interval blocks; and beside that run, further chains
 // from dispersed starts on generator streams of their own, side by side on
 // the process's workers, whose figures are returned instead of reported.
 // Toolkit-free; the front end hands the run what it takes part with
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/DataReader.h"
+#include "analysis/Posterior.h"
 #include "cmmn/Param.h"
 #include "cmmn/Workers.h"
 #include "report/LineSink.h"
@@ -38,17 +39,18 @@ void WriteDataSections(LineSink& fout, const DataFile& file);
 inline constexpr int kMaxStages = 1000;
 
 enum class RunEnd {
-    Done,        // main run, sample store and interval blocks
+    Done,        // main run, posterior and interval blocks
     Stopped,     // stopped by request at the end of a tuning stage
     StageLimit,  // kMaxStages tuning stages without settling
 };
 
 struct RunResult {
     RunEnd end = RunEnd::Done;
-    int stages = 0;      // tuning stages run; also the main run's stream index
-    ParamValues means;   // posterior means of the main run (Done only)
-    ParamValues rates;   // acceptance rates of the main run (Done only)
-    ParamValues widths;  // tuned proposal widths (Done only)
+    int stages = 0;       // tuning stages run; also the main run's stream index
+    ParamValues means;    // posterior means of the main run (Done only)
+    ParamValues rates;    // acceptance rates of the main run (Done only)
+    ParamValues widths;   // tuned proposal widths (Done only)
+    Posterior posterior;  // the main run's draws (Done only)
 };
 
 // What an observer sees after each sampler run, before the sampler is
@@ -78,6 +80,9 @@ struct RunHooks {
     // still sorting, for the window that opens next; a front end that draws
     // no window turns it off.
     bool prepareFirstDensity = true;
+    // The posterior keeps the draws in chain order beside the sorted ones;
+    // a front end that needs only the sorted draws turns it off.
+    bool keepChainOrder = true;
     // How every sampler of the run evaluates; empty: MCMC::do_mcmc()'s
     // choice. It changes where the work is done, never a bit of the result.
     std::optional<MCMC::Evaluation> evaluation;
@@ -89,8 +94,9 @@ const char* StageLimitForm();
 std::string StageLimitText(int stages);
 inline constexpr char kAnalysisRunContext[] = "Kestrane::AnalysisRun";
 
-// Tuning stages, main run, sample store (filled and sorted), interval blocks;
-// a stopped run or one at the stage limit writes no main run.
+// Tuning stages, main run, its posterior (sorted), interval blocks; a
+// stopped run or one at the stage limit writes no main run. The sample
+// store is left alone: the desktop program fills it from the posterior.
 RunResult TuneAndRun(LineSink& fout, const DataFile& file, const RunHooks& hooks = {});
 
 // Several chains. Chain c, counted from 0, owns the generator streams
@@ -126,10 +132,6 @@ struct StageFigures {
     int n_param = 0;
 };
 
-// The main run's draws of mu1, mu2, sigma1, sigma2 and rho, each in chain
-// order.
-using ChainDraws = std::array<std::vector<double>, 5>;
-
 // A chain run without a report: what the report's blocks would show.
 struct ChainRun {
     int chain = 0;  // counted from 0
@@ -143,8 +145,7 @@ struct ChainRun {
 };
 
 // TuneAndRun's procedure for chain `chain` >= 1 on its own streams, from
-// DispersedStart and the data's first widths, writing nothing and leaving
-// the sample store alone. The hooks are called on the calling thread.
+// DispersedStart and the data's first widths, writing nothing. The hooks are called on the calling thread.
 ChainRun RunDispersedChain(const DataFile& file, int chain, const RunHooks& hooks = {});
 
 struct ChainsResult {

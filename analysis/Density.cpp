@@ -1,25 +1,18 @@
 #include "analysis/Density.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
-#include "cmmn/cmmn.h"
+#include "analysis/Posterior.h"
 #include "cmmn/k_smoother.h"
 #include "cmmn/qSort.h"
 #include "report/Report.h"
 
 namespace Kestrane {
 
-const std::vector<double>& SampleArray(Param p)
+double DrawRange(const Posterior& posterior, Param p)
 {
-    return cmmn::SampleStore(p);
-}
-
-double DrawRange(Param p)
-{
-    const std::vector<double>& s = SampleArray(p);
-    return s[static_cast<std::size_t>(cmmn::n_data - 1)] - s[0];
+    const std::vector<double>& s = posterior.Sorted(p);
+    return s.back() - s.front();
 }
 
 std::string DefaultBandwidthText(double range, const cmmn::NumberLocale& loc)
@@ -91,9 +84,8 @@ double ComputeDensityMode(const double* s, int n, double h)
     return ModeAt(cmmn::k_smoother_grid_argmax(xs.data(), kGridIntervals + 1, s, n, h), lo, range);
 }
 
-std::optional<double> DefaultBandwidth(Param p, const cmmn::NumberLocale& loc)
+std::optional<double> DefaultBandwidthOf(double range, const cmmn::NumberLocale& loc)
 {
-    const double range = DrawRange(p);
     if (!(range > 0))
         return std::nullopt;
     const auto h = cmmn::ParseNumber(DefaultBandwidthText(range, loc), loc);
@@ -102,84 +94,27 @@ std::optional<double> DefaultBandwidth(Param p, const cmmn::NumberLocale& loc)
     return h;
 }
 
-namespace {
-
-// A curve computed by PrepareDensity, with what it was computed from: the
-// parameter, the bandwidth's bits, and the draws' address, count and range,
-// so that a store filled anew in any way does not match. Taken at most once.
-struct PreparedCurve {
-    bool valid = false;
-    Param p = Param::Mu1;
-    std::uint64_t h = 0;
-    const double* draws = nullptr;
-    int n = 0;
-    std::uint64_t lo = 0, hi = 0;
-    DensityCurve curve;
-};
-
-PreparedCurve& Prepared()
+std::optional<double> DefaultBandwidth(const Posterior& posterior, Param p, const cmmn::NumberLocale& loc)
 {
-    static PreparedCurve prepared;
-    return prepared;
+    return DefaultBandwidthOf(DrawRange(posterior, p), loc);
 }
 
-bool Matches(const PreparedCurve& c, Param p, double h)
+DensityCurve DrawDensity(LineSink* fout, const Posterior& posterior, Param p, double h)
 {
-    const std::vector<double>& s = SampleArray(p);
-    return c.valid && c.p == p && c.h == std::bit_cast<std::uint64_t>(h) && c.draws == s.data() &&
-           c.n == cmmn::n_data && cmmn::n_data > 0 && c.lo == std::bit_cast<std::uint64_t>(s.front()) &&
-           c.hi == std::bit_cast<std::uint64_t>(s[static_cast<std::size_t>(cmmn::n_data - 1)]);
-}
-
-}  // namespace
-
-void PrepareDensity(Param p)
-{
-    ForgetPreparedDensity();
-    const auto h = DefaultBandwidth(p);
-    if (!h)
-        return;
-    const std::vector<double>& s = SampleArray(p);
-    PreparedCurve& c = Prepared();
-    c.curve = ComputeDensity(s.data(), cmmn::n_data, *h);
-    c.p = p;
-    c.h = std::bit_cast<std::uint64_t>(*h);
-    c.draws = s.data();
-    c.n = cmmn::n_data;
-    c.lo = std::bit_cast<std::uint64_t>(s.front());
-    c.hi = std::bit_cast<std::uint64_t>(s[static_cast<std::size_t>(cmmn::n_data - 1)]);
-    c.valid = true;
-}
-
-void ForgetPreparedDensity()
-{
-    Prepared().valid = false;
-    Prepared().curve = DensityCurve{};
-}
-
-DensityCurve DrawDensity(LineSink* fout, Param p, double h)
-{
-    DensityCurve curve;
-    if (Matches(Prepared(), p, h)) {
-        curve = std::move(Prepared().curve);
-        ForgetPreparedDensity();
-    } else {
-        curve = ComputeDensity(SampleArray(p).data(), cmmn::n_data, h);
-    }
+    const DensityCurve* prepared = p == Param::Mu1 ? posterior.PreparedMu1(h) : nullptr;
+    DensityCurve curve =
+        prepared != nullptr ? *prepared : ComputeDensity(posterior.Sorted(p).data(), posterior.Draws(), h);
     if (fout != nullptr)
         report::WriteDensityBlock(*fout, p, h, curve.mode);
     return curve;
 }
 
-void WriteDensityBlockOf(LineSink& fout, Param p, double h)
+void WriteDensityBlockOf(LineSink& fout, const Posterior& posterior, Param p, double h)
 {
-    double mode = 0;
-    if (Matches(Prepared(), p, h)) {
-        mode = Prepared().curve.mode;
-        ForgetPreparedDensity();
-    } else {
-        mode = ComputeDensityMode(SampleArray(p).data(), cmmn::n_data, h);
-    }
+    const DensityCurve* prepared = p == Param::Mu1 ? posterior.PreparedMu1(h) : nullptr;
+    const double mode = prepared != nullptr
+                            ? prepared->mode
+                            : ComputeDensityMode(posterior.Sorted(p).data(), posterior.Draws(), h);
     report::WriteDensityBlock(fout, p, h, mode);
 }
 

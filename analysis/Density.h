@@ -1,6 +1,7 @@
 // The density of one parameter's sorted draws as a density window draws it:
 // the default bandwidth text, the 1001-point kernel grid, its vertical scale,
-// the mode and the 95% limits. Shared by the windows and the batch tool.
+// the mode and the 95% limits. Shared by the windows and the batch tool,
+// which hand in the posterior whose draws they draw.
 #pragma once
 
 #include <optional>
@@ -16,11 +17,10 @@ namespace Kestrane {
 
 inline constexpr int kGridIntervals = 1000;  // 1001 grid points
 
-// The sorted draws of p in the sample store.
-const std::vector<double>& SampleArray(Param p);
+class Posterior;
 
-// Largest minus smallest draw of p in the (sorted) sample store.
-double DrawRange(Param p);
+// Largest minus smallest draw of p; the posterior has draws.
+double DrawRange(const Posterior& posterior, Param p);
 
 // (hi - lo) / 50 with three decimals; where that reads back as zero, with
 // 2 - floor(log10(range / 50)) decimals instead (three significant digits).
@@ -43,26 +43,24 @@ DensityCurve ComputeDensity(const double* s, int n, double h, unsigned threads =
 // of the grid (cmmn::k_smoother_grid_argmax).
 double ComputeDensityMode(const double* s, int n, double h);
 
-// The bandwidth a density window of p opens with: DefaultBandwidthText read
-// back as the window reads its width box. None when the draws have no range.
-std::optional<double> DefaultBandwidth(Param p, const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
-
-// Computes the curve of p's draws (already sorted) at its default bandwidth
-// ahead of the drawing that both front ends make next, so that it can run
-// while the other arrays of the sample store are still being sorted. The
-// next DrawDensity of p at that bandwidth over the same draws takes it
-// instead of computing it again: the same curve, bit for bit.
-void PrepareDensity(Param p);
-// Forgets a prepared curve; the sample store is about to change.
-void ForgetPreparedDensity();
+// The bandwidth a density window opens with over draws of this range:
+// DefaultBandwidthText read back as the window reads its width box. None
+// when the draws have no range.
+std::optional<double> DefaultBandwidthOf(double range,
+                                         const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
+// The same for p's draws.
+std::optional<double> DefaultBandwidth(const Posterior& posterior, Param p,
+                                       const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
 
 // One drawing's numbers: the curve of p's sorted draws at bandwidth h
 // (h > 0, positive range), and its density block appended to the report
 // when there is one. Every density drawing of both programs goes through it.
-DensityCurve DrawDensity(LineSink* fout, Param p, double h);
+// The mu1 curve the posterior prepared is taken where h is its bandwidth:
+// the same curve, bit for bit, as computing it again.
+DensityCurve DrawDensity(LineSink* fout, const Posterior& posterior, Param p, double h);
 
-// The density block DrawDensity(&fout, p, h) appends, for a caller that
-// needs no curve: the same bytes, from the mode alone.
-void WriteDensityBlockOf(LineSink& fout, Param p, double h);
+// The density block DrawDensity(&fout, posterior, p, h) appends, for a
+// caller that needs no curve: the same bytes, from the mode alone.
+void WriteDensityBlockOf(LineSink& fout, const Posterior& posterior, Param p, double h);
 
 }  // namespace Kestrane

@@ -201,14 +201,20 @@ void MyForm::buttonGO_Click()
         WriteDataSections(*fout, *file);
         // A close request made during a tuning stage ends the run at the
         // end of that stage; one made during the main run waits for it.
-        const RunResult run = TuneAndRun(*fout, *file, hooks_);
-        run_ = run;
-        settings_.stages = run.stages;
+        RunResult run = TuneAndRun(*fout, *file, hooks_);
+        if (run.end == RunEnd::Done) {
+            // The sample store is filled once, from the posterior that the
+            // density windows and the summary are handed.
+            posterior_ = std::exchange(run.posterior, {});
+            FillSampleStore(posterior_);
+        }
+        run_ = std::move(run);
+        settings_.stages = run_.stages;
         file.reset();
-        if (run.end == RunEnd::StageLimit) {
+        if (run_.end == RunEnd::StageLimit) {
             // Nothing is left to show: the report keeps its stage blocks and
             // is closed as Close closes it.
-            ShowMessageBox(this, QString::fromStdString(StageLimitMessage(run.stages)));
+            ShowMessageBox(this, QString::fromStdString(StageLimitMessage(run_.stages)));
             closeRequested_ = true;
         } else if (!closeRequested_) {
             ShowFinished();
@@ -320,6 +326,7 @@ void MyForm::OpenGraph(Param p)
         const BusyScope busy(busy_);
         const std::unique_ptr<DensityWindow> graph = MakeDensityWindow(p, this);
         graph->fout = fout.get();
+        graph->posterior = &posterior_;
         graph->exec();
     }
     if (closeRequested_ && busy_ == 0)
@@ -333,11 +340,6 @@ void MyForm::ObserveRun(const SamplerRun& run)
         return;
     }
     settings_.mainStream = run.nJump;
-    MainChains& draws = chains_.emplace_back();
-    const double* arrays[] = {run.sampler.mean1.get(), run.sampler.mean2.get(), run.sampler.sd1.get(),
-                              run.sampler.sd2.get(), run.sampler.rho.get()};
-    for (std::size_t i = 0; i < draws.size(); ++i)
-        draws[i].assign(arrays[i] + 1, arrays[i] + 1 + run.nSimu);  // entry 0 is the start value
 }
 
 const RunSummary& MyForm::Summary()
@@ -345,11 +347,10 @@ const RunSummary& MyForm::Summary()
     if (!summary_) {
         // Computed only when asked for, so that the density windows never
         // share the processors with it.
-        figures_ = StartChainSummaries(chains_);
+        figures_ = StartChainSummaries(posterior_);
         const ChainsResult run{run_, {}};
         summary_ = MakeRunSummary(figures_.get(), run, settings_, exact_.get());
-        chains_.clear();
-        chains_.shrink_to_fit();
+        posterior_.ReleaseChains();
     }
     return *summary_;
 }

@@ -77,8 +77,8 @@ private:
     bool CreateReport(const QString& path);
     void ShowRunning();
     void ShowFinished();
-    // What the summary needs of each sampler run: the streams, and the main
-    // run's draws in chain order (the sample store holds them sorted).
+    // What the summary needs of each sampler run: the streams (the draws
+    // come with the run's posterior).
     void ObserveRun(const SamplerRun& run);
     // The summary of the finished run, computed at its first showing.
     const RunSummary& Summary();
@@ -107,14 +107,15 @@ private:
     std::unique_ptr<ReportWriter> fout;
     RunHooks hooks_;
 
-    // The summary's makings, from the run's start until it is first shown,
-    // when the figures are computed from the chain, which is then let go.
+    // The main run's posterior, which each density window is handed; its
+    // chain order is let go once the summary's figures are computed.
+    Posterior posterior_;
+    // The summary's makings, from the run's start until it is first shown.
     RunSettings settings_;
     std::string reportPath_;  // the report chosen, which the summary never replaces
-    RunResult run_;
-    std::vector<MainChains> chains_;
+    RunResult run_;           // without its posterior, which is posterior_
     std::future<RhoPosterior> exact_;
-    std::future<ChainFigures> figures_;  // after chains_, so that it ends first
+    std::future<ChainFigures> figures_;  // after posterior_, so that it ends first
     std::optional<RunSummary> summary_;
 
     bool loaded_ = false;

@@ -157,13 +157,12 @@ cmmn::Expected<void, QString> SummaryWindow::SaveCsv(const QString& path) const
         }
     }
     ReplacingFile file;
-    std::string error;
-    if (file.Open(path.toStdString(), &error)) {
-        WriteSummaryCsv(file.Stream(), summary_);
-        if (file.Commit(&error))
-            return {};
-    }
-    return Text(error);
+    if (const auto opened = file.Open(path.toStdString()); !opened)
+        return Text(opened.error());
+    WriteSummaryCsv(file.Stream(), summary_);
+    if (const auto committed = file.Commit(); !committed)
+        return Text(committed.error());
+    return {};
 }
 
 void SummaryWindow::buttonSave_Click()

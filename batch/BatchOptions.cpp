@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "analysis/AnalysisRun.h"
+#include "cmmn/Expected.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {
@@ -34,10 +35,16 @@ std::optional<Param> ParamNamed(std::string_view name)
     return std::nullopt;
 }
 
+// A picture size in pixels.
+struct PictureSize {
+    int width = 0, height = 0;
+};
+
 // "640x480": two whole numbers in [kMinPicture, kMaxPicture] whose product
-// is at most kMaxPicturePixels; false, with *problem saying why, otherwise.
-bool ParseSize(const std::string& text, int* width, int* height, std::string* problem)
+// is at most kMaxPicturePixels; otherwise why not.
+cmmn::Expected<PictureSize, std::string> ParseSize(const std::string& text)
 {
+    PictureSize size;
     const std::size_t x = text.find('x');
     const auto number = [](std::string_view digits, int* v) {
         const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), *v);
@@ -45,22 +52,20 @@ bool ParseSize(const std::string& text, int* width, int* height, std::string* pr
                *v <= kMaxPicture;
     };
     const std::string_view all(text);
-    if (x == std::string::npos || !number(all.substr(0, x), width) || !number(all.substr(x + 1), height)) {
-        *problem =
-            Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                        "--size needs WIDTHxHEIGHT in pixels, such as 800x600, not \"%1\""),
-                {text});
-        return false;
+    if (x == std::string::npos || !number(all.substr(0, x), &size.width) ||
+        !number(all.substr(x + 1), &size.height)) {
+        return Say(KESTRANE_TRANSLATE_NOOP(
+                       "kestrane-batch", "--size needs WIDTHxHEIGHT in pixels, such as 800x600, not \"%1\""),
+                   {text});
     }
-    const long long pixels = static_cast<long long>(*width) * *height;
+    const long long pixels = static_cast<long long>(size.width) * size.height;
     if (pixels > kMaxPicturePixels) {
-        *problem = Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                               "--size %1 is %2 pixels; a picture may have at most %3 "
-                                               "pixels, such as 8192x8192"),
-                       {text, std::to_string(pixels), std::to_string(kMaxPicturePixels)});
-        return false;
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--size %1 is %2 pixels; a picture may have at most %3 "
+                                           "pixels, such as 8192x8192"),
+                   {text, std::to_string(pixels), std::to_string(kMaxPicturePixels)});
     }
-    return true;
+    return size;
 }
 
 std::optional<std::string> SetFormat(BatchOptions& o, const std::string& value)
@@ -126,10 +131,12 @@ std::optional<std::string> SetChains(BatchOptions& o, const std::string& value)
 
 std::optional<std::string> SetSize(BatchOptions& o, const std::string& value)
 {
-    std::string problem;
-    if (ParseSize(value, &o.plotWidth, &o.plotHeight, &problem))
-        return std::nullopt;
-    return problem;
+    const auto size = ParseSize(value);
+    if (!size)
+        return size.error();
+    o.plotWidth = size->width;
+    o.plotHeight = size->height;
+    return std::nullopt;
 }
 
 // An option whose value is taken as it is: a file or folder name.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,13 +20,13 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/DataReader.h"
 #include "analysis/Density.h"
+#include "analysis/Posterior.h"
 #include "analysis/TableReader.h"
 #include "batch/BatchOptions.h"
 #include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
 #include "batch/TerminalProgress.h"
 #include "cmmn/SystemError.h"
-#include "cmmn/cmmn.h"
 #include "diagnostics/RhoPosterior.h"
 #include "platform/Translations.h"
 #include "report/ReportWriter.h"
@@ -90,13 +91,13 @@ void WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
         static_cast<std::size_t>(nSimu), nullptr);
 }
 
-// Every chain's draws, the report's first, under the leading columns chain
-// and iteration.
-void WriteChainDraws(std::ostream& csv, const std::vector<MainChains>& chains)
+// Every chain's draws, the report's first (the posterior's chain order),
+// under the leading columns chain and iteration.
+void WriteChainDraws(std::ostream& csv, const Posterior& posterior, std::span<const ChainRun> others)
 {
     csv << "chain,iteration,mu1,mu2,sigma1,sigma2,rho\n";
-    for (std::size_t c = 0; c < chains.size(); ++c) {
-        const MainChains& d = chains[c];
+    for (std::size_t c = 0; c <= others.size(); ++c) {
+        const ChainDraws& d = c == 0 ? posterior.Chains() : others[c - 1].draws;
         const std::string lead = std::to_string(c + 1);
         WriteDrawRows(csv, {d[0].data(), d[1].data(), d[2].data(), d[3].data(), d[4].data()}, d[0].size(),
                       &lead);
@@ -228,15 +229,6 @@ std::optional<std::string> MakeFolder(const std::string& path)
     return cmmn::SystemErrorText(looked ? looked.value() : ENOTDIR);
 }
 
-MainChains CopyChains(const MCMC& mc, int nSimu)
-{
-    MainChains chains;
-    const double* arrays[] = {mc.mean1.get(), mc.mean2.get(), mc.sd1.get(), mc.sd2.get(), mc.rho.get()};
-    for (std::size_t i = 0; i < chains.size(); ++i)
-        chains[i].assign(arrays[i] + 1, arrays[i] + 1 + nSimu);  // entry 0 is the start value
-    return chains;
-}
-
 // The first chain after the report's that did not end Done; with the
 // report's chain done, only the stage limit ends one early.
 const ChainRun* UnsettledChain(const ChainsResult& run)
@@ -249,13 +241,282 @@ const ChainRun* UnsettledChain(const ChainsResult& run)
 
 // The block a density window appends when it opens at its default bandwidth;
 // false when the draws have no range to draw over.
-bool WriteDefaultDensity(LineSink& fout, Param p)
+bool WriteDefaultDensity(LineSink& fout, const Posterior& posterior, Param p)
 {
-    const std::optional<double> h = DefaultBandwidth(p);
+    const std::optional<double> h = DefaultBandwidth(posterior, p);
     if (!h)
         return false;
-    WriteDensityBlockOf(fout, p, *h);
+    WriteDensityBlockOf(fout, posterior, p, *h);
     return true;
+}
+
+// The absolute paths of the run's files; empty where the option is not
+// given (and for the summary where it goes to standard output).
+struct RunPaths {
+    std::string data, report, draws, summary, plots;
+    bool summaryToStdout = false;
+};
+
+RunPaths PathsOf(const BatchOptions& o)
+{
+    RunPaths paths;
+    paths.data = AbsolutePath(o.data);
+    paths.report = AbsolutePath(o.report);
+    if (!o.draws.empty())
+        paths.draws = AbsolutePath(o.draws);
+    paths.summaryToStdout = o.summary == "-";
+    if (!o.summary.empty() && !paths.summaryToStdout)
+        paths.summary = AbsolutePath(o.summary);
+    if (!o.plots.empty())
+        paths.plots = AbsolutePath(o.plots);
+    return paths;
+}
+
+// The files the run writes, open from OpenOutputs until the run is done.
+struct Outputs {
+    // The draws and the summary are written under a temporary name until
+    // the run has succeeded, so that a report that cannot be created, or a
+    // failed run, leaves an existing file of that name alone.
+    ReplacingFile draws, summary;
+    ReportWriter report;
+};
+
+// Checking the outputs: the report must not replace the data file, and no
+// other output may be the data file, the report or another output, under
+// any name. The exit status of a refusal, said on err; none when all is well.
+std::optional<int> CheckOutputs(const RunPaths& paths, std::ostream& err)
+{
+    if (const auto checked = CheckReportPath(paths.data, paths.report); !checked) {
+        err << DataErrorText(checked.error()) << "\n";
+        return kBatchRefused;
+    }
+    if (!paths.draws.empty()) {
+        if (const auto clash = DrawsPathClash(paths.draws, paths.data, paths.report)) {
+            err << *clash << "\n";
+            return kBatchRefused;
+        }
+    }
+    if (!paths.summary.empty()) {
+        if (SameFile(paths.summary, paths.data) || SameFile(paths.summary, paths.report) ||
+            (!paths.draws.empty() && SameFile(paths.summary, paths.draws))) {
+            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                               "The summary file \"%1\" is the data file, the report or the "
+                                               "draws file; writing the summary would destroy it. Choose "
+                                               "another name for the summary."),
+                       {paths.summary})
+                << "\n";
+            return kBatchRefused;
+        }
+    }
+    if (!paths.plots.empty()) {
+        const RunFiles files{paths.data, paths.report, paths.draws, paths.summary};
+        if (const auto clash = PicturePathClash(paths.plots, files)) {
+            err << *clash << "\n";
+            return kBatchRefused;
+        }
+    }
+    return std::nullopt;
+}
+
+// Opens `file` at `path`; false, with `form` filled with `shown` (the
+// absolute path) and the reason said on err, when it cannot be opened.
+bool OpenOutput(ReplacingFile& file, const std::string& path, const std::string& shown, const char* form,
+                std::ostream& err)
+{
+    const auto opened = file.Open(path);
+    if (!opened)
+        err << Say(form, {shown, opened.error()}) << "\n";
+    return opened.has_value();
+}
+
+// Opening the outputs: the draws and summary files beside their names, the
+// pictures' folder, then the report. The exit status of a failure, said on
+// err; none when every output is open.
+std::optional<int> OpenOutputs(const BatchOptions& o, const RunPaths& paths, Outputs& outputs,
+                               std::ostream& err)
+{
+    if (!o.draws.empty() &&
+        !OpenOutput(outputs.draws, o.draws, paths.draws,
+                    KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The draws file \"%1\" cannot be written: %2."),
+                    err))
+        return kBatchWriteFailed;
+    if (!paths.summary.empty() &&
+        !OpenOutput(
+            outputs.summary, o.summary, paths.summary,
+            KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The summary file \"%1\" cannot be written: %2."), err))
+        return kBatchWriteFailed;
+    if (!o.plots.empty()) {
+        if (const std::optional<std::string> why = MakeFolder(o.plots)) {
+            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                               "The pictures folder \"%1\" cannot be made: %2."),
+                       {paths.plots, *why})
+                << "\n";
+            return kBatchWriteFailed;
+        }
+    }
+    if (const auto created = outputs.report.Create(paths.report); !created) {
+        err << ReportFailureText(outputs.report.Failure(), created.error()) << "\n";
+        return kBatchWriteFailed;
+    }
+    return std::nullopt;
+}
+
+// Whether the posterior keeps the report's chain in chain order: for the
+// summary, the pictures and, with several chains, the draws file, which is
+// written once every chain is done.
+bool KeepsChainOrder(const BatchOptions& o, const Outputs& outputs)
+{
+    return !o.summary.empty() || !o.plots.empty() || (o.chains > 1 && outputs.draws.IsOpen());
+}
+
+// Running: the report's data sections and every chain, the report's chain
+// writing the report; its streams go into `settings`, and with one chain
+// its draws straight from the sampler into the draws file.
+ChainsResult RunAnalysis(const BatchOptions& o, const DataFile& file, int maxStages, Outputs& outputs,
+                         RunSettings& settings)
+{
+    RunHooks hooks;
+    hooks.maxStages = maxStages;
+    // The report's density blocks need only each curve's mode; the
+    // pictures compute their curves in full.
+    hooks.prepareFirstDensity = false;
+    hooks.keepChainOrder = KeepsChainOrder(o, outputs);
+    if (isatty(STDERR_FILENO))
+        hooks.views = [] { return std::make_unique<TerminalProgress>(stderr); };
+    const bool several = o.chains > 1;
+    hooks.observer = [&](const SamplerRun& run) {
+        if (!run.main)
+            settings.tuningStreams.push_back(run.nJump);
+        else
+            settings.mainStream = run.nJump;
+        if (run.main && outputs.draws.IsOpen() && !several)
+            WriteDraws(outputs.draws.Stream(), run.sampler, run.nSimu);
+    };
+    WriteDataSections(outputs.report, file);
+    ChainsResult run = RunChains(outputs.report, file, o.chains, hooks);
+    settings.stages = run.first.stages;
+    return run;
+}
+
+// The summary into its file or onto standard output, from the figures of
+// every chain; the exit status of a failure, said on err.
+std::optional<int> WriteSummary(const RunPaths& paths, const RunSummary& summary, Outputs& outputs,
+                                std::ostream& out, std::ostream& csv, std::ostream& err)
+{
+    // The CSV is written as it is; only the terminal's table is text.
+    if (paths.summaryToStdout && isatty(STDOUT_FILENO))
+        WriteSummaryTable(out, summary);
+    else
+        WriteSummaryCsv(paths.summaryToStdout ? csv : outputs.summary.Stream(), summary);
+    if (paths.summaryToStdout) {
+        if (const int failure = FlushFailure(isatty(STDOUT_FILENO) ? out : csv)) {
+            err << StandardOutputFailure(failure) << "\n";
+            return kBatchWriteFailed;
+        }
+    } else if (const auto committed = outputs.summary.Commit(); !committed) {
+        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The summary file \"%1\" could not be written completely: %2."),
+                   {paths.summary, committed.error()})
+            << "\n";
+        return kBatchWriteFailed;
+    }
+    return std::nullopt;
+}
+
+// What the finishing step needs besides the outputs.
+struct Finishing {
+    const BatchOptions& options;
+    const RunPaths& paths;
+    const DataFile& file;
+    const std::array<std::string, 2>& columnNames;
+    const PlotWriter& plots;
+    std::ostream& out;
+    std::ostream& csv;  // the summary CSV on standard output
+    std::ostream& err;
+};
+
+// Finishing: the density blocks and the report's close, then, where every
+// chain settled, the draws, the summary and the pictures, and the line that
+// names the report. The exit status.
+int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& settings,
+              std::future<RhoPosterior>& exact, Outputs& outputs)
+{
+    const BatchOptions& o = f.options;
+    std::ostream& err = f.err;
+    const Posterior& posterior = run.first.posterior;
+    // The report's chain is done, and so every other chain ran to its end.
+    const ChainRun* unsettled = UnsettledChain(run);
+    // The figures need nothing of the report: they are computed while it is
+    // finished.
+    std::future<ChainFigures> summaries;
+    if (unsettled == nullptr && !o.summary.empty())
+        summaries = StartChainSummaries(posterior, run.others);
+
+    std::vector<Param> windows{Param::Mu1};
+    windows.insert(windows.end(), o.densities.begin(), o.densities.end());
+    for (Param p : windows) {
+        if (!WriteDefaultDensity(outputs.report, posterior, p))
+            err << Say(KESTRANE_TRANSLATE_NOOP(
+                           "kestrane-batch",
+                           "The draws of %1 do not vary; no density block was written for it."),
+                       {std::string(ShortName(p))})
+                << "\n";
+    }
+
+    if (const auto closed = outputs.report.Close(); !closed) {
+        err << ReportFailureText(outputs.report.Failure(), closed.error()) << "\n";
+        return kBatchWriteFailed;
+    }
+    if (unsettled != nullptr) {
+        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "Chain %1 was stopped after %2 tuning stages: its proposal widths "
+                                           "did not settle. The report, from chain 1 alone, is complete; "
+                                           "nothing else was written."),
+                   {std::to_string(unsettled->chain + 1), std::to_string(unsettled->stages.size())})
+            << "\n";
+        return kBatchStageLimit;
+    }
+    if (o.chains > 1 && outputs.draws.IsOpen())
+        WriteChainDraws(outputs.draws.Stream(), posterior, run.others);
+    if (outputs.draws.IsOpen()) {
+        if (const auto committed = outputs.draws.Commit(); !committed) {
+            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                               "The draws file \"%1\" could not be written completely: %2."),
+                       {f.paths.draws, committed.error()})
+                << "\n";
+            return kBatchWriteFailed;
+        }
+    }
+    std::optional<RhoPosterior> exactRho;
+    if (exact.valid())
+        exactRho = exact.get();
+    if (!o.summary.empty()) {
+        const RunSummary summary = MakeRunSummary(summaries.get(), run, settings, *exactRho);
+        if (const auto failed = WriteSummary(f.paths, summary, outputs, f.out, f.csv, err))
+            return *failed;
+    }
+    if (!o.plots.empty()) {
+        PlotRequest request(o.plots, o.plotWidth, o.plotHeight);
+        request.data = &f.file.data;
+        request.xName = f.columnNames[0];
+        request.yName = f.columnNames[1];
+        if (exactRho && std::fabs(f.file.summary.r) < 1)
+            request.exactRho = &*exactRho;
+        if (const auto drawn = f.plots(request, posterior, run.others); !drawn) {
+            err << drawn.error() << "\n";
+            return kBatchWriteFailed;
+        }
+    }
+    // Where the summary or the draws went to standard output, that stream
+    // holds them alone.
+    const bool outTaken =
+        f.paths.summaryToStdout || outputs.draws.IsStandardOutput() || outputs.summary.IsStandardOutput();
+    (outTaken ? err : f.out) << f.paths.report << " was saved.\n";
+    if (const int failure = FlushFailure(f.out)) {
+        err << StandardOutputFailure(failure) << "\n";
+        return kBatchWriteFailed;
+    }
+    return kBatchDone;
 }
 
 }  // namespace
@@ -271,227 +532,50 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "kestrane-batch: " << parsed.error() << "\n" << BatchUsageLine();
         return kBatchUsage;
     }
-    const BatchOptions* options = &parsed.value();
-    if (options->help) {
+    const BatchOptions& options = parsed.value();
+    if (options.help) {
         out << BatchHelpText();
         return kBatchDone;
     }
-    if (options->version) {
+    if (options.version) {
         out << "kestrane-batch " << KESTRANE_VERSION << "\n";
         return kBatchDone;
     }
-    std::string problem;
 
-    const std::string dataPath = AbsolutePath(options->data);
-    const std::string reportPath = AbsolutePath(options->report);
-    if (const auto checked = CheckReportPath(dataPath, reportPath); !checked) {
-        err << DataErrorText(checked.error()) << "\n";
-        return kBatchRefused;
-    }
-    if (!options->draws.empty()) {
-        if (const auto clash = DrawsPathClash(AbsolutePath(options->draws), dataPath, reportPath)) {
-            err << *clash << "\n";
-            return kBatchRefused;
-        }
-    }
-    const bool summaryToStdout = options->summary == "-";
-    if (!options->summary.empty() && !summaryToStdout) {
-        // The summary must destroy none of the run's other files either.
-        const std::string summaryPath = AbsolutePath(options->summary);
-        if (SameFile(summaryPath, dataPath) || SameFile(summaryPath, reportPath) ||
-            (!options->draws.empty() && SameFile(summaryPath, AbsolutePath(options->draws)))) {
-            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                               "The summary file \"%1\" is the data file, the report or the "
-                                               "draws file; writing the summary would destroy it. Choose "
-                                               "another name for the summary."),
-                       {summaryPath})
-                << "\n";
-            return kBatchRefused;
-        }
-    }
-    if (!options->plots.empty()) {
-        // Nor may a picture, under a name that another file of the run has.
-        const RunFiles files{dataPath, reportPath, options->draws.empty() ? "" : AbsolutePath(options->draws),
-                             options->summary.empty() || summaryToStdout ? ""
-                                                                         : AbsolutePath(options->summary)};
-        if (const auto clash = PicturePathClash(AbsolutePath(options->plots), files)) {
-            err << *clash << "\n";
-            return kBatchRefused;
-        }
-    }
+    const RunPaths paths = PathsOf(options);
+    if (const auto refused = CheckOutputs(paths, err))
+        return *refused;
 
-    RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, dataPath, 0, {}};
+    RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, paths.data, 0, {}};
     std::array<std::string, 2> columnNames;
     bool unclear = false;
-    const auto read = ReadData(*options, dataPath, err, settings, &columnNames, &unclear);
+    const auto read = ReadData(options, paths.data, err, settings, &columnNames, &unclear);
     if (!read) {
         err << DataErrorText(read.error()) << "\n";
         return unclear ? kBatchUsage : kBatchRefused;
     }
     const DataFile& file = read.value();
 
-    // Written under a temporary name until the run has succeeded, so that a
-    // report that cannot be created leaves an existing draws file alone.
-    ReplacingFile draws;
-    std::string drawsError;
-    if (!options->draws.empty() && !draws.Open(options->draws, &drawsError)) {
-        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The draws file \"%1\" cannot be written: %2."),
-                   {AbsolutePath(options->draws), drawsError})
-            << "\n";
-        return kBatchWriteFailed;
-    }
+    Outputs outputs;
+    if (const auto failed = OpenOutputs(options, paths, outputs, err))
+        return *failed;
 
-    // Like the draws, written under a temporary name until the run has
-    // succeeded, so that a failed run leaves an existing summary alone.
-    ReplacingFile summaryFile;
-    std::string summaryError;
-    if (!options->summary.empty() && !summaryToStdout && !summaryFile.Open(options->summary, &summaryError)) {
-        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                           "The summary file \"%1\" cannot be written: %2."),
-                   {AbsolutePath(options->summary), summaryError})
-            << "\n";
-        return kBatchWriteFailed;
-    }
-    if (!options->plots.empty()) {
-        if (const std::optional<std::string> why = MakeFolder(options->plots)) {
-            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                               "The pictures folder \"%1\" cannot be made: %2."),
-                       {AbsolutePath(options->plots), *why})
-                << "\n";
-            return kBatchWriteFailed;
-        }
-    }
-
-    ReportWriter fout;
-    if (const auto created = fout.Create(reportPath); !created) {
-        err << ReportFailureText(fout.Failure(), created.error()) << "\n";
-        return kBatchWriteFailed;
-    }
-
-    RunHooks hooks;
-    hooks.maxStages = maxStages;
-    // The report's density blocks need only each curve's mode; the
-    // pictures compute their curves in full.
-    hooks.prepareFirstDensity = false;
-    if (isatty(STDERR_FILENO))
-        hooks.views = [] { return std::make_unique<TerminalProgress>(stderr); };
-
-    const int chainCount = options->chains;
-    const bool several = chainCount > 1;
-    // With several chains the draws file is written once every chain is done.
-    const bool keepChains =
-        !options->summary.empty() || !options->plots.empty() || (several && draws.IsOpen());
-    std::vector<MainChains> chains(1);  // the report's chain first
-    chains.reserve(static_cast<std::size_t>(chainCount));
-    // The exact posterior of rho needs the number of pairs and r alone: it
-    // is computed while the chains run.
+    // The exact posterior of rho, for the summary and the rho picture, needs
+    // the number of pairs and r alone: it is computed while the chains run.
     std::future<RhoPosterior> exact;
-    if (!options->summary.empty())
+    if (!options.summary.empty() || !options.plots.empty())
         exact = std::async(std::launch::async,
                            [&file] { return ExactRhoPosterior(file.data.n(), file.summary.r); });
-    std::future<ChainFigures> summaries;  // declared after chains, so that it ends first
-    WriteDataSections(fout, file);
-    hooks.observer = [&](const SamplerRun& run) {
-        if (!run.main)
-            settings.tuningStreams.push_back(run.nJump);
-        else
-            settings.mainStream = run.nJump;
-        if (run.main && draws.IsOpen() && !several)
-            WriteDraws(draws.Stream(), run.sampler, run.nSimu);
-        if (run.main && keepChains)
-            chains[0] = CopyChains(run.sampler, run.nSimu);
-        if (run.main && !options->summary.empty() && !several)
-            summaries = StartChainSummaries(chains);
-    };
-    ChainsResult run = RunChains(fout, file, chainCount, hooks);
-    const RunResult& result = run.first;
-    settings.stages = result.stages;
-    if (result.end == RunEnd::StageLimit) {
-        err << StageLimitMessage(result.stages) << "\n";
-        if (const auto closed = fout.Close(); !closed)
-            err << ReportFailureText(fout.Failure(), closed.error()) << "\n";
+    const ChainsResult run = RunAnalysis(options, file, maxStages, outputs, settings);
+    if (run.first.end == RunEnd::StageLimit) {
+        err << StageLimitMessage(run.first.stages) << "\n";
+        if (const auto closed = outputs.report.Close(); !closed)
+            err << ReportFailureText(outputs.report.Failure(), closed.error()) << "\n";
         return kBatchStageLimit;
     }
-    // The report's chain is done, and so every other chain ran to its end.
-    const ChainRun* unsettled = UnsettledChain(run);
-    if (unsettled == nullptr && several && keepChains) {
-        for (ChainRun& other : run.others)
-            chains.push_back(std::move(other.draws));
-        if (!options->summary.empty())
-            summaries = StartChainSummaries(chains);
-    }
-
-    std::vector<Param> windows{Param::Mu1};
-    windows.insert(windows.end(), options->densities.begin(), options->densities.end());
-    for (Param p : windows) {
-        if (!WriteDefaultDensity(fout, p))
-            err << Say(KESTRANE_TRANSLATE_NOOP(
-                           "kestrane-batch",
-                           "The draws of %1 do not vary; no density block was written for it."),
-                       {std::string(ShortName(p))})
-                << "\n";
-    }
-
-    if (const auto closed = fout.Close(); !closed) {
-        err << ReportFailureText(fout.Failure(), closed.error()) << "\n";
-        return kBatchWriteFailed;
-    }
-    if (unsettled != nullptr) {
-        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                           "Chain %1 was stopped after %2 tuning stages: its proposal widths "
-                                           "did not settle. The report, from chain 1 alone, is complete; "
-                                           "nothing else was written."),
-                   {std::to_string(unsettled->chain + 1), std::to_string(unsettled->stages.size())})
-            << "\n";
-        return kBatchStageLimit;
-    }
-    if (several && draws.IsOpen())
-        WriteChainDraws(draws.Stream(), chains);
-    if (draws.IsOpen() && !draws.Commit(&drawsError)) {
-        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                           "The draws file \"%1\" could not be written completely: %2."),
-                   {AbsolutePath(options->draws), drawsError})
-            << "\n";
-        return kBatchWriteFailed;
-    }
-    if (!options->summary.empty()) {
-        const RunSummary summary = MakeRunSummary(summaries.get(), run, settings, exact.get());
-        // The CSV is written as it is; only the terminal's table is text.
-        std::ostream& csv = csvOut != nullptr ? *csvOut : out;
-        if (summaryToStdout && isatty(STDOUT_FILENO))
-            WriteSummaryTable(out, summary);
-        else
-            WriteSummaryCsv(summaryToStdout ? csv : summaryFile.Stream(), summary);
-        if (summaryToStdout) {
-            if (const int failure = FlushFailure(isatty(STDOUT_FILENO) ? out : csv)) {
-                err << StandardOutputFailure(failure) << "\n";
-                return kBatchWriteFailed;
-            }
-        } else if (!summaryFile.Commit(&summaryError)) {
-            err << Say(KESTRANE_TRANSLATE_NOOP(
-                           "kestrane-batch", "The summary file \"%1\" could not be written completely: %2."),
-                       {AbsolutePath(options->summary), summaryError})
-                << "\n";
-            return kBatchWriteFailed;
-        }
-    }
-    PlotRequest request(options->plots, options->plotWidth, options->plotHeight);
-    request.data = &file.data;
-    request.xName = columnNames[0];
-    request.yName = columnNames[1];
-    if (!options->plots.empty() && !plots(request, chains, &problem)) {
-        err << problem << "\n";
-        return kBatchWriteFailed;
-    }
-    // Where the summary or the draws went to standard output, that stream
-    // holds them alone.
-    const bool outTaken = summaryToStdout || draws.IsStandardOutput() || summaryFile.IsStandardOutput();
-    (outTaken ? err : out) << reportPath << " was saved.\n";
-    if (const int failure = FlushFailure(out)) {
-        err << StandardOutputFailure(failure) << "\n";
-        return kBatchWriteFailed;
-    }
-    return kBatchDone;
+    const Finishing finishing{
+        options, paths, file, columnNames, plots, out, csvOut != nullptr ? *csvOut : out, err};
+    return FinishRun(finishing, run, settings, exact, outputs);
 }
 
 }  // namespace Kestrane

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/Posterior.h"
+#include "cmmn/Expected.h"
+#include "diagnostics/RhoPosterior.h"
 
 namespace Kestrane {
 
@@ -24,13 +27,12 @@ enum BatchExit {
     kBatchStageLimit = 4,   // no settling within kMaxStages tuning stages; the report keeps them
 };
 
-// The main run's draws of each parameter, in chain order (mu1 ... rho).
-using MainChains = std::array<std::vector<double>, 5>;
-
 // What --plots asks for: the folder, and the picture size; 0 x 0 stands for
 // the size of each density window's picture when it opens maximised. The
 // data picture needs the pairs as read (none: no data picture) and the
 // names of their columns where a table's header gave them (else empty).
+// The rho picture draws the exact posterior of rho over its kernel curve
+// where one is given.
 struct PlotRequest {
     // Lets {folder, width, height} leave the data picture's fields unset.
     PlotRequest(std::string dir = {}, int w = 0, int h = 0) : folder(std::move(dir)), width(w), height(h) {}
@@ -39,13 +41,14 @@ struct PlotRequest {
     int width = 0, height = 0;
     const DataSet* data = nullptr;
     std::string xName, yName;
+    const RhoPosterior* exactRho = nullptr;
 };
 
-// Writes the pictures of --plots once the run has filled the sample store,
-// from every chain's draws, the report's chain first; false, with *problem
-// naming the file, when one could not be written.
-using PlotWriter =
-    std::function<bool(const PlotRequest&, std::span<const MainChains> chains, std::string* problem)>;
+// Writes the pictures of --plots once the run is done, from its posterior
+// (the densities and the report's chain) and every other chain's draws; the
+// reason, naming the file, when one could not be written.
+using PlotWriter = std::function<cmmn::Expected<void, std::string>(
+    const PlotRequest&, const Posterior& posterior, std::span<const ChainRun> others)>;
 
 // args without the program name; messages go to err, --help to out. plots
 // draws what --plots asks for; without one, --plots is refused as bad usage.

@@ -10,7 +10,7 @@
 
 namespace Kestrane {
 
-PlotWriter LoadPlotModule(std::string* problem)
+cmmn::Expected<PlotWriter, std::string> LoadPlotModule()
 {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -25,12 +25,11 @@ PlotWriter LoadPlotModule(std::string* problem)
         if (!std::filesystem::exists(path, probe) && std::filesystem::exists(installed, probe))
             path = installed.string();
     }
-    const auto refuse = [&](const char* why) {
-        *problem = TranslatedForm(
+    const auto refuse = [&](const char* why) -> cmmn::Expected<PlotWriter, std::string> {
+        return TranslatedForm(
             "kestrane-batch",
             KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the picture module \"%1\" cannot be loaded: %2"),
             {path, why != nullptr ? why : "unknown reason"});
-        return PlotWriter{};
     };
     // Without the program's own folder there is no safe place to look: a
     // bare name would send dlopen through the library search path.
@@ -42,7 +41,11 @@ PlotWriter LoadPlotModule(std::string* problem)
     void* entry = ::dlsym(module, kPlotModuleEntry);
     if (entry == nullptr)
         return refuse(::dlerror());
-    return reinterpret_cast<PlotModuleEntry>(entry);
+    const auto write = reinterpret_cast<PlotModuleEntry>(entry);
+    return PlotWriter(
+        [write](const PlotRequest& request, const Posterior& posterior, std::span<const ChainRun> others) {
+            return write(request, posterior, others, ProgramPlotServices());
+        });
 }
 
 bool AsksForPlots(const std::vector<std::string>& args)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/BatchTool.h"
+#include "batch/PlotServices.h"
 
 namespace Kestrane {
 
@@ -21,14 +22,16 @@ inline constexpr char kInstalledPlotModuleDir[] = "lib/kestrane";
 inline constexpr char kPlotModuleEntry[] = "kestrane_write_plots";
 
 // WritePlots across the module's boundary.
-using PlotModuleEntry = bool (*)(const PlotRequest& request, std::span<const MainChains> chains,
-                                 std::string* problem);
+using PlotModuleEntry = cmmn::Expected<void, std::string> (*)(const PlotRequest& request,
+                                                              const Posterior& posterior,
+                                                              std::span<const ChainRun> others,
+                                                              const PlotServices& services);
 
-// Opens the module of the running program and returns its WritePlots; an
-// empty writer, with *problem saying why, when it cannot be opened (where
-// neither place holds it, the problem names the place beside the program).
-// The module stays loaded until the program ends.
-PlotWriter LoadPlotModule(std::string* problem);
+// Opens the module of the running program and returns its WritePlots; why
+// not when it cannot be opened (where neither place holds it, the reason
+// names the place beside the program). The module stays loaded until the
+// program ends.
+cmmn::Expected<PlotWriter, std::string> LoadPlotModule();
 
 // True when the command line names --plots, so that the module is worth
 // opening before the arguments are parsed.

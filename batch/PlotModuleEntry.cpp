@@ -1,15 +1,18 @@
 // The exported entry of the picture module that kestrane-batch opens for
-// --plots.
+// --plots. The program hands in its services: the module's number forms
+// read the program's locale from then on, its messages come from the
+// program's catalogue and its files are put in place by the program's code.
 #include <type_traits>
 
 #include "batch/PlotModule.h"
 #include "batch/PlotWriter.h"
 
-extern "C" __attribute__((visibility("default"))) bool
-kestrane_write_plots(const Kestrane::PlotRequest& request, std::span<const Kestrane::MainChains> chains,
-                     std::string* problem)
+extern "C" __attribute__((visibility("default"))) cmmn::Expected<void, std::string>
+kestrane_write_plots(const Kestrane::PlotRequest& request, const Kestrane::Posterior& posterior,
+                     std::span<const Kestrane::ChainRun> others, const Kestrane::PlotServices& services)
 {
-    return Kestrane::WritePlots(request, chains, problem);
+    cmmn::UseProgramNumberLocale(services.numberLocale);
+    return Kestrane::WritePlots(request, posterior, others, services);
 }
 
 // The entry's type is the one the loader casts to.

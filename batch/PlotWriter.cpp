@@ -17,10 +17,11 @@
 
 #include "analysis/DataReader.h"
 #include "analysis/Density.h"
-#include "batch/ReplacingFile.h"
+#include "analysis/Posterior.h"
+#include "batch/PlotServices.h"
 #include "batch/RunSummary.h"
+#include "cmmn/MessageForm.h"
 #include "cmmn/Param.h"
-#include "cmmn/SystemError.h"
 #include "diagnostics/RhoPosterior.h"
 #include "graphs/DataGeometry.h"
 #include "graphs/DensityOverlay.h"
@@ -29,7 +30,6 @@
 #include "graphs/PairsGeometry.h"
 #include "graphs/PicturePainting.h"
 #include "graphs/TraceGeometry.h"
-#include "platform/Translations.h"
 #include "toolkit/Toolkit.h"
 
 namespace Kestrane {
@@ -42,40 +42,51 @@ QString PathIn(const PlotRequest& request, std::string_view name, const char* ex
         .filePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + "." + extension);
 }
 
-bool Failed(const QString& path, const QString& why, std::string* problem)
+using Written = cmmn::Expected<void, std::string>;
+
+// Where the pictures go and what they are written with: the request's
+// folder and the program's services, with the pictures' words in the
+// user's language.
+struct Destination {
+    const PlotRequest& request;
+    const PlotServices& services;
+    PictureWords words;
+};
+
+Written Failed(const Destination& to, const QString& path, const QString& why)
 {
-    *problem =
-        TranslatedForm("kestrane-batch",
-                       KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The picture \"%1\" cannot be written: %2."),
-                       {QFileInfo(path).absoluteFilePath().toStdString(), why.toStdString()});
-    return false;
+    return cmmn::FillForm(
+        to.services.translated(
+            "kestrane-batch",
+            KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The picture \"%1\" cannot be written: %2.")),
+        {QFileInfo(path).absoluteFilePath().toStdString(), why.toStdString()});
 }
 
 // The encoded picture in place of `path`, as the draws file is put in
 // place: written beside it, renamed over it only when whole; a failure
 // gives the system's reason.
-bool PutInPlace(const QString& path, const QByteArray& bytes, std::string* problem)
+Written PutInPlace(const Destination& to, const QString& path, const QByteArray& bytes)
 {
-    ReplacingFile file;
-    std::string why;
-    if (!file.Open(QFile::encodeName(path).toStdString(), &why))
-        return Failed(path, QString::fromStdString(why), problem);
-    file.Stream().write(bytes.constData(), bytes.size());
-    return file.Commit(&why) || Failed(path, QString::fromStdString(why), problem);
+    const auto put =
+        to.services.putInPlace(QFile::encodeName(path).toStdString(),
+                               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!put)
+        return Failed(to, path, QString::fromStdString(put.error()));
+    return {};
 }
 
-bool WriteImage(const QImage& image, const QString& path, const char* format, std::string* problem)
+Written WriteImage(const Destination& to, const QImage& image, const QString& path, const char* format)
 {
     // A picture too large for the memory left has no pixels.
     if (image.isNull())
-        return Failed(path, QString::fromStdString(cmmn::SystemErrorText(ENOMEM)), problem);
+        return Failed(to, path, QString::fromStdString(to.services.systemErrorText(ENOMEM)));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (!writer.write(image))
-        return Failed(path, writer.errorString(), problem);
-    return PutInPlace(path, bytes, problem);
+        return Failed(to, path, writer.errorString());
+    return PutInPlace(to, path, bytes);
 }
 
 QImage PaintImage(QSize size, const Painting& paint)
@@ -88,15 +99,25 @@ QImage PaintImage(QSize size, const Painting& paint)
     return image;
 }
 
-bool WriteSvg(QSize size, const QString& title, const QString& path, const Painting& paint,
-              std::string* problem)
+Written WriteSvg(const Destination& to, QSize size, const QString& title, const QString& path,
+                 const Painting& paint)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!WriteSvgPicture(&buffer, size, title, paint))
-        return Failed(path, QString::fromStdString(cmmn::SystemErrorText(ENOMEM)), problem);
-    return PutInPlace(path, bytes, problem);
+        return Failed(to, path, QString::fromStdString(to.services.systemErrorText(ENOMEM)));
+    return PutInPlace(to, path, bytes);
+}
+
+// The first of several writes that fails, each written only when all before
+// it were.
+template <class... Writes>
+Written InTurn(Writes&&... writes)
+{
+    Written result;
+    ((result = result ? writes() : result), ...);
+    return result;
 }
 
 // The picture size of p's density window as it opens maximised.
@@ -113,53 +134,58 @@ DensityPicture DensityLayout(const DensityCurve& curve, Param p, QSize size)
                                 MeasureWith(PictureFont(TextFontPixels(MakePlotFrame(pw, ph)))));
 }
 
-// The words of our own pictures in the user's language.
-const PictureWords& Words()
+// Every chain's draws, the report's first: the posterior's chain order,
+// then the other chains'.
+using EveryChain = std::vector<const ChainDraws*>;
+
+EveryChain ChainsOf(const Posterior& posterior, std::span<const ChainRun> others)
 {
-    static const PictureWords words = PictureWords::Translated(
-        [](const char* english) { return Translated(kPictureWordsContext, english); });
-    return words;
+    EveryChain chains{&posterior.Chains()};
+    for (const ChainRun& other : others)
+        chains.push_back(&other.draws);
+    return chains;
 }
 
-// The exact posterior of rho from the data's number of pairs and sample
-// correlation, over the rho picture's kernel curve; none without data.
+// The exact posterior of rho over the rho picture's kernel curve, where the
+// request carries one.
 std::optional<DensityOverlay> RhoOverlay(const PlotRequest& request, Param p, const DensityCurve& curve,
-                                         const DensityPicture& picture, const TextMeasure& measure)
+                                         const DensityPicture& picture, const TextMeasure& measure,
+                                         const PictureWords& words)
 {
-    if (p != Param::Rho || request.data == nullptr || request.data->n() < kMinimumPairs)
+    if (p != Param::Rho || request.exactRho == nullptr)
         return std::nullopt;
-    const double r = Summarise(*request.data).r;
-    if (!(std::fabs(r) < 1))
-        return std::nullopt;
-    const RhoPosterior exact = ExactRhoPosterior(request.data->n(), r);
-    return LayoutDensityOverlay(picture, curve, exact.rho, exact.density, Words(), measure);
+    return LayoutDensityOverlay(picture, curve, request.exactRho->rho, request.exactRho->density, words,
+                                measure);
 }
 
-TracePicture TraceLayout(std::span<const MainChains> chains, Param p, QSize size, const TextMeasure& measure)
+TracePicture TraceLayout(const EveryChain& chains, Param p, QSize size, const TextMeasure& measure,
+                         const PictureWords& words)
 {
     TraceChains draws;
-    for (const MainChains& chain : chains)
-        draws.push_back(&chain[static_cast<std::size_t>(p)]);
+    for (const ChainDraws* chain : chains)
+        draws.push_back(&(*chain)[static_cast<std::size_t>(p)]);
     return LayoutTracePicture(size.width(), size.height(), draws, LongName(p), measure,
-                              cmmn::UserNumberLocale(), Words());
+                              cmmn::UserNumberLocale(), words);
 }
 
 // A trace as PNG and SVG, the file names `name`-trace.
-bool WriteTrace(const PlotRequest& request, std::string_view name, QSize size, const TracePicture& trace,
-                std::string* problem)
+Written WriteTrace(const Destination& to, std::string_view name, QSize size, const TracePicture& trace)
 {
     const Painting paint = [&trace](QPainter& painter) { PaintChart(painter, trace.chart); };
     const std::string traceName = std::string(name) + "-trace";
-    return WriteImage(PaintImage(size, paint), PathIn(request, traceName, "png"), "png", problem) &&
-           WriteSvg(size, QString::fromStdString(trace.title), PathIn(request, traceName, "svg"), paint,
-                    problem);
+    return InTurn(
+        [&] { return WriteImage(to, PaintImage(size, paint), PathIn(to.request, traceName, "png"), "png"); },
+        [&] {
+            return WriteSvg(to, size, QString::fromStdString(trace.title),
+                            PathIn(to.request, traceName, "svg"), paint);
+        });
 }
 
 // The traces of mu1-mu2 and sigma1/sigma2, each draw's as the summary's rows
 // take them, at the size of the first parameter's picture; one at a time, so
 // that only one quantity's draws of every chain are held.
-bool WriteDerivedTraces(const PlotRequest& request, const std::array<QSize, 5>& sizes,
-                        std::span<const MainChains> chains, const TextMeasure& measure, std::string* problem)
+Written WriteDerivedTraces(const Destination& to, const std::array<QSize, 5>& sizes, const EveryChain& chains,
+                           const TextMeasure& measure)
 {
     const struct {
         const char* file;
@@ -171,7 +197,7 @@ bool WriteDerivedTraces(const PlotRequest& request, const std::array<QSize, 5>& 
         std::vector<std::vector<double>> draws(chains.size());
         TraceChains of;
         for (std::size_t c = 0; c < chains.size(); ++c) {
-            const std::vector<double>&x = chains[c][a], &y = chains[c][b];
+            const std::vector<double>&x = (*chains[c])[a], &y = (*chains[c])[b];
             draws[c].resize(x.size());
             for (std::size_t i = 0; i < x.size(); ++i)
                 draws[c][i] = ratio ? x[i] / y[i] : x[i] - y[i];
@@ -179,11 +205,11 @@ bool WriteDerivedTraces(const PlotRequest& request, const std::array<QSize, 5>& 
         }
         const QSize size = sizes[a];
         const TracePicture trace = LayoutTracePicture(size.width(), size.height(), of, kDerivedNames[q],
-                                                      measure, cmmn::UserNumberLocale(), Words());
-        if (!WriteTrace(request, file, size, trace, problem))
-            return false;
+                                                      measure, cmmn::UserNumberLocale(), to.words);
+        if (auto written = WriteTrace(to, file, size, trace); !written)
+            return written;
     }
-    return true;
+    return {};
 }
 
 struct ParamPictures {
@@ -193,19 +219,28 @@ struct ParamPictures {
 };
 
 // A picture of our own as BMP, PNG and SVG, like the density pictures.
-bool WriteBmpPngSvg(const PlotRequest& request, std::string_view name, QSize size, const Chart& chart,
-                    const std::string& title, std::string* problem)
+Written WriteBmpPngSvg(const Destination& to, std::string_view name, QSize size, const Painting& paint,
+                       const std::string& title)
 {
-    const Painting paint = [&chart](QPainter& painter) { PaintChart(painter, chart); };
     const QImage image = PaintImage(size, paint);
-    return WriteImage(image, PathIn(request, name, "bmp"), "bmp", problem) &&
-           WriteImage(image, PathIn(request, name, "png"), "png", problem) &&
-           WriteSvg(size, QString::fromStdString(title), PathIn(request, name, "svg"), paint, problem);
+    return InTurn([&] { return WriteImage(to, image, PathIn(to.request, name, "bmp"), "bmp"); },
+                  [&] { return WriteImage(to, image, PathIn(to.request, name, "png"), "png"); },
+                  [&] {
+                      return WriteSvg(to, size, QString::fromStdString(title),
+                                      PathIn(to.request, name, "svg"), paint);
+                  });
+}
+
+Written WriteBmpPngSvg(const Destination& to, std::string_view name, QSize size, const Chart& chart,
+                       const std::string& title)
+{
+    return WriteBmpPngSvg(
+        to, name, size, [&chart](QPainter& painter) { PaintChart(painter, chart); }, title);
 }
 
 // Densities in the top row, traces under them, in chain order.
-bool WriteOverview(const PlotRequest& request, const std::vector<ParamPictures>& params,
-                   std::span<const MainChains> chains, const TextMeasure& measure, std::string* problem)
+Written WriteOverview(const Destination& to, const std::vector<ParamPictures>& params,
+                      const EveryChain& chains, const TextMeasure& measure)
 {
     const auto [cellWidth, cellHeight] =
         OverviewCellSize(params.front().size.width(), params.front().size.height());
@@ -217,7 +252,7 @@ bool WriteOverview(const PlotRequest& request, const std::vector<ParamPictures>&
         if (pp.curve)
             densities.back() = LayoutDensityPanel(cellWidth, cellHeight, *pp.curve,
                                                   VariantOf(pp.param).titlePrefix, measure);
-        traces.push_back(TraceLayout(chains, pp.param, cell, measure));
+        traces.push_back(TraceLayout(chains, pp.param, cell, measure, to.words));
     }
     const QSize overview(cellWidth * static_cast<int>(params.size()), cellHeight * 2);
     const Painting paint = [&](QPainter& painter) {
@@ -234,22 +269,27 @@ bool WriteOverview(const PlotRequest& request, const std::vector<ParamPictures>&
             painter.restore();
         }
     };
-    return WriteImage(PaintImage(overview, paint), PathIn(request, "overview", "png"), "png", problem) &&
-           WriteSvg(overview, QString::fromStdString(Words().overviewTitle),
-                    PathIn(request, "overview", "svg"), paint, problem);
+    return InTurn(
+        [&] {
+            return WriteImage(to, PaintImage(overview, paint), PathIn(to.request, "overview", "png"), "png");
+        },
+        [&] {
+            return WriteSvg(to, overview, QString::fromStdString(to.words.overviewTitle),
+                            PathIn(to.request, "overview", "svg"), paint);
+        });
 }
 
 // The data with the posterior's ellipses, and the pairs of parameters.
-bool WriteDataAndPairs(const PlotRequest& request, const std::vector<ParamPictures>& params,
-                       std::span<const MainChains> chains, const TextMeasure& measure, std::string* problem)
+Written WriteDataAndPairs(const Destination& to, const std::vector<ParamPictures>& params,
+                          const EveryChain& chains, const TextMeasure& measure)
 {
     const QSize size = params.front().size;
-    if (request.data != nullptr) {
-        const DataPicture data =
-            LayoutDataPicture(size.width(), size.height(), *request.data, chains.front(), request.xName,
-                              request.yName, measure, cmmn::UserNumberLocale(), Words());
-        if (!WriteBmpPngSvg(request, "data", size, data.chart, data.title, problem))
-            return false;
+    if (to.request.data != nullptr) {
+        const DataPicture data = LayoutDataPicture(size.width(), size.height(), *to.request.data,
+                                                   *chains.front(), to.request.xName, to.request.yName,
+                                                   measure, cmmn::UserNumberLocale(), to.words);
+        if (auto written = WriteBmpPngSvg(to, "data", size, data.chart, data.title); !written)
+            return written;
     }
     std::array<const DensityCurve*, 5> curves{};
     std::array<std::string, 5> names;
@@ -259,20 +299,26 @@ bool WriteDataAndPairs(const PlotRequest& request, const std::vector<ParamPictur
     }
     const auto [width, height] = PairsPictureSize(size.width(), size.height());
     const PairsPicture pairs =
-        LayoutPairsPicture(width, height, chains, curves, names, measure, cmmn::UserNumberLocale(), Words());
-    return WriteBmpPngSvg(request, "pairs", QSize(width, height), pairs.chart,
-                          pairs.title.empty() ? Words().pairsTitle : pairs.title, problem);
+        LayoutPairsPicture(width, height, chains, curves, names, measure, cmmn::UserNumberLocale(), to.words);
+    return WriteBmpPngSvg(to, "pairs", QSize(width, height), pairs.chart,
+                          pairs.title.empty() ? to.words.pairsTitle : pairs.title);
 }
 
-bool WriteAll(const PlotRequest& request, std::span<const MainChains> chains, std::string* problem)
+Written WriteAll(const PlotRequest& request, const Posterior& posterior, std::span<const ChainRun> others,
+                 const PlotServices& services)
 {
+    const Destination to{request, services, PictureWords::Translated([&services](const char* english) {
+                             return services.translated(kPictureWordsContext, english);
+                         })};
     const TextMeasure measure = MeasurePictureText();
+    const EveryChain chains = ChainsOf(posterior, others);
     std::vector<ParamPictures> params;
     for (Param p : kParams) {
-        ParamPictures pictures{
-            p, std::nullopt, request.width > 0 ? QSize(request.width, request.height) : WindowPictureSize(p)};
-        if (const std::optional<double> h = DefaultBandwidth(p))
-            pictures.curve = DrawDensity(nullptr, p, *h);
+        ParamPictures pictures{p, std::nullopt,
+                               to.request.width > 0 ? QSize(to.request.width, to.request.height)
+                                                    : WindowPictureSize(p)};
+        if (const std::optional<double> h = DefaultBandwidth(posterior, p))
+            pictures.curve = DrawDensity(nullptr, posterior, p, *h);
         params.push_back(std::move(pictures));
     }
 
@@ -281,36 +327,35 @@ bool WriteAll(const PlotRequest& request, std::span<const MainChains> chains, st
         if (pp.curve) {
             const DensityPicture picture = DensityLayout(*pp.curve, pp.param, pp.size);
             const std::optional<DensityOverlay> overlay =
-                RhoOverlay(request, pp.param, *pp.curve, picture, measure);
+                RhoOverlay(request, pp.param, *pp.curve, picture, measure, to.words);
             const Painting paint = [&picture, &overlay](QPainter& painter) {
                 PaintDensityPicture(painter, picture);
                 if (overlay)
                     PaintDensityOverlay(painter, *overlay);
             };
-            const QImage image = PaintImage(pp.size, paint);
-            if (!WriteImage(image, PathIn(request, name, "bmp"), "bmp", problem) ||
-                !WriteImage(image, PathIn(request, name, "png"), "png", problem) ||
-                !WriteSvg(pp.size, QString::fromStdString(picture.title.text), PathIn(request, name, "svg"),
-                          paint, problem))
-                return false;
+            if (auto written = WriteBmpPngSvg(to, name, pp.size, paint, picture.title.text); !written)
+                return written;
         }
-        if (!WriteTrace(request, name, pp.size, TraceLayout(chains, pp.param, pp.size, measure), problem))
-            return false;
+        if (auto written =
+                WriteTrace(to, name, pp.size, TraceLayout(chains, pp.param, pp.size, measure, to.words));
+            !written)
+            return written;
     }
     std::array<QSize, 5> sizes;
     for (std::size_t i = 0; i < params.size(); ++i)
         sizes[i] = params[i].size;
-    return WriteDerivedTraces(request, sizes, chains, measure, problem) &&
-           WriteOverview(request, params, chains, measure, problem) &&
-           WriteDataAndPairs(request, params, chains, measure, problem);
+    return InTurn([&] { return WriteDerivedTraces(to, sizes, chains, measure); },
+                  [&] { return WriteOverview(to, params, chains, measure); },
+                  [&] { return WriteDataAndPairs(to, params, chains, measure); });
 }
 
 }  // namespace
 
-bool WritePlots(const PlotRequest& request, std::span<const MainChains> chains, std::string* problem)
+cmmn::Expected<void, std::string> WritePlots(const PlotRequest& request, const Posterior& posterior,
+                                             std::span<const ChainRun> others, const PlotServices& services)
 {
     if (QCoreApplication::instance() != nullptr)
-        return WriteAll(request, chains, problem);
+        return WriteAll(request, posterior, others, services);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -321,7 +366,7 @@ bool WritePlots(const PlotRequest& request, std::span<const MainChains> chains, 
     // window's own layout; the desktop program's fonts.
     QApplication app(argc, argv);
     InstallToolkit();
-    return WriteAll(request, chains, problem);
+    return WriteAll(request, posterior, others, services);
 }
 
 }  // namespace Kestrane

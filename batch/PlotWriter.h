@@ -5,14 +5,15 @@
 // sigma1/sigma2, as PNG and SVG, every chain in its colour; an
 // overview of the five densities over the five traces; the data with the
 // posterior's ellipses and the pairs of parameters, as BMP, PNG and SVG.
-// Reads the sample store, the chains and the data; appends nothing to any
-// report.
+// Reads the posterior, the other chains and the data; appends nothing to
+// any report.
 #pragma once
 
 #include <span>
 #include <string>
 
 #include "batch/BatchTool.h"
+#include "batch/PlotServices.h"
 
 namespace Kestrane {
 
@@ -20,13 +21,15 @@ namespace Kestrane {
 // offscreen platform where QT_QPA_PLATFORM is unset and there is no
 // display), then writes every picture into request.folder, which exists,
 // each one beside its name and put in place once whole (ReplacingFile).
-// chains: every chain's draws, the report's chain first: the traces and the
-// pairs draw them all, the data picture the first.
-bool WritePlots(const PlotRequest& request, std::span<const MainChains> chains, std::string* problem);
-// The pictures of one chain.
-inline bool WritePlots(const PlotRequest& request, const MainChains& chain, std::string* problem)
-{
-    return WritePlots(request, std::span<const MainChains>(&chain, 1), problem);
-}
+// The densities are the posterior's (the report's chain); the traces and
+// the pairs draw its chain order and every other chain's draws after it,
+// the data picture the posterior's chain alone. The reason, naming the
+// file, when a picture cannot be written.
+// The messages, number forms and files go through `services`: the running
+// program's own, or in the picture module those of the program that opened
+// it.
+cmmn::Expected<void, std::string> WritePlots(const PlotRequest& request, const Posterior& posterior,
+                                             std::span<const ChainRun> others = {},
+                                             const PlotServices& services = ProgramPlotServices());
 
 }  // namespace Kestrane

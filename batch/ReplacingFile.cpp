@@ -325,16 +325,15 @@ void ReplacingFile::Discard()
     temp_.clear();
 }
 
-bool ReplacingFile::Open(const std::string& path, std::string* error)
+cmmn::Expected<void, std::string> ReplacingFile::Open(const std::string& path)
 {
     Discard();
     standardOutput_ = false;
     stream_.clear();
-    const auto fail = [&](int reason) {
-        if (error != nullptr)
-            *error = cmmn::SystemErrorText(reason);
+    const auto fail = [&](int reason) -> cmmn::Expected<void, std::string> {
+        std::string why = cmmn::SystemErrorText(reason);
         Discard();
-        return false;
+        return why;
     };
     bool descriptor = false;
     const std::optional<std::string> target = LastLinkTarget(path, &descriptor);
@@ -364,7 +363,7 @@ bool ReplacingFile::Open(const std::string& path, std::string* error)
         if (fd_ < 0)
             return fail(errno);
         buffer_.Attach(fd_);
-        return true;
+        return {};
     }
 
     // A hidden name beside the file the rename replaces, so that the rename
@@ -383,10 +382,10 @@ bool ReplacingFile::Open(const std::string& path, std::string* error)
     ::fchmod(fd_, NewFileMode());
     target_ = *target;
     buffer_.Attach(fd_);
-    return true;
+    return {};
 }
 
-bool ReplacingFile::Commit(std::string* error)
+cmmn::Expected<void, std::string> ReplacingFile::Commit()
 {
     stream_.flush();
     int failure = buffer_.Error();
@@ -408,11 +407,10 @@ bool ReplacingFile::Commit(std::string* error)
         }
     }
     if (failure == 0)
-        return true;
-    if (error != nullptr)
-        *error = cmmn::SystemErrorText(failure);
+        return {};
+    std::string why = cmmn::SystemErrorText(failure);
     Discard();
-    return false;
+    return why;
 }
 
 void RemoveTemporariesOnSignals()
@@ -449,7 +447,7 @@ int FlushFailure(std::ostream& stream)
     return errno != 0 ? errno : EIO;
 }
 
-bool FinishStandardOutput(std::ostream& out, std::string* problem)
+cmmn::Expected<void, std::string> FinishStandardOutput(std::ostream& out)
 {
     int failure = FlushFailure(out);
     if (failure == 0) {
@@ -460,9 +458,8 @@ bool FinishStandardOutput(std::ostream& out, std::string* problem)
             failure = errno;
     }
     if (failure == 0)
-        return true;
-    *problem = StandardOutputFailure(failure);
-    return false;
+        return {};
+    return StandardOutputFailure(failure);
 }
 
 }  // namespace Kestrane

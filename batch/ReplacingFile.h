@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "cmmn/Expected.h"
+
 namespace Kestrane {
 
 // True when the two paths name one file: the same file on disk (through hard
@@ -77,17 +79,17 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     // Creates the file that Commit will put in place, or opens a device in
-    // place; false (with the system's reason in *error) when that fails.
-    bool Open(const std::string& path, std::string* error);
+    // place; the system's reason when that fails.
+    cmmn::Expected<void, std::string> Open(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
     // True when the bytes go to the program's own standard output (the path
     // named it, as /dev/stdout does, or the file it is redirected to).
     bool IsStandardOutput() const { return standardOutput_; }
     std::ostream& Stream() { return stream_; }
-    // Flushes and closes, then renames over the final name; false (with the
-    // system's reason in *error) when any step failed: the final name is
-    // then untouched, unless it is written in place.
-    bool Commit(std::string* error);
+    // Flushes and closes, then renames over the final name; the system's
+    // reason when any step failed: the final name is then untouched, unless
+    // it is written in place.
+    cmmn::Expected<void, std::string> Commit();
 
 private:
     // Closes the descriptor and removes the temporary file, if any.
@@ -116,8 +118,7 @@ int FlushFailure(std::ostream& stream);
 
 // Flushes `out`, the program's standard output, and closes a second
 // descriptor of it, so that a failure that shows only then (a full disk, a
-// closed pipe, a network file system) is seen; false, with the message in
-// *problem, when one shows.
-bool FinishStandardOutput(std::ostream& out, std::string* problem);
+// closed pipe, a network file system) is seen; the message when one shows.
+cmmn::Expected<void, std::string> FinishStandardOutput(std::ostream& out);
 
 }  // namespace Kestrane

@@ -342,13 +342,17 @@ SignShares SignSharesOf(Chains chains)
 
 }  // namespace
 
-std::future<ChainFigures> StartChainSummaries(const std::vector<MainChains>& chains)
+std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
+                                              std::span<const ChainRun> otherChains)
 {
-    return std::async(std::launch::async, [&chains] {
+    std::vector<const ChainDraws*> every{&posterior.Chains()};
+    for (const ChainRun& other : otherChains)
+        every.push_back(&other.draws);
+    return std::async(std::launch::async, [chains = std::move(every)] {
         // Each chain's derived draws, made draw by draw.
         std::vector<std::array<std::vector<double>, kDerivedRows>> derived(chains.size());
         for (std::size_t c = 0; c < chains.size(); ++c) {
-            const MainChains& d = chains[c];
+            const ChainDraws& d = *chains[c];
             const std::size_t n = d[0].size();
             derived[c][0].resize(n);
             derived[c][1].resize(n);
@@ -360,7 +364,7 @@ std::future<ChainFigures> StartChainSummaries(const std::vector<MainChains>& cha
         std::array<std::vector<std::span<const double>>, kSummaryRows> rows;
         for (std::size_t c = 0; c < chains.size(); ++c) {
             for (std::size_t i = 0; i < 5; ++i)
-                rows[i].emplace_back(chains[c][i]);
+                rows[i].emplace_back((*chains[c])[i]);
             for (std::size_t i = 0; i < kDerivedRows; ++i)
                 rows[5 + i].emplace_back(derived[c][i]);
         }
@@ -380,7 +384,7 @@ std::future<ChainFigures> StartChainSummaries(const std::vector<MainChains>& cha
             else
                 figures.differenceSign = SignSharesOf(rows[5]);
         };
-        const std::size_t perRow = chains.size() * chains.front()[0].size();
+        const std::size_t perRow = chains.size() * (*chains.front())[0].size();
         const std::size_t together = std::clamp<std::size_t>(kDrawsInFlight / perRow, 1,
                                                              std::min<std::size_t>(kTasks, cmmn::Workers()));
         std::atomic<std::size_t> next{0};

@@ -11,10 +11,12 @@
 #include <array>
 #include <future>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/Posterior.h"
 #include "batch/BatchTool.h"
 #include "cmmn/Param.h"
 #include "diagnostics/ChainDiagnostics.h"
@@ -97,11 +99,13 @@ struct ChainFigures {
     SignShares rhoSign, differenceSign;
 };
 
-// Starts the figures of every chain's draws (the report's chain first, all
-// equally long), the rows side by side on threads of their own: they need
-// nothing of the sample store, so they run while the report is finished.
-// `chains` must outlive the result and keep its draws in place.
-std::future<ChainFigures> StartChainSummaries(const std::vector<MainChains>& chains);
+// Starts the figures of every chain's draws, the rows side by side on
+// threads of their own: the report's chain (the posterior's chain order)
+// first, then the others, all equally long; they need nothing of the
+// report, so they run while it is finished. `posterior` and `others` must
+// outlive the result and keep their draws in place.
+std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
+                                              std::span<const ChainRun> others = {});
 
 // The summary of a run whose chains all ended Done: `run.first` is the
 // report's chain, `exact` the exact posterior of rho for the data.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -53,16 +54,17 @@ int main(int argc, char** argv)
     if (Kestrane::AsksForPlots(args)) {
         // The module makes a Qt application, which wants a runtime folder.
         Kestrane::EnsureRuntimeFolder();
-        std::string problem;
-        plots = Kestrane::LoadPlotModule(&problem);
-        if (!plots)
-            err << "kestrane-batch: " << problem << "\n";
+        auto loaded = Kestrane::LoadPlotModule();
+        if (loaded)
+            plots = std::move(loaded.value());
+        else
+            err << "kestrane-batch: " << loaded.error() << "\n";
     }
     const int status = Kestrane::RunBatch(args, out, err, plots, Kestrane::kMaxStages, &rawOut);
     out.flush();
-    std::string problem;
-    if (!Kestrane::FinishStandardOutput(rawOut, &problem) && status == Kestrane::kBatchDone) {
-        err << problem << "\n";
+    if (const auto finished = Kestrane::FinishStandardOutput(rawOut);
+        !finished && status == Kestrane::kBatchDone) {
+        err << finished.error() << "\n";
         err.flush();
         return Kestrane::kBatchWriteFailed;
     }

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string_view>
+#include <utility>
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/Density.h"
@@ -23,20 +24,21 @@ public:
     std::size_t bytes = 0;
 };
 
-// One analysis: the data sections, run(out) for the chains, the mu1
-// density; false, with the benchmark ended, where the mu1 draws do not vary.
+// One analysis: the data sections, run(out) for the chains, returning the
+// report's chain's posterior, and the mu1 density; false, with the benchmark
+// ended, where the mu1 draws do not vary.
 template <class Run>
 bool Analyse(benchmark::State& state, const Kestrane::DataFile& file, Run run)
 {
     DiscardLines out;
     Kestrane::WriteDataSections(out, file);
-    run(out);
-    const auto h = Kestrane::DefaultBandwidth(Kestrane::Param::Mu1);
+    const Kestrane::Posterior posterior = run(out);
+    const auto h = Kestrane::DefaultBandwidth(posterior, Kestrane::Param::Mu1);
     if (!h) {
         state.SkipWithError("the mu1 draws do not vary");
         return false;
     }
-    Kestrane::DrawDensity(&out, Kestrane::Param::Mu1, *h);
+    Kestrane::DrawDensity(&out, posterior, Kestrane::Param::Mu1, *h);
     benchmark::DoNotOptimize(out.bytes);
     return true;
 }
@@ -45,7 +47,8 @@ void BM_Analysis(benchmark::State& state)
 {
     const Kestrane::DataFile file = Kestrane::bench::AnalysisInput(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        if (!Analyse(state, file, [&file](Kestrane::LineSink& out) { Kestrane::TuneAndRun(out, file); }))
+        if (!Analyse(state, file,
+                     [&file](Kestrane::LineSink& out) { return Kestrane::TuneAndRun(out, file).posterior; }))
             break;
 }
 BENCHMARK(BM_Analysis)->Arg(200)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -57,7 +60,9 @@ void BM_Chains(benchmark::State& state)
     const unsigned workers = state.range(1) == 0 ? cmmn::Workers() : static_cast<unsigned>(state.range(1));
     for (auto _ : state)
         if (!Analyse(state, file, [&](Kestrane::LineSink& out) {
-                benchmark::DoNotOptimize(Kestrane::RunChains(out, file, chains, {}, workers).others.size());
+                Kestrane::ChainsResult run = Kestrane::RunChains(out, file, chains, {}, workers);
+                benchmark::DoNotOptimize(run.others.size());
+                return std::move(run.first.posterior);
             }))
             break;
     state.counters["workers"] = workers;

@@ -26,6 +26,13 @@ NumberLocale& MutableUserLocale()
     return loc;
 }
 
+// The program's locale where this code runs in a module of it.
+const NumberLocale*& ProgramLocale()
+{
+    static const NumberLocale* program = nullptr;
+    return program;
+}
+
 // |v| rounded to 15 significant digits, as the 15 digits d0..d14 and the
 // decimal exponent of d0 (|v| ~ d0.d1...d14 * 10^exponent). v is finite and
 // non-zero. to_chars rounds the exact binary value correctly, so this is the
@@ -86,12 +93,18 @@ bool IsDigit(char c)
 
 const NumberLocale& UserNumberLocale()
 {
-    return MutableUserLocale();
+    const NumberLocale* program = ProgramLocale();
+    return program != nullptr ? *program : MutableUserLocale();
 }
 
 void SetUserNumberLocale(const NumberLocale& loc)
 {
     MutableUserLocale() = loc;
+}
+
+void UseProgramNumberLocale(const NumberLocale* program)
+{
+    ProgramLocale() = program;
 }
 
 std::string FormatFixed(double v, int decimals, const NumberLocale& loc)

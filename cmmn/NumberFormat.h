@@ -21,6 +21,10 @@ struct NumberLocale {
 // sets it at start-up.
 const NumberLocale& UserNumberLocale();
 void SetUserNumberLocale(const NumberLocale& loc);
+// From now on UserNumberLocale() is `*program`, the object of the program
+// that opened this module (kestrane-batch's picture module), which outlives
+// every use: the module reads the program's locale, not a copy of its own.
+void UseProgramNumberLocale(const NumberLocale* program);
 
 // Fixed-point with `decimals` digits ("F5", "F3", "F2"): the value is first
 // rounded to 15 significant digits, that decimal then to `decimals` places

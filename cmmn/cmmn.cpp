@@ -31,4 +31,11 @@ std::vector<double>& SampleStore(Kestrane::Param p)
     return smpl_rho;
 }
 
+void FillSampleStore(const std::array<std::vector<double>, 5>& sorted)
+{
+    n_data = static_cast<int>(sorted[0].size());
+    for (Kestrane::Param p : Kestrane::kParams)
+        SampleStore(p) = sorted[static_cast<std::size_t>(p)];
+}
+
 }  // namespace cmmn

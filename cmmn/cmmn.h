@@ -1,8 +1,11 @@
 // The sample store: the main run's draws of each parameter, sorted ascending,
-// filled once by the analysis run and read by the density windows. Owned by
-// this unit for the life of the program.
+// filled once by the desktop program's run from the run's posterior
+// (analysis/Posterior.h). Owned by this unit for the life of the program.
+// Nothing reads it behind a caller's back: the code that draws, summarises
+// or pictures a run is handed the posterior itself.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "cmmn/Param.h"
@@ -21,5 +24,9 @@ extern int n_data;
 
 // The array of p: smpl_mu1 for Mu1, ..., smpl_rho for Rho.
 std::vector<double>& SampleStore(Kestrane::Param p);
+
+// Fills the store with these draws, sorted ascending, mu1 ... rho, equally
+// many of each; n_data is their count.
+void FillSampleStore(const std::array<std::vector<double>, 5>& sorted);
 
 }  // namespace cmmn

@@ -2,9 +2,9 @@
 // ... GraphRho (graphs/DensityWindows.h) add only the name of their load
 // handler; they differ in their row of the variants table (which sorted
 // draws they read, the texts that name the parameter, their design-time
-// layout). The window reads the sample store and never changes it; it
-// borrows the report writer `fout` from its opener and only appends density
-// blocks to it.
+// layout). The window borrows the posterior whose draws it draws and the
+// report writer `fout` from its opener, reads the one and only appends
+// density blocks to the other.
 #pragma once
 
 #include <QDialog>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "analysis/Density.h"
+#include "analysis/Posterior.h"
 #include "cmmn/Expected.h"
 #include "cmmn/Param.h"
 #include "graphs/DensityGeometry.h"
@@ -115,7 +116,9 @@ private:
 
 public:
     LineSink* fout = nullptr;  // borrowed; never flushed or closed here
-    int pw = 0, ph = 0;        // picture size, fixed at load
+    // Borrowed; set by the opener, with draws, before the window is shown.
+    const Posterior* posterior = nullptr;
+    int pw = 0, ph = 0;  // picture size, fixed at load
 
 private:
     void SetFrame(const PlotFrame& frame);

@@ -103,13 +103,13 @@ std::optional<Labels> EdgeLabels(double lo, double hi, const BoxF& panel, Edge e
 // Each parameter's axis: its draws' range, widened where it has no spread.
 using Ranges = std::array<std::pair<double, double>, kCount>;
 
-Ranges AxisRanges(std::span<const ParamChains> chains)
+Ranges AxisRanges(std::span<const ParamChains* const> chains)
 {
     Ranges ranges;
     for (int p = 0; p < kCount; ++p) {
-        double lo = chains.front()[p].front(), hi = lo;
-        for (const ParamChains& chain : chains) {
-            const auto [l, h] = std::minmax_element(chain[p].begin(), chain[p].end());
+        double lo = (*chains.front())[p].front(), hi = lo;
+        for (const ParamChains* chain : chains) {
+            const auto [l, h] = std::minmax_element((*chain)[p].begin(), (*chain)[p].end());
             lo = std::min(lo, *l);
             hi = std::max(hi, *h);
         }
@@ -143,7 +143,7 @@ ChartLine Segment(PointF a, PointF b, double pen)
 struct PairsInput {
     int pw = 0, ph = 0;
     const Ranges* ranges = nullptr;
-    std::span<const ParamChains> chains;
+    std::span<const ParamChains* const> chains;
     const std::array<const DensityCurve*, kCount>* curves = nullptr;
     const std::array<std::string, kCount>* names = nullptr;
     const TextMeasure* measure = nullptr;
@@ -157,7 +157,7 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
 {
     const TextMeasure& measure = *in.measure;
     const cmmn::NumberLocale& loc = *in.loc;
-    const std::span<const ParamChains> chains = in.chains;
+    const std::span<const ParamChains* const> chains = in.chains;
     const std::array<std::string, kCount>& names = *in.names;
     const double line = measure("0", pixels).height();
     const double gap = TextGap(pixels);
@@ -238,7 +238,7 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
     }
 
     // The chains one after another, thinned as one run.
-    const std::size_t perChain = chains.front()[0].size();
+    const std::size_t perChain = (*chains.front())[0].size();
     const std::size_t draws = perChain * chains.size();
     const std::vector<std::size_t> thinned = EvenlySpaced(draws, kPairsDraws);
     picture.thinned = thinned.size();
@@ -264,7 +264,7 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
                 ChartDots dots{{}, dot, Ink::Draws};
                 PixelSieve sieve;
                 for (std::size_t j : thinned) {
-                    const ParamChains& chain = chains[j / perChain];
+                    const ParamChains& chain = *chains[j / perChain];
                     const std::size_t i = j % perChain;
                     const PointF p{x(chain[c][i]), y(chain[r][i])};
                     if (sieve.Keep(p))
@@ -311,11 +311,11 @@ PairsPicture LayoutPairsPicture(int pw, int ph, const ParamChains& chains,
                                 const std::array<std::string, 5>& names, const TextMeasure& measure,
                                 const cmmn::NumberLocale& loc, const PictureWords& words)
 {
-    return LayoutPairsPicture(pw, ph, std::span<const ParamChains>(&chains, 1), curves, names, measure, loc,
-                              words);
+    const ParamChains* const one[] = {&chains};
+    return LayoutPairsPicture(pw, ph, one, curves, names, measure, loc, words);
 }
 
-PairsPicture LayoutPairsPicture(int pw, int ph, std::span<const ParamChains> chains,
+PairsPicture LayoutPairsPicture(int pw, int ph, std::span<const ParamChains* const> chains,
                                 const std::array<const DensityCurve*, 5>& curves,
                                 const std::array<std::string, 5>& names, const TextMeasure& measure,
                                 const cmmn::NumberLocale& loc, const PictureWords& words)

@@ -54,8 +54,8 @@ PairsPicture LayoutPairsPicture(int pw, int ph, const ParamChains& chains,
                                 const cmmn::NumberLocale& loc = cmmn::UserNumberLocale(),
                                 const PictureWords& words = PictureWords::English());
 // The draws of several chains, the report's first; every chain holds as
-// many draws as the first.
-PairsPicture LayoutPairsPicture(int pw, int ph, std::span<const ParamChains> chains,
+// many draws as the first. The chains are read where they are, never copied.
+PairsPicture LayoutPairsPicture(int pw, int ph, std::span<const ParamChains* const> chains,
                                 const std::array<const DensityCurve*, 5>& curves,
                                 const std::array<std::string, 5>& names, const TextMeasure& measure,
                                 const cmmn::NumberLocale& loc = cmmn::UserNumberLocale(),

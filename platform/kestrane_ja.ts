@@ -4,7 +4,7 @@
 <context>
     <name>Kestrane::AnalysisRun</name>
     <message>
-        <location filename="../analysis/AnalysisRun.cpp" line="212"/>
+        <location filename="../analysis/AnalysisRun.cpp" line="190"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
         <translation>調整段階を %1 回行っても提案分布の幅が定まらなかったため、分析を止めました。結果ファイルには、それまでに書いた段階のブロックが残っています。</translation>
     </message>
@@ -353,17 +353,17 @@
 <context>
     <name>Kestrane::DensityWindow</name>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="251"/>
+        <location filename="../graphs/DensityWindow.cpp" line="250"/>
         <source>kw = &quot;%1&quot; holds full-width characters. Type the bandwidth in half-width characters, as %2, and press ReDraw.</source>
         <translation>kw = &quot;%1&quot; には全角文字が含まれています。平滑化の幅を %2 のように半角で入力して ReDraw を押してください。</translation>
     </message>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="256"/>
+        <location filename="../graphs/DensityWindow.cpp" line="255"/>
         <source>kw = &quot;%1&quot; is not a bandwidth. Enter a number greater than zero, such as %2, and press ReDraw.</source>
         <translation>kw = &quot;%1&quot; は平滑化の幅ではありません。%2 のように 0 より大きい数を入力して ReDraw を押してください。</translation>
     </message>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="378"/>
+        <location filename="../graphs/DensityWindow.cpp" line="377"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
@@ -389,7 +389,7 @@
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="391"/>
+        <location filename="../app/MyForm.cpp" line="392"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -568,157 +568,157 @@
         <translation>rho = 0 に対する rho != 0 のベイズ因子: %1（対数 %2）。%3。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="514"/>
+        <location filename="../batch/RunSummary.cpp" line="518"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="519"/>
+        <location filename="../batch/RunSummary.cpp" line="523"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="526"/>
+        <location filename="../batch/RunSummary.cpp" line="530"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="550"/>
+        <location filename="../batch/RunSummary.cpp" line="554"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="551"/>
+        <location filename="../batch/RunSummary.cpp" line="555"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="552"/>
+        <location filename="../batch/RunSummary.cpp" line="556"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="553"/>
+        <location filename="../batch/RunSummary.cpp" line="557"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="556"/>
+        <location filename="../batch/RunSummary.cpp" line="560"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="557"/>
+        <location filename="../batch/RunSummary.cpp" line="561"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="558"/>
+        <location filename="../batch/RunSummary.cpp" line="562"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="559"/>
+        <location filename="../batch/RunSummary.cpp" line="563"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="560"/>
+        <location filename="../batch/RunSummary.cpp" line="564"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="561"/>
+        <location filename="../batch/RunSummary.cpp" line="565"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="562"/>
+        <location filename="../batch/RunSummary.cpp" line="566"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="563"/>
+        <location filename="../batch/RunSummary.cpp" line="567"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="597"/>
+        <location filename="../batch/RunSummary.cpp" line="601"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="609"/>
+        <location filename="../batch/RunSummary.cpp" line="613"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="612"/>
+        <location filename="../batch/RunSummary.cpp" line="616"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="615"/>
+        <location filename="../batch/RunSummary.cpp" line="619"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="617"/>
+        <location filename="../batch/RunSummary.cpp" line="621"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="618"/>
+        <location filename="../batch/RunSummary.cpp" line="622"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="624"/>
+        <location filename="../batch/RunSummary.cpp" line="628"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="629"/>
+        <location filename="../batch/RunSummary.cpp" line="633"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="636"/>
+        <location filename="../batch/RunSummary.cpp" line="640"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="641"/>
+        <location filename="../batch/RunSummary.cpp" line="645"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="649"/>
+        <location filename="../batch/RunSummary.cpp" line="653"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="651"/>
+        <location filename="../batch/RunSummary.cpp" line="655"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="659"/>
+        <location filename="../batch/RunSummary.cpp" line="663"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="660"/>
+        <location filename="../batch/RunSummary.cpp" line="664"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="665"/>
+        <location filename="../batch/RunSummary.cpp" line="669"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="668"/>
+        <location filename="../batch/RunSummary.cpp" line="672"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
@@ -736,12 +736,12 @@
         <translation>CSV を保存...</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="171"/>
+        <location filename="../app/SummaryWindow.cpp" line="170"/>
         <source>Save the summary as</source>
         <translation>要約の保存先</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="180"/>
+        <location filename="../app/SummaryWindow.cpp" line="179"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
@@ -749,42 +749,42 @@
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="265"/>
+        <location filename="../batch/BatchOptions.cpp" line="272"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="102"/>
+        <location filename="../batch/BatchOptions.cpp" line="107"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="69"/>
+        <location filename="../batch/BatchOptions.cpp" line="74"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="84"/>
+        <location filename="../batch/BatchOptions.cpp" line="89"/>
         <source>--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, not &quot;%1&quot;</source>
         <translation>--columns には &quot;%1&quot; ではなく、--columns 2,3 や --columns height,weight のように x と y の 2 つの列が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="50"/>
+        <location filename="../batch/BatchOptions.cpp" line="57"/>
         <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
         <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="57"/>
+        <location filename="../batch/BatchOptions.cpp" line="63"/>
         <source>--size %1 is %2 pixels; a picture may have at most %3 pixels, such as 8192x8192</source>
         <translation>--size %1 は %2 ピクセルです。図は 8192x8192 のように最大 %3 ピクセルまでです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="120"/>
+        <location filename="../batch/BatchOptions.cpp" line="125"/>
         <source>--chains needs a whole number of chains from 1 to %1, not &quot;%2&quot;</source>
         <translation>--chains には 1 から %1 までのチェーンの数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="152"/>
+        <location filename="../batch/BatchOptions.cpp" line="159"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -792,14 +792,14 @@
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="157"/>
+        <location filename="../batch/BatchOptions.cpp" line="164"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="161"/>
+        <location filename="../batch/BatchOptions.cpp" line="168"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -808,7 +808,7 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="166"/>
+        <location filename="../batch/BatchOptions.cpp" line="173"/>
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
@@ -818,12 +818,12 @@ from them all, and the draws file holds every chain</source>
 ファイルには全チェーンが入ります</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="172"/>
+        <location filename="../batch/BatchOptions.cpp" line="179"/>
         <source>also write the main run&apos;s draws in chain order as CSV</source>
         <translation>本計算の抽出値をチェーンの順に CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="175"/>
+        <location filename="../batch/BatchOptions.cpp" line="182"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -832,51 +832,51 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="180"/>
+        <location filename="../batch/BatchOptions.cpp" line="187"/>
         <source>also draw the five density pictures as BMP, PNG and SVG,
 a trace per parameter and an overview into the folder DIR</source>
         <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
 概観とともにフォルダー DIR にも描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="184"/>
+        <location filename="../batch/BatchOptions.cpp" line="191"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="187"/>
+        <location filename="../batch/BatchOptions.cpp" line="194"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="189"/>
+        <location filename="../batch/BatchOptions.cpp" line="196"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="257"/>
+        <location filename="../batch/BatchOptions.cpp" line="264"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="274"/>
+        <location filename="../batch/BatchOptions.cpp" line="281"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="275"/>
+        <location filename="../batch/BatchOptions.cpp" line="282"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="287"/>
+        <location filename="../batch/BatchOptions.cpp" line="294"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="312"/>
+        <location filename="../batch/BatchOptions.cpp" line="319"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -887,7 +887,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="333"/>
+        <location filename="../batch/BatchOptions.cpp" line="340"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks).
 </source>
@@ -897,12 +897,12 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="229"/>
+        <location filename="../batch/BatchOptions.cpp" line="236"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="231"/>
+        <location filename="../batch/BatchOptions.cpp" line="238"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
@@ -927,48 +927,48 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="268"/>
+        <location filename="../batch/BatchTool.cpp" line="523"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
         <location filename="../app/SummaryWindow.cpp" line="152"/>
-        <location filename="../batch/BatchTool.cpp" line="303"/>
+        <location filename="../batch/BatchTool.cpp" line="301"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="338"/>
+        <location filename="../batch/BatchTool.cpp" line="339"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="349"/>
+        <location filename="../batch/BatchTool.cpp" line="345"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="357"/>
+        <location filename="../batch/BatchTool.cpp" line="349"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="440"/>
+        <location filename="../batch/BatchTool.cpp" line="470"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>チェーン %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。チェーン 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="451"/>
+        <location filename="../batch/BatchTool.cpp" line="482"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="471"/>
+        <location filename="../batch/BatchTool.cpp" line="416"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="428"/>
+        <location filename="../batch/BatchTool.cpp" line="458"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
@@ -1003,12 +1003,12 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="436"/>
+        <location filename="../batch/ReplacingFile.cpp" line="434"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotWriter.cpp" line="49"/>
+        <location filename="../batch/PlotWriter.cpp" line="61"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
     </message>

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Density.h"
 #include "cmmn/cmmn.h"
 #include "report/Report.h"
 #include "rnp2to191/RNP2to191.h"
@@ -100,13 +101,20 @@ TEST(TuneAndRun, WritesStagesMainRunAndIntervalsWithOwnStreams)
     for (std::size_t k = 0; k < 5; ++k)
         EXPECT_EQ(out.lines[main + 13 + 3 * k + 1].rfind(intervals[k], 0), 0u);
 
-    // The sample store holds the sorted main-run draws.
-    EXPECT_EQ(cmmn::n_data, kMainIterations);
-    for (const auto* s :
-         {&cmmn::smpl_mu1, &cmmn::smpl_mu2, &cmmn::smpl_sgm1, &cmmn::smpl_sgm2, &cmmn::smpl_rho}) {
-        ASSERT_EQ(s->size(), static_cast<std::size_t>(kMainIterations));
-        EXPECT_TRUE(std::is_sorted(s->begin(), s->end()));
+    // The posterior holds the main-run draws sorted and in chain order, and
+    // the mu1 curve for the window that opens next.
+    const Posterior& posterior = result.posterior;
+    EXPECT_EQ(posterior.Draws(), kMainIterations);
+    for (Param p : kParams) {
+        const std::vector<double>& s = posterior.Sorted(p);
+        ASSERT_EQ(s.size(), static_cast<std::size_t>(kMainIterations));
+        EXPECT_TRUE(std::is_sorted(s.begin(), s.end()));
+        std::vector<double> chain = posterior.Chain(p);
+        std::sort(chain.begin(), chain.end());
+        EXPECT_EQ(chain, s);
     }
+    EXPECT_NE(posterior.Chain(Param::Rho), posterior.Sorted(Param::Rho));
+    EXPECT_NE(posterior.PreparedMu1(*DefaultBandwidth(posterior, Param::Mu1)), nullptr);
     // The posterior mean of mu1 stays near the sample mean (flat priors).
     EXPECT_NEAR(result.means.mu1, file.summary.m1, 0.5 * file.summary.s1);
     EXPECT_GT(result.means.rho, 0.5);
@@ -121,11 +129,23 @@ TEST(TuneAndRun, SameInputGivesTheSameLines)
 {
     const DataFile file = SmallFile();
     LinesSink a, b;
-    TuneAndRun(a, file);
-    const std::vector<double> first = cmmn::smpl_rho;
-    TuneAndRun(b, file);
+    // The run leaves the sample store to the desktop program.
+    cmmn::n_data = 1;
+    cmmn::smpl_rho = {0.5};
+    const RunResult first = TuneAndRun(a, file);
+    EXPECT_EQ(cmmn::n_data, 1);
+    EXPECT_EQ(cmmn::smpl_rho, std::vector<double>{0.5});
+    cmmn::n_data = 0;
+    cmmn::smpl_rho.clear();
+    RunHooks bare;
+    bare.prepareFirstDensity = false;
+    bare.keepChainOrder = false;
+    const RunResult second = TuneAndRun(b, file, bare);
     EXPECT_EQ(a.lines, b.lines);
-    EXPECT_EQ(first, cmmn::smpl_rho);
+    for (Param p : kParams)
+        EXPECT_EQ(first.posterior.Sorted(p), second.posterior.Sorted(p)) << ShortName(p);
+    EXPECT_TRUE(second.posterior.Chain(Param::Mu1).empty());
+    EXPECT_EQ(second.posterior.PreparedMu1(*DefaultBandwidth(first.posterior, Param::Mu1)), nullptr);
 }
 
 // The lines of a whole run up to the end of tuning stage `stage`'s block.
@@ -264,10 +284,15 @@ TEST(CheckSummary, MeansOf2To26StandardDeviationsAreRefused)
 
 // ---- Several chains ----
 
-// The sample store, all five arrays.
-std::vector<std::vector<double>> SampleStore()
+// A posterior's draws, all five arrays sorted, then in chain order.
+std::vector<std::vector<double>> Draws(const Posterior& posterior)
 {
-    return {cmmn::smpl_mu1, cmmn::smpl_mu2, cmmn::smpl_sgm1, cmmn::smpl_sgm2, cmmn::smpl_rho};
+    std::vector<std::vector<double>> draws;
+    for (Param p : kParams)
+        draws.push_back(posterior.Sorted(p));
+    for (Param p : kParams)
+        draws.push_back(posterior.Chain(p));
+    return draws;
 }
 
 std::vector<double> Values(const ParamValues& v)
@@ -299,13 +324,13 @@ TEST(RunChains, TheFirstChainIsTheReportsRun)
     const DataFile file = SmallFile();
     LinesSink alone;
     const RunResult single = TuneAndRun(alone, file);
-    const std::vector<std::vector<double>> store = SampleStore();
+    const std::vector<std::vector<double>> draws = Draws(single.posterior);
     for (int chains : {1, 3}) {
         SCOPED_TRACE(std::to_string(chains) + " chains");
         LinesSink out;
         const ChainsResult result = RunChains(out, file, chains);
         EXPECT_EQ(out.lines, alone.lines);
-        EXPECT_EQ(SampleStore(), store);
+        EXPECT_EQ(Draws(result.first.posterior), draws);
         EXPECT_EQ(result.first.stages, single.stages);
         EXPECT_EQ(Values(result.first.means), Values(single.means));
         ASSERT_EQ(result.others.size(), static_cast<std::size_t>(chains - 1));
@@ -336,7 +361,7 @@ TEST(RunChains, FiguresDoNotDependOnTheWorkerCount)
     EXPECT_EQ(Figures(RunDispersedChain(file, 2)), Figures(serial.others[1]));
     // The chains are not copies of one another.
     EXPECT_NE(serial.others[0].draws[4], serial.others[1].draws[4]);
-    EXPECT_NE(serial.others[0].draws[0], SampleStore()[0]);
+    EXPECT_NE(serial.others[0].draws[0], serial.first.posterior.Chain(Param::Mu1));
 }
 
 // Chain c's k-th sampler draws from stream c * 2^20 + k; the stages run

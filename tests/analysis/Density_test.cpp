@@ -6,9 +6,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "analysis/Posterior.h"
 #include "cmmn/cmmn.h"
+#include "cmmn/qSort.h"
+#include "tests/support/LinesSink.h"
 
 namespace Kestrane {
 namespace {
@@ -84,32 +88,84 @@ std::uint64_t CurveBits(const DensityCurve& c)
     return h;
 }
 
-// A prepared curve is the one DrawDensity computes; a store filled anew in
-// place (same address, same count) or another bandwidth is computed afresh.
-TEST(PrepareDensity, IsTakenOnlyForTheSameDrawsAndBandwidth)
+// Draws of each parameter in a chain order of their own, with many equal
+// values; with `zero`, a zero in mu1 and sigma2 sends those two through
+// quicksort instead of the radix sort.
+ChainDraws WaveDraws(int n, bool zero)
 {
-    std::vector<double> draws;
-    for (int i = 0; i < 5000; ++i)
-        draws.push_back(std::floor(std::sin(i * 0.01) * 40) / 10);
-    std::sort(draws.begin(), draws.end());
-    cmmn::smpl_mu1 = draws;
-    cmmn::n_data = static_cast<int>(draws.size());
-    const double h = *DefaultBandwidth(Param::Mu1);
-    const DensityCurve fresh = ComputeDensity(draws.data(), cmmn::n_data, h);
+    ChainDraws draws;
+    for (std::size_t p = 0; p < draws.size(); ++p)
+        for (int i = 0; i < n; ++i)
+            draws[p].push_back(std::floor(std::sin(i * 0.01 * static_cast<double>(p + 1)) * 40) / 10 + 10 +
+                               static_cast<double>(p));
+    if (zero)
+        draws[0][7] = draws[3][7] = 0;
+    return draws;
+}
 
-    PrepareDensity(Param::Mu1);
-    EXPECT_EQ(CurveBits(DrawDensity(nullptr, Param::Mu1, h)), CurveBits(fresh));
+std::vector<double> QSorted(std::vector<double> v)
+{
+    cmmn::qSort(v.data(), 0, static_cast<int>(v.size()) - 1);
+    return v;
+}
 
-    PrepareDensity(Param::Mu1);
-    EXPECT_EQ(CurveBits(DrawDensity(nullptr, Param::Mu1, h * 2)),
-              CurveBits(ComputeDensity(draws.data(), cmmn::n_data, h * 2)));
+// A posterior holds each parameter's draws as qSort sorts them, bit for bit,
+// beside their chain order (unless told to drop it), and its mu1 curve at
+// the default bandwidth is the one ComputeDensity gives.
+TEST(Posterior, SortsAsQSortAndPreparesTheMu1Curve)
+{
+    for (const bool zero : {false, true}) {
+        SCOPED_TRACE(zero ? "with a zero" : "without a zero");
+        const ChainDraws draws = WaveDraws(5000, zero);
+        const Posterior posterior(draws, true);
+        const Posterior sortedOnly(draws, true, false);
+        EXPECT_EQ(posterior.Draws(), 5000);
+        for (Param p : kParams) {
+            SCOPED_TRACE(std::string(ShortName(p)));
+            const std::vector<double> sorted = QSorted(draws[static_cast<std::size_t>(p)]);
+            EXPECT_EQ(posterior.Sorted(p), sorted);
+            EXPECT_EQ(posterior.Chain(p), draws[static_cast<std::size_t>(p)]);
+            EXPECT_EQ(sortedOnly.Sorted(p), sorted);
+            EXPECT_TRUE(sortedOnly.Chain(p).empty());
+        }
+        const double h = *DefaultBandwidth(posterior, Param::Mu1);
+        const std::vector<double>& mu1 = posterior.Sorted(Param::Mu1);
+        ASSERT_NE(posterior.PreparedMu1(h), nullptr);
+        EXPECT_EQ(CurveBits(*posterior.PreparedMu1(h)), CurveBits(ComputeDensity(mu1.data(), 5000, h)));
+        EXPECT_EQ(posterior.PreparedMu1(h * 2), nullptr);
+        EXPECT_EQ(Posterior(draws, false).PreparedMu1(h), nullptr);
+    }
+}
 
-    PrepareDensity(Param::Mu1);
-    for (double& d : cmmn::smpl_mu1)
-        d = d * 0.5;
-    const DensityCurve halved = ComputeDensity(cmmn::smpl_mu1.data(), cmmn::n_data, h);
-    EXPECT_EQ(CurveBits(DrawDensity(nullptr, Param::Mu1, h)), CurveBits(halved));
-    EXPECT_NE(CurveBits(halved), CurveBits(fresh));
+// Every drawing over a posterior is the curve computed afresh from its
+// sorted draws, at the default bandwidth (mu1's the prepared one) and at
+// another; the block without the curve is the block of the drawing.
+TEST(Posterior, DrawDensityIsTheCurveOfTheSortedDraws)
+{
+    const Posterior posterior(WaveDraws(5000, false), true);
+    for (Param p : kParams) {
+        SCOPED_TRACE(std::string(ShortName(p)));
+        const double h = *DefaultBandwidth(posterior, p);
+        EXPECT_EQ(DrawRange(posterior, p), posterior.Sorted(p).back() - posterior.Sorted(p).front());
+        for (const double width : {h, h * 2}) {
+            const DensityCurve fresh = ComputeDensity(posterior.Sorted(p).data(), posterior.Draws(), width);
+            testing::LinesSink drawn, written;
+            EXPECT_EQ(CurveBits(DrawDensity(&drawn, posterior, p, width)), CurveBits(fresh));
+            WriteDensityBlockOf(written, posterior, p, width);
+            EXPECT_EQ(written.lines, drawn.lines);
+            ASSERT_EQ(drawn.lines.size(), 3u);
+        }
+    }
+}
+
+// The desktop program's one fill of the sample store: the sorted draws.
+TEST(Posterior, FillsTheSampleStoreWithTheSortedDraws)
+{
+    const Posterior posterior(WaveDraws(3000, true), false);
+    FillSampleStore(posterior);
+    EXPECT_EQ(cmmn::n_data, 3000);
+    for (Param p : kParams)
+        EXPECT_EQ(cmmn::SampleStore(p), posterior.Sorted(p)) << ShortName(p);
 }
 
 }  // namespace

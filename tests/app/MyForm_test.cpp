@@ -28,6 +28,7 @@
 #include "app/DispMessageWindow.h"
 #include "app/SummaryWindow.h"
 #include "cmmn/NumberFormat.h"
+#include "cmmn/cmmn.h"
 #include "graphs/DensityWindow.h"
 #include "platform/UserLocale.h"
 #include "report/ReportWriter.h"
@@ -526,6 +527,13 @@ void MyFormTest::wholeFlow()
     MyForm form(Hooks(progress));
     shownForm = &form;
     form.show();
+    // The run fills the sample store once, with its sorted draws: those of
+    // the same data's run, bit for bit.
+    cmmn::n_data = 0;
+    for (Param p : kParams)
+        cmmn::SampleStore(p).clear();
+    LinesSink alone;
+    const RunResult same = TuneAndRun(alone, *ReadDataFile(Example().toStdString()));
 
     ModalDriver driver;
     ChooseFiles(driver, report);
@@ -533,6 +541,10 @@ void MyFormTest::wholeFlow()
         "GraphMu1", [](QWidget* w) { return IsGraph(w, "GraphMu1"); },
         [&](QWidget* w) {
             driver.Check(State(form) == "01 11111 " + kFinishedLabel, "after the run: " + State(form));
+            driver.Check(cmmn::n_data == kMainIterations, "the sample store is not filled");
+            for (Param p : kParams)
+                driver.Check(cmmn::SampleStore(p) == same.posterior.Sorted(p),
+                             QString("the sample store's ") + ShortName(p).data());
             QTest::mouseClick(Button(*w, "buttonReDraw"), Qt::LeftButton);
             QTest::mouseClick(Button(*w, "buttonReDraw"), Qt::LeftButton);
             QTest::mouseClick(Button(*w, "buttonSave"), Qt::LeftButton);

@@ -281,6 +281,27 @@ TEST(BatchOutputFiles, CommaDecimalsFromLcNumericAlone)
     EXPECT_NE(report.find("\r\n     160,7      66,8\r\n"), std::string::npos);
 }
 
+// The module draws in the tool's number locale, which the tool hands it
+// through its entry: under a comma locale the pictures' figures carry
+// decimal commas, as the windows' do.
+TEST(BatchOutputFiles, ModulePicturesInTheToolsNumberLocale)
+{
+    TempDir dir;
+    const std::string exe = KESTRANE_BATCH_EXE;
+    const std::string data = std::string(KESTRANE_TEST_DATA) + "/comma.txt";
+    ASSERT_EQ(Shell("cd '" + dir.Path().string() + "' && env -u LC_ALL -u LANG LC_MESSAGES=C " +
+                    "LC_NUMERIC=de_DE.UTF-8 '" + exe + "' --plots p --size 320x240 '" + data +
+                    "' r.txt > /dev/null 2>&1"),
+              0);
+    const std::string svg = ReadBytes(dir.File("p/mu1.svg"));
+    const std::size_t start = svg.find("Mod(mu1) = ");
+    ASSERT_NE(start, std::string::npos);
+    // "Mod(mu1) = 173,677   95%CI = [170,412, 176,921]"
+    const std::string title = svg.substr(start, svg.find('<', start) - start);
+    EXPECT_NE(title.find(','), std::string::npos) << title;
+    EXPECT_EQ(title.find('.'), std::string::npos) << title;
+}
+
 // The pictures come from a module beside the tool, found from the tool's own
 // folder whatever the current folder is; without the module the tool still
 // analyses, and --plots alone is refused as bad usage, naming the module.
@@ -699,10 +720,11 @@ struct PlotsAsked {
     PlotRequest request;
     PlotWriter Writer()
     {
-        return [this](const PlotRequest& r, std::span<const MainChains>, std::string*) {
+        return [this](const PlotRequest& r, const Posterior&,
+                      std::span<const ChainRun>) -> cmmn::Expected<void, std::string> {
             ++calls;
             request = r;
-            return true;
+            return {};
         };
     }
 };
@@ -884,9 +906,13 @@ TEST(ReplacingFile, FailedWriteKeepsTheOldFileAndSaysWhy)
         bool committed = true;
         {
             ReplacingFile file;
-            ASSERT_TRUE(file.Open(dir.File(c.path), &error)) << error;
+            const auto opened = file.Open(dir.File(c.path));
+            ASSERT_TRUE(opened) << opened.error();
             file.Stream() << std::string(1 << 20, 'x');
-            committed = file.Commit(&error);
+            const auto commit = file.Commit();
+            committed = commit.has_value();
+            if (!commit)
+                error = commit.error();
         }
         ::setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, xfsz);

@@ -43,20 +43,18 @@ namespace {
 
 constexpr int kDraws = 4000;
 
-// The sample store's draws stand in for the chains: a trace only needs
-// some order of them.
-MainChains StoreChains()
-{
-    MainChains chains;
-    for (Param p : kParams)
-        chains[static_cast<std::size_t>(p)] = SampleArray(p);
-    return chains;
-}
+using Written = cmmn::Expected<void, std::string>;
 
 // The writer the batch tool opens, of every chain.
-bool AllChains(const PlotRequest& request, std::span<const MainChains> chains, std::string* problem)
+Written AllChains(const PlotRequest& request, const Posterior& posterior, std::span<const ChainRun> others)
 {
-    return WritePlots(request, chains, problem);
+    return WritePlots(request, posterior, others);
+}
+
+// Why a writing failed, for a test's message.
+std::string Problem(const Written& written)
+{
+    return written ? std::string() : written.error();
 }
 
 QString Named(const QTemporaryDir& folder, Param p, const char* extension)
@@ -129,13 +127,13 @@ QStringList NamesOf(Param p, QStringList extensions)
     return extensions;
 }
 
-// Every picture of four pairs and the store's draws, at w x h.
-bool WriteWithData(const QTemporaryDir& folder, int w, int h, std::string* problem)
+// Every picture of four pairs and the posterior's draws, at w x h.
+Written WriteWithData(const QTemporaryDir& folder, const Posterior& posterior, int w, int h)
 {
     const DataSet data({160, 50, 170, 62, 165, 58, 180, 75});
     PlotRequest request(folder.path().toStdString(), w, h);
     request.data = &data;
-    return WritePlots(request, StoreChains(), problem);
+    return WritePlots(request, posterior, {});
 }
 
 // Okabe and Ito's vermillion of the exact curve, antialiased edges included.
@@ -176,7 +174,7 @@ class PlotWriterTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { FillSampleStore(kDraws); }
+    void init() { posterior_ = TentPosterior(kDraws); }
 
     void pngIsTheWindowsBmp_data();
     void pngIsTheWindowsBmp();
@@ -193,6 +191,10 @@ private slots:
     void unwritableFolderIsReported();
     void pictureThroughALink_data();
     void pictureThroughALink();
+
+private:
+    // Tent-shaped draws, ascending: a trace only needs some order of them.
+    Posterior posterior_;
 };
 
 void PlotWriterTest::pngIsTheWindowsBmp_data()
@@ -207,13 +209,13 @@ void PlotWriterTest::pngIsTheWindowsBmp()
     QFETCH(Param, param);
     QTemporaryDir folder;
     const std::unique_ptr<DensityWindow> graph = MakeDensityWindow(param);
+    graph->posterior = &posterior_;
     graph->show();
     const QImage bmp = SavedByTheWindow(*graph, folder.filePath("window.bmp"));
     QVERIFY(!bmp.isNull());
 
-    std::string problem;
-    QVERIFY2(WritePlots({folder.path().toStdString(), graph->pw, graph->ph}, StoreChains(), &problem),
-             problem.c_str());
+    const Written written = WritePlots({folder.path().toStdString(), graph->pw, graph->ph}, posterior_);
+    QVERIFY2(written, Problem(written).c_str());
     const QImage png(Named(folder, param, "png"));
     QCOMPARE(png.size(), QSize(graph->pw, graph->ph));
     const PixelRect frame = FrameRect(MakePlotFrame(graph->pw, graph->ph));
@@ -231,10 +233,11 @@ void PlotWriterTest::pngIsTheWindowsBmp()
 void PlotWriterTest::defaultSizeIsTheWindowsPicture()
 {
     QTemporaryDir folder;
-    std::string problem;
-    QVERIFY2(WritePlots({folder.path().toStdString(), 0, 0}, StoreChains(), &problem), problem.c_str());
+    const Written written = WritePlots({folder.path().toStdString(), 0, 0}, posterior_);
+    QVERIFY2(written, Problem(written).c_str());
     for (Param p : kParams) {
         const std::unique_ptr<DensityWindow> graph = MakeDensityWindow(p);
+        graph->posterior = &posterior_;
         graph->show();
         QCOMPARE(QImage(Named(folder, p, "png")).size(), QSize(graph->pw, graph->ph));
         QCOMPARE(
@@ -246,10 +249,10 @@ void PlotWriterTest::defaultSizeIsTheWindowsPicture()
 void PlotWriterTest::svgKeepsTitleAsTextAndCurveAsOnePath()
 {
     QTemporaryDir folder;
-    std::string problem;
-    QVERIFY2(WritePlots({folder.path().toStdString(), 640, 480}, StoreChains(), &problem), problem.c_str());
-    const double h = *DefaultBandwidth(Param::Rho);
-    const DensityCurve curve = ComputeDensity(SampleArray(Param::Rho).data(), kDraws, h);
+    const Written written = WritePlots({folder.path().toStdString(), 640, 480}, posterior_);
+    QVERIFY2(written, Problem(written).c_str());
+    const double h = *DefaultBandwidth(posterior_, Param::Rho);
+    const DensityCurve curve = ComputeDensity(posterior_.Sorted(Param::Rho).data(), kDraws, h);
     const SvgContent svg = ReadSvg(Named(folder, Param::Rho, "svg"));
     QVERIFY(svg.wellFormed);
     QVERIFY2(svg.texts.contains(QString::fromStdString(DensityTitle("Mod(rho) = ", curve))),
@@ -261,8 +264,8 @@ void PlotWriterTest::svgKeepsTitleAsTextAndCurveAsOnePath()
 void PlotWriterTest::everyPictureIsWritten()
 {
     QTemporaryDir folder;
-    std::string problem;
-    QVERIFY2(WriteWithData(folder, 320, 240, &problem), problem.c_str());
+    const Written all = WriteWithData(folder, posterior_, 320, 240);
+    QVERIFY2(all, Problem(all).c_str());
     QStringList names{"overview.png",
                       "overview.svg",
                       "data.bmp",
@@ -311,8 +314,8 @@ void PlotWriterTest::everyPictureIsWritten()
 void PlotWriterTest::everySvgNamesAGenericFamilyAndFitsItsTexts()
 {
     QTemporaryDir folder;
-    std::string problem;
-    QVERIFY2(WriteWithData(folder, 718, 800, &problem), problem.c_str());
+    const Written written = WriteWithData(folder, posterior_, 718, 800);
+    QVERIFY2(written, Problem(written).c_str());
     const QString picture = "'" + QString::fromUtf8(kGothic) + "'";
     for (const QString& name : QDir(folder.path()).entryList({"*.svg"}, QDir::Files)) {
         const SvgContent svg = ReadSvg(folder.filePath(name));
@@ -336,12 +339,12 @@ void PlotWriterTest::everySvgNamesAGenericFamilyAndFitsItsTexts()
 void PlotWriterTest::tracesHaveAxisTitlesAndAnEnvelope()
 {
     QTemporaryDir folder;
-    std::string problem;
-    MainChains chains = StoreChains();
+    ChainDraws chains = posterior_.Chains();
     for (std::vector<double>& chain : chains)
         for (int copy = 0; copy < 4; ++copy)
             chain.insert(chain.end(), chain.begin(), chain.begin() + kDraws);
-    QVERIFY2(WritePlots({folder.path().toStdString(), 640, 480}, chains, &problem), problem.c_str());
+    const Written written = WritePlots({folder.path().toStdString(), 640, 480}, Posterior(chains, true));
+    QVERIFY2(written, Problem(written).c_str());
     const SvgContent svg = ReadSvg(folder.filePath("mu2-trace.svg"));
     QVERIFY(svg.texts.contains(QString::fromStdString(PictureWords::English().iteration)));
     QVERIFY(svg.texts.contains("mu2"));
@@ -355,21 +358,23 @@ void PlotWriterTest::tracesHaveAxisTitlesAndAnEnvelope()
 // the report's chain, byte for byte what one chain gives.
 void PlotWriterTest::severalChainsInTheirColours()
 {
-    const MainChains first = StoreChains();
-    std::vector<MainChains> chains{first, first, first};
+    std::vector<ChainRun> others(2);
+    for (ChainRun& other : others)
+        other.draws = posterior_.Chains();
     for (std::size_t p = 0; p < 5; ++p) {
-        std::reverse(chains[1][p].begin(), chains[1][p].end());
-        for (double& v : chains[2][p])
+        std::reverse(others[0].draws[p].begin(), others[0].draws[p].end());
+        for (double& v : others[1].draws[p])
             v = 2 * v;
     }
     const DataSet data({160, 50, 170, 62, 165, 58, 180, 75});
     QTemporaryDir one, three;
-    std::string problem;
     PlotRequest request(one.path().toStdString(), 640, 480);
     request.data = &data;
-    QVERIFY2(WritePlots(request, first, &problem), problem.c_str());
+    const Written ofOne = WritePlots(request, posterior_);
+    QVERIFY2(ofOne, Problem(ofOne).c_str());
     request.folder = three.path().toStdString();
-    QVERIFY2(WritePlots(request, chains, &problem), problem.c_str());
+    const Written ofThree = WritePlots(request, posterior_, others);
+    QVERIFY2(ofThree, Problem(ofThree).c_str());
 
     QStringList same{"data.bmp", "data.png", "data.svg"};
     for (Param p : kParams)
@@ -421,16 +426,17 @@ void PlotWriterTest::exactRhoOverTheKernelCurve()
     QTemporaryDir folder;
     std::optional<DensityPicture> picture;
     std::optional<DensityOverlay> overlay;
-    const PlotWriter writer = [&](const PlotRequest& request, std::span<const MainChains> chains,
-                                  std::string* problem) {
-        const DensityCurve curve = DrawDensity(nullptr, Param::Rho, *DefaultBandwidth(Param::Rho));
+    const PlotWriter writer = [&](const PlotRequest& request, const Posterior& posterior,
+                                  std::span<const ChainRun> others) {
+        const DensityCurve curve =
+            DrawDensity(nullptr, posterior, Param::Rho, *DefaultBandwidth(posterior, Param::Rho));
         const PlotFrame frame = MakePlotFrame(request.width, request.height);
         picture = LayoutDensityPicture(request.width, request.height, curve,
                                        "Mod(rho) = ", MeasureWith(PictureFont(TextFontPixels(frame))));
         const RhoPosterior exact = ExactRhoPosterior(request.data->n(), Summarise(*request.data).r);
         overlay = LayoutDensityOverlay(*picture, curve, exact.rho, exact.density, PictureWords::English(),
                                        MeasurePictureText());
-        return WritePlots(request, chains, problem);
+        return WritePlots(request, posterior, others);
     };
     std::ostringstream out, err;
     const int status =
@@ -507,8 +513,9 @@ void PlotWriterTest::unwritableFolderIsReported()
 {
     QTemporaryDir folder;
     const QString gone = folder.filePath("gone");
-    std::string problem;
-    QVERIFY(!WritePlots({gone.toStdString(), 320, 240}, StoreChains(), &problem));
+    const Written written = WritePlots({gone.toStdString(), 320, 240}, posterior_);
+    QVERIFY(!written);
+    const std::string problem = Problem(written);
     QVERIFY2(problem.rfind("The picture \"" + gone.toStdString() + "/mu1.bmp\" cannot be written: ", 0) == 0,
              problem.c_str());
 }
@@ -542,9 +549,9 @@ void PlotWriterTest::pictureThroughALink()
     QVERIFY(old.open(QIODevice::WriteOnly) && old.write("an older picture") > 0);
     old.close();
     QVERIFY(QFile::link(linkTo, folder.filePath("p/mu1.png")));
-    std::string said;
-    const bool written = WritePlots({folder.filePath("p").toStdString(), 320, 240}, StoreChains(), &said);
-    QCOMPARE(written, problem.isEmpty());
+    const Written plotted = WritePlots({folder.filePath("p").toStdString(), 320, 240}, posterior_);
+    const std::string said = Problem(plotted);
+    QCOMPARE(plotted.has_value(), problem.isEmpty());
     QVERIFY2(QString::fromStdString(said).endsWith(problem), said.c_str());
     QCOMPARE(QFileInfo(folder.filePath("p/mu1.png")).symLinkTarget(),
              linkTo.startsWith('/') ? linkTo : QFileInfo(folder.filePath("p/" + linkTo)).absoluteFilePath());

@@ -14,7 +14,6 @@
 
 #include "analysis/Density.h"
 #include "cmmn/NumberFormat.h"
-#include "cmmn/cmmn.h"
 #include "graphs/DensityGeometry.h"
 #include "graphs/DensityWindows.h"
 #include "tests/support/ModalDriver.h"
@@ -46,9 +45,9 @@ QPushButton* Button(QWidget& w, const char* name)
     return w.findChild<QPushButton*>(name);
 }
 
-double Range(Param p)
+double Range(const Posterior& posterior, Param p)
 {
-    const std::vector<double>& s = SampleArray(p);
+    const std::vector<double>& s = posterior.Sorted(p);
     return s.back() - s.front();
 }
 
@@ -80,7 +79,7 @@ class DensityWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { FillSampleStore(kDraws); }
+    void init() { posterior_ = TentPosterior(kDraws); }
 
     void loadPlacesThePictureAndDrawsOnce_data();
     void loadPlacesThePictureAndDrawsOnce();
@@ -98,6 +97,9 @@ private slots:
     void saveInTheChosenFormat();
     void saveCancelled();
     void saveFails();
+
+private:
+    Posterior posterior_;  // what each window is handed
 };
 
 void DensityWindowTest::loadPlacesThePictureAndDrawsOnce_data()
@@ -132,6 +134,7 @@ void DensityWindowTest::loadPlacesThePictureAndDrawsOnce()
     QFETCH(QString, modeLine);
     LinesSink sink;
     const std::unique_ptr<DensityWindow> graph = MakeDensityWindow(param);
+    graph->posterior = &posterior_;
     graph->fout = &sink;
     graph->show();
 
@@ -149,7 +152,7 @@ void DensityWindowTest::loadPlacesThePictureAndDrawsOnce()
     QVERIFY(reDraw->x() < Button(*graph, "buttonSave")->x() + 1);
 
     const QString bandwidth = TextBox(*graph)->text();
-    QCOMPARE(bandwidth, QString::fromStdString(DefaultBandwidthText(Range(param))));
+    QCOMPARE(bandwidth, QString::fromStdString(DefaultBandwidthText(Range(posterior_, param))));
     QCOMPARE(sink.lines, Block(widthLine, modeLine));
 }
 
@@ -157,6 +160,7 @@ void DensityWindowTest::pictureHasFrameCurveAndTexts()
 {
     LinesSink sink;
     GraphMu2 graph;
+    graph.posterior = &posterior_;
     graph.fout = &sink;
     graph.show();
     const QImage image = Picture(graph)->Image();
@@ -184,10 +188,11 @@ void DensityWindowTest::xposAndYposPlaceThePicture()
 {
     LinesSink sink;
     GraphMu2 graph;
+    graph.posterior = &posterior_;
     graph.fout = &sink;
     graph.show();
     const double h = *cmmn::ParseNumber(TextBox(graph)->text().toStdString());
-    const DensityCurve curve = ComputeDensity(SampleArray(Param::Mu2).data(), cmmn::n_data, h);
+    const DensityCurve curve = ComputeDensity(posterior_.Sorted(Param::Mu2).data(), posterior_.Draws(), h);
     const DensityPicture picture = LayoutDensityPicture(
         graph.pw, graph.ph, curve, "Mod(mu2) = ", [](const std::string&) { return 0.0; });
 
@@ -220,6 +225,7 @@ void DensityWindowTest::plainDensityWindowLoadsAsItsType()
 {
     LinesSink sink;
     DensityWindow graph(Param::Sgm2);
+    graph.posterior = &posterior_;
     graph.fout = &sink;
     graph.show();
     QCOMPARE(graph.windowTitle(), QString("GraphSgm2"));
@@ -232,6 +238,7 @@ void DensityWindowTest::redrawAppendsABlockEachTime()
 {
     LinesSink sink;
     GraphMu1 graph;
+    graph.posterior = &posterior_;
     graph.fout = &sink;
     graph.show();
     QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
@@ -272,6 +279,7 @@ void DensityWindowTest::editedBandwidthIsUsedAsTyped()
     const NumberLocaleScope locale(Locale(decimalPoint));
     LinesSink sink;
     GraphSgm1 graph;
+    graph.posterior = &posterior_;
     graph.fout = &sink;
     graph.show();
     sink.lines.clear();
@@ -316,6 +324,7 @@ void DensityWindowTest::refusedBandwidth()
     QFETCH(QString, halfWidth);
     LinesSink sink;
     GraphRho graph;
+    graph.posterior = &posterior_;
     graph.fout = &sink;
     graph.show();
     sink.lines.clear();
@@ -324,9 +333,10 @@ void DensityWindowTest::refusedBandwidth()
     TextBox(graph)->setText(typed);
     ModalDriver driver;
     if (halfWidth.isEmpty())
-        driver.MessageBox(
-            "kw = \"" + typed + "\" is not a bandwidth. Enter a number greater than zero, such as " +
-            QString::fromStdString(DefaultBandwidthText(Range(Param::Rho))) + ", and press ReDraw.");
+        driver.MessageBox("kw = \"" + typed +
+                          "\" is not a bandwidth. Enter a number greater than zero, such as " +
+                          QString::fromStdString(DefaultBandwidthText(Range(posterior_, Param::Rho))) +
+                          ", and press ReDraw.");
     else
         driver.MessageBox("kw = \"" + typed +
                           "\" holds full-width characters. Type the bandwidth in half-width characters, as " +
@@ -341,9 +351,10 @@ void DensityWindowTest::refusedBandwidth()
 
 void DensityWindowTest::drawsWithoutSpread()
 {
-    FillFlat(Param::Rho, 0.5);
+    posterior_ = FlatPosterior(kDraws, Param::Rho, 0.5);
     LinesSink sink;
     GraphRho graph;
+    graph.posterior = &posterior_;
     graph.fout = &sink;
     graph.show();
     QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
@@ -365,6 +376,7 @@ void DensityWindowTest::saveWritesA24BitBmp()
     const QString path = folder.filePath("mu1.bmp");
     LinesSink sink;
     GraphMu1 graph;
+    graph.posterior = &posterior_;
     graph.fout = &sink;
     graph.show();
 
@@ -444,6 +456,7 @@ void DensityWindowTest::saveInTheChosenFormat()
     QTemporaryDir folder;
     const QString path = folder.filePath(saved);
     GraphMu1 graph;
+    graph.posterior = &posterior_;
     graph.show();
 
     ModalDriver driver;
@@ -464,7 +477,8 @@ void DensityWindowTest::saveInTheChosenFormat()
     if (start == "<?xml") {
         // Text as text: the title whole, as the picture shows it.
         const double h = *cmmn::ParseNumber(TextBox(graph)->text().toStdString());
-        const DensityCurve curve = ComputeDensity(SampleArray(Param::Mu1).data(), cmmn::n_data, h);
+        const DensityCurve curve =
+            ComputeDensity(posterior_.Sorted(Param::Mu1).data(), posterior_.Draws(), h);
         QVERIFY(bytes.contains(">" + QByteArray::fromStdString(DensityTitle("Mod(mu1) = ", curve)) + "<"));
     } else {
         QVERIFY(QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32) == Picture(graph)->Image());
@@ -475,6 +489,7 @@ void DensityWindowTest::saveCancelled()
 {
     QTemporaryDir folder;
     GraphSgm2 graph;
+    graph.posterior = &posterior_;
     graph.show();
     ModalDriver driver;
     driver.CancelFile(QString());
@@ -493,6 +508,7 @@ void DensityWindowTest::saveFails()
     QVERIFY(QDir().mkdir(gone));
     const QString path = gone + "/rho.bmp";
     GraphRho graph;
+    graph.posterior = &posterior_;
     graph.show();
 
     ModalDriver driver;

@@ -74,13 +74,16 @@ class HighDensityTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { FillSampleStore(kDraws); }
+    void init() { posterior_ = TentPosterior(kDraws); }
 
     void screenIsScaled();
     void pictureBoxShowsTheDeviceRatio();
     void saveWritesTheBatchToolsPicture();
     void saveWithoutSpreadKeepsTheLogicalSize();
     void fileDialogsFitTheScreen();
+
+private:
+    Posterior posterior_;  // what each window is handed
 };
 
 void HighDensityTest::screenIsScaled()
@@ -92,6 +95,7 @@ void HighDensityTest::screenIsScaled()
 void HighDensityTest::pictureBoxShowsTheDeviceRatio()
 {
     GraphMu1 graph;
+    graph.posterior = &posterior_;
     graph.show();
     const QImage shown = Picture(graph)->Image();
     QCOMPARE(shown.devicePixelRatio(), 2.0);
@@ -115,6 +119,7 @@ void HighDensityTest::saveWritesTheBatchToolsPicture()
     QTemporaryDir folder;
     const QString path = folder.filePath("window.bmp");
     GraphMu1 graph;
+    graph.posterior = &posterior_;
     graph.show();
     ModalDriver driver;
     driver.AcceptFile(QString(), path);
@@ -123,12 +128,8 @@ void HighDensityTest::saveWritesTheBatchToolsPicture()
     VERIFY_MODAL_DRIVER(driver);
     QCOMPARE(QImage(path).size(), QSize(graph.pw, graph.ph));
 
-    MainChains chains;
-    for (Param p : kParams)
-        chains[static_cast<std::size_t>(p)] = SampleArray(p);
-    std::string problem;
-    QVERIFY2(WritePlots({folder.path().toStdString(), graph.pw, graph.ph}, chains, &problem),
-             problem.c_str());
+    const auto written = WritePlots({folder.path().toStdString(), graph.pw, graph.ph}, posterior_);
+    QVERIFY2(written, written ? "" : written.error().c_str());
     const QByteArray batch = FileBytes(folder.filePath("mu1.bmp"));
     QVERIFY(!batch.isEmpty());
     QVERIFY(FileBytes(path) == batch);
@@ -136,10 +137,11 @@ void HighDensityTest::saveWritesTheBatchToolsPicture()
 
 void HighDensityTest::saveWithoutSpreadKeepsTheLogicalSize()
 {
-    FillFlat(Param::Rho, 0.5);
+    posterior_ = FlatPosterior(kDraws, Param::Rho, 0.5);
     QTemporaryDir folder;
     const QString path = folder.filePath("rho.png");
     GraphRho graph;
+    graph.posterior = &posterior_;
     graph.show();
     QCOMPARE(Picture(graph)->Image().devicePixelRatio(), 2.0);
     ModalDriver driver;
@@ -170,6 +172,7 @@ bool IsFileDialog(QWidget* w)
 void HighDensityTest::fileDialogsFitTheScreen()
 {
     GraphMu1 graph;
+    graph.posterior = &posterior_;
     graph.show();
     ModalDriver driver;
     driver.Modal("save dialog", IsFileDialog, ChecksItFits(driver));

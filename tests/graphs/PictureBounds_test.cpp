@@ -337,6 +337,9 @@ void PictureBoundsTest::everyPartInside()
     QFETCH(int, chains);
     const Shape& s = Shapes()[static_cast<std::size_t>(shape)];
     const std::span<const ParamChains> drawn(s.chains.data(), static_cast<std::size_t>(chains));
+    std::vector<const ParamChains*> drawnChains;
+    for (const ParamChains& chain : drawn)
+        drawnChains.push_back(&chain);
     const auto traceChains = [&](std::size_t p) {
         TraceChains of;
         for (const ParamChains& chain : drawn)
@@ -384,7 +387,8 @@ void PictureBoundsTest::everyPartInside()
         names[p] = std::string(LongName(kParams[p]));
     }
     const auto [pairsWidth, pairsHeight] = PairsPictureSize(pw, ph);
-    const PairsPicture pairs = LayoutPairsPicture(pairsWidth, pairsHeight, drawn, curves, names, measure);
+    const PairsPicture pairs =
+        LayoutPairsPicture(pairsWidth, pairsHeight, drawnChains, curves, names, measure);
     Fault pairsFault;
     CheckChart(pairs.chart, pairsWidth, pairsHeight, pairsFault);
     if (pairs.thinned != kPairsDraws)

@@ -6,8 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
-
-#include "cmmn/cmmn.h"
+#include <utility>
 
 namespace Kestrane::testing {
 
@@ -21,7 +20,7 @@ double Tent(double u)
 
 }  // namespace
 
-void FillSampleStore(int n)
+ChainDraws TentDraws(int n)
 {
     struct Shape {
         Param p;
@@ -31,19 +30,26 @@ void FillSampleStore(int n)
         {Param::Mu1, 165, 3}, {Param::Mu2, 60, 4},    {Param::Sgm1, 8, 1},
         {Param::Sgm2, 13, 2}, {Param::Rho, 0.7, 0.1},
     };
-    cmmn::n_data = n;
+    ChainDraws draws;
     for (const Shape& shape : shapes) {
-        std::vector<double>& s = cmmn::SampleStore(shape.p);
+        std::vector<double>& s = draws[static_cast<std::size_t>(shape.p)];
         s.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
             s[static_cast<std::size_t>(i)] = shape.centre + shape.halfWidth * Tent((i + 0.5) / n);
     }
+    return draws;
 }
 
-void FillFlat(Param p, double value)
+Posterior TentPosterior(int n)
 {
-    std::vector<double>& s = cmmn::SampleStore(p);
-    s.assign(static_cast<std::size_t>(cmmn::n_data), value);
+    return Posterior(TentDraws(n), true);
+}
+
+Posterior FlatPosterior(int n, Param p, double value)
+{
+    ChainDraws draws = TentDraws(n);
+    draws[static_cast<std::size_t>(p)].assign(static_cast<std::size_t>(n), value);
+    return Posterior(std::move(draws), true);
 }
 
 int DarkPixels(const QImage& image, int top, int bottom)

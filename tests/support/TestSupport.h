@@ -1,5 +1,5 @@
 // Shared set-up of the window tests: the toolkit as the program installs it,
-// a report sink that keeps its lines, sample stores of known shape, and a
+// a report sink that keeps its lines, posteriors of known shape, and a
 // private folder per test.
 #pragma once
 
@@ -11,16 +11,20 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/Posterior.h"
 #include "cmmn/Param.h"
 #include "tests/support/LinesSink.h"
 
 namespace Kestrane::testing {
 
-// Fills the sample store with n sorted draws per parameter from a tent
-// distribution around a centre typical of each parameter.
-void FillSampleStore(int n);
-// Every draw of p set to `value`.
-void FillFlat(Param p, double value);
+// n draws per parameter, ascending, from a tent distribution around a
+// centre typical of each parameter.
+ChainDraws TentDraws(int n);
+// Those draws as a run's posterior, its mu1 curve prepared as the desktop
+// program's run prepares it.
+Posterior TentPosterior(int n);
+// The same with every draw of p equal to `value`.
+Posterior FlatPosterior(int n, Param p, double value);
 
 // Pixels that are not white in the rows [top, bottom) of an image.
 int DarkPixels(const QImage& image, int top, int bottom);
