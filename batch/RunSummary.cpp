@@ -369,20 +369,22 @@ std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
                 rows[5 + i].emplace_back(derived[c][i]);
         }
 
-        // Tasks for each row's summary, each row's disagreeing chain and
-        // the two shares, as many at once as kDrawsInFlight and the workers
-        // allow, the rest as those are done.
+        // Tasks for each row's summary with its disagreeing chain (one sort
+        // of the pooled draws for both) and the two shares, as many at once
+        // as kDrawsInFlight and the workers allow, the rest as those are
+        // done.
         ChainFigures figures;
-        constexpr std::size_t kTasks = 2 * kSummaryRows + 2;
+        constexpr std::size_t kTasks = kSummaryRows + 2;
         const auto task = [&](std::size_t t) {
-            if (t < kSummaryRows)
-                figures.rows[t] = SummariseChains(rows[t]);
-            else if (t < 2 * kSummaryRows)
-                figures.disagreement[t - kSummaryRows] = MostDisagreeingChain(rows[t - kSummaryRows]);
-            else if (t == 2 * kSummaryRows)
+            if (t < kSummaryRows) {
+                const ChainsFigures row = SummariseAndCompareChains(rows[t]);
+                figures.rows[t] = row.summary;
+                figures.disagreement[t] = row.disagreement;
+            } else if (t == kSummaryRows) {
                 figures.rhoSign = SignSharesOf(rows[4]);
-            else
+            } else {
                 figures.differenceSign = SignSharesOf(rows[5]);
+            }
         };
         const std::size_t perRow = chains.size() * (*chains.front())[0].size();
         const std::size_t together = std::clamp<std::size_t>(kDrawsInFlight / perRow, 1,

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "batch/BatchTool.h"
@@ -24,6 +25,12 @@ int main(int argc, char** argv)
     // program without a word.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    // The run makes and frees many arrays of a few megabytes (the chains'
+    // draws, the summary's sorts and scores): kept by the allocator for the
+    // next one instead of handed back to the system at each free, they are
+    // not faulted in afresh page by page.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     Kestrane::RemoveTemporariesOnSignals();
     Kestrane::InstallSystemNumberLocale();
     Kestrane::LoadProgramCatalogue();

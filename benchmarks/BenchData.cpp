@@ -1,6 +1,7 @@
 #include "benchmarks/BenchData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,21 @@ std::vector<double> ChainDraws()
     for (double& d : draws) {
         const double candidate = g.normalMS(state, 0.02);
         if (g.uni() < 0.4)
+            state = candidate;
+        d = state;
+    }
+    return draws;
+}
+
+std::vector<double> MetropolisDraws(int chain)
+{
+    rnp2to191::RNP2to191 g;
+    g.JumpStreams(static_cast<std::uint64_t>(chain));
+    std::vector<double> draws(100000);
+    double state = 0;
+    for (double& d : draws) {
+        const double candidate = g.normalMS(state, 2.4);
+        if (g.uni() < std::exp((state * state - candidate * candidate) / 2))
             state = candidate;
         d = state;
     }

@@ -21,6 +21,11 @@ DataFile AnalysisInput(int n);
 std::vector<double> ChainDraws();
 std::vector<double> SortedChainDraws();
 
+// 100000 draws of a random-walk Metropolis chain on the standard normal
+// with width 2.4 (keeps about 44% of its proposals, mixes as the analysis's
+// chains do), on generator stream `chain`.
+std::vector<double> MetropolisDraws(int chain);
+
 // A data file of `pairs` lines in the temporary folder; removed by the caller.
 std::string WriteDataFile(int pairs);
 

@@ -2,7 +2,7 @@
 // split R-hat, MCSE of the mean and of three quantiles), and its costliest
 // steps alone: the bulk ESS with its rank normalisation, the ESS of one
 // quantile from bit counts, the ESS of the raw draws; and the summary over
-// four such chains.
+// four such chains, with and without the most disagreeing chain.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -36,6 +36,37 @@ void BM_SummariseChains(benchmark::State& state)
         benchmark::DoNotOptimize(Kestrane::SummariseChains(spans));
 }
 BENCHMARK(BM_SummariseChains)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A row of the --summary over four chains that mix as the analysis's do:
+// its figures and its most
+// disagreeing chain, apart (as before they shared their work) and at once.
+std::array<std::vector<double>, 4> FourChains()
+{
+    std::array<std::vector<double>, 4> chains;
+    for (std::size_t c = 0; c < chains.size(); ++c)
+        chains[c] = Kestrane::bench::MetropolisDraws(static_cast<int>(c));
+    return chains;
+}
+
+void BM_SummaryRowApart(benchmark::State& state)
+{
+    const std::array<std::vector<double>, 4> chains = FourChains();
+    const std::vector<std::span<const double>> spans(chains.begin(), chains.end());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Kestrane::SummariseChains(spans));
+        benchmark::DoNotOptimize(Kestrane::MostDisagreeingChain(spans));
+    }
+}
+BENCHMARK(BM_SummaryRowApart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SummaryRowAtOnce(benchmark::State& state)
+{
+    const std::array<std::vector<double>, 4> chains = FourChains();
+    const std::vector<std::span<const double>> spans(chains.begin(), chains.end());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Kestrane::SummariseAndCompareChains(spans));
+}
+BENCHMARK(BM_SummaryRowAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EssBulk(benchmark::State& state)
 {

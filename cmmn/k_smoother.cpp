@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace cmmn {
@@ -121,9 +123,13 @@ void k_smoother_grid(const double* xs, double* out, int count, const double* sor
 
 namespace {
 
-// Bins per bandwidth for the bounds of k_smoother_grid_argmax: each bin's
-// terms differ by at most about 1.2% of the kernel's peak.
-constexpr double kBinsPerBandwidth = 50;
+// Bins per bandwidth for the bounds of k_smoother_grid_argmax: each fine
+// bin's terms differ by at most about 1.2% of the kernel's peak. Coarse bins
+// first bound every point at a tenth of the cost, about 12% loose, which
+// already rules out the points far from the mode; only the rest are bounded
+// again with the fine bins.
+constexpr double kFineBinsPerBandwidth = 50;
+constexpr double kCoarseBinsPerBandwidth = 5;
 // More bins than this (a bandwidth far below the draws' range) and the
 // bounds cost more than they save.
 constexpr double kMaxBins = 1 << 20;
@@ -137,51 +143,37 @@ struct Bin {
     const double* last;
 };
 
-}  // namespace
-
-int k_smoother_grid_argmax(const double* xs, int count, const double* sorted, int N, double sgm)
-{
-    if (count <= 0)
-        return 0;
-    const double lo = sorted[0];
-    const double width = sgm / kBinsPerBandwidth;
-    const double bins = (sorted[N - 1] - lo) / width;
-    if (!(bins < kMaxBins) || N < 2) {
-        std::vector<double> grid(static_cast<std::size_t>(count));
-        k_smoother_grid(xs, grid.data(), count, sorted, N, sgm, 1);
-        int m = 0;
-        for (int k = 0; k < count; ++k)
-            if (grid[static_cast<std::size_t>(m)] < grid[static_cast<std::size_t>(k)])
-                m = k;
-        return m;
-    }
-    // floor((s - lo) / width) never falls as s rises, so each bin is one
-    // index range of the sorted draws.
-    const auto binOf = [&](double s) { return static_cast<std::size_t>(std::floor((s - lo) / width)); };
-    std::vector<Bin> binned(binOf(sorted[N - 1]) + 1, Bin{nullptr, nullptr});
-    for (const double* p = sorted; p < sorted + N;) {
-        const std::size_t b = binOf(*p);
-        const double* q = p;
-        while (q < sorted + N && binOf(*q) == b)
-            ++q;
-        binned[b] = Bin{p, q};
-        p = q;
+// The sorted draws grouped in bins of `width` from the lowest draw on.
+class Bins {
+public:
+    Bins(const double* sorted, int N, double width) : lo_(sorted[0]), width_(width)
+    {
+        // floor((s - lo) / width) never falls as s rises, so each bin is one
+        // index range of the sorted draws.
+        binned_.assign(BinOf(sorted[N - 1]) + 1, Bin{nullptr, nullptr});
+        for (const double* p = sorted; p < sorted + N;) {
+            const std::size_t b = BinOf(*p);
+            const double* q = p;
+            while (q < sorted + N && BinOf(*q) == b)
+                ++q;
+            binned_[b] = Bin{p, q};
+            p = q;
+        }
     }
 
-    const double cut = 4 * sgm;
-    std::vector<double> lower(static_cast<std::size_t>(count)), upper(static_cast<std::size_t>(count));
-    double best = 0;
-    for (int k = 0; k < count; ++k) {
-        const double x = xs[k];
+    // Bounds of the unnormalised kernel sum at x, slack included.
+    std::pair<double, double> Bounds(double x, double sgm) const
+    {
+        const double cut = 4 * sgm;
         double low = 0, high = 0;
         // Every bin that a draw within the cut can lie in, and one more
-        // each side against the rounding of binOf.
-        const double from = std::floor((x - cut - lo) / width) - 1;
-        const double to = std::floor((x + cut - lo) / width) + 1;
+        // each side against the rounding of BinOf.
+        const double from = std::floor((x - cut - lo_) / width_) - 1;
+        const double to = std::floor((x + cut - lo_) / width_) + 1;
         const std::size_t b0 = from < 0 ? 0 : static_cast<std::size_t>(from);
-        const std::size_t b1 = std::min(binned.size() - 1, to < 0 ? 0 : static_cast<std::size_t>(to));
+        const std::size_t b1 = std::min(binned_.size() - 1, to < 0 ? 0 : static_cast<std::size_t>(to));
         for (std::size_t b = b0; b <= b1 && to >= 0; ++b) {
-            const Bin& bin = binned[b];
+            const Bin& bin = binned_[b];
             if (bin.first == bin.last)
                 continue;
             // The distances of the bin's draws lie in [near, far] on x's
@@ -198,21 +190,70 @@ int k_smoother_grid_argmax(const double* xs, int count, const double* sorted, in
             if (both)
                 low += copies * Term(std::max(std::fabs(dLow), std::fabs(dHigh)), sgm);
         }
-        lower[static_cast<std::size_t>(k)] = low * (1 - kBoundSlack);
-        upper[static_cast<std::size_t>(k)] = high * (1 + kBoundSlack);
-        best = std::max(best, lower[static_cast<std::size_t>(k)]);
+        return {low * (1 - kBoundSlack), high * (1 + kBoundSlack)};
     }
-    // A point whose sum stays below another's lower bound cannot be the
-    // largest, nor equal to it: the rest are computed as the grid computes
-    // them and compared in index order as its scan compares them.
+
+private:
+    std::size_t BinOf(double s) const { return static_cast<std::size_t>(std::floor((s - lo_) / width_)); }
+
+    double lo_, width_;
+    std::vector<Bin> binned_;
+};
+
+}  // namespace
+
+int k_smoother_grid_argmax(const double* xs, int count, const double* sorted, int N, double sgm)
+{
+    if (count <= 0)
+        return 0;
+    const double bins = (sorted[N - 1] - sorted[0]) / (sgm / kFineBinsPerBandwidth);
+    if (!(bins < kMaxBins) || N < 2) {
+        std::vector<double> grid(static_cast<std::size_t>(count));
+        k_smoother_grid(xs, grid.data(), count, sorted, N, sgm, 1);
+        int m = 0;
+        for (int k = 0; k < count; ++k)
+            if (grid[static_cast<std::size_t>(m)] < grid[static_cast<std::size_t>(k)])
+                m = k;
+        return m;
+    }
+    // Every bound below is a true bound of the point's sum, and `best` is
+    // always at most the largest sum: the lower bound of some point, or the
+    // sum of one. A point whose upper bound stays below best can be neither
+    // the largest nor equal to it.
+    const std::size_t points = static_cast<std::size_t>(count);
+    std::vector<double> lower(points), upper(points);
+    double best = 0;
+    const Bins coarse(sorted, N, sgm / kCoarseBinsPerBandwidth);
+    for (std::size_t k = 0; k < points; ++k) {
+        std::tie(lower[k], upper[k]) = coarse.Bounds(xs[k], sgm);
+        best = std::max(best, lower[k]);
+    }
+    const Bins fine(sorted, N, sgm / kFineBinsPerBandwidth);
+    std::size_t seed = points;  // the point of the highest fine lower bound
+    for (std::size_t k = 0; k < points; ++k) {
+        if (upper[k] < best)
+            continue;
+        std::tie(lower[k], upper[k]) = fine.Bounds(xs[k], sgm);
+        if (seed == points || lower[k] > lower[seed])
+            seed = k;
+        best = std::max(best, lower[k]);
+    }
+    // The seed's full sum, in the grid's normalised form, rules out every
+    // point whose bound stays below it.
+    const auto sumAt = [&](std::size_t k) { return k_smoother_sorted(xs[k], sorted, N, sgm); };
+    const double seedValue = sumAt(seed);
+    const double seedSum = seedValue * (Sqrt2Pi() * (static_cast<double>(N) * sgm)) * (1 - kBoundSlack);
+    best = std::max(best, seedSum);
+    // The rest are computed as the grid computes them and compared in index
+    // order as its scan compares them.
     int m = -1;
     double top = 0;
-    for (int k = 0; k < count; ++k) {
-        if (upper[static_cast<std::size_t>(k)] < best)
+    for (std::size_t k = 0; k < points; ++k) {
+        if (upper[k] < best)
             continue;
-        const double v = k_smoother_sorted(xs[k], sorted, N, sgm);
+        const double v = k == seed ? seedValue : sumAt(k);
         if (m < 0 || top < v) {
-            m = k;
+            m = static_cast<int>(k);
             top = v;
         }
     }

@@ -26,10 +26,12 @@ void k_smoother_grid(const double* xs, double* out, int count, const double* sor
 // The lowest index of the largest of k_smoother_sorted(xs[k], ...) over
 // k in [0, count), exactly the index a scan of k_smoother_grid's values
 // with a strict comparison finds, without computing most of them: bounds of
-// every point's sum from the draws grouped in bins of sgm / 50 (the kernel
-// is monotone on either side of a point, so a bin's extreme draws bound its
-// terms) leave only the points whose upper bound reaches the best lower
-// bound, and those alone are computed in full. xs ascending.
+// every point's sum from the draws grouped in bins of sgm / 5, then of the
+// points left from bins of sgm / 50 (the kernel is monotone on either side
+// of a point, so a bin's extreme draws bound its terms), leave only the
+// points whose upper bound reaches the best lower bound or the full sum of
+// the point with the highest one, and those alone are computed in full. xs
+// ascending.
 int k_smoother_grid_argmax(const double* xs, int count, const double* sorted, int N, double sgm);
 
 }  // namespace cmmn

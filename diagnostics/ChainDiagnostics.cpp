@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <future>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -146,58 +149,43 @@ double SampleVariance(std::span<const double> x, double centre)
     return ss / static_cast<double>(x.size() - 1);
 }
 
-// The autocovariances of each chain, (1/n) sum_i yc_i yc_{i+k} with yc the
-// draws less the chain's mean, averaged over the chains. Lags are summed
-// only when first asked for, since Geyer's truncation rarely needs more than
-// a few dozen; each lag's sum runs over i in increasing order.
-class MeanAutocovariance {
+// One series less its mean, with the sums over i of yc[i] yc[i + k] of
+// the lags asked for so far, worked out a block of kLagBlock lags at a time
+// from lag 0 on. The sums of a lag are the same doubles whichever set of
+// series asks for them, so the halves of the chains keep theirs for every
+// ESS taken over them (all chains' halves, each chain's own two).
+class CentredSeries {
 public:
-    explicit MeanAutocovariance(std::span<const std::span<const double>> chains) : n_(chains[0].size())
+    explicit CentredSeries(std::span<const double> x)
     {
-        for (std::span<const double> chain : chains) {
-            const double m = Mean(chain);
-            if (SampleVariance(chain, m) == 0)
-                continue;  // a flat chain has zero autocovariance at every lag
-            std::vector<double> yc(chain.size());
-            for (std::size_t i = 0; i < chain.size(); ++i)
-                yc[i] = chain[i] - m;
-            centred_.push_back(std::move(yc));
-        }
-        chains_ = static_cast<double>(chains.size());
+        const double m = Mean(x);
+        if (SampleVariance(x, m) == 0)
+            return;  // a flat series has zero autocovariance at every lag
+        yc_.resize(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            yc_[i] = x[i] - m;
     }
+    CentredSeries(const CentredSeries&) = delete;
+    CentredSeries& operator=(const CentredSeries&) = delete;
 
-    double At(std::size_t k)
+    bool Flat() const { return yc_.empty(); }
+    const std::vector<double>& Centred() const { return yc_; }
+
+    // The sums of lags k0 to k0 + count - 1, k0 a multiple of kLagBlock
+    // and count min(kLagBlock, n - k0).
+    const double* LagSumsAt(std::size_t k0, std::size_t count)
     {
-        if (k >= kDirectLags)
-            return FromFft(k);
-        while (means_.size() <= k)
-            Extend();
-        return means_[k];
+        while (sums_.size() < k0 + count) {
+            const std::size_t from = sums_.size();
+            const std::size_t block = std::min<std::size_t>(kLagBlock, yc_.size() - from);
+            double sums[kLagBlock] = {};
+            LagSums(yc_, from, block, sums);
+            sums_.insert(sums_.end(), sums, sums + block);
+        }
+        return sums_.data() + k0;
     }
 
 private:
-    double FromFft(std::size_t k)
-    {
-        if (fftMeans_.empty())
-            fftMeans_ = SummedAutocovarianceByFft(centred_, chains_, n_);
-        return fftMeans_[k];
-    }
-
-    void Extend()
-    {
-        const std::size_t k0 = means_.size();
-        const std::size_t count = std::min<std::size_t>(kLagBlock, n_ - k0);
-        std::vector<double> total(count, 0.0);
-        for (const std::vector<double>& yc : centred_) {
-            double sums[kLagBlock] = {};
-            LagSums(yc, k0, count, sums);
-            for (std::size_t j = 0; j < count; ++j)
-                total[j] += sums[j] / static_cast<double>(n_);
-        }
-        for (std::size_t j = 0; j < count; ++j)
-            means_.push_back(total[j] / chains_);
-    }
-
     // sums[j] = sum over i of y[i] y[i + k0 + j], as the sum of the terms of
     // even i plus that of the terms of odd i, each in increasing order: two
     // independent sums per lag that the compiler can keep in one register
@@ -229,25 +217,108 @@ private:
         }
     }
 
+    std::vector<double> yc_;    // empty for a flat series
+    std::vector<double> sums_;  // lags 0 to sums_.size() - 1
+};
+
+// The centred series of each of `chains`, in order.
+std::vector<std::unique_ptr<CentredSeries>> CentreEach(Chains chains)
+{
+    std::vector<std::unique_ptr<CentredSeries>> series;
+    series.reserve(chains.size());
+    for (std::span<const double> chain : chains)
+        series.push_back(std::make_unique<CentredSeries>(chain));
+    return series;
+}
+
+// The autocovariances of each chain, (1/n) sum_i yc_i yc_{i+k} with yc the
+// draws less the chain's mean, averaged over the chains. Lags are summed
+// only when first asked for, since Geyer's truncation rarely needs more than
+// a few dozen; each lag's sum runs over i in increasing order.
+class MeanAutocovariance {
+public:
+    // The chains' centred series, borrowed; all of them equally long.
+    MeanAutocovariance(std::vector<CentredSeries*> series, std::size_t n)
+        : n_(n), chains_(static_cast<double>(series.size()))
+    {
+        for (CentredSeries* s : series)
+            if (!s->Flat())
+                series_.push_back(s);
+    }
+
+    double At(std::size_t k)
+    {
+        if (k >= kDirectLags)
+            return FromFft(k);
+        while (means_.size() <= k)
+            Extend();
+        return means_[k];
+    }
+
+private:
+    double FromFft(std::size_t k)
+    {
+        if (fftMeans_.empty()) {
+            std::vector<std::vector<double>> centred;
+            for (const CentredSeries* s : series_)
+                centred.push_back(s->Centred());
+            fftMeans_ = SummedAutocovarianceByFft(centred, chains_, n_);
+        }
+        return fftMeans_[k];
+    }
+
+    void Extend()
+    {
+        const std::size_t k0 = means_.size();
+        const std::size_t count = std::min<std::size_t>(kLagBlock, n_ - k0);
+        std::vector<double> total(count, 0.0);
+        for (CentredSeries* s : series_) {
+            const double* sums = s->LagSumsAt(k0, count);
+            for (std::size_t j = 0; j < count; ++j)
+                total[j] += sums[j] / static_cast<double>(n_);
+        }
+        for (std::size_t j = 0; j < count; ++j)
+            means_.push_back(total[j] / chains_);
+    }
+
     std::size_t n_;
     double chains_ = 1;
-    std::vector<std::vector<double>> centred_;
-    std::vector<double> means_;     // lags below kDirectLags, summed directly
-    std::vector<double> fftMeans_;  // every lag, by FFT, once a lag beyond them is asked for
+    std::vector<CentredSeries*> series_;  // the chains that are not flat
+    std::vector<double> means_;           // lags below kDirectLags, summed directly
+    std::vector<double> fftMeans_;        // every lag, by FFT, once a lag beyond them is asked for
 };
 
 bool NoSpreadOrNotFinite(std::span<const std::span<const double>> chains)
 {
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -lo;
-    for (std::span<const double> chain : chains)
-        for (double v : chain) {
-            if (!std::isfinite(v))
-                return true;
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
+    // Four running minima and maxima side by side, so that no comparison
+    // waits on the one before; a non-finite draw ends the search at the
+    // end of its chain. The extremes of finite draws are the same values in
+    // any order (a zero's sign aside, which no difference of them sees).
+    double lo[4], hi[4];
+    std::fill(std::begin(lo), std::end(lo), std::numeric_limits<double>::infinity());
+    std::fill(std::begin(hi), std::end(hi), -std::numeric_limits<double>::infinity());
+    for (std::span<const double> chain : chains) {
+        bool finite = true;
+        std::size_t i = 0;
+        for (; i + 4 <= chain.size(); i += 4)
+            for (std::size_t j = 0; j < 4; ++j) {
+                const double v = chain[i + j];
+                finite &= std::isfinite(v);
+                lo[j] = v < lo[j] ? v : lo[j];
+                hi[j] = hi[j] < v ? v : hi[j];
+            }
+        for (; i < chain.size(); ++i) {
+            const double v = chain[i];
+            finite &= std::isfinite(v);
+            lo[0] = v < lo[0] ? v : lo[0];
+            hi[0] = hi[0] < v ? v : hi[0];
         }
-    return std::fabs(hi - lo) < std::numeric_limits<double>::epsilon();
+        if (!finite)
+            return true;
+    }
+    const double low = std::min({lo[0], lo[1], lo[2], lo[3]});
+    const double high = std::max({hi[0], hi[1], hi[2], hi[3]});
+    return std::fabs(high - low) < std::numeric_limits<double>::epsilon();
 }
 
 // Each chain of n draws split into its halves [0, n/2) and [n - n/2, n),
@@ -440,12 +511,6 @@ SortedChain SortChain(std::span<const double> pooled)
     return sorted;
 }
 
-// A draw (or its distance from the median) and its place in the chain.
-struct Placed {
-    double value;
-    std::uint32_t position;
-};
-
 // Where each pooled draw of `chains` chains of n draws goes among the split
 // chains' halves end to end, chain c's two halves from c * 2 (n / 2) on;
 // kMiddle for an odd chain's middle draw, which no half holds.
@@ -464,28 +529,96 @@ std::vector<std::uint32_t> HalfPlaces(std::size_t chains, std::size_t n)
     return places;
 }
 
+std::atomic<bool> rankScoreTables{true};
+
+// The normal scores of the ranks among s draws, ties' average ranks
+// included, as NormalScoresOfHalves computes them: the draws ranked ranked
+// + 1 to ranked + count share the rank m / 2 with m = 2 ranked + 1 + count
+// (the sum of two integers below 2^53, halved, is exact), whose score
+// NormalQuantile((m / 2 - 3/8) / (s + 1/4)) is kept at m once computed.
+// Every row of a summary ranks equally many draws, twice, so the table of
+// each count is shared by every call: an entry is the same double whoever
+// computes it first. The last few counts asked for are kept.
+class RankScores {
+public:
+    RankScores(std::size_t s, double denominator) : s_(s), denominator_(denominator), scores_(2 * s + 1)
+    {
+        for (std::atomic<double>& score : scores_)
+            score.store(kNotYet, std::memory_order_relaxed);
+    }
+
+    static std::shared_ptr<RankScores> For(std::size_t s, double denominator)
+    {
+        static std::mutex mutex;
+        static std::vector<std::shared_ptr<RankScores>> kept;
+        const std::lock_guard lock(mutex);
+        for (const std::shared_ptr<RankScores>& t : kept)
+            if (t->s_ == s)
+                return t;
+        if (kept.size() == kKept)
+            kept.erase(kept.begin());
+        return kept.emplace_back(std::make_shared<RankScores>(s, denominator));
+    }
+
+    // The score of the draws after `ranked` others, `count` of them tied.
+    double At(std::size_t ranked, std::size_t count)
+    {
+        std::atomic<double>& entry = scores_[2 * ranked + 1 + count];
+        double score = entry.load(std::memory_order_relaxed);
+        if (std::isnan(score)) {
+            score = Score(ranked, count, denominator_);
+            entry.store(score, std::memory_order_relaxed);
+        }
+        return score;
+    }
+
+    // The score computed afresh: the plain way.
+    static double Score(std::size_t ranked, std::size_t count, double denominator)
+    {
+        const double rank = (static_cast<double>(ranked + 1) + static_cast<double>(ranked + count)) / 2;
+        return NormalQuantile((rank - kRankOffset) / denominator);
+    }
+
+    // Counts below this take each score afresh: their table would save
+    // little and crowd out the large ones.
+    static constexpr std::size_t kFrom = 4096;
+
+private:
+    static constexpr std::size_t kKept = 4;
+    // No rank in (0, s] has a score that is not a number.
+    static constexpr double kNotYet = std::numeric_limits<double>::quiet_NaN();
+
+    const std::size_t s_;
+    const double denominator_;
+    std::vector<std::atomic<double>> scores_;  // at 2 ranked + 1 + count
+};
+
 // Normal scores of the split chains' draws, placed by HalfPlaces, from the
-// pooled draws in ascending order: each draw's average rank among all the
-// halves' draws (an odd chain's middle draw takes no rank), through Blom's
-// offset and the normal quantile.
-std::vector<double> NormalScoresOfHalves(const std::vector<Placed>& ascending,
+// pooled draws in ascending order with their positions: each draw's average
+// rank among all the halves' draws (an odd chain's middle draw takes no
+// rank), through Blom's offset and the normal quantile.
+std::vector<double> NormalScoresOfHalves(std::span<const double> values,
+                                         std::span<const std::uint32_t> positions,
                                          const std::vector<std::uint32_t>& places, std::size_t n)
 {
-    const std::size_t total = ascending.size();
+    const std::size_t total = values.size();
     const std::size_t s = 2 * (n / 2) * (total / n);
     const double denominator = (static_cast<double>(s) - 2 * kRankOffset) + 1;
     std::vector<double> z(s);
+    std::shared_ptr<RankScores> table;
+    if (s >= RankScores::kFrom && rankScoreTables.load(std::memory_order_relaxed))
+        table = RankScores::For(s, denominator);
     std::size_t ranked = 0;  // draws ranked below the current run of equal ones
     for (std::size_t j = 0; j < total;) {
         std::size_t k = j;
         std::size_t count = 0;
-        for (; k < total && ascending[k].value == ascending[j].value; ++k)
-            count += places[ascending[k].position] != kMiddle;
+        for (; k < total && values[k] == values[j]; ++k)
+            count += places[positions[k]] != kMiddle;
         if (count > 0) {
-            const double rank = (static_cast<double>(ranked + 1) + static_cast<double>(ranked + count)) / 2;
-            const double score = NormalQuantile((rank - kRankOffset) / denominator);
+            const double score =
+                table ? table->At(ranked, count) : RankScores::Score(ranked, count, denominator);
             for (; j < k; ++j)
-                if (const std::uint32_t at = places[ascending[j].position]; at != kMiddle)
+                if (const std::uint32_t at = places[positions[j]]; at != kMiddle)
                     z[at] = score;
         }
         ranked += count;
@@ -494,23 +627,16 @@ std::vector<double> NormalScoresOfHalves(const std::vector<Placed>& ascending,
     return z;
 }
 
-std::vector<Placed> Ascending(const SortedChain& sorted)
-{
-    std::vector<Placed> placed(sorted.values.size());
-    for (std::size_t j = 0; j < placed.size(); ++j)
-        placed[j] = {sorted.values[j], sorted.positions[j]};
-    return placed;
-}
-
 // |draw - median| of every draw in ascending order, merged outward from the
 // median so that no second sort is needed (|a - b| is the same double as
 // |b - a|, and both sides grow monotonically away from the median).
-std::vector<Placed> FoldedAscending(const SortedChain& sorted)
+SortedChain FoldedAscending(const SortedChain& sorted)
 {
     const std::vector<double>& v = sorted.values;
     const double median = Median(v);
-    std::vector<Placed> folded;
-    folded.reserve(v.size());
+    SortedChain folded;
+    folded.values.reserve(v.size());
+    folded.positions.reserve(v.size());
     std::size_t right = static_cast<std::size_t>(std::lower_bound(v.begin(), v.end(), median) - v.begin());
     std::size_t left = right;  // v[left - 1] is the next draw below the median
     while (left > 0 || right < v.size()) {
@@ -518,9 +644,11 @@ std::vector<Placed> FoldedAscending(const SortedChain& sorted)
         const double above = right < v.size() ? std::fabs(v[right] - median) : kNaN;
         if (right >= v.size() || (left > 0 && below <= above)) {
             --left;
-            folded.push_back({below, sorted.positions[left]});
+            folded.values.push_back(below);
+            folded.positions.push_back(sorted.positions[left]);
         } else {
-            folded.push_back({above, sorted.positions[right]});
+            folded.values.push_back(above);
+            folded.positions.push_back(sorted.positions[right]);
             ++right;
         }
     }
@@ -579,6 +707,22 @@ double GeyerEss(std::size_t n, std::size_t chains, double varOfMeans, Autocovari
     // chains. The bound caps the ESS at draws * log10(draws).
     const double tau = std::max(-1 + 2 * sum + rho[maxT], 1 / std::log10(draws));
     return draws / tau;
+}
+
+// The ESS of chains of n draws from their centred series and the variance
+// of their means (0 for one chain).
+double EssOfCentred(std::size_t n, std::size_t chains, double varOfMeans, std::vector<CentredSeries*> series)
+{
+    MeanAutocovariance acov(std::move(series), n);
+    return GeyerEss(n, chains, varOfMeans, [&acov](std::size_t k) { return acov.At(k); });
+}
+
+std::vector<CentredSeries*> Borrowed(const std::vector<std::unique_ptr<CentredSeries>>& series)
+{
+    std::vector<CentredSeries*> borrowed;
+    for (const std::unique_ptr<CentredSeries>& s : series)
+        borrowed.push_back(s.get());
+    return borrowed;
 }
 
 // One half of the indicator draw <= limit as bits, with the running counts
@@ -727,13 +871,14 @@ double McseFromEss(std::span<const double> sorted, double p, double ess)
 // distances from the pooled median, each as the split R-hat takes them.
 double BulkRhat(const SortedChain& sorted, const std::vector<std::uint32_t>& places, std::size_t n)
 {
-    const std::vector<double> z = NormalScoresOfHalves(Ascending(sorted), places, n);
+    const std::vector<double> z = NormalScoresOfHalves(sorted.values, sorted.positions, places, n);
     return RhatOfSplit(Blocks(z, sorted.values.size() / n));
 }
 
 double TailRhat(const SortedChain& sorted, const std::vector<std::uint32_t>& places, std::size_t n)
 {
-    const std::vector<double> z = NormalScoresOfHalves(FoldedAscending(sorted), places, n);
+    const SortedChain folded = FoldedAscending(sorted);
+    const std::vector<double> z = NormalScoresOfHalves(folded.values, folded.positions, places, n);
     return RhatOfSplit(Blocks(z, sorted.values.size() / n));
 }
 
@@ -743,22 +888,109 @@ Chains One(const std::span<const double>& chain)
     return Chains(&chain, 1);
 }
 
+// The split R-hat of `chains` chains of n draws from their pooled draws in
+// ascending order.
+double RhatOfSorted(const SortedChain& sorted, std::size_t chains, std::size_t n)
+{
+    const std::vector<std::uint32_t> places = HalfPlaces(chains, n);
+    return std::max(BulkRhat(sorted, places, n), TailRhat(sorted, places, n));
+}
+
+// The pooled draws in ascending order without those of chain `left` (of n
+// draws each), the later chains' positions moved down into its place: the
+// order a sort of the other chains' pooled draws gives, since the radix sort
+// keeps equal draws in the order of their positions, which leaving a chain
+// out does not change.
+SortedChain WithoutChain(const SortedChain& sorted, std::size_t left, std::size_t n)
+{
+    SortedChain rest;
+    rest.values.reserve(sorted.values.size() - n);
+    rest.positions.reserve(sorted.values.size() - n);
+    for (std::size_t j = 0; j < sorted.values.size(); ++j) {
+        const std::uint32_t at = sorted.positions[j];
+        const std::size_t chain = at / n;
+        if (chain == left)
+            continue;
+        rest.values.push_back(sorted.values[j]);
+        rest.positions.push_back(chain > left ? static_cast<std::uint32_t>(at - n) : at);
+    }
+    return rest;
+}
+
+// EssOfChains of the halves (or any equally long chains) from their
+// centred series, borrowed, in order.
+double EssOfSplit(Chains halves, std::vector<CentredSeries*> series)
+{
+    const std::size_t n = halves.empty() ? 0 : halves[0].size();
+    if (n < 3 || NoSpreadOrNotFinite(halves))
+        return kNaN;
+    double varOfMeans = 0;
+    if (halves.size() > 1) {
+        std::vector<double> means;
+        for (std::span<const double> half : halves)
+            means.push_back(Mean(half));
+        varOfMeans = SampleVariance(means, Mean(means));
+    }
+    return EssOfCentred(n, halves.size(), varOfMeans, std::move(series));
+}
+
+// The chain whose mean lies farthest from the others' from each chain's
+// mean and the square of its MCSE of the mean; no R-hat yet.
+ChainDisagreement Farthest(const std::vector<double>& means, const std::vector<double>& variances)
+{
+    ChainDisagreement worst;
+    const std::size_t m = means.size();
+    const double others = static_cast<double>(m - 1);
+    for (std::size_t c = 0; c < m; ++c) {
+        double sum = 0, variance = 0;
+        for (std::size_t j = 0; j < m; ++j)
+            if (j != c) {
+                sum += means[j];
+                variance += variances[j];
+            }
+        const double z = (means[c] - sum / others) / std::sqrt(variances[c] + variance / (others * others));
+        if (std::fabs(z) > std::fabs(worst.z) || (std::isnan(worst.z) && !std::isnan(z))) {
+            worst.chain = static_cast<int>(c);
+            worst.z = z;
+        }
+    }
+    return worst;
+}
+
+// What SummariseChains takes from the raw draws' halves and
+// MostDisagreeingChain from every chain's own: the ESS of the mean over all
+// halves and (with perChain, of two chains or more) each chain's mean and
+// MCSE of the mean squared, from one set of lag sums of each half.
+struct RawFigures {
+    double essMean = 0;
+    std::vector<double> means, variances;
+};
+
+RawFigures RawFiguresOf(Chains chains, bool perChain)
+{
+    const std::vector<std::span<const double>> halves = SplitChains(chains);
+    const std::vector<std::unique_ptr<CentredSeries>> series = CentreEach(halves);
+    const std::vector<CentredSeries*> all = Borrowed(series);
+    RawFigures raw;
+    raw.essMean = EssOfSplit(halves, all);
+    if (!perChain || chains.size() < 2)
+        return raw;
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+        const std::span<const std::span<const double>> own(halves.data() + 2 * c, 2);
+        raw.means.push_back(Mean(chains[c]));
+        const double ess = EssOfSplit(own, {all[2 * c], all[2 * c + 1]});
+        const double mcse = std::sqrt(SampleVariance(chains[c], Mean(chains[c]))) / std::sqrt(ess);
+        raw.variances.push_back(mcse * mcse);
+    }
+    return raw;
+}
+
 }  // namespace
 
 double EssOfChains(std::span<const std::span<const double>> chains)
 {
-    const std::size_t n = chains.empty() ? 0 : chains[0].size();
-    if (n < 3 || NoSpreadOrNotFinite(chains))
-        return kNaN;
-    double varOfMeans = 0;
-    if (chains.size() > 1) {
-        std::vector<double> means;
-        for (std::span<const double> chain : chains)
-            means.push_back(Mean(chain));
-        varOfMeans = SampleVariance(means, Mean(means));
-    }
-    MeanAutocovariance acov(chains);
-    return GeyerEss(n, chains.size(), varOfMeans, [&acov](std::size_t k) { return acov.At(k); });
+    const std::vector<std::unique_ptr<CentredSeries>> series = CentreEach(chains);
+    return EssOfSplit(chains, Borrowed(series));
 }
 
 double EssMean(Chains chains)
@@ -770,7 +1002,8 @@ double EssBulk(Chains chains)
 {
     const SortedChain sorted = SortChain(Pooled(chains).Draws());
     const std::size_t n = chains[0].size();
-    const std::vector<double> z = NormalScoresOfHalves(Ascending(sorted), HalfPlaces(chains.size(), n), n);
+    const std::vector<double> z =
+        NormalScoresOfHalves(sorted.values, sorted.positions, HalfPlaces(chains.size(), n), n);
     return EssOfHalves(Blocks(z, chains.size()));
 }
 
@@ -788,10 +1021,7 @@ double EssTail(Chains chains)
 
 double SplitRhat(Chains chains)
 {
-    const SortedChain sorted = SortChain(Pooled(chains).Draws());
-    const std::size_t n = chains[0].size();
-    const std::vector<std::uint32_t> places = HalfPlaces(chains.size(), n);
-    return std::max(BulkRhat(sorted, places, n), TailRhat(sorted, places, n));
+    return RhatOfSorted(SortChain(Pooled(chains).Draws()), chains.size(), chains[0].size());
 }
 
 double McseMean(Chains chains)
@@ -856,7 +1086,11 @@ Interval ShortestInterval(std::span<const double> sorted, double mass)
     return {sorted[best], sorted[best + gap]};
 }
 
-ChainSummary SummariseChains(Chains chains)
+namespace {
+
+// SummariseChains, and with `compare` MostDisagreeingChain too, from one
+// pooled sort and one set of lag sums of the raw halves.
+ChainsFigures Figures(Chains chains, bool compare)
 {
     const Pooled pooled(chains);
     const SortedChain sorted = SortChain(pooled.Draws());
@@ -868,14 +1102,26 @@ ChainSummary SummariseChains(Chains chains)
     // one takes the order statistics and the indicator ESS.
     const auto start = [](auto task) { return std::async(std::launch::async, task); };
     auto bulk = start([&sorted, &places, length] {
-        const std::vector<double> z = NormalScoresOfHalves(Ascending(sorted), places, length);
+        const std::vector<double> z = NormalScoresOfHalves(sorted.values, sorted.positions, places, length);
         const std::vector<std::span<const double>> blocks = Blocks(z, sorted.values.size() / length);
         return std::pair{EssOfHalves(blocks), RhatOfSplit(blocks)};
     });
     auto tailRhat = start([&sorted, &places, length] { return TailRhat(sorted, places, length); });
-    auto essMean = start([chains] { return EssMean(chains); });
+    auto raw = start([chains, compare, &sorted, length] {
+        RawFigures figures = RawFiguresOf(chains, compare);
+        ChainDisagreement worst;
+        if (compare && chains.size() > 1) {
+            worst = Farthest(figures.means, figures.variances);
+            if (worst.chain >= 0)
+                worst.rhatWithout =
+                    RhatOfSorted(WithoutChain(sorted, static_cast<std::size_t>(worst.chain), length),
+                                 chains.size() - 1, length);
+        }
+        return std::pair{figures.essMean, worst};
+    });
 
-    ChainSummary s;
+    ChainsFigures f;
+    ChainSummary& s = f.summary;
     const int n = static_cast<int>(v.size());
     s.mean = Mean(pooled.Draws());
     s.sd = std::sqrt(SampleVariance(pooled.Draws(), s.mean));
@@ -893,8 +1139,17 @@ ChainSummary SummariseChains(Chains chains)
     const auto [essBulk, bulkRhat] = bulk.get();
     s.essBulk = essBulk;
     s.rhat = std::max(bulkRhat, tailRhat.get());
-    s.mcseMean = s.sd / std::sqrt(essMean.get());
-    return s;
+    const auto [essMean, worst] = raw.get();
+    s.mcseMean = s.sd / std::sqrt(essMean);
+    f.disagreement = worst;
+    return f;
+}
+
+}  // namespace
+
+ChainSummary SummariseChains(Chains chains)
+{
+    return Figures(chains, false).summary;
 }
 
 ChainSummary SummariseChain(std::span<const double> chain)
@@ -902,38 +1157,33 @@ ChainSummary SummariseChain(std::span<const double> chain)
     return SummariseChains(One(chain));
 }
 
+ChainsFigures SummariseAndCompareChains(Chains chains)
+{
+    return Figures(chains, true);
+}
+
 ChainDisagreement MostDisagreeingChain(Chains chains)
 {
-    ChainDisagreement worst;
-    const std::size_t m = chains.size();
-    if (m < 2)
-        return worst;
+    if (chains.size() < 2)
+        return {};
     std::vector<double> means, variances;
     for (std::span<const double> chain : chains) {
         means.push_back(Mean(chain));
         const double mcse = McseMean(chain);
         variances.push_back(mcse * mcse);
     }
-    const double others = static_cast<double>(m - 1);
-    for (std::size_t c = 0; c < m; ++c) {
-        double sum = 0, variance = 0;
-        for (std::size_t j = 0; j < m; ++j)
-            if (j != c) {
-                sum += means[j];
-                variance += variances[j];
-            }
-        const double z = (means[c] - sum / others) / std::sqrt(variances[c] + variance / (others * others));
-        if (std::fabs(z) > std::fabs(worst.z) || (std::isnan(worst.z) && !std::isnan(z))) {
-            worst.chain = static_cast<int>(c);
-            worst.z = z;
-        }
-    }
+    ChainDisagreement worst = Farthest(means, variances);
     if (worst.chain >= 0) {
         std::vector<std::span<const double>> rest(chains.begin(), chains.end());
         rest.erase(rest.begin() + worst.chain);
         worst.rhatWithout = SplitRhat(rest);
     }
     return worst;
+}
+
+void UseRankScoreTables(bool use)
+{
+    rankScoreTables.store(use, std::memory_order_relaxed);
 }
 
 }  // namespace Kestrane

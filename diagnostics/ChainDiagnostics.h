@@ -95,4 +95,20 @@ struct ChainDisagreement {
 
 ChainDisagreement MostDisagreeingChain(Chains chains);
 
+// SummariseChains and MostDisagreeingChain of the same chains, each figure
+// bit for bit theirs: the pooled sort, the lag sums of the halves and the
+// normal scores are worked out once for both.
+struct ChainsFigures {
+    ChainSummary summary;
+    ChainDisagreement disagreement;
+};
+
+ChainsFigures SummariseAndCompareChains(Chains chains);
+
+// Whether the normal scores of untied ranks come from one table per count
+// of ranked draws, made once and shared by every call (the default), or are
+// computed afresh at every rank: the plain way, which the tests hold the
+// tables against bit for bit.
+void UseRankScoreTables(bool use);
+
 }  // namespace Kestrane

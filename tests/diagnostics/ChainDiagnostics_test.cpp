@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rnp2to191/RNP2to191.h"
@@ -653,6 +655,120 @@ void PrintTo(const DisagreementCase& row, std::ostream* os)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChainDisagreementTable, testing::ValuesIn(kDisagreementCases),
                          [](const testing::TestParamInfo<DisagreementCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// ---- The summary's shared work against the plain functions, bit for bit.
+
+// Every figure of a summary and a disagreement as bits, so that NaN equals
+// NaN and a failure names the figure.
+std::vector<std::pair<std::string, std::uint64_t>> Bits(const ChainSummary& s, const ChainDisagreement& d)
+{
+    const std::pair<const char*, double> figures[] = {
+        {"mean", s.mean},
+        {"sd", s.sd},
+        {"q025", s.q025},
+        {"q25", s.q25},
+        {"q50", s.q50},
+        {"q75", s.q75},
+        {"q975", s.q975},
+        {"hpd.lower", s.hpd.lower},
+        {"hpd.upper", s.hpd.upper},
+        {"essBulk", s.essBulk},
+        {"essTail", s.essTail},
+        {"rhat", s.rhat},
+        {"mcseMean", s.mcseMean},
+        {"mcseMedian", s.mcseMedian},
+        {"mcseQ025", s.mcseQ025},
+        {"mcseQ975", s.mcseQ975},
+        {"chain", static_cast<double>(d.chain)},
+        {"z", d.z},
+        {"rhatWithout", d.rhatWithout},
+    };
+    std::vector<std::pair<std::string, std::uint64_t>> bits;
+    for (const auto& [name, value] : figures) {
+        std::uint64_t u;
+        std::memcpy(&u, &value, sizeof u);
+        bits.emplace_back(name, u);
+    }
+    return bits;
+}
+
+// Chains of AR(1) draws rounded to `grid` (0: not rounded), so that many
+// draws tie as a chain's repeated states do, one chain shifted up.
+struct SharedWorkCase {
+    const char* name;
+    int chains;
+    int length;
+    double grid;
+    int shifted;
+};
+
+const SharedWorkCase kSharedWorkCases[] = {
+    {"one_chain", 1, 20001, 0.01, 0},
+    {"two_chains_untied", 2, 6000, 0, 1},
+    {"three_odd_chains_tied", 3, 5001, 0.02, 0},
+    {"four_chains_tied_middle_shifted", 4, 12000, 0.01, 2},
+    {"four_short_chains", 4, 301, 0.05, 3},
+    {"five_chains_last_shifted", 5, 4000, 0.005, 4},
+};
+
+std::vector<std::vector<double>> SharedWorkChains(const SharedWorkCase& c)
+{
+    std::vector<std::vector<double>> chains;
+    for (int k = 0; k < c.chains; ++k) {
+        rnp2to191::RNP2to191 rn;
+        rn.JumpStreams(static_cast<std::uint64_t>(k) + 7);
+        std::vector<double> x(static_cast<std::size_t>(c.length));
+        double v = rn.normal();
+        for (double& d : x) {
+            v = 0.8 * v + 0.6 * rn.normal();
+            d = (c.grid > 0 ? std::round(v / c.grid) * c.grid : v) + (k == c.shifted ? 0.3 : 0.0);
+        }
+        chains.push_back(std::move(x));
+    }
+    return chains;
+}
+
+class SharedWork : public testing::TestWithParam<SharedWorkCase> {
+protected:
+    void TearDown() override { UseRankScoreTables(true); }
+};
+
+// SummariseAndCompareChains (one sort, one set of lag sums, the chain left
+// out taken from the pooled order) gives what the two plain functions give,
+// with the normal scores' tables and without them, the tables already
+// filled in part by other draws of the same counts.
+TEST_P(SharedWork, GivesThePlainFiguresBitForBit)
+{
+    const SharedWorkCase& c = GetParam();
+    const std::vector<std::vector<double>> chains = SharedWorkChains(c);
+    const std::vector<std::span<const double>> spans = Spans(chains);
+    // Draws as many, tied otherwise, fill the tables of their counts first.
+    SharedWorkCase coarser = c;
+    coarser.grid = c.grid > 0 ? 3 * c.grid : 0.01;
+    const std::vector<std::vector<double>> others = SharedWorkChains(coarser);
+    UseRankScoreTables(true);
+    SummariseAndCompareChains(Spans(others));
+    UseRankScoreTables(false);
+    const auto plain = Bits(SummariseChains(spans), MostDisagreeingChain(spans));
+    for (const bool tables : {false, true, true}) {
+        SCOPED_TRACE(tables ? "tables" : "no tables");
+        UseRankScoreTables(tables);
+        const ChainsFigures both = SummariseAndCompareChains(spans);
+        EXPECT_EQ(Bits(both.summary, both.disagreement), plain);
+        EXPECT_EQ(Bits(SummariseChains(spans), MostDisagreeingChain(spans)), plain);
+    }
+}
+
+// Test listings show the row's name, not its bytes.
+void PrintTo(const SharedWorkCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SharedWork, testing::ValuesIn(kSharedWorkCases),
+                         [](const testing::TestParamInfo<SharedWorkCase>& row) {
                              return std::string(row.param.name);
                          });
 
