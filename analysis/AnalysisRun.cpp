@@ -35,15 +35,18 @@ double ChainMean(const double* chain, int nSimu, double divisor)
 
 ParamValues ChainMeans(const MCMC& mc, int nSimu, double divisor)
 {
-    return {ChainMean(mc.mean1.get(), nSimu, divisor), ChainMean(mc.mean2.get(), nSimu, divisor),
-            ChainMean(mc.sd1.get(), nSimu, divisor), ChainMean(mc.sd2.get(), nSimu, divisor),
-            ChainMean(mc.rho.get(), nSimu, divisor)};
+    ParamValues means;
+    for (Param p : kParams)
+        means[p] = ChainMean(ChainOf(mc, p).get(), nSimu, divisor);
+    return means;
 }
 
 ParamValues AcceptanceRates(const MCMC& mc, double divisor)
 {
-    return {mc.acpt_mean1 / divisor, mc.acpt_mean2 / divisor, mc.acpt_sd1 / divisor, mc.acpt_sd2 / divisor,
-            mc.acpt_rho / divisor};
+    ParamValues rates;
+    for (Param p : kParams)
+        rates[p] = AcceptedOf(mc, p) / divisor;
+    return rates;
 }
 
 // One sampler run from `start` with `w`, the nJump-th of chain `chain`;
@@ -56,12 +59,13 @@ std::unique_ptr<MCMC> RunSampler(const std::string& prefix, int chain, int nJump
     mc->dmf.SetMsg(prefix);
     const std::uint64_t stream = ChainStream(chain, nJump);
     if (chain == 0)
-        mc->Init(nJump, file.data.n(), file.data.X(), nSimu, start.mu1, start.mu2, start.sgm1, start.sgm2,
-                 start.rho, w.GenMuSgm1, w.GenMuSgm2, w.GenSDSgm1, w.GenSDSgm2, w.GenRhoSgm);
+        mc->Init(nJump, file.data.n(), file.data.X(), nSimu, start[Param::Mu1], start[Param::Mu2],
+                 start[Param::Sgm1], start[Param::Sgm2], start[Param::Rho], w.GenMuSgm1, w.GenMuSgm2,
+                 w.GenSDSgm1, w.GenSDSgm2, w.GenRhoSgm);
     else
-        mc->InitStream(stream, file.data.n(), file.data.X(), nSimu, start.mu1, start.mu2, start.sgm1,
-                       start.sgm2, start.rho, w.GenMuSgm1, w.GenMuSgm2, w.GenSDSgm1, w.GenSDSgm2,
-                       w.GenRhoSgm);
+        mc->InitStream(stream, file.data.n(), file.data.X(), nSimu, start[Param::Mu1], start[Param::Mu2],
+                       start[Param::Sgm1], start[Param::Sgm2], start[Param::Rho], w.GenMuSgm1, w.GenMuSgm2,
+                       w.GenSDSgm1, w.GenSDSgm2, w.GenRhoSgm);
     if (hooks.evaluation)
         mc->do_mcmc(*hooks.evaluation);
     else
@@ -105,11 +109,11 @@ Tuned TuningStages(const DataFile& file, int chain, ParamValues start, const Run
         ++nJump;
 
         int n_param = 0;
-        w.GenMuSgm1 *= scale_sgm(rates.mu1, n_param);
-        w.GenMuSgm2 *= scale_sgm(rates.mu2, n_param);
-        w.GenSDSgm1 *= scale_sgm(rates.sgm1, n_param);
-        w.GenSDSgm2 *= scale_sgm(rates.sgm2, n_param);
-        w.GenRhoSgm *= scale_sgm(rates.rho, n_param);
+        w.GenMuSgm1 *= scale_sgm(rates[Param::Mu1], n_param);
+        w.GenMuSgm2 *= scale_sgm(rates[Param::Mu2], n_param);
+        w.GenSDSgm1 *= scale_sgm(rates[Param::Sgm1], n_param);
+        w.GenSDSgm2 *= scale_sgm(rates[Param::Sgm2], n_param);
+        w.GenRhoSgm *= scale_sgm(rates[Param::Rho], n_param);
         if (onStage(t.start, rates, n_param)) {
             t.end = RunEnd::Stopped;
             return t;
@@ -142,8 +146,9 @@ std::vector<double> TakeDraws(std::unique_ptr<double[]>& chain)
 // further.
 Posterior TakePosterior(MCMC& mc, const RunHooks& hooks)
 {
-    ChainDraws draws{TakeDraws(mc.mean1), TakeDraws(mc.mean2), TakeDraws(mc.sd1), TakeDraws(mc.sd2),
-                     TakeDraws(mc.rho)};
+    ChainDraws draws;
+    for (Param p : kParams)
+        draws[p] = TakeDraws(ChainOf(mc, p));
     return Posterior(std::move(draws), hooks.prepareFirstDensity, hooks.keepChainOrder);
 }
 
@@ -279,8 +284,8 @@ ChainRun RunDispersedChain(const DataFile& file, int chain, const RunHooks& hook
     run.widths = WidthValues(t.w);
     run.means = ChainMeans(*mc, kMainIterations, divisor);
     run.rates = AcceptanceRates(*mc, divisor);
-    run.draws = {TakeDraws(mc->mean1), TakeDraws(mc->mean2), TakeDraws(mc->sd1), TakeDraws(mc->sd2),
-                 TakeDraws(mc->rho)};
+    for (Param p : kParams)
+        run.draws[p] = TakeDraws(ChainOf(*mc, p));
     return run;
 }
 

@@ -19,8 +19,9 @@ Posterior::Posterior(ChainDraws chains, bool prepareMu1, bool keepChains)
     const int n = Draws();
     if (n == 0)
         return;
-    double* const arrays[] = {sorted_[0].data(), sorted_[1].data(), sorted_[2].data(), sorted_[3].data(),
-                              sorted_[4].data()};
+    double* arrays[std::size(kParams)];
+    for (Param p : kParams)
+        arrays[ChainDraws::Index(p)] = sorted_[p].data();
     // The five arrays are independent: sorted concurrently, mu1 first. Both
     // front ends draw the mu1 density next, and its grid needs only the mu1
     // draws: it is computed while the other four are still sorting.

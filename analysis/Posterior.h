@@ -18,7 +18,7 @@ namespace Kestrane {
 
 // The main run's draws of mu1, mu2, sigma1, sigma2 and rho, each in chain
 // order.
-using ChainDraws = std::array<std::vector<double>, 5>;
+using ChainDraws = PerParam<std::vector<double>>;
 
 class Posterior {
 public:
@@ -35,13 +35,13 @@ public:
     Posterior(ChainDraws chains, bool prepareMu1, bool keepChains = true);
 
     // Draws of each parameter; 0 without draws.
-    int Draws() const { return static_cast<int>(sorted_[0].size()); }
+    int Draws() const { return static_cast<int>(sorted_[Param::Mu1].size()); }
     // p's draws, ascending.
-    const std::vector<double>& Sorted(Param p) const { return sorted_[Index(p)]; }
+    const std::vector<double>& Sorted(Param p) const { return sorted_[p]; }
     // Every parameter's, mu1 ... rho.
     const ChainDraws& AllSorted() const { return sorted_; }
     // p's draws in chain order; empty where the chain order was not kept.
-    const std::vector<double>& Chain(Param p) const { return chains_[Index(p)]; }
+    const std::vector<double>& Chain(Param p) const { return chains_[p]; }
     const ChainDraws& Chains() const { return chains_; }
 
     // The mu1 curve computed with the posterior, where it was computed at

@@ -60,11 +60,23 @@ void AppendRoundTrip(std::string& line, double v)
     line.append(buf, r.ptr);
 }
 
+// The draws' column names: each parameter's long name, in chain order.
+std::string DrawsHeader()
+{
+    std::string header;
+    for (Param p : kParams) {
+        if (p != Param::Mu1)
+            header += ',';
+        header += LongName(p);
+    }
+    return header;
+}
+
 // Rows of the five arrays' draws 0 to count - 1 in chain order, each led by
 // `lead` where it is given: the chain counted from 1, then the draw's
 // iteration from 1. A failed write sticks in the stream, for the file's
 // Commit to report.
-void WriteDrawRows(std::ostream& csv, const std::array<const double*, 5>& draws, std::size_t count,
+void WriteDrawRows(std::ostream& csv, const PerParam<const double*>& draws, std::size_t count,
                    const std::string* lead)
 {
     std::string line;
@@ -72,10 +84,10 @@ void WriteDrawRows(std::ostream& csv, const std::array<const double*, 5>& draws,
         line.clear();
         if (lead != nullptr)
             line = *lead + ',' + std::to_string(i + 1) + ',';
-        for (std::size_t k = 0; k < draws.size(); ++k) {
-            if (k > 0)
+        for (Param p : kParams) {
+            if (p != Param::Mu1)
                 line += ',';
-            AppendRoundTrip(line, draws[k][i]);
+            AppendRoundTrip(line, draws[p][i]);
         }
         line += '\n';
         csv << line;
@@ -84,23 +96,26 @@ void WriteDrawRows(std::ostream& csv, const std::array<const double*, 5>& draws,
 
 void WriteDraws(std::ostream& csv, const MCMC& mc, int nSimu)
 {
-    csv << "mu1,mu2,sigma1,sigma2,rho\n";
+    csv << DrawsHeader() << '\n';
     // Entry 0 of each chain array is the start value.
-    WriteDrawRows(
-        csv, {mc.mean1.get() + 1, mc.mean2.get() + 1, mc.sd1.get() + 1, mc.sd2.get() + 1, mc.rho.get() + 1},
-        static_cast<std::size_t>(nSimu), nullptr);
+    PerParam<const double*> draws;
+    for (Param p : kParams)
+        draws[p] = ChainOf(mc, p).get() + 1;
+    WriteDrawRows(csv, draws, static_cast<std::size_t>(nSimu), nullptr);
 }
 
 // Every chain's draws, the report's first (the posterior's chain order),
 // under the leading columns chain and iteration.
 void WriteChainDraws(std::ostream& csv, const Posterior& posterior, std::span<const ChainRun> others)
 {
-    csv << "chain,iteration,mu1,mu2,sigma1,sigma2,rho\n";
+    csv << "chain,iteration," << DrawsHeader() << '\n';
     for (std::size_t c = 0; c <= others.size(); ++c) {
         const ChainDraws& d = c == 0 ? posterior.Chains() : others[c - 1].draws;
         const std::string lead = std::to_string(c + 1);
-        WriteDrawRows(csv, {d[0].data(), d[1].data(), d[2].data(), d[3].data(), d[4].data()}, d[0].size(),
-                      &lead);
+        PerParam<const double*> draws;
+        for (Param p : kParams)
+            draws[p] = d[p].data();
+        WriteDrawRows(csv, draws, d[Param::Mu1].size(), &lead);
     }
 }
 

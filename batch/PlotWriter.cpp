@@ -163,7 +163,7 @@ TracePicture TraceLayout(const EveryChain& chains, Param p, QSize size, const Te
 {
     TraceChains draws;
     for (const ChainDraws* chain : chains)
-        draws.push_back(&(*chain)[static_cast<std::size_t>(p)]);
+        draws.push_back(&(*chain)[p]);
     return LayoutTracePicture(size.width(), size.height(), draws, LongName(p), measure,
                               cmmn::UserNumberLocale(), words);
 }
@@ -184,14 +184,15 @@ Written WriteTrace(const Destination& to, std::string_view name, QSize size, con
 // The traces of mu1-mu2 and sigma1/sigma2, each draw's as the summary's rows
 // take them, at the size of the first parameter's picture; one at a time, so
 // that only one quantity's draws of every chain are held.
-Written WriteDerivedTraces(const Destination& to, const std::array<QSize, 5>& sizes, const EveryChain& chains,
+Written WriteDerivedTraces(const Destination& to, const PerParam<QSize>& sizes, const EveryChain& chains,
                            const TextMeasure& measure)
 {
     const struct {
         const char* file;
-        std::size_t a, b;
+        Param a, b;
         bool ratio;
-    } derived[kDerivedRows] = {{"mu1-mu2", 0, 1, false}, {"sigma1-sigma2", 2, 3, true}};
+    } derived[kDerivedRows] = {{"mu1-mu2", Param::Mu1, Param::Mu2, false},
+                               {"sigma1-sigma2", Param::Sgm1, Param::Sgm2, true}};
     for (std::size_t q = 0; q < kDerivedRows; ++q) {
         const auto& [file, a, b, ratio] = derived[q];
         std::vector<std::vector<double>> draws(chains.size());
@@ -341,9 +342,9 @@ Written WriteAll(const PlotRequest& request, const Posterior& posterior, std::sp
             !written)
             return written;
     }
-    std::array<QSize, 5> sizes;
-    for (std::size_t i = 0; i < params.size(); ++i)
-        sizes[i] = params[i].size;
+    PerParam<QSize> sizes;
+    for (const ParamPictures& pp : params)
+        sizes[pp.param] = pp.size;
     return InTurn([&] { return WriteDerivedTraces(to, sizes, chains, measure); },
                   [&] { return WriteOverview(to, params, chains, measure); },
                   [&] { return WriteDataAndPairs(to, params, chains, measure); });

@@ -41,23 +41,6 @@ constexpr char kNotApplicable[] = "NA";
 // chains run side by side; those of many chains take turns.
 constexpr std::size_t kDrawsInFlight = std::size_t{1} << 22;
 
-double ValueOf(const ParamValues& v, Param p)
-{
-    switch (p) {
-    case Param::Mu1:
-        return v.mu1;
-    case Param::Mu2:
-        return v.mu2;
-    case Param::Sgm1:
-        return v.sgm1;
-    case Param::Sgm2:
-        return v.sgm2;
-    case Param::Rho:
-        return v.rho;
-    }
-    return 0;
-}
-
 // NaN as "NaN", which R and pandas read as a missing number.
 template <typename... Format>
 std::string ToChars(double v, Format... format)
@@ -231,8 +214,8 @@ void AddChainBlocks(std::vector<SummaryBlock>& blocks, const std::vector<ChainSe
         Cells& rate = rates.rows.emplace_back(Cells{std::to_string(c + 1), std::to_string(chains[c].stages)});
         Cells& width = widths.rows.emplace_back(Cells{std::to_string(c + 1)});
         for (Param p : kParams) {
-            rate.push_back(Fixed(ValueOf(chains[c].rates, p), kRateDecimals));
-            width.push_back(Significant(ValueOf(chains[c].widths, p), kWidthDigits));
+            rate.push_back(Fixed(chains[c].rates[p], kRateDecimals));
+            width.push_back(Significant(chains[c].widths[p], kWidthDigits));
         }
     }
     blocks.push_back(std::move(rates));
@@ -353,18 +336,18 @@ std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
         std::vector<std::array<std::vector<double>, kDerivedRows>> derived(chains.size());
         for (std::size_t c = 0; c < chains.size(); ++c) {
             const ChainDraws& d = *chains[c];
-            const std::size_t n = d[0].size();
+            const std::size_t n = d[Param::Mu1].size();
             derived[c][0].resize(n);
             derived[c][1].resize(n);
             for (std::size_t i = 0; i < n; ++i) {
-                derived[c][0][i] = d[0][i] - d[1][i];
-                derived[c][1][i] = d[2][i] / d[3][i];
+                derived[c][0][i] = d[Param::Mu1][i] - d[Param::Mu2][i];
+                derived[c][1][i] = d[Param::Sgm1][i] / d[Param::Sgm2][i];
             }
         }
         std::array<std::vector<std::span<const double>>, kSummaryRows> rows;
         for (std::size_t c = 0; c < chains.size(); ++c) {
-            for (std::size_t i = 0; i < 5; ++i)
-                rows[i].emplace_back((*chains[c])[i]);
+            for (std::size_t i = 0; i < std::size(kParams); ++i)
+                rows[i].emplace_back((*chains[c])[kParams[i]]);
             for (std::size_t i = 0; i < kDerivedRows; ++i)
                 rows[5 + i].emplace_back(derived[c][i]);
         }
@@ -386,7 +369,7 @@ std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
                 figures.differenceSign = SignSharesOf(rows[5]);
             }
         };
-        const std::size_t perRow = chains.size() * (*chains.front())[0].size();
+        const std::size_t perRow = chains.size() * (*chains.front())[Param::Mu1].size();
         const std::size_t together = std::clamp<std::size_t>(kDrawsInFlight / perRow, 1,
                                                              std::min<std::size_t>(kTasks, cmmn::Workers()));
         std::atomic<std::size_t> next{0};
@@ -412,8 +395,7 @@ RunSummary MakeRunSummary(const ChainFigures& figures, const ChainsResult& run, 
     const RunResult& first = run.first;
     for (std::size_t i = 0; i < summary.params.size(); ++i) {
         const Param p = kParams[i];
-        summary.params[i] = {p, figures.rows[i], ValueOf(first.rates, p), ValueOf(first.widths, p),
-                             figures.disagreement[i]};
+        summary.params[i] = {p, figures.rows[i], first.rates[p], first.widths[p], figures.disagreement[i]};
     }
     for (std::size_t i = 0; i < kDerivedRows; ++i)
         summary.derived[i] = {kDerivedNames[i], figures.rows[5 + i], figures.disagreement[5 + i]};
@@ -477,8 +459,8 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
         const ChainSummary& s = p.chain;
         std::vector<double> rates, widths;
         for (const ChainSettings& c : summary.chains) {
-            rates.push_back(ValueOf(c.rates, p.param));
-            widths.push_back(ValueOf(c.widths, p.param));
+            rates.push_back(c.rates[p.param]);
+            widths.push_back(c.widths[p.param]);
         }
         std::string line = std::string(LongName(p.param)) + figures(s) + numbers({p.acceptance, p.width}) +
                            ',' + settings + ',' + NumberList(rates) + ',' + NumberList(widths) +

@@ -3,6 +3,9 @@
 // order in which the chain updates them.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace Kestrane {
@@ -18,9 +21,28 @@ std::string_view ShortName(Param p);
 // headers of the CSV files and in the names of the picture files.
 std::string_view LongName(Param p);
 
-// One value per parameter, in chain order.
-struct ParamValues {
-    double mu1 = 0, mu2 = 0, sgm1 = 0, sgm2 = 0, rho = 0;
+// One T per parameter, indexed by Param and held in chain order: what the
+// program keeps of each parameter beside the sampler's own fields (values,
+// widths, counters, chains, draws). An aggregate: {mu1, mu2, sgm1, sgm2, rho}
+// lists the five in that order.
+template <class T>
+struct PerParam {
+    std::array<T, std::size(kParams)> of{};
+
+    constexpr T& operator[](Param p) { return of[Index(p)]; }
+    constexpr const T& operator[](Param p) const { return of[Index(p)]; }
+    // The five in chain order, mu1 first.
+    constexpr auto begin() { return of.begin(); }
+    constexpr auto end() { return of.end(); }
+    constexpr auto begin() const { return of.begin(); }
+    constexpr auto end() const { return of.end(); }
+    friend bool operator==(const PerParam&, const PerParam&) = default;
+
+    static constexpr std::size_t Index(Param p) { return static_cast<std::size_t>(p); }
 };
+
+// One value per parameter: a start, the means or the acceptance rates of a
+// run, the proposal widths.
+using ParamValues = PerParam<double>;
 
 }  // namespace Kestrane

@@ -31,11 +31,11 @@ std::vector<double>& SampleStore(Kestrane::Param p)
     return smpl_rho;
 }
 
-void FillSampleStore(const std::array<std::vector<double>, 5>& sorted)
+void FillSampleStore(const Kestrane::PerParam<std::vector<double>>& sorted)
 {
-    n_data = static_cast<int>(sorted[0].size());
+    n_data = static_cast<int>(sorted[Kestrane::Param::Mu1].size());
     for (Kestrane::Param p : Kestrane::kParams)
-        SampleStore(p) = sorted[static_cast<std::size_t>(p)];
+        SampleStore(p) = sorted[p];
 }
 
 }  // namespace cmmn

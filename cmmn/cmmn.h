@@ -27,6 +27,6 @@ std::vector<double>& SampleStore(Kestrane::Param p);
 
 // Fills the store with these draws, sorted ascending, mu1 ... rho, equally
 // many of each; n_data is their count.
-void FillSampleStore(const std::array<std::vector<double>, 5>& sorted);
+void FillSampleStore(const Kestrane::PerParam<std::vector<double>>& sorted);
 
 }  // namespace cmmn

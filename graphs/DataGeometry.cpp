@@ -27,12 +27,18 @@ double Mean(const std::vector<double>& chain)
 
 ParamValues PosteriorMeans(const ParamChains& chains)
 {
-    return {Mean(chains[0]), Mean(chains[1]), Mean(chains[2]), Mean(chains[3]), Mean(chains[4])};
+    ParamValues means;
+    for (Param p : kParams)
+        means[p] = Mean(chains[p]);
+    return means;
 }
 
 ParamValues DrawAt(const ParamChains& chains, std::size_t i)
 {
-    return {chains[0][i], chains[1][i], chains[2][i], chains[3][i], chains[4][i]};
+    ParamValues draw;
+    for (Param p : kParams)
+        draw[p] = chains[p][i];
+    return draw;
 }
 
 std::vector<PointF> EllipsePoints(const ParamValues& b, double p)
@@ -40,13 +46,14 @@ std::vector<PointF> EllipsePoints(const ParamValues& b, double p)
     // x = mu1 + sgm1 z1, y = mu2 + sgm2 (rho z1 + sqrt(1 - rho^2) z2) for
     // (z1, z2) on the circle of radius r, whose Mahalanobis distance is r.
     const double r = std::sqrt(-2 * std::log(1 - p));
-    const double across = std::sqrt(std::max(0.0, 1 - b.rho * b.rho));
+    const double across = std::sqrt(std::max(0.0, 1 - b[Param::Rho] * b[Param::Rho]));
     std::vector<PointF> points;
     points.reserve(kEllipsePoints + 1);
     for (int k = 0; k < kEllipsePoints; ++k) {
         const double t = 2 * std::numbers::pi * k / kEllipsePoints;
         const double z1 = r * std::cos(t), z2 = r * std::sin(t);
-        points.push_back({b.mu1 + b.sgm1 * z1, b.mu2 + b.sgm2 * (b.rho * z1 + across * z2)});
+        points.push_back({b[Param::Mu1] + b[Param::Sgm1] * z1,
+                          b[Param::Mu2] + b[Param::Sgm2] * (b[Param::Rho] * z1 + across * z2)});
     }
     points.push_back(points.front());
     return points;
@@ -80,10 +87,10 @@ DataPicture LayoutDataPicture(int pw, int ph, const DataSet& data, const ParamCh
     request.yTitle = yName.empty() ? "y" : yName;
     // The data and the posterior mean's 95% ellipse; a faint ellipse may
     // reach beyond and is cut at the frame.
-    request.xMin = mean.mu1 - mean.sgm1 * reach;
-    request.xMax = mean.mu1 + mean.sgm1 * reach;
-    request.yMin = mean.mu2 - mean.sgm2 * reach;
-    request.yMax = mean.mu2 + mean.sgm2 * reach;
+    request.xMin = mean[Param::Mu1] - mean[Param::Sgm1] * reach;
+    request.xMax = mean[Param::Mu1] + mean[Param::Sgm1] * reach;
+    request.yMin = mean[Param::Mu2] - mean[Param::Sgm2] * reach;
+    request.yMax = mean[Param::Mu2] + mean[Param::Sgm2] * reach;
     for (int i = 0; i < data.n(); ++i) {
         request.xMin = std::min(request.xMin, data.row(i)[0]);
         request.xMax = std::max(request.xMax, data.row(i)[0]);
@@ -100,7 +107,7 @@ DataPicture LayoutDataPicture(int pw, int ph, const DataSet& data, const ParamCh
 
     DataPicture picture;
     const double pen = LinePen(axes.pixels);
-    for (std::size_t i : EvenlySpaced(chains[0].size(), kFaintEllipses)) {
+    for (std::size_t i : EvenlySpaced(chains[Param::Mu1].size(), kFaintEllipses)) {
         for (std::vector<PointF>& piece :
              ClipPolyline(pixels(EllipsePoints(DrawAt(chains, i), kOuter)), axes.frame)) {
             picture.chart.items.push_back(ChartLine{std::move(piece), pen, Ink::Faint});

@@ -21,7 +21,7 @@
 namespace Kestrane {
 
 // The main run's draws of each parameter in chain order (mu1 ... rho).
-using ParamChains = std::array<std::vector<double>, 5>;
+using ParamChains = PerParam<std::vector<double>>;
 
 // The means of the five chains, each over every draw in chain order.
 ParamValues PosteriorMeans(const ParamChains& chains);

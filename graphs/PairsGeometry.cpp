@@ -107,9 +107,9 @@ Ranges AxisRanges(std::span<const ParamChains* const> chains)
 {
     Ranges ranges;
     for (int p = 0; p < kCount; ++p) {
-        double lo = (*chains.front())[p].front(), hi = lo;
+        double lo = (*chains.front())[kParams[p]].front(), hi = lo;
         for (const ParamChains* chain : chains) {
-            const auto [l, h] = std::minmax_element((*chain)[p].begin(), (*chain)[p].end());
+            const auto [l, h] = std::minmax_element((*chain)[kParams[p]].begin(), (*chain)[kParams[p]].end());
             lo = std::min(lo, *l);
             hi = std::max(hi, *h);
         }
@@ -238,7 +238,7 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
     }
 
     // The chains one after another, thinned as one run.
-    const std::size_t perChain = (*chains.front())[0].size();
+    const std::size_t perChain = (*chains.front())[Param::Mu1].size();
     const std::size_t draws = perChain * chains.size();
     const std::vector<std::size_t> thinned = EvenlySpaced(draws, kPairsDraws);
     picture.thinned = thinned.size();
@@ -266,7 +266,7 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
                 for (std::size_t j : thinned) {
                     const ParamChains& chain = *chains[j / perChain];
                     const std::size_t i = j % perChain;
-                    const PointF p{x(chain[c][i]), y(chain[r][i])};
+                    const PointF p{x(chain[kParams[c]][i]), y(chain[kParams[r]][i])};
                     if (sieve.Keep(p))
                         dots.centres.push_back(p);
                 }

@@ -138,11 +138,11 @@ void WriteListingInParallel(LineSink& out, const double* const* X, int n, unsign
 // The five acceptance-rate lines, in the order mu1, mu2, sigma1, sigma2, rho.
 void WriteRates(LineSink& out, const ParamValues& rates)
 {
-    out.WriteLine("r_acpt_mean1 = " + F5(rates.mu1));
-    out.WriteLine("r_acpt_mean2 = " + F5(rates.mu2));
-    out.WriteLine("r_acpt_sd1 = " + F5(rates.sgm1));
-    out.WriteLine("r_acpt_sd2 = " + F5(rates.sgm2));
-    out.WriteLine("r_acpt_rho = " + F5(rates.rho));
+    out.WriteLine("r_acpt_mean1 = " + F5(rates[Param::Mu1]));
+    out.WriteLine("r_acpt_mean2 = " + F5(rates[Param::Mu2]));
+    out.WriteLine("r_acpt_sd1 = " + F5(rates[Param::Sgm1]));
+    out.WriteLine("r_acpt_sd2 = " + F5(rates[Param::Sgm2]));
+    out.WriteLine("r_acpt_rho = " + F5(rates[Param::Rho]));
 }
 
 }  // namespace
@@ -197,9 +197,9 @@ void WriteDataSummary(LineSink& out, double m1, double s1, double m2, double s2,
 void WriteStageBlock(LineSink& out, const ParamValues& means, const ParamValues& rates, int n_param)
 {
     out.WriteLine("");
-    out.WriteLine("mean1 = " + F5(means.mu1) + "   sd1 = " + F5(means.sgm1));
-    out.WriteLine("mean2 = " + F5(means.mu2) + "   sd2 = " + F5(means.sgm2));
-    out.WriteLine("rho = " + F5(means.rho));
+    out.WriteLine("mean1 = " + F5(means[Param::Mu1]) + "   sd1 = " + F5(means[Param::Sgm1]));
+    out.WriteLine("mean2 = " + F5(means[Param::Mu2]) + "   sd2 = " + F5(means[Param::Sgm2]));
+    out.WriteLine("rho = " + F5(means[Param::Rho]));
     out.WriteLine("");
     WriteRates(out, rates);
     out.WriteLine("n_param = " + cmmn::FormatInt(n_param));
@@ -217,9 +217,9 @@ void WriteMainRunStart(LineSink& out)
 void WriteMainRunResult(LineSink& out, const ParamValues& means, const ParamValues& rates)
 {
     out.WriteLine("");
-    out.WriteLine("mean1(sample) = " + F5(means.mu1) + "   sd1(sample) = " + F5(means.sgm1));
-    out.WriteLine("mean2(sample) = " + F5(means.mu2) + "   sd2(sample) = " + F5(means.sgm2));
-    out.WriteLine("rho(sample)   = " + F5(means.rho));
+    out.WriteLine("mean1(sample) = " + F5(means[Param::Mu1]) + "   sd1(sample) = " + F5(means[Param::Sgm1]));
+    out.WriteLine("mean2(sample) = " + F5(means[Param::Mu2]) + "   sd2(sample) = " + F5(means[Param::Sgm2]));
+    out.WriteLine("rho(sample)   = " + F5(means[Param::Rho]));
     out.WriteLine("");
     WriteRates(out, rates);
     out.EndSection();

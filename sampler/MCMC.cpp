@@ -478,4 +478,43 @@ void MCMC::Clear()
     rho.reset();
 }
 
+std::unique_ptr<double[]>& ChainOf(MCMC& s, Param p)
+{
+    switch (p) {
+    case Param::Mu1:
+        return s.mean1;
+    case Param::Mu2:
+        return s.mean2;
+    case Param::Sgm1:
+        return s.sd1;
+    case Param::Sgm2:
+        return s.sd2;
+    case Param::Rho:
+        break;
+    }
+    return s.rho;
+}
+
+const std::unique_ptr<double[]>& ChainOf(const MCMC& s, Param p)
+{
+    return ChainOf(const_cast<MCMC&>(s), p);
+}
+
+int AcceptedOf(const MCMC& s, Param p)
+{
+    switch (p) {
+    case Param::Mu1:
+        return s.acpt_mean1;
+    case Param::Mu2:
+        return s.acpt_mean2;
+    case Param::Sgm1:
+        return s.acpt_sd1;
+    case Param::Sgm2:
+        return s.acpt_sd2;
+    case Param::Rho:
+        break;
+    }
+    return s.acpt_rho;
+}
+
 }  // namespace Kestrane

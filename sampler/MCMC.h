@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "cmmn/Param.h"
 #include "rnp2to191/RNP2to191.h"
 #include "sampler/DispMessage.h"
 #include "sampler/SufficientStats.h"
@@ -89,5 +90,12 @@ private:
     void CachedIteration(int i, CachedLogL& current, Draws& draws);
     void PlainIteration(int i);
 };
+
+// The sampler's fields of parameter p, the one mapping from Param to them:
+// its chain (mean1, mean2, sd1, sd2 or rho) and its count of accepted
+// proposals (acpt_mean1, acpt_mean2, acpt_sd1, acpt_sd2 or acpt_rho).
+std::unique_ptr<double[]>& ChainOf(MCMC& s, Param p);
+const std::unique_ptr<double[]>& ChainOf(const MCMC& s, Param p);
+int AcceptedOf(const MCMC& s, Param p);
 
 }  // namespace Kestrane

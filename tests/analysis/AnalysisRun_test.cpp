@@ -116,10 +116,10 @@ TEST(TuneAndRun, WritesStagesMainRunAndIntervalsWithOwnStreams)
     EXPECT_NE(posterior.Chain(Param::Rho), posterior.Sorted(Param::Rho));
     EXPECT_NE(posterior.PreparedMu1(*DefaultBandwidth(posterior, Param::Mu1)), nullptr);
     // The posterior mean of mu1 stays near the sample mean (flat priors).
-    EXPECT_NEAR(result.means.mu1, file.summary.m1, 0.5 * file.summary.s1);
-    EXPECT_GT(result.means.rho, 0.5);
-    for (double rate :
-         {result.rates.mu1, result.rates.mu2, result.rates.sgm1, result.rates.sgm2, result.rates.rho}) {
+    EXPECT_NEAR(result.means[Param::Mu1], file.summary.m1, 0.5 * file.summary.s1);
+    EXPECT_GT(result.means[Param::Rho], 0.5);
+    for (double rate : {result.rates[Param::Mu1], result.rates[Param::Mu2], result.rates[Param::Sgm1],
+                        result.rates[Param::Sgm2], result.rates[Param::Rho]}) {
         EXPECT_GE(rate, 0.25);
         EXPECT_LE(rate, 0.55);
     }
@@ -297,7 +297,7 @@ std::vector<std::vector<double>> Draws(const Posterior& posterior)
 
 std::vector<double> Values(const ParamValues& v)
 {
-    return {v.mu1, v.mu2, v.sgm1, v.sgm2, v.rho};
+    return {v[Param::Mu1], v[Param::Mu2], v[Param::Sgm1], v[Param::Sgm2], v[Param::Rho]};
 }
 
 // Every figure of a chain run, for comparing runs as a whole.
@@ -356,12 +356,12 @@ TEST(RunChains, FiguresDoNotDependOnTheWorkerCount)
     for (std::size_t c = 0; c < 2; ++c) {
         SCOPED_TRACE("chain " + std::to_string(c + 1));
         EXPECT_EQ(Figures(serial.others[c]), Figures(parallel.others[c]));
-        EXPECT_EQ(serial.others[c].draws[0].size(), static_cast<std::size_t>(kMainIterations));
+        EXPECT_EQ(serial.others[c].draws[Param::Mu1].size(), static_cast<std::size_t>(kMainIterations));
     }
     EXPECT_EQ(Figures(RunDispersedChain(file, 2)), Figures(serial.others[1]));
     // The chains are not copies of one another.
-    EXPECT_NE(serial.others[0].draws[4], serial.others[1].draws[4]);
-    EXPECT_NE(serial.others[0].draws[0], serial.first.posterior.Chain(Param::Mu1));
+    EXPECT_NE(serial.others[0].draws[Param::Rho], serial.others[1].draws[Param::Rho]);
+    EXPECT_NE(serial.others[0].draws[Param::Mu1], serial.first.posterior.Chain(Param::Mu1));
 }
 
 // Chain c's k-th sampler draws from stream c * 2^20 + k; the stages run
@@ -392,8 +392,8 @@ TEST(RunDispersedChain, TunesAndRunsOnItsOwnStreams)
         EXPECT_EQ(run.stages[k].n_param == 0, k + 1 == stages);
     EXPECT_EQ(StartStream(chain), 6 * (std::uint64_t{1} << 20) - 1);
 
-    EXPECT_NEAR(run.means.mu1, file.summary.m1, 0.5 * file.summary.s1);
-    EXPECT_GT(run.means.rho, 0.5);
+    EXPECT_NEAR(run.means[Param::Mu1], file.summary.m1, 0.5 * file.summary.s1);
+    EXPECT_GT(run.means[Param::Rho], 0.5);
     for (double rate : Values(run.rates)) {
         EXPECT_GE(rate, 0.25);
         EXPECT_LE(rate, 0.55);
@@ -414,7 +414,7 @@ TEST(RunChains, OthersStopWhenTheFirstChainEndsEarly)
     for (const ChainRun& run : result.others) {
         EXPECT_EQ(run.end, RunEnd::Stopped);
         EXPECT_EQ(run.stages.size(), 1u);
-        EXPECT_TRUE(run.draws[0].empty());
+        EXPECT_TRUE(run.draws[Param::Mu1].empty());
     }
 }
 
@@ -438,11 +438,11 @@ TEST(DispersedStart, MovesEachParameterByAboutTwoStandardErrors)
         for (double& v : z)
             v = rn.normal();
         const ParamValues start = DispersedStart(file, chain);
-        EXPECT_EQ(start.mu1, d.m1 + 2 * (d.s1 / std::sqrt(n)) * z[0]);
-        EXPECT_EQ(start.mu2, d.m2 + 2 * (d.s2 / std::sqrt(n)) * z[1]);
-        EXPECT_EQ(start.sgm1, d.s1 * std::exp(2 * z[2] / std::sqrt(2 * (n - 1))));
-        EXPECT_EQ(start.sgm2, d.s2 * std::exp(2 * z[3] / std::sqrt(2 * (n - 1))));
-        EXPECT_EQ(start.rho, std::tanh(std::atanh(d.r) + 2 * z[4] / std::sqrt(n - 3)));
+        EXPECT_EQ(start[Param::Mu1], d.m1 + 2 * (d.s1 / std::sqrt(n)) * z[0]);
+        EXPECT_EQ(start[Param::Mu2], d.m2 + 2 * (d.s2 / std::sqrt(n)) * z[1]);
+        EXPECT_EQ(start[Param::Sgm1], d.s1 * std::exp(2 * z[2] / std::sqrt(2 * (n - 1))));
+        EXPECT_EQ(start[Param::Sgm2], d.s2 * std::exp(2 * z[3] / std::sqrt(2 * (n - 1))));
+        EXPECT_EQ(start[Param::Rho], std::tanh(std::atanh(d.r) + 2 * z[4] / std::sqrt(n - 3)));
     }
     EXPECT_NE(Values(DispersedStart(file, 1)), Values(DispersedStart(file, 2)));
 }
@@ -459,10 +459,10 @@ TEST(DispersedStart, CorrelationStaysInsideItsSupportForThreePairs)
         file.summary.r = r;
         for (int chain : {1, 2, 3, 4, 5, 6, 7, 8, kMaxChains - 1}) {
             const ParamValues start = DispersedStart(file, chain);
-            ASSERT_LT(start.rho, 1.0) << "chain " << chain;
-            ASSERT_GT(start.rho, -1.0) << "chain " << chain;
-            ASSERT_GT(start.sgm1, 0.0);
-            ASSERT_GT(start.sgm2, 0.0);
+            ASSERT_LT(start[Param::Rho], 1.0) << "chain " << chain;
+            ASSERT_GT(start[Param::Rho], -1.0) << "chain " << chain;
+            ASSERT_GT(start[Param::Sgm1], 0.0);
+            ASSERT_GT(start[Param::Sgm2], 0.0);
         }
     }
 }

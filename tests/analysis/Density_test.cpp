@@ -94,12 +94,13 @@ std::uint64_t CurveBits(const DensityCurve& c)
 ChainDraws WaveDraws(int n, bool zero)
 {
     ChainDraws draws;
-    for (std::size_t p = 0; p < draws.size(); ++p)
+    for (Param p : kParams) {
+        const auto k = static_cast<double>(ChainDraws::Index(p));
         for (int i = 0; i < n; ++i)
-            draws[p].push_back(std::floor(std::sin(i * 0.01 * static_cast<double>(p + 1)) * 40) / 10 + 10 +
-                               static_cast<double>(p));
+            draws[p].push_back(std::floor(std::sin(i * 0.01 * (k + 1)) * 40) / 10 + 10 + k);
+    }
     if (zero)
-        draws[0][7] = draws[3][7] = 0;
+        draws[Param::Mu1][7] = draws[Param::Sgm2][7] = 0;
     return draws;
 }
 
@@ -122,9 +123,9 @@ TEST(Posterior, SortsAsQSortAndPreparesTheMu1Curve)
         EXPECT_EQ(posterior.Draws(), 5000);
         for (Param p : kParams) {
             SCOPED_TRACE(std::string(ShortName(p)));
-            const std::vector<double> sorted = QSorted(draws[static_cast<std::size_t>(p)]);
+            const std::vector<double> sorted = QSorted(draws[p]);
             EXPECT_EQ(posterior.Sorted(p), sorted);
-            EXPECT_EQ(posterior.Chain(p), draws[static_cast<std::size_t>(p)]);
+            EXPECT_EQ(posterior.Chain(p), draws[p]);
             EXPECT_EQ(sortedOnly.Sorted(p), sorted);
             EXPECT_TRUE(sortedOnly.Chain(p).empty());
         }

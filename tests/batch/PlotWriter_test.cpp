@@ -362,8 +362,8 @@ void PlotWriterTest::severalChainsInTheirColours()
     for (ChainRun& other : others)
         other.draws = posterior_.Chains();
     for (std::size_t p = 0; p < 5; ++p) {
-        std::reverse(others[0].draws[p].begin(), others[0].draws[p].end());
-        for (double& v : others[1].draws[p])
+        std::reverse(others[0].draws[kParams[p]].begin(), others[0].draws[kParams[p]].end());
+        for (double& v : others[1].draws[kParams[p]])
             v = 2 * v;
     }
     const DataSet data({160, 50, 170, 62, 165, 58, 180, 75});

@@ -231,8 +231,8 @@ TEST(RunSummary, CsvListsEachChainsTuning)
 {
     RunSummary summary = testing::Chains(3);
     summary.chains[1].stages = 5;
-    summary.chains[1].rates.sgm1 = 0.375;
-    summary.chains[2].widths.sgm1 = 0.0625;
+    summary.chains[1].rates[Param::Sgm1] = 0.375;
+    summary.chains[2].widths[Param::Sgm1] = 0.0625;
     const Csv csv = ReadCsv(summary);
     for (const auto& row : csv.rows) {
         SCOPED_TRACE(row.front());
@@ -527,8 +527,8 @@ TEST(RunSummary, TableShowsEachChainsTuning)
 {
     RunSummary summary = testing::Chains(3);
     summary.chains[1].stages = 12;
-    summary.chains[2].rates.rho = 0.3125;
-    summary.chains[2].widths.sgm2 = 0.0123456;
+    summary.chains[2].rates[Param::Rho] = 0.3125;
+    summary.chains[2].widths[Param::Sgm2] = 0.0123456;
     const std::vector<std::string> lines = TableLines(summary);
     EXPECT_EQ(LinesFrom(lines, "Acceptance rates", 10),
               (std::vector<std::string>{

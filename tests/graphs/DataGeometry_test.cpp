@@ -16,9 +16,9 @@ namespace {
 
 ParamChains Constant(const ParamValues& v, std::size_t draws)
 {
-    return {std::vector<double>(draws, v.mu1), std::vector<double>(draws, v.mu2),
-            std::vector<double>(draws, v.sgm1), std::vector<double>(draws, v.sgm2),
-            std::vector<double>(draws, v.rho)};
+    return {std::vector<double>(draws, v[Param::Mu1]), std::vector<double>(draws, v[Param::Mu2]),
+            std::vector<double>(draws, v[Param::Sgm1]), std::vector<double>(draws, v[Param::Sgm2]),
+            std::vector<double>(draws, v[Param::Rho])};
 }
 
 DataSet Pairs(const std::vector<double>& xy)
@@ -35,8 +35,10 @@ TEST(EllipsePoints, AtTheMahalanobisDistanceOfTheirShare)
         ASSERT_EQ(points.size(), static_cast<std::size_t>(kEllipsePoints + 1));
         EXPECT_EQ(points.front(), points.back());
         for (const PointF& q : points) {
-            const double u = (q.x - b.mu1) / b.sgm1, v = (q.y - b.mu2) / b.sgm2;
-            const double d2 = (u * u - 2 * b.rho * u * v + v * v) / (1 - b.rho * b.rho);
+            const double u = (q.x - b[Param::Mu1]) / b[Param::Sgm1],
+                         v = (q.y - b[Param::Mu2]) / b[Param::Sgm2];
+            const double d2 =
+                (u * u - 2 * b[Param::Rho] * u * v + v * v) / (1 - b[Param::Rho] * b[Param::Rho]);
             EXPECT_NEAR(d2, -2 * std::log(1 - p), 1e-12);
         }
     }
@@ -55,12 +57,12 @@ TEST(EvenlySpaced, AtMostTheCountAskedFor)
 TEST(PosteriorMeans, EveryDrawInChainOrder)
 {
     ParamChains chains = Constant({1, 2, 3, 4, 0.5}, 4);
-    chains[0] = {1, 2, 3, 10};
-    chains[4] = {0.1, 0.2, 0.3, 0.4};
+    chains[Param::Mu1] = {1, 2, 3, 10};
+    chains[Param::Rho] = {0.1, 0.2, 0.3, 0.4};
     const ParamValues m = PosteriorMeans(chains);
-    EXPECT_EQ(m.mu1, 4);
-    EXPECT_EQ(m.mu2, 2);
-    EXPECT_DOUBLE_EQ(m.rho, 0.25);
+    EXPECT_EQ(m[Param::Mu1], 4);
+    EXPECT_EQ(m[Param::Mu2], 2);
+    EXPECT_DOUBLE_EQ(m[Param::Rho], 0.25);
 }
 
 TEST(DataLayout, DotsEllipsesAndNames)
@@ -114,7 +116,7 @@ TEST(DataLayout, FaintEllipsesAreCutAtTheFrame)
     // times wider than the rest: each of those crosses the frame twice.
     ParamChains chains = Constant({0, 0, 1, 1, 0}, 200);
     for (std::size_t i = 0; i < 200; i += 2)
-        chains[2][i] = 1000;
+        chains[Param::Sgm1][i] = 1000;
     const DataPicture picture =
         LayoutDataPicture(600, 600, Pairs({-1, -1, 1, 1, 0, 0.5}), chains, "", "", HalfEm);
     EXPECT_LT(picture.x.hi, 2000);  // the mean's ellipse reaches about 1230

@@ -24,7 +24,8 @@ ParamChains Waves(std::size_t draws)
     const double spread[] = {2, 2.5, 1, 1.5, 0.1};
     for (std::size_t p = 0; p < 5; ++p)
         for (std::size_t i = 0; i < draws; ++i)
-            chains[p].push_back(centre[p] + spread[p] * std::sin(0.001 * static_cast<double>(i * (p + 1))));
+            chains[kParams[p]].push_back(centre[p] +
+                                         spread[p] * std::sin(0.001 * static_cast<double>(i * (p + 1))));
     return chains;
 }
 
@@ -53,7 +54,7 @@ TEST(PairsLayout, ThinnedScatterUnderTheDensities)
     std::array<DensityCurve, 5> curves;
     std::array<const DensityCurve*, 5> shown{};
     for (std::size_t p = 0; p < 5; ++p) {
-        const auto [lo, hi] = std::minmax_element(chains[p].begin(), chains[p].end());
+        const auto [lo, hi] = std::minmax_element(chains[kParams[p]].begin(), chains[kParams[p]].end());
         curves[p] = Bump(*lo, *hi);
         shown[p] = &curves[p];
     }

@@ -72,7 +72,7 @@ Posterior Narrow()
     const double spread[] = {2e-6, 2e-6, 1e-6, 1e-6, 1e-7};
     for (std::size_t p = 0; p < 5; ++p)
         for (std::size_t i = 0; i < kDraws; ++i)
-            post.chains[p].push_back(centre[p] + spread[p] * u.Normal());
+            post.chains[kParams[p]].push_back(centre[p] + spread[p] * u.Normal());
     for (int i = 0; i < kPairs; ++i) {
         const double z = u.Normal();
         post.pairs.push_back(165.2881 + 7.74 * z);
@@ -87,11 +87,11 @@ Posterior Wide()
     Uniforms u;
     Posterior post;
     for (std::size_t i = 0; i < kDraws; ++i) {
-        post.chains[0].push_back(5e4 * u.Normal());
-        post.chains[1].push_back(-3e6 + 1e6 * u.Normal());
-        post.chains[2].push_back(2e4 + 5e3 * std::abs(u.Normal()));
-        post.chains[3].push_back(1e5 + 3e4 * std::abs(u.Normal()));
-        post.chains[4].push_back(-0.98 + 1.96 * u.Next());
+        post.chains[Param::Mu1].push_back(5e4 * u.Normal());
+        post.chains[Param::Mu2].push_back(-3e6 + 1e6 * u.Normal());
+        post.chains[Param::Sgm1].push_back(2e4 + 5e3 * std::abs(u.Normal()));
+        post.chains[Param::Sgm2].push_back(1e5 + 3e4 * std::abs(u.Normal()));
+        post.chains[Param::Rho].push_back(-0.98 + 1.96 * u.Next());
     }
     for (int i = 0; i < kPairs; ++i) {
         post.pairs.push_back(2e4 * u.Normal());
@@ -106,11 +106,11 @@ Posterior HeavyTailed()
     Uniforms u;
     Posterior post;
     for (std::size_t i = 0; i < kDraws; ++i) {
-        post.chains[0].push_back(165 + 2 * u.Cauchy());
-        post.chains[1].push_back(60 + 3 * u.Cauchy());
-        post.chains[2].push_back(8 * (1 + 0.1 * std::abs(u.Cauchy())));
-        post.chains[3].push_back(12 * (1 + 0.1 * std::abs(u.Cauchy())));
-        post.chains[4].push_back(std::tanh(0.5 + 0.3 * u.Cauchy()));
+        post.chains[Param::Mu1].push_back(165 + 2 * u.Cauchy());
+        post.chains[Param::Mu2].push_back(60 + 3 * u.Cauchy());
+        post.chains[Param::Sgm1].push_back(8 * (1 + 0.1 * std::abs(u.Cauchy())));
+        post.chains[Param::Sgm2].push_back(12 * (1 + 0.1 * std::abs(u.Cauchy())));
+        post.chains[Param::Rho].push_back(std::tanh(0.5 + 0.3 * u.Cauchy()));
     }
     for (int i = 0; i < kPairs; ++i) {
         const double x = 165 + 8 * u.Cauchy();
@@ -134,10 +134,11 @@ std::vector<ParamChains> SeveralChains(const ParamChains& first)
 {
     std::vector<ParamChains> chains{first, first, first, first};
     for (std::size_t p = 0; p < 5; ++p) {
-        std::reverse(chains[1][p].begin(), chains[1][p].end());
-        std::rotate(chains[2][p].begin(), chains[2][p].begin() + kDraws / 3, chains[2][p].end());
-        for (double& v : chains[3][p])
-            v = first[p].front() + 2 * (v - first[p].front());
+        std::reverse(chains[1][kParams[p]].begin(), chains[1][kParams[p]].end());
+        std::rotate(chains[2][kParams[p]].begin(), chains[2][kParams[p]].begin() + kDraws / 3,
+                    chains[2][kParams[p]].end());
+        for (double& v : chains[3][kParams[p]])
+            v = first[kParams[p]].front() + 2 * (v - first[kParams[p]].front());
     }
     return chains;
 }
@@ -147,7 +148,7 @@ std::array<std::optional<DensityCurve>, 5> Curves(const ParamChains& chains)
 {
     std::array<std::optional<DensityCurve>, 5> curves;
     for (std::size_t p = 0; p < 5; ++p) {
-        std::vector<double> sorted = chains[p];
+        std::vector<double> sorted = chains[kParams[p]];
         std::sort(sorted.begin(), sorted.end());
         const double range = sorted.back() - sorted.front();
         if (range > 0)
@@ -343,7 +344,7 @@ void PictureBoundsTest::everyPartInside()
     const auto traceChains = [&](std::size_t p) {
         TraceChains of;
         for (const ParamChains& chain : drawn)
-            of.push_back(&chain[p]);
+            of.push_back(&chain[kParams[p]]);
         return of;
     };
     const TextMeasure measure = MeasurePictureText();

@@ -20,6 +20,9 @@
 
 namespace {
 
+using Kestrane::AcceptedOf;
+using Kestrane::ChainOf;
+using Kestrane::kParams;
 using Kestrane::MCMC;
 using Kestrane::testing::SamePosition;
 using rnp2to191::RNP2to191;
@@ -73,14 +76,12 @@ void RunSampler(MCMC& s, const DataSet& data, const RunArgs& run)
 
 const double* Chain(const MCMC& s, int parameter)
 {
-    const std::unique_ptr<double[]>* chains[] = {&s.mean1, &s.mean2, &s.sd1, &s.sd2, &s.rho};
-    return chains[parameter]->get();
+    return ChainOf(s, kParams[parameter]).get();
 }
 
 int Counter(const MCMC& s, int parameter)
 {
-    const int counters[] = {s.acpt_mean1, s.acpt_mean2, s.acpt_sd1, s.acpt_sd2, s.acpt_rho};
-    return counters[parameter];
+    return AcceptedOf(s, kParams[parameter]);
 }
 
 bool SameBits(const double* a, const double* b, int n)

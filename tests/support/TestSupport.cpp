@@ -32,7 +32,7 @@ ChainDraws TentDraws(int n)
     };
     ChainDraws draws;
     for (const Shape& shape : shapes) {
-        std::vector<double>& s = draws[static_cast<std::size_t>(shape.p)];
+        std::vector<double>& s = draws[shape.p];
         s.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
             s[static_cast<std::size_t>(i)] = shape.centre + shape.halfWidth * Tent((i + 0.5) / n);
@@ -48,7 +48,7 @@ Posterior TentPosterior(int n)
 Posterior FlatPosterior(int n, Param p, double value)
 {
     ChainDraws draws = TentDraws(n);
-    draws[static_cast<std::size_t>(p)].assign(static_cast<std::size_t>(n), value);
+    draws[p].assign(static_cast<std::size_t>(n), value);
     return Posterior(std::move(draws), true);
 }
 
