@@ -22,7 +22,7 @@ namespace Kestrane {
 
 namespace {
 
-const std::array<GraphVariant, 5> kVariants = {{
+const PerParam<GraphVariant> kVariants = {{{
     {Param::Mu1,
      "GraphMu1",
      "Mod(mu1) = ",
@@ -93,7 +93,7 @@ const std::array<GraphVariant, 5> kVariants = {{
      {4, 72, 75, 27},
      {4, 146, 75, 26},
      {4, 223, 75, 26}},
-}};
+}}};
 
 constexpr int kNoSpreadDecimals = 5;
 
@@ -123,7 +123,7 @@ QString ToQString(const std::string& utf8)
 
 const GraphVariant& VariantOf(Param p)
 {
-    return kVariants[static_cast<std::size_t>(p)];
+    return kVariants[p];
 }
 
 DensityWindow::DensityWindow(Param p, QWidget* parent) : QDialog(parent), variant_(VariantOf(p))
