@@ -326,7 +326,7 @@ void MyForm::OpenGraph(Param p)
         const BusyScope busy(busy_);
         const std::unique_ptr<DensityWindow> graph = MakeDensityWindow(p, this);
         graph->fout = fout.get();
-        graph->posterior = &posterior_;
+        graph->SetPosterior(posterior_);
         graph->exec();
     }
     if (closeRequested_ && busy_ == 0)

@@ -214,7 +214,7 @@ void DensityWindow::Graph_Load()
     ph = pictureBox1->height();
     SetFrame(MakePlotFrame(pw, ph));
 
-    const double range = DrawRange(*posterior, variant_.param);
+    const double range = DrawRange(*posterior_, variant_.param);
     textBox1->setText(ToQString(range > 0 ? DefaultBandwidthText(range) : cmmn::FormatFixed(range, 3)));
     DrawGraph();
 }
@@ -299,7 +299,7 @@ void DensityWindow::DrawNoSpread(double value)
     picture_.reset();
     const QFont font = PictureFont(TextFontPixels(MakePlotFrame(pw, ph)));
     const QString text = QString("All %1 draws of %2 equal %3: there is no spread to draw a density over.")
-                             .arg(posterior->Draws())
+                             .arg(posterior_->Draws())
                              .arg(ToQString(std::string(ShortName(variant_.param))))
                              .arg(ToQString(cmmn::FormatFixed(value, kNoSpreadDecimals)));
     const QFontMetricsF metrics(font);
@@ -314,9 +314,9 @@ void DensityWindow::DrawNoSpread(double value)
 
 void DensityWindow::DrawGraph()
 {
-    const double range = DrawRange(*posterior, variant_.param);
+    const double range = DrawRange(*posterior_, variant_.param);
     if (!(range > 0)) {
-        DrawNoSpread(posterior->Sorted(variant_.param)[0]);
+        DrawNoSpread(posterior_->Sorted(variant_.param)[0]);
         return;
     }
     const std::optional<double> h = ReadBandwidth(range);
@@ -334,7 +334,7 @@ void DensityWindow::DrawGraph()
     pictureBox1->SetImage(std::move(image));
     repaint();
 
-    const DensityCurve curve = DrawDensity(fout, *posterior, variant_.param, *h);
+    const DensityCurve curve = DrawDensity(fout, *posterior_, variant_.param, *h);
     const DensityPicture picture = LayoutDensityPicture(pw, ph, curve, variant_.titlePrefix,
                                                         MeasureWith(PictureFont(TextFontPixels(frame))));
     // The frame's bitmap, white again, is the finished picture's ground: a

@@ -116,12 +116,16 @@ private:
 
 public:
     LineSink* fout = nullptr;  // borrowed; never flushed or closed here
-    // Borrowed; set by the opener, with draws, before the window is shown.
-    const Posterior* posterior = nullptr;
-    int pw = 0, ph = 0;  // picture size, fixed at load
+    int pw = 0, ph = 0;        // picture size, fixed at load
+
+    // The posterior whose draws the window shows, borrowed: set by the
+    // opener, with draws, before the window is shown.
+    void SetPosterior(const Posterior& posterior) { posterior_ = &posterior; }
 
 private:
     void SetFrame(const PlotFrame& frame);
+
+    const Posterior* posterior_ = nullptr;
 
     double x0 = 0, x1 = 0;  // pixel x of the frame's left and right edges
     double y0 = 0, y1 = 0;  // pixel y of its bottom and top edges

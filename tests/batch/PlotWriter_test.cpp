@@ -209,7 +209,7 @@ void PlotWriterTest::pngIsTheWindowsBmp()
     QFETCH(Param, param);
     QTemporaryDir folder;
     const std::unique_ptr<DensityWindow> graph = MakeDensityWindow(param);
-    graph->posterior = &posterior_;
+    graph->SetPosterior(posterior_);
     graph->show();
     const QImage bmp = SavedByTheWindow(*graph, folder.filePath("window.bmp"));
     QVERIFY(!bmp.isNull());
@@ -237,7 +237,7 @@ void PlotWriterTest::defaultSizeIsTheWindowsPicture()
     QVERIFY2(written, Problem(written).c_str());
     for (Param p : kParams) {
         const std::unique_ptr<DensityWindow> graph = MakeDensityWindow(p);
-        graph->posterior = &posterior_;
+        graph->SetPosterior(posterior_);
         graph->show();
         QCOMPARE(QImage(Named(folder, p, "png")).size(), QSize(graph->pw, graph->ph));
         QCOMPARE(

@@ -134,7 +134,7 @@ void DensityWindowTest::loadPlacesThePictureAndDrawsOnce()
     QFETCH(QString, modeLine);
     LinesSink sink;
     const std::unique_ptr<DensityWindow> graph = MakeDensityWindow(param);
-    graph->posterior = &posterior_;
+    graph->SetPosterior(posterior_);
     graph->fout = &sink;
     graph->show();
 
@@ -160,7 +160,7 @@ void DensityWindowTest::pictureHasFrameCurveAndTexts()
 {
     LinesSink sink;
     GraphMu2 graph;
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.fout = &sink;
     graph.show();
     const QImage image = Picture(graph)->Image();
@@ -188,7 +188,7 @@ void DensityWindowTest::xposAndYposPlaceThePicture()
 {
     LinesSink sink;
     GraphMu2 graph;
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.fout = &sink;
     graph.show();
     const double h = *cmmn::ParseNumber(TextBox(graph)->text().toStdString());
@@ -225,7 +225,7 @@ void DensityWindowTest::plainDensityWindowLoadsAsItsType()
 {
     LinesSink sink;
     DensityWindow graph(Param::Sgm2);
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.fout = &sink;
     graph.show();
     QCOMPARE(graph.windowTitle(), QString("GraphSgm2"));
@@ -238,7 +238,7 @@ void DensityWindowTest::redrawAppendsABlockEachTime()
 {
     LinesSink sink;
     GraphMu1 graph;
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.fout = &sink;
     graph.show();
     QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
@@ -279,7 +279,7 @@ void DensityWindowTest::editedBandwidthIsUsedAsTyped()
     const NumberLocaleScope locale(Locale(decimalPoint));
     LinesSink sink;
     GraphSgm1 graph;
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.fout = &sink;
     graph.show();
     sink.lines.clear();
@@ -324,7 +324,7 @@ void DensityWindowTest::refusedBandwidth()
     QFETCH(QString, halfWidth);
     LinesSink sink;
     GraphRho graph;
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.fout = &sink;
     graph.show();
     sink.lines.clear();
@@ -354,7 +354,7 @@ void DensityWindowTest::drawsWithoutSpread()
     posterior_ = FlatPosterior(kDraws, Param::Rho, 0.5);
     LinesSink sink;
     GraphRho graph;
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.fout = &sink;
     graph.show();
     QTest::mouseClick(Button(graph, "buttonReDraw"), Qt::LeftButton);
@@ -376,7 +376,7 @@ void DensityWindowTest::saveWritesA24BitBmp()
     const QString path = folder.filePath("mu1.bmp");
     LinesSink sink;
     GraphMu1 graph;
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.fout = &sink;
     graph.show();
 
@@ -456,7 +456,7 @@ void DensityWindowTest::saveInTheChosenFormat()
     QTemporaryDir folder;
     const QString path = folder.filePath(saved);
     GraphMu1 graph;
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.show();
 
     ModalDriver driver;
@@ -489,7 +489,7 @@ void DensityWindowTest::saveCancelled()
 {
     QTemporaryDir folder;
     GraphSgm2 graph;
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.show();
     ModalDriver driver;
     driver.CancelFile(QString());
@@ -508,7 +508,7 @@ void DensityWindowTest::saveFails()
     QVERIFY(QDir().mkdir(gone));
     const QString path = gone + "/rho.bmp";
     GraphRho graph;
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.show();
 
     ModalDriver driver;

@@ -95,7 +95,7 @@ void HighDensityTest::screenIsScaled()
 void HighDensityTest::pictureBoxShowsTheDeviceRatio()
 {
     GraphMu1 graph;
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.show();
     const QImage shown = Picture(graph)->Image();
     QCOMPARE(shown.devicePixelRatio(), 2.0);
@@ -119,7 +119,7 @@ void HighDensityTest::saveWritesTheBatchToolsPicture()
     QTemporaryDir folder;
     const QString path = folder.filePath("window.bmp");
     GraphMu1 graph;
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.show();
     ModalDriver driver;
     driver.AcceptFile(QString(), path);
@@ -141,7 +141,7 @@ void HighDensityTest::saveWithoutSpreadKeepsTheLogicalSize()
     QTemporaryDir folder;
     const QString path = folder.filePath("rho.png");
     GraphRho graph;
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.show();
     QCOMPARE(Picture(graph)->Image().devicePixelRatio(), 2.0);
     ModalDriver driver;
@@ -172,7 +172,7 @@ bool IsFileDialog(QWidget* w)
 void HighDensityTest::fileDialogsFitTheScreen()
 {
     GraphMu1 graph;
-    graph.posterior = &posterior_;
+    graph.SetPosterior(posterior_);
     graph.show();
     ModalDriver driver;
     driver.Modal("save dialog", IsFileDialog, ChecksItFits(driver));
