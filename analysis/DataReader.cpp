@@ -88,10 +88,10 @@ const char* ByteOrderMarkBeforeSlash(std::string_view head)
     return nullptr;
 }
 
-// What every refusal of a line reader's status says; nullopt for Line and
+// What every refusal of a line reader's status says; nothing for Line and
 // BadEncoding, which the callers judge themselves, and for End.
-std::optional<DataError> ReaderRefusal(const std::string& path, const Cp932LineReader& reader,
-                                       Cp932LineReader::Status status)
+cmmn::Expected<void, DataError> ReaderRefusal(const std::string& path, const Cp932LineReader& reader,
+                                              Cp932LineReader::Status status)
 {
     using Status = Cp932LineReader::Status;
     if (status == Status::IoError) {
@@ -106,13 +106,13 @@ std::optional<DataError> ReaderRefusal(const std::string& path, const Cp932LineR
         return LineRefusal(DataErrorCode::StreamTooLong, path, reader.LineNumber(),
                            {std::to_string(kMaxStreamBytes >> 20)});
     }
-    return std::nullopt;
+    return {};
 }
 
 // Skips the preamble and the start marker; the line number of the marker,
 // or the refusal. *bom names the encoding of a byte-order mark that keeps
 // the first line from being the start marker.
-std::variant<int, DataError> SkipToStart(Cp932LineReader& reader, const std::string& path, const char** bom)
+cmmn::Expected<int, DataError> SkipToStart(Cp932LineReader& reader, const std::string& path, const char** bom)
 {
     std::string line;
     for (;;) {
@@ -120,8 +120,8 @@ std::variant<int, DataError> SkipToStart(Cp932LineReader& reader, const std::str
         if (status == Cp932LineReader::Status::End) {
             return FileRefusal(DataErrorCode::NoStartMarker, path);
         }
-        if (auto bad = ReaderRefusal(path, reader, status))
-            return *bad;
+        if (auto ok = ReaderRefusal(path, reader, status); !ok)
+            return ok.error();
         if (reader.LineNumber() == 1 && bom != nullptr)
             *bom = ByteOrderMarkBeforeSlash(reader.Head());
         // A preamble line may hold anything, valid text or not; "/" is a
@@ -131,13 +131,12 @@ std::variant<int, DataError> SkipToStart(Cp932LineReader& reader, const std::str
     }
 }
 
-bool OpenData(Cp932LineReader& reader, const std::string& path, DataError& error)
+cmmn::Expected<void, DataError> OpenData(Cp932LineReader& reader, const std::string& path)
 {
     const auto opened = reader.Open(path);
-    if (opened)
-        return true;
-    error = FileRefusal(DataErrorCode::CannotRead, path, {opened.error()});
-    return false;
+    if (!opened)
+        return FileRefusal(DataErrorCode::CannotRead, path, {opened.error()});
+    return {};
 }
 
 // Why a field is not a number, with a hint where the number is beyond the
@@ -162,8 +161,8 @@ DataError NotANumber(const std::string& path, int lineNumber, std::string_view f
     return LineRefusal(DataErrorCode::NotANumber, path, lineNumber, {std::string(field)});
 }
 
-std::optional<DataError> ParseLine(const std::string& path, int lineNumber, const std::string& line,
-                                   const cmmn::NumberLocale& loc, double* row)
+cmmn::Expected<void, DataError> ParseLine(const std::string& path, int lineNumber, std::string_view line,
+                                          const cmmn::NumberLocale& loc, double* row)
 {
     // The two fields are views into the line, found in one pass.
     std::size_t at = 0;
@@ -183,7 +182,7 @@ std::optional<DataError> ParseLine(const std::string& path, int lineNumber, cons
         return NotANumber(path, lineNumber, f1, loc);
     row[0] = *x;
     row[1] = *y;
-    return std::nullopt;
+    return {};
 }
 
 // Watches, under a locale whose decimal separator is the full stop, for a
@@ -450,7 +449,7 @@ namespace {
 struct BlockScan {
     int n = 0;
     std::vector<double> xy;
-    std::optional<DataError> badLine;
+    cmmn::Expected<void, DataError> parsed;  // the refusal of the first bad line, if any
 };
 
 // Reads the data block up to and including the end marker. The text checks
@@ -458,8 +457,9 @@ struct BlockScan {
 // outright; a line without two numbers is only recorded, because a file that
 // also fails a text check later is refused for that. The pairs are parsed
 // where `watch` is given.
-std::optional<DataError> ScanBlock(Cp932LineReader& reader, const std::string& path, int startLine,
-                                   const cmmn::NumberLocale& loc, DecimalCommaWatch* watch, BlockScan& scan)
+cmmn::Expected<void, DataError> ScanBlock(Cp932LineReader& reader, const std::string& path, int startLine,
+                                          const cmmn::NumberLocale& loc, DecimalCommaWatch* watch,
+                                          BlockScan& scan)
 {
     const bool parse = watch != nullptr;
     const LineKeep keep{parse ? 2 : 0, loc.decimalPoint != ","};
@@ -469,19 +469,19 @@ std::optional<DataError> ScanBlock(Cp932LineReader& reader, const std::string& p
         if (status == Cp932LineReader::Status::End) {
             return FileRefusal(DataErrorCode::NoEndMarker, path, {std::to_string(startLine)});
         }
-        if (auto bad = ReaderRefusal(path, reader, status))
-            return *bad;
+        if (auto ok = ReaderRefusal(path, reader, status); !ok)
+            return ok;
         if (IsMarker(reader.Head()))
-            return std::nullopt;
+            return {};
         if (status == Cp932LineReader::Status::BadEncoding)
             return LineRefusal(DataErrorCode::BadEncoding, path, reader.LineNumber());
         if (scan.n == std::numeric_limits<int>::max())
             return LineRefusal(DataErrorCode::TooManyLines, path, reader.LineNumber());
         ++scan.n;
-        if (parse && !scan.badLine) {
+        if (parse && scan.parsed) {
             double row[2];
-            scan.badLine = ParseLine(path, reader.LineNumber(), line, loc, row);
-            if (!scan.badLine) {
+            scan.parsed = ParseLine(path, reader.LineNumber(), line, loc, row);
+            if (scan.parsed) {
                 scan.xy.insert(scan.xy.end(), row, row + 2);
                 watch->See(reader.LineNumber(), line, row);
             }
@@ -489,10 +489,10 @@ std::optional<DataError> ScanBlock(Cp932LineReader& reader, const std::string& p
     }
 }
 
-std::optional<DataError> TooFewPairs(const std::string& path, int n)
+cmmn::Expected<void, DataError> TooFewPairs(const std::string& path, int n)
 {
     if (n >= kMinimumPairs)
-        return std::nullopt;
+        return {};
     const std::string least = std::to_string(kMinimumPairs);
     if (n == 1)
         return FileRefusal(DataErrorCode::OnePair, path, {least});
@@ -500,39 +500,41 @@ std::optional<DataError> TooFewPairs(const std::string& path, int n)
 }
 
 // The preamble, the data block and the pair count: what both ways of reading
-// check before the numbers, and the pairs too where `watch` is given.
-// *startLine is the start marker's line.
-std::optional<DataError> ReadBlock(Cp932LineReader& reader, const std::string& path,
-                                   const cmmn::NumberLocale& loc, const char** bom, DecimalCommaWatch* watch,
-                                   BlockScan& scan, int* startLine)
+// check before the numbers, and the pairs too where `watch` is given. The
+// start marker's line.
+cmmn::Expected<int, DataError> ReadBlock(Cp932LineReader& reader, const std::string& path,
+                                         const cmmn::NumberLocale& loc, const char** bom,
+                                         DecimalCommaWatch* watch, BlockScan& scan)
 {
     const auto start = SkipToStart(reader, path, bom);
-    if (const auto* bad = std::get_if<DataError>(&start))
-        return *bad;
-    *startLine = std::get<int>(start);
-    if (auto bad = ScanBlock(reader, path, *startLine, loc, watch, scan))
-        return bad;
-    return TooFewPairs(path, scan.n);
+    if (!start)
+        return start.error();
+    if (auto ok = ScanBlock(reader, path, *start, loc, watch, scan); !ok)
+        return ok.error();
+    if (auto ok = TooFewPairs(path, scan.n); !ok)
+        return ok.error();
+    return *start;
 }
 
 // The parsing pass over the same open file: the start marker where the
 // counting pass found it, exactly n lines of pairs into the data set
 // allocated at n rows, then the end marker. A file that no longer holds them
 // there has changed.
-std::variant<DataSet, DataError> ParsingPass(Cp932LineReader& reader, const std::string& path, int startLine,
-                                             int n, const cmmn::NumberLocale& loc, DecimalCommaWatch& watch)
+cmmn::Expected<DataSet, DataError> ParsingPass(Cp932LineReader& reader, const std::string& path,
+                                               int startLine, int n, const cmmn::NumberLocale& loc,
+                                               DecimalCommaWatch& watch)
 {
     const DataError changed = FileRefusal(DataErrorCode::FileChanged, path);
     DataSet data(n);
     if (!reader.Rewind())
         return LineRefusal(DataErrorCode::ReadIncomplete, path, 1, {reader.ErrorText()});
     const auto start = SkipToStart(reader, path, nullptr);
-    if (!std::holds_alternative<int>(start) || std::get<int>(start) != startLine)
+    if (!start || *start != startLine)
         return changed;
     const LineKeep keep{2, loc.decimalPoint != ","};
     std::string line;
-    // Row i from the next line; nullopt when it reads.
-    const auto parse = [&](int i) -> std::optional<DataError> {
+    // Row i from the next line.
+    const auto parse = [&](int i) -> cmmn::Expected<void, DataError> {
         if (reader.ReadLine(line, keep) != Cp932LineReader::Status::Line)
             return changed;
         return ParseLine(path, reader.LineNumber(), line, loc, data.row(i));
@@ -541,13 +543,13 @@ std::variant<DataSet, DataError> ParsingPass(Cp932LineReader& reader, const std:
     // pattern, so the loop over the rest is the plain one.
     int i = 0;
     for (; i < n && watch.Watching(); ++i) {
-        if (auto bad = parse(i))
-            return *bad;
+        if (auto ok = parse(i); !ok)
+            return ok.error();
         watch.See(reader.LineNumber(), line, data.row(i));
     }
     for (; i < n; ++i) {
-        if (auto bad = parse(i))
-            return *bad;
+        if (auto ok = parse(i); !ok)
+            return ok.error();
     }
     // The end marker must follow the last pair counted; as in the counting
     // pass, its bytes after the "/" may be anything.
@@ -563,22 +565,21 @@ std::variant<DataSet, DataError> ParsingPass(Cp932LineReader& reader, const std:
 // kept. A file whose size or modification time moved while it was read gives
 // neither a report of data that never existed nor a message about a line it
 // cut short: it changed.
-std::variant<DataSet, DataError> ReadTwice(Cp932LineReader& reader, const std::string& path,
-                                           const cmmn::NumberLocale& loc, const char** bom,
-                                           DecimalCommaWatch& watch, const ReadHooks& hooks)
+cmmn::Expected<DataSet, DataError> ReadTwice(Cp932LineReader& reader, const std::string& path,
+                                             const cmmn::NumberLocale& loc, const char** bom,
+                                             DecimalCommaWatch& watch, const ReadHooks& hooks)
 {
     if (hooks.opened)
         hooks.opened();
     BlockScan count;
-    int startLine = 0;
-    std::variant<DataSet, DataError> read;
-    if (auto bad = ReadBlock(reader, path, loc, bom, nullptr, count, &startLine)) {
-        read = std::move(*bad);
-    } else {
+    const auto counted = ReadBlock(reader, path, loc, bom, nullptr, count);
+    cmmn::Expected<DataSet, DataError> read = [&]() -> cmmn::Expected<DataSet, DataError> {
+        if (!counted)
+            return counted.error();
         if (hooks.betweenPasses)
             hooks.betweenPasses();
-        read = ParsingPass(reader, path, startLine, count.n, loc, watch);
-    }
+        return ParsingPass(reader, path, *counted, count.n, loc, watch);
+    }();
     if (!reader.Unchanged())
         read = FileRefusal(DataErrorCode::FileChanged, path);
     reader.Close();
@@ -587,18 +588,17 @@ std::variant<DataSet, DataError> ReadTwice(Cp932LineReader& reader, const std::s
 
 // A pipe, a FIFO or a device: one pass that counts and parses at once, with
 // the same order of refusals as the two passes.
-std::variant<DataSet, DataError> ReadOnce(Cp932LineReader& reader, const std::string& path,
-                                          const cmmn::NumberLocale& loc, const char** bom,
-                                          DecimalCommaWatch& watch)
+cmmn::Expected<DataSet, DataError> ReadOnce(Cp932LineReader& reader, const std::string& path,
+                                            const cmmn::NumberLocale& loc, const char** bom,
+                                            DecimalCommaWatch& watch)
 {
     BlockScan scan;
-    int startLine = 0;
-    auto bad = ReadBlock(reader, path, loc, bom, &watch, scan, &startLine);
+    const auto counted = ReadBlock(reader, path, loc, bom, &watch, scan);
     reader.Close();
-    if (bad)
-        return *bad;
-    if (scan.badLine)
-        return *scan.badLine;
+    if (!counted)
+        return counted.error();
+    if (!scan.parsed)
+        return scan.parsed.error();
     return DataSet(std::move(scan.xy));
 }
 
@@ -636,18 +636,17 @@ cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const 
     if (std::filesystem::is_directory(path, ec)) {
         return FileRefusal(DataErrorCode::Folder, path);
     }
-    DataError error;
     Cp932LineReader reader;
-    if (!OpenData(reader, path, error))
-        return error;
+    if (const auto opened = OpenData(reader, path); !opened)
+        return opened.error();
     const char* bom = nullptr;
     DecimalCommaWatch watch(loc);
     auto read = reader.IsRegularFile() ? ReadTwice(reader, path, loc, &bom, watch, hooks)
                                        : ReadOnce(reader, path, loc, &bom, watch);
-    if (auto* bad = std::get_if<DataError>(&read))
-        return Explained(std::move(*bad), path, reader, bom);
+    if (!read)
+        return Explained(read.error(), path, reader, bom);
 
-    DataFile file{path, std::move(std::get<DataSet>(read)), {}};
+    DataFile file{path, std::move(*read), {}};
     file.summary = Summarise(file.data);
     if (auto checked = CheckSummary(path, file.data, file.summary); !checked)
         return checked.error();
