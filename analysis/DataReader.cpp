@@ -1,13 +1,16 @@
 #include "analysis/DataReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <utility>
 
+#include "cmmn/Workers.h"
 #include "sampler/SufficientStats.h"
 #include "text/LineReader.h"
 
@@ -203,6 +206,22 @@ public:
     // False once a line has broken the pattern: later lines need not be
     // seen.
     bool Watching() const { return watching_; }
+
+    // Takes in what another watch saw of the lines that follow this one's.
+    void Follow(const DecimalCommaWatch& next)
+    {
+        if (!watching_)
+            return;
+        if (!next.watching_) {
+            watching_ = false;
+        } else if (firstLine_ == 0) {
+            firstLine_ = next.firstLine_;
+            fields_[0] = next.fields_[0];
+            fields_[1] = next.fields_[1];
+            row_[0] = next.row_[0];
+            row_[1] = next.row_[1];
+        }
+    }
 
     // A data line, read into `row`.
     void See(int lineNumber, std::string_view line, const double* row)
@@ -560,23 +579,291 @@ cmmn::Expected<DataSet, DataError> ParsingPass(Cp932LineReader& reader, const st
     return data;
 }
 
+// The data block of a regular file cut at fixed offsets into chunks, read
+// with pread so that several threads can walk their chunks at once. A line
+// belongs to the chunk in which it begins and is read on past the chunk's
+// end; a line longer than the line reader keeps whole, or a read that fails
+// or comes short, leaves the chunk to the line reader's passes.
+class ChunkedBlock {
+public:
+    ChunkedBlock(const Cp932LineReader& reader, unsigned long long begin, std::size_t chunkBytes)
+        : reader_(reader), begin_(begin), end_(std::max(begin, reader.OpenedSize())),
+          chunk_(std::max<std::size_t>(chunkBytes, 1))
+    {
+    }
+
+    std::size_t Chunks() const { return static_cast<std::size_t>((end_ - begin_ + chunk_ - 1) / chunk_); }
+    // The bytes a walk reads at most: a chunk and the longest line begun at
+    // its last byte.
+    std::size_t BufferBytes() const { return chunk_ + kWindow; }
+
+    // Calls see(line) with the raw bytes of each line that begins in chunk
+    // k, without its line end, in order, until see returns false. False when
+    // the chunk cannot be walked here.
+    template <class See>
+    bool Walk(std::size_t k, std::string& buffer, See&& see) const
+    {
+        const unsigned long long chunkBegin = begin_ + k * chunk_;
+        const unsigned long long chunkEnd = std::min<unsigned long long>(chunkBegin + chunk_, end_);
+        // One byte before the chunk tells whether a line begins at its start.
+        const unsigned long long from = chunkBegin == begin_ ? chunkBegin : chunkBegin - 1;
+        const unsigned long long to = std::min<unsigned long long>(chunkEnd + kWindow, end_);
+        buffer.resize(static_cast<std::size_t>(to - from));
+        const auto got = reader_.ReadAt(from, buffer.data(), buffer.size());
+        if (!got || *got != buffer.size())
+            return false;
+        const std::string_view bytes = buffer;
+        const auto first = static_cast<std::size_t>(chunkBegin - from);
+        const auto last = static_cast<std::size_t>(chunkEnd - from);
+        const bool fileEnds = to == end_;
+        std::size_t at = first;
+        if (first > 0) {
+            const char before = bytes[first - 1];
+            if (before == '\r' && bytes[first] == '\n') {
+                at = first + 1;
+            } else if (before != '\r' && before != '\n') {
+                // A line begun before the chunk runs into it.
+                const std::size_t end = FindLineEnd(bytes, first);
+                if (end == bytes.size())
+                    return true;
+                at = AfterLineEnd(bytes, end);
+            }
+        }
+        while (at < last) {
+            const std::size_t end = FindLineEnd(bytes, at);
+            if (end - at > kWindow || (end == bytes.size() && !fileEnds))
+                return false;
+            if (!see(bytes.substr(at, end - at)) || end == bytes.size())
+                return true;
+            at = AfterLineEnd(bytes, end);
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kWindow = Cp932LineReader::kKeepWindow;
+
+    // Where the line after the line end at bytes[end] begins: CR LF is one
+    // line end. Past a CR at the buffer's end, the next line begins after the
+    // chunk either way.
+    static std::size_t AfterLineEnd(std::string_view bytes, std::size_t end)
+    {
+        return bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? end + 2 : end + 1;
+    }
+
+    const Cp932LineReader& reader_;
+    unsigned long long begin_;
+    unsigned long long end_;  // the file's size when it was opened
+    std::size_t chunk_;
+};
+
+// Runs task(k, buffer) for k = 0 to count - 1, taken in order, on up to
+// `threads` threads (the calling one among them), each with a buffer of its
+// own.
+void OnChunks(std::size_t count, unsigned threads, const std::function<void(std::size_t, std::string&)>& task)
+{
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        std::string buffer;
+        for (std::size_t k = next++; k < count; k = next++)
+            task(k, buffer);
+    };
+    const auto helpers = static_cast<std::size_t>(std::max(threads, 1u)) - 1;
+    std::vector<std::jthread> pool;
+    pool.reserve(std::min(helpers, count));
+    for (std::size_t t = 0; t < helpers && t + 1 < count; ++t)
+        pool.emplace_back(work);
+    work();
+}
+
+// Lowers `stop` to k: the chunks after the first that ends the work need not
+// be walked.
+void StopAt(std::atomic<std::size_t>& stop, std::size_t k)
+{
+    std::size_t seen = stop.load();
+    while (k < seen && !stop.compare_exchange_weak(seen, k)) {
+    }
+}
+
+// What the counting of one chunk found: its data lines before whatever
+// stopped it.
+struct ChunkCount {
+    enum class Stop { None, EndMarker, BadEncoding, Unwalkable };
+    long long lines = 0;
+    Stop stop = Stop::None;
+};
+
+// What the parsing of one chunk found: the refusal of its first bad line, if
+// any, and what its lines told the decimal-comma watch.
+struct ChunkParse {
+    bool walked = true;
+    cmmn::Expected<void, DataError> parsed;
+    DecimalCommaWatch watch;
+};
+
+// The two passes of ReadTwice over the chunks of the data block on the
+// workers, with the same refusals, the same pairs bit for bit and the same
+// notice; nothing where the line reader's passes must decide (a line longer
+// than it keeps whole, a failed read, more lines than a count holds).
+std::optional<cmmn::Expected<DataSet, DataError>>
+ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::NumberLocale& loc,
+             const char** bom, DecimalCommaWatch& watch, const ReadHooks& hooks, const ReadPlan& plan,
+             bool* betweenPassesCalled)
+{
+    const auto start = SkipToStart(reader, path, bom);
+    if (!start)
+        return start.error();
+    const int startLine = *start;
+    const ChunkedBlock block(reader, reader.Offset(), plan.chunkBytes);
+    const std::size_t chunks = block.Chunks();
+    const unsigned threads = plan.threads > 0 ? plan.threads : cmmn::Workers();
+
+    std::vector<ChunkCount> counts(chunks);
+    std::atomic<std::size_t> countStop{chunks};
+    OnChunks(chunks, threads, [&](std::size_t k, std::string& buffer) {
+        if (k > countStop.load())
+            return;
+        ChunkCount& c = counts[k];
+        const bool walked = block.Walk(k, buffer, [&c](std::string_view line) {
+            // As the counting pass sees a line: the end marker by its first
+            // byte, whatever follows, then code page 932.
+            if (!line.empty() && line.front() == '/') {
+                c.stop = ChunkCount::Stop::EndMarker;
+                return false;
+            }
+            Cp932Checker checker;
+            checker.Feed(line);
+            if (!checker.Valid()) {
+                c.stop = ChunkCount::Stop::BadEncoding;
+                return false;
+            }
+            ++c.lines;
+            return true;
+        });
+        if (!walked)
+            c.stop = ChunkCount::Stop::Unwalkable;
+        if (c.stop != ChunkCount::Stop::None)
+            StopAt(countStop, k);
+    });
+
+    // The chunks in file order up to the end marker's; each one's first row.
+    std::vector<long long> firstRow(chunks);
+    long long n = 0;
+    std::size_t markerChunk = chunks;
+    for (std::size_t k = 0; k < chunks && markerChunk == chunks; ++k) {
+        firstRow[k] = n;
+        n += counts[k].lines;
+        if (n > std::numeric_limits<int>::max() - 2 - static_cast<long long>(startLine))
+            return std::nullopt;
+        switch (counts[k].stop) {
+        case ChunkCount::Stop::None:
+            break;
+        case ChunkCount::Stop::EndMarker:
+            markerChunk = k;
+            break;
+        case ChunkCount::Stop::BadEncoding:
+            return LineRefusal(DataErrorCode::BadEncoding, path, startLine + static_cast<int>(n) + 1);
+        case ChunkCount::Stop::Unwalkable:
+            return std::nullopt;
+        }
+    }
+    if (markerChunk == chunks)
+        return FileRefusal(DataErrorCode::NoEndMarker, path, {std::to_string(startLine)});
+    if (auto ok = TooFewPairs(path, static_cast<int>(n)); !ok)
+        return ok.error();
+
+    if (hooks.betweenPasses)
+        hooks.betweenPasses();
+    *betweenPassesCalled = true;
+
+    // The parsing pass: each chunk's lines into their rows of the data set,
+    // then, in the end marker's chunk, the marker. A chunk that no longer
+    // holds the lines counted in it has changed.
+    const DataError changed = FileRefusal(DataErrorCode::FileChanged, path);
+    DataSet data(static_cast<int>(n));
+    std::vector<ChunkParse> parses(markerChunk + 1, ChunkParse{true, {}, DecimalCommaWatch(loc)});
+    std::atomic<std::size_t> parseStop{markerChunk};
+    OnChunks(markerChunk + 1, threads, [&](std::size_t k, std::string& buffer) {
+        if (k > parseStop.load())
+            return;
+        ChunkParse& p = parses[k];
+        const long long lines = counts[k].lines;
+        long long i = 0;
+        bool markerSeen = false;
+        std::string decoded;
+        p.walked = block.Walk(k, buffer, [&](std::string_view raw) {
+            if (i == lines) {
+                markerSeen = k == markerChunk && !raw.empty() && raw.front() == '/';
+                if (!markerSeen)
+                    p.parsed = changed;
+                return false;
+            }
+            // The line as the line reader hands it on: an ASCII line as it
+            // is, any other decoded from code page 932.
+            std::string_view line = raw;
+            if (!IsAscii(raw)) {
+                std::optional<std::string> utf8 = Cp932ToUtf8(raw);
+                if (!utf8) {
+                    p.parsed = changed;
+                    return false;
+                }
+                decoded = std::move(*utf8);
+                line = decoded;
+            }
+            const long long row = firstRow[k] + i;
+            const int lineNumber = startLine + static_cast<int>(row) + 1;
+            double* xy = data.row(static_cast<int>(row));
+            p.parsed = ParseLine(path, lineNumber, line, loc, xy);
+            if (!p.parsed)
+                return false;
+            p.watch.See(lineNumber, line, xy);
+            ++i;
+            return true;
+        });
+        if (p.walked && p.parsed && (i != lines || (k == markerChunk && !markerSeen)))
+            p.parsed = changed;
+        if (!p.walked || !p.parsed)
+            StopAt(parseStop, k);
+    });
+    for (std::size_t k = 0; k <= markerChunk; ++k) {
+        if (!parses[k].walked)
+            return std::nullopt;
+        if (!parses[k].parsed)
+            return parses[k].parsed.error();
+    }
+    for (std::size_t k = 0; k <= markerChunk; ++k)
+        watch.Follow(parses[k].watch);
+    return data;
+}
+
 // A regular file: a counting pass, then a parsing pass over the same open
 // file into the data set allocated at its exact size. Nothing but the rows is
 // kept. A file whose size or modification time moved while it was read gives
 // neither a report of data that never existed nor a message about a line it
-// cut short: it changed.
+// cut short: it changed. The passes go over the data block's chunks on the
+// workers unless the plan asks for the line reader's, which also decide
+// where the chunks cannot.
 cmmn::Expected<DataSet, DataError> ReadTwice(Cp932LineReader& reader, const std::string& path,
                                              const cmmn::NumberLocale& loc, const char** bom,
-                                             DecimalCommaWatch& watch, const ReadHooks& hooks)
+                                             DecimalCommaWatch& watch, const ReadHooks& hooks,
+                                             const ReadPlan& plan)
 {
     if (hooks.opened)
         hooks.opened();
-    BlockScan count;
-    const auto counted = ReadBlock(reader, path, loc, bom, nullptr, count);
+    bool betweenPassesCalled = false;
+    std::optional<cmmn::Expected<DataSet, DataError>> chunked;
+    if (!plan.oneThread)
+        chunked = ReadInChunks(reader, path, loc, bom, watch, hooks, plan, &betweenPassesCalled);
     cmmn::Expected<DataSet, DataError> read = [&]() -> cmmn::Expected<DataSet, DataError> {
+        if (chunked)
+            return std::move(*chunked);
+        if (!plan.oneThread && !reader.Rewind())
+            return LineRefusal(DataErrorCode::ReadIncomplete, path, 1, {reader.ErrorText()});
+        BlockScan count;
+        const auto counted = ReadBlock(reader, path, loc, bom, nullptr, count);
         if (!counted)
             return counted.error();
-        if (hooks.betweenPasses)
+        if (hooks.betweenPasses && !betweenPassesCalled)
             hooks.betweenPasses();
         return ParsingPass(reader, path, *counted, count.n, loc, watch);
     }();
@@ -626,11 +913,17 @@ DataError Explained(DataError error, const std::string& path, const Cp932LineRea
 
 cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc)
 {
-    return ReadDataFile(path, loc, ReadHooks{});
+    return ReadDataFile(path, loc, ReadHooks{}, ReadPlan{});
 }
 
 cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc,
                                                  const ReadHooks& hooks)
+{
+    return ReadDataFile(path, loc, hooks, ReadPlan{});
+}
+
+cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc,
+                                                 const ReadHooks& hooks, const ReadPlan& plan)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
@@ -641,7 +934,7 @@ cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const 
         return opened.error();
     const char* bom = nullptr;
     DecimalCommaWatch watch(loc);
-    auto read = reader.IsRegularFile() ? ReadTwice(reader, path, loc, &bom, watch, hooks)
+    auto read = reader.IsRegularFile() ? ReadTwice(reader, path, loc, &bom, watch, hooks, plan)
                                        : ReadOnce(reader, path, loc, &bom, watch);
     if (!read)
         return Explained(read.error(), path, reader, bom);

@@ -3,6 +3,7 @@
 // is created. Toolkit-free, shared by the desktop program and the batch tool.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -89,5 +90,19 @@ struct ReadHooks {
 };
 cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc,
                                                  const ReadHooks& hooks);
+
+// How a regular file is read. By default its data block is cut into chunks of
+// chunkBytes that `threads` threads (0: cmmn::Workers()) count and parse,
+// each line with the same functions as the line reader's passes; oneThread
+// reads it in those passes alone, the reference that the chunks match bit for
+// bit, refusals and notices included. A pipe, a FIFO or a device is read once
+// by the line reader either way.
+struct ReadPlan {
+    bool oneThread = false;
+    std::size_t chunkBytes = std::size_t{1} << 18;
+    unsigned threads = 0;
+};
+cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc,
+                                                 const ReadHooks& hooks, const ReadPlan& plan);
 
 }  // namespace Kestrane
