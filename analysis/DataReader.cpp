@@ -392,15 +392,32 @@ std::string SeekStr(std::string_view str, int pos, const cmmn::NumberLocale& loc
     }
 }
 
-DataSet::DataSet(int n) : n_(n < 0 ? 0 : n), values_(2 * static_cast<std::size_t>(n_))
+DataSet::DataSet(int n) : n_(n < 0 ? 0 : n), values_(2 * static_cast<std::size_t>(n_), 0.0)
 {
     PointRows();
 }
 
-DataSet::DataSet(std::vector<double> xy) : n_(static_cast<int>(xy.size() / 2)), values_(std::move(xy))
+DataSet::DataSet(Values xy, Private) : n_(static_cast<int>(xy.size() / 2)), values_(std::move(xy))
 {
     values_.resize(2 * static_cast<std::size_t>(n_));
     PointRows();
+}
+
+DataSet::DataSet(const std::vector<double>& xy) : DataSet(Values(xy.begin(), xy.end()), Private{}) {}
+
+DataSet::DataSet(int n, Private)
+    : n_(n < 0 ? 0 : n), values_(2 * static_cast<std::size_t>(n_)), rows_(static_cast<std::size_t>(n_))
+{
+}
+
+DataSet DataSet::Taken(Values xy)
+{
+    return DataSet(std::move(xy), Private{});
+}
+
+DataSet DataSet::Unset(int n)
+{
+    return DataSet(n, Private{});
 }
 
 DataSet::DataSet(const DataSet& other) : n_(other.n_), values_(other.values_)
@@ -418,10 +435,10 @@ DataSet& DataSet::operator=(const DataSet& other)
     return *this;
 }
 
-void DataSet::PointRows()
+void DataSet::PointRows(int from, int to)
 {
     rows_.resize(static_cast<std::size_t>(n_));
-    for (int i = 0; i < n_; ++i)
+    for (int i = from; i < to; ++i)
         rows_[static_cast<std::size_t>(i)] = row(i);
 }
 
@@ -467,7 +484,7 @@ namespace {
 // parses, the pairs up to the first bad line and that line's refusal.
 struct BlockScan {
     int n = 0;
-    std::vector<double> xy;
+    DataSet::Values xy;
     cmmn::Expected<void, DataError> parsed;  // the refusal of the first bad line, if any
 };
 
@@ -780,7 +797,7 @@ ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::Numbe
     // then, in the end marker's chunk, the marker. A chunk that no longer
     // holds the lines counted in it has changed.
     const DataError changed = FileRefusal(DataErrorCode::FileChanged, path);
-    DataSet data(static_cast<int>(n));
+    DataSet data = DataSet::Unset(static_cast<int>(n));
     std::vector<ChunkParse> parses(markerChunk + 1, ChunkParse{true, {}, DecimalCommaWatch(loc)});
     std::atomic<std::size_t> parseStop{markerChunk};
     OnChunks(markerChunk + 1, threads, [&](std::size_t k, std::string& buffer) {
@@ -822,6 +839,8 @@ ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::Numbe
         });
         if (p.walked && p.parsed && (i != lines || (k == markerChunk && !markerSeen)))
             p.parsed = changed;
+        if (p.walked && p.parsed)
+            data.PointRows(static_cast<int>(firstRow[k]), static_cast<int>(firstRow[k] + lines));
         if (!p.walked || !p.parsed)
             StopAt(parseStop, k);
     });
@@ -886,7 +905,7 @@ cmmn::Expected<DataSet, DataError> ReadOnce(Cp932LineReader& reader, const std::
         return counted.error();
     if (!scan.parsed)
         return scan.parsed.error();
-    return DataSet(std::move(scan.xy));
+    return DataSet::Taken(std::move(scan.xy));
 }
 
 // The refusal of the reading, or in its place what the file's first bytes
