@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -596,6 +598,25 @@ cmmn::Expected<DataSet, DataError> ParsingPass(Cp932LineReader& reader, const st
     return data;
 }
 
+// The bytes of a chunk that one thread walks. The reading thread allocates
+// every thread's buffer at the most a walk reads, so that the threads that
+// walk allocate nothing and leave no memory of theirs behind; its pages are
+// touched only as far as the bytes read.
+class ChunkBuffer {
+public:
+    explicit ChunkBuffer(std::size_t capacity) : bytes_(std::make_unique_for_overwrite<char[]>(capacity)) {}
+    char* data() { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    // At most the capacity.
+    void resize(std::size_t size) { size_ = size; }
+    char operator[](std::size_t i) const { return bytes_[i]; }
+    operator std::string_view() const { return {bytes_.get(), size_}; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+};
+
 // The data block of a regular file cut at fixed offsets into chunks, read
 // with pread so that several threads can walk their chunks at once. A line
 // belongs to the chunk in which it begins and is read on past the chunk's
@@ -610,55 +631,82 @@ public:
     }
 
     std::size_t Chunks() const { return static_cast<std::size_t>((end_ - begin_ + chunk_ - 1) / chunk_); }
-    // The bytes a walk reads at most: a chunk and the longest line begun at
-    // its last byte.
-    std::size_t BufferBytes() const { return chunk_ + kWindow; }
+    // The most a walk reads: one byte before the chunk, the chunk, and the
+    // longest line begun at its last byte.
+    std::size_t BufferBytes() const { return 1 + chunk_ + kWindow; }
 
     // Calls see(line) with the raw bytes of each line that begins in chunk
     // k, without its line end, in order, until see returns false. False when
     // the chunk cannot be walked here.
     template <class See>
-    bool Walk(std::size_t k, std::string& buffer, See&& see) const
+    bool Walk(std::size_t k, ChunkBuffer& buffer, See&& see) const
     {
         const unsigned long long chunkBegin = begin_ + k * chunk_;
         const unsigned long long chunkEnd = std::min<unsigned long long>(chunkBegin + chunk_, end_);
         // One byte before the chunk tells whether a line begins at its start.
         const unsigned long long from = chunkBegin == begin_ ? chunkBegin : chunkBegin - 1;
-        const unsigned long long to = std::min<unsigned long long>(chunkEnd + kWindow, end_);
-        buffer.resize(static_cast<std::size_t>(to - from));
-        const auto got = reader_.ReadAt(from, buffer.data(), buffer.size());
-        if (!got || *got != buffer.size())
+        // The chunk and a few lines after it; where a line runs on past
+        // them, up to the longest line begun at the chunk's last byte.
+        const unsigned long long most = std::min<unsigned long long>(chunkEnd + kWindow, end_);
+        unsigned long long to = std::min<unsigned long long>(chunkEnd + kOverhang, most);
+        if (!ReadInto(buffer, 0, from, to))
             return false;
-        const std::string_view bytes = buffer;
+        // The offset of the line end at or after `at`; buffer.size() where
+        // the bytes up to `most` hold none.
+        const auto lineEnd = [&](std::size_t at, std::size_t& end) {
+            end = FindLineEnd(buffer, at);
+            if (end < buffer.size() || to == most)
+                return true;
+            const std::size_t had = buffer.size();
+            if (!ReadInto(buffer, had, to, most))
+                return false;
+            to = most;
+            end = FindLineEnd(buffer, had);
+            return true;
+        };
         const auto first = static_cast<std::size_t>(chunkBegin - from);
         const auto last = static_cast<std::size_t>(chunkEnd - from);
-        const bool fileEnds = to == end_;
         std::size_t at = first;
+        std::size_t end = 0;
         if (first > 0) {
-            const char before = bytes[first - 1];
-            if (before == '\r' && bytes[first] == '\n') {
+            const char before = buffer[first - 1];
+            if (before == '\r' && buffer[first] == '\n') {
                 at = first + 1;
             } else if (before != '\r' && before != '\n') {
                 // A line begun before the chunk runs into it.
-                const std::size_t end = FindLineEnd(bytes, first);
-                if (end == bytes.size())
+                if (!lineEnd(first, end))
+                    return false;
+                if (end == buffer.size())
                     return true;
-                at = AfterLineEnd(bytes, end);
+                at = AfterLineEnd(buffer, end);
             }
         }
         while (at < last) {
-            const std::size_t end = FindLineEnd(bytes, at);
-            if (end - at > kWindow || (end == bytes.size() && !fileEnds))
+            if (!lineEnd(at, end))
                 return false;
-            if (!see(bytes.substr(at, end - at)) || end == bytes.size())
+            if (end - at > kWindow || (end == buffer.size() && to != end_))
+                return false;
+            if (!see(std::string_view(buffer).substr(at, end - at)) || end == buffer.size())
                 return true;
-            at = AfterLineEnd(bytes, end);
+            at = AfterLineEnd(buffer, end);
         }
         return true;
     }
 
 private:
     static constexpr std::size_t kWindow = Cp932LineReader::kKeepWindow;
+    // Bytes read past a chunk at first: a few lines of a data file.
+    static constexpr std::size_t kOverhang = 4096;
+
+    // The file's bytes from `from` to `to` into buffer from `at` on, the
+    // buffer cut there; false where they cannot all be read.
+    bool ReadInto(ChunkBuffer& buffer, std::size_t at, unsigned long long from, unsigned long long to) const
+    {
+        const auto size = static_cast<std::size_t>(to - from);
+        buffer.resize(at + size);
+        const auto got = reader_.ReadAt(from, buffer.data() + at, size);
+        return got && *got == size;
+    }
 
     // Where the line after the line end at bytes[end] begins: CR LF is one
     // line end. Past a CR at the buffer's end, the next line begins after the
@@ -676,21 +724,25 @@ private:
 
 // Runs task(k, buffer) for k = 0 to count - 1, taken in order, on up to
 // `threads` threads (the calling one among them), each with a buffer of its
-// own.
-void OnChunks(std::size_t count, unsigned threads, const std::function<void(std::size_t, std::string&)>& task)
+// own of bufferBytes.
+void OnChunks(std::size_t count, unsigned threads, std::size_t bufferBytes,
+              const std::function<void(std::size_t, ChunkBuffer&)>& task)
 {
+    const std::size_t used = std::min<std::size_t>(std::max(threads, 1u), std::max<std::size_t>(count, 1));
+    std::vector<ChunkBuffer> buffers;
+    buffers.reserve(used);
+    for (std::size_t t = 0; t < used; ++t)
+        buffers.emplace_back(bufferBytes);
     std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        std::string buffer;
+    const auto work = [&](ChunkBuffer& buffer) {
         for (std::size_t k = next++; k < count; k = next++)
             task(k, buffer);
     };
-    const auto helpers = static_cast<std::size_t>(std::max(threads, 1u)) - 1;
     std::vector<std::jthread> pool;
-    pool.reserve(std::min(helpers, count));
-    for (std::size_t t = 0; t < helpers && t + 1 < count; ++t)
-        pool.emplace_back(work);
-    work();
+    pool.reserve(used - 1);
+    for (std::size_t t = 1; t < used; ++t)
+        pool.emplace_back(work, std::ref(buffers[t]));
+    work(buffers[0]);
 }
 
 // Lowers `stop` to k: the chunks after the first that ends the work need not
@@ -737,7 +789,7 @@ ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::Numbe
 
     std::vector<ChunkCount> counts(chunks);
     std::atomic<std::size_t> countStop{chunks};
-    OnChunks(chunks, threads, [&](std::size_t k, std::string& buffer) {
+    OnChunks(chunks, threads, block.BufferBytes(), [&](std::size_t k, ChunkBuffer& buffer) {
         if (k > countStop.load())
             return;
         ChunkCount& c = counts[k];
@@ -800,7 +852,7 @@ ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::Numbe
     DataSet data = DataSet::Unset(static_cast<int>(n));
     std::vector<ChunkParse> parses(markerChunk + 1, ChunkParse{true, {}, DecimalCommaWatch(loc)});
     std::atomic<std::size_t> parseStop{markerChunk};
-    OnChunks(markerChunk + 1, threads, [&](std::size_t k, std::string& buffer) {
+    OnChunks(markerChunk + 1, threads, block.BufferBytes(), [&](std::size_t k, ChunkBuffer& buffer) {
         if (k > parseStop.load())
             return;
         ChunkParse& p = parses[k];
