@@ -446,21 +446,23 @@ void DataSet::PointRows(int from, int to)
 
 DataSummary Summarise(const DataSet& data)
 {
+    // The rows' values in row order straight from their buffer, not through
+    // the row pointers: the same numbers, half the memory read.
     const int n = data.n();
-    const double* const* X = data.X();
+    const double* xy = n > 0 ? data.row(0) : nullptr;
     DataSummary sum;
     double sx = 0, sy = 0;
     for (int i = 0; i < n; ++i) {
-        sx += X[i][0];
-        sy += X[i][1];
+        sx += xy[2 * i];
+        sy += xy[2 * i + 1];
     }
     const double dn = n;
     sum.m1 = sx / dn;
     sum.m2 = sy / dn;
     double sxx = 0, syy = 0, sxy = 0;
     for (int i = 0; i < n; ++i) {
-        const double dx = X[i][0] - sum.m1;
-        const double dy = X[i][1] - sum.m2;
+        const double dx = xy[2 * i] - sum.m1;
+        const double dy = xy[2 * i + 1] - sum.m2;
         sxx += dx * dx;
         syy += dy * dy;
         sxy += dy * dx;
