@@ -634,8 +634,12 @@ public:
 
     std::size_t Chunks() const { return static_cast<std::size_t>((end_ - begin_ + chunk_ - 1) / chunk_); }
     // The most a walk reads: one byte before the chunk, the chunk, and the
-    // longest line begun at its last byte.
-    std::size_t BufferBytes() const { return 1 + chunk_ + kWindow; }
+    // longest line begun at its last byte; never more than the block.
+    std::size_t BufferBytes() const
+    {
+        return static_cast<std::size_t>(
+            std::min<unsigned long long>(1 + chunk_ + kWindow, end_ - begin_ + 1));
+    }
 
     // Calls see(line) with the raw bytes of each line that begins in chunk
     // k, without its line end, in order, until see returns false. False when
