@@ -798,7 +798,9 @@ ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::Numbe
     OnChunks(chunks, threads, block.BufferBytes(), [&](std::size_t k, ChunkBuffer& buffer) {
         if (k > countStop.load())
             return;
-        ChunkCount& c = counts[k];
+        // Counted here and stored once: the chunks of neighbouring threads
+        // share cache lines.
+        ChunkCount c;
         const bool walked = block.Walk(k, buffer, [&c](std::string_view line) {
             // As the counting pass sees a line: the end marker by its first
             // byte, whatever follows, then code page 932.
@@ -817,6 +819,7 @@ ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::Numbe
         });
         if (!walked)
             c.stop = ChunkCount::Stop::Unwalkable;
+        counts[k] = c;
         if (c.stop != ChunkCount::Stop::None)
             StopAt(countStop, k);
     });
@@ -861,7 +864,7 @@ ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::Numbe
     OnChunks(markerChunk + 1, threads, block.BufferBytes(), [&](std::size_t k, ChunkBuffer& buffer) {
         if (k > parseStop.load())
             return;
-        ChunkParse& p = parses[k];
+        ChunkParse p{true, {}, DecimalCommaWatch(loc)};
         const long long lines = counts[k].lines;
         long long i = 0;
         bool markerSeen = false;
@@ -899,7 +902,9 @@ ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::Numbe
             p.parsed = changed;
         if (p.walked && p.parsed)
             data.PointRows(static_cast<int>(firstRow[k]), static_cast<int>(firstRow[k] + lines));
-        if (!p.walked || !p.parsed)
+        const bool stops = !p.walked || !p.parsed;
+        parses[k] = std::move(p);
+        if (stops)
             StopAt(parseStop, k);
     });
     for (std::size_t k = 0; k <= markerChunk; ++k) {
