@@ -641,9 +641,10 @@ public:
             std::min<unsigned long long>(1 + chunk_ + kWindow, end_ - begin_ + 1));
     }
 
-    // Calls see(line) with the raw bytes of each line that begins in chunk
-    // k, without its line end, in order, until see returns false. False when
-    // the chunk cannot be walked here.
+    // Calls see(line, ascii) with the raw bytes of each line that begins in
+    // chunk k, without its line end, in order, until see returns false;
+    // `ascii` true says that the line is ASCII. False when the chunk cannot
+    // be walked here.
     template <class See>
     bool Walk(std::size_t k, ChunkBuffer& buffer, See&& see) const
     {
@@ -657,6 +658,9 @@ public:
         unsigned long long to = std::min<unsigned long long>(chunkEnd + kOverhang, most);
         if (!ReadInto(buffer, 0, from, to))
             return false;
+        // Whether every byte read is ASCII: a data file's usual chunk, whose
+        // lines then need no look for code page 932 pairs.
+        bool ascii = IsAscii(buffer);
         // The offset of the line end at or after `at`; buffer.size() where
         // the bytes up to `most` hold none.
         const auto lineEnd = [&](std::size_t at, std::size_t& end) {
@@ -667,6 +671,7 @@ public:
             if (!ReadInto(buffer, had, to, most))
                 return false;
             to = most;
+            ascii = false;
             end = FindLineEnd(buffer, had);
             return true;
         };
@@ -692,7 +697,7 @@ public:
                 return false;
             if (end - at > kWindow || (end == buffer.size() && to != end_))
                 return false;
-            if (!see(std::string_view(buffer).substr(at, end - at)) || end == buffer.size())
+            if (!see(std::string_view(buffer).substr(at, end - at), ascii) || end == buffer.size())
                 return true;
             at = AfterLineEnd(buffer, end);
         }
@@ -801,7 +806,7 @@ ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::Numbe
         // Counted here and stored once: the chunks of neighbouring threads
         // share cache lines.
         ChunkCount c;
-        const bool walked = block.Walk(k, buffer, [&c](std::string_view line) {
+        const bool walked = block.Walk(k, buffer, [&c](std::string_view line, bool ascii) {
             // As the counting pass sees a line: the end marker by its first
             // byte, whatever follows, then code page 932.
             if (!line.empty() && line.front() == '/') {
@@ -809,7 +814,8 @@ ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::Numbe
                 return false;
             }
             Cp932Checker checker;
-            checker.Feed(line);
+            if (!ascii)
+                checker.Feed(line);
             if (!checker.Valid()) {
                 c.stop = ChunkCount::Stop::BadEncoding;
                 return false;
@@ -869,7 +875,7 @@ ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::Numbe
         long long i = 0;
         bool markerSeen = false;
         std::string decoded;
-        p.walked = block.Walk(k, buffer, [&](std::string_view raw) {
+        p.walked = block.Walk(k, buffer, [&](std::string_view raw, bool ascii) {
             if (i == lines) {
                 markerSeen = k == markerChunk && !raw.empty() && raw.front() == '/';
                 if (!markerSeen)
@@ -879,7 +885,7 @@ ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::Numbe
             // The line as the line reader hands it on: an ASCII line as it
             // is, any other decoded from code page 932.
             std::string_view line = raw;
-            if (!IsAscii(raw)) {
+            if (!ascii && !IsAscii(raw)) {
                 std::optional<std::string> utf8 = Cp932ToUtf8(raw);
                 if (!utf8) {
                     p.parsed = changed;
