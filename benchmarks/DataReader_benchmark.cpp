@@ -1,12 +1,13 @@
 // Reading a marker file of ten million pairs, the reader's whole work (both
 // passes, the checks and the summary): in the line reader's two passes on one
 // thread, and in chunks on 1, 2, 4 and 8 threads.
+#include "analysis/DataReader.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
-#include "analysis/DataReader.h"
 #include "benchmarks/BenchData.h"
 
 namespace {
@@ -37,6 +38,13 @@ void BM_ReadMarkerFile(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kPairs);
 }
-BENCHMARK(BM_ReadMarkerFile)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadMarkerFile)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
