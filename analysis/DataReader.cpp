@@ -1,13 +1,18 @@
 #include "analysis/DataReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
+#include "cmmn/Workers.h"
 #include "sampler/SufficientStats.h"
 #include "text/LineReader.h"
 
@@ -88,10 +93,10 @@ const char* ByteOrderMarkBeforeSlash(std::string_view head)
     return nullptr;
 }
 
-// What every refusal of a line reader's status says; nullopt for Line and
+// What every refusal of a line reader's status says; nothing for Line and
 // BadEncoding, which the callers judge themselves, and for End.
-std::optional<DataError> ReaderRefusal(const std::string& path, const Cp932LineReader& reader,
-                                       Cp932LineReader::Status status)
+cmmn::Expected<void, DataError> ReaderRefusal(const std::string& path, const Cp932LineReader& reader,
+                                              Cp932LineReader::Status status)
 {
     using Status = Cp932LineReader::Status;
     if (status == Status::IoError) {
@@ -106,13 +111,13 @@ std::optional<DataError> ReaderRefusal(const std::string& path, const Cp932LineR
         return LineRefusal(DataErrorCode::StreamTooLong, path, reader.LineNumber(),
                            {std::to_string(kMaxStreamBytes >> 20)});
     }
-    return std::nullopt;
+    return {};
 }
 
 // Skips the preamble and the start marker; the line number of the marker,
 // or the refusal. *bom names the encoding of a byte-order mark that keeps
 // the first line from being the start marker.
-std::variant<int, DataError> SkipToStart(Cp932LineReader& reader, const std::string& path, const char** bom)
+cmmn::Expected<int, DataError> SkipToStart(Cp932LineReader& reader, const std::string& path, const char** bom)
 {
     std::string line;
     for (;;) {
@@ -120,8 +125,8 @@ std::variant<int, DataError> SkipToStart(Cp932LineReader& reader, const std::str
         if (status == Cp932LineReader::Status::End) {
             return FileRefusal(DataErrorCode::NoStartMarker, path);
         }
-        if (auto bad = ReaderRefusal(path, reader, status))
-            return *bad;
+        if (auto ok = ReaderRefusal(path, reader, status); !ok)
+            return ok.error();
         if (reader.LineNumber() == 1 && bom != nullptr)
             *bom = ByteOrderMarkBeforeSlash(reader.Head());
         // A preamble line may hold anything, valid text or not; "/" is a
@@ -131,13 +136,12 @@ std::variant<int, DataError> SkipToStart(Cp932LineReader& reader, const std::str
     }
 }
 
-bool OpenData(Cp932LineReader& reader, const std::string& path, DataError& error)
+cmmn::Expected<void, DataError> OpenData(Cp932LineReader& reader, const std::string& path)
 {
     const auto opened = reader.Open(path);
-    if (opened)
-        return true;
-    error = FileRefusal(DataErrorCode::CannotRead, path, {opened.error()});
-    return false;
+    if (!opened)
+        return FileRefusal(DataErrorCode::CannotRead, path, {opened.error()});
+    return {};
 }
 
 // Why a field is not a number, with a hint where the number is beyond the
@@ -162,8 +166,8 @@ DataError NotANumber(const std::string& path, int lineNumber, std::string_view f
     return LineRefusal(DataErrorCode::NotANumber, path, lineNumber, {std::string(field)});
 }
 
-std::optional<DataError> ParseLine(const std::string& path, int lineNumber, const std::string& line,
-                                   const cmmn::NumberLocale& loc, double* row)
+cmmn::Expected<void, DataError> ParseLine(const std::string& path, int lineNumber, std::string_view line,
+                                          const cmmn::NumberLocale& loc, double* row)
 {
     // The two fields are views into the line, found in one pass.
     std::size_t at = 0;
@@ -183,7 +187,7 @@ std::optional<DataError> ParseLine(const std::string& path, int lineNumber, cons
         return NotANumber(path, lineNumber, f1, loc);
     row[0] = *x;
     row[1] = *y;
-    return std::nullopt;
+    return {};
 }
 
 // Watches, under a locale whose decimal separator is the full stop, for a
@@ -204,6 +208,22 @@ public:
     // False once a line has broken the pattern: later lines need not be
     // seen.
     bool Watching() const { return watching_; }
+
+    // Takes in what another watch saw of the lines that follow this one's.
+    void Follow(const DecimalCommaWatch& next)
+    {
+        if (!watching_)
+            return;
+        if (!next.watching_) {
+            watching_ = false;
+        } else if (firstLine_ == 0) {
+            firstLine_ = next.firstLine_;
+            fields_[0] = next.fields_[0];
+            fields_[1] = next.fields_[1];
+            row_[0] = next.row_[0];
+            row_[1] = next.row_[1];
+        }
+    }
 
     // A data line, read into `row`.
     void See(int lineNumber, std::string_view line, const double* row)
@@ -374,15 +394,32 @@ std::string SeekStr(std::string_view str, int pos, const cmmn::NumberLocale& loc
     }
 }
 
-DataSet::DataSet(int n) : n_(n < 0 ? 0 : n), values_(2 * static_cast<std::size_t>(n_))
+DataSet::DataSet(int n) : n_(n < 0 ? 0 : n), values_(2 * static_cast<std::size_t>(n_), 0.0)
 {
     PointRows();
 }
 
-DataSet::DataSet(std::vector<double> xy) : n_(static_cast<int>(xy.size() / 2)), values_(std::move(xy))
+DataSet::DataSet(Values xy, Private) : n_(static_cast<int>(xy.size() / 2)), values_(std::move(xy))
 {
     values_.resize(2 * static_cast<std::size_t>(n_));
     PointRows();
+}
+
+DataSet::DataSet(const std::vector<double>& xy) : DataSet(Values(xy.begin(), xy.end()), Private{}) {}
+
+DataSet::DataSet(int n, Private)
+    : n_(n < 0 ? 0 : n), values_(2 * static_cast<std::size_t>(n_)), rows_(static_cast<std::size_t>(n_))
+{
+}
+
+DataSet DataSet::Taken(Values xy)
+{
+    return DataSet(std::move(xy), Private{});
+}
+
+DataSet DataSet::Unset(int n)
+{
+    return DataSet(n, Private{});
 }
 
 DataSet::DataSet(const DataSet& other) : n_(other.n_), values_(other.values_)
@@ -400,30 +437,32 @@ DataSet& DataSet::operator=(const DataSet& other)
     return *this;
 }
 
-void DataSet::PointRows()
+void DataSet::PointRows(int from, int to)
 {
     rows_.resize(static_cast<std::size_t>(n_));
-    for (int i = 0; i < n_; ++i)
+    for (int i = from; i < to; ++i)
         rows_[static_cast<std::size_t>(i)] = row(i);
 }
 
 DataSummary Summarise(const DataSet& data)
 {
+    // The rows' values in row order straight from their buffer, not through
+    // the row pointers: the same numbers, half the memory read.
     const int n = data.n();
-    const double* const* X = data.X();
+    const double* xy = n > 0 ? data.row(0) : nullptr;
     DataSummary sum;
     double sx = 0, sy = 0;
     for (int i = 0; i < n; ++i) {
-        sx += X[i][0];
-        sy += X[i][1];
+        sx += xy[2 * i];
+        sy += xy[2 * i + 1];
     }
     const double dn = n;
     sum.m1 = sx / dn;
     sum.m2 = sy / dn;
     double sxx = 0, syy = 0, sxy = 0;
     for (int i = 0; i < n; ++i) {
-        const double dx = X[i][0] - sum.m1;
-        const double dy = X[i][1] - sum.m2;
+        const double dx = xy[2 * i] - sum.m1;
+        const double dy = xy[2 * i + 1] - sum.m2;
         sxx += dx * dx;
         syy += dy * dy;
         sxy += dy * dx;
@@ -449,8 +488,8 @@ namespace {
 // parses, the pairs up to the first bad line and that line's refusal.
 struct BlockScan {
     int n = 0;
-    std::vector<double> xy;
-    std::optional<DataError> badLine;
+    DataSet::Values xy;
+    cmmn::Expected<void, DataError> parsed;  // the refusal of the first bad line, if any
 };
 
 // Reads the data block up to and including the end marker. The text checks
@@ -458,8 +497,9 @@ struct BlockScan {
 // outright; a line without two numbers is only recorded, because a file that
 // also fails a text check later is refused for that. The pairs are parsed
 // where `watch` is given.
-std::optional<DataError> ScanBlock(Cp932LineReader& reader, const std::string& path, int startLine,
-                                   const cmmn::NumberLocale& loc, DecimalCommaWatch* watch, BlockScan& scan)
+cmmn::Expected<void, DataError> ScanBlock(Cp932LineReader& reader, const std::string& path, int startLine,
+                                          const cmmn::NumberLocale& loc, DecimalCommaWatch* watch,
+                                          BlockScan& scan)
 {
     const bool parse = watch != nullptr;
     const LineKeep keep{parse ? 2 : 0, loc.decimalPoint != ","};
@@ -469,19 +509,19 @@ std::optional<DataError> ScanBlock(Cp932LineReader& reader, const std::string& p
         if (status == Cp932LineReader::Status::End) {
             return FileRefusal(DataErrorCode::NoEndMarker, path, {std::to_string(startLine)});
         }
-        if (auto bad = ReaderRefusal(path, reader, status))
-            return *bad;
+        if (auto ok = ReaderRefusal(path, reader, status); !ok)
+            return ok;
         if (IsMarker(reader.Head()))
-            return std::nullopt;
+            return {};
         if (status == Cp932LineReader::Status::BadEncoding)
             return LineRefusal(DataErrorCode::BadEncoding, path, reader.LineNumber());
         if (scan.n == std::numeric_limits<int>::max())
             return LineRefusal(DataErrorCode::TooManyLines, path, reader.LineNumber());
         ++scan.n;
-        if (parse && !scan.badLine) {
+        if (parse && scan.parsed) {
             double row[2];
-            scan.badLine = ParseLine(path, reader.LineNumber(), line, loc, row);
-            if (!scan.badLine) {
+            scan.parsed = ParseLine(path, reader.LineNumber(), line, loc, row);
+            if (scan.parsed) {
                 scan.xy.insert(scan.xy.end(), row, row + 2);
                 watch->See(reader.LineNumber(), line, row);
             }
@@ -489,10 +529,10 @@ std::optional<DataError> ScanBlock(Cp932LineReader& reader, const std::string& p
     }
 }
 
-std::optional<DataError> TooFewPairs(const std::string& path, int n)
+cmmn::Expected<void, DataError> TooFewPairs(const std::string& path, int n)
 {
     if (n >= kMinimumPairs)
-        return std::nullopt;
+        return {};
     const std::string least = std::to_string(kMinimumPairs);
     if (n == 1)
         return FileRefusal(DataErrorCode::OnePair, path, {least});
@@ -500,39 +540,41 @@ std::optional<DataError> TooFewPairs(const std::string& path, int n)
 }
 
 // The preamble, the data block and the pair count: what both ways of reading
-// check before the numbers, and the pairs too where `watch` is given.
-// *startLine is the start marker's line.
-std::optional<DataError> ReadBlock(Cp932LineReader& reader, const std::string& path,
-                                   const cmmn::NumberLocale& loc, const char** bom, DecimalCommaWatch* watch,
-                                   BlockScan& scan, int* startLine)
+// check before the numbers, and the pairs too where `watch` is given. The
+// start marker's line.
+cmmn::Expected<int, DataError> ReadBlock(Cp932LineReader& reader, const std::string& path,
+                                         const cmmn::NumberLocale& loc, const char** bom,
+                                         DecimalCommaWatch* watch, BlockScan& scan)
 {
     const auto start = SkipToStart(reader, path, bom);
-    if (const auto* bad = std::get_if<DataError>(&start))
-        return *bad;
-    *startLine = std::get<int>(start);
-    if (auto bad = ScanBlock(reader, path, *startLine, loc, watch, scan))
-        return bad;
-    return TooFewPairs(path, scan.n);
+    if (!start)
+        return start.error();
+    if (auto ok = ScanBlock(reader, path, *start, loc, watch, scan); !ok)
+        return ok.error();
+    if (auto ok = TooFewPairs(path, scan.n); !ok)
+        return ok.error();
+    return *start;
 }
 
 // The parsing pass over the same open file: the start marker where the
 // counting pass found it, exactly n lines of pairs into the data set
 // allocated at n rows, then the end marker. A file that no longer holds them
 // there has changed.
-std::variant<DataSet, DataError> ParsingPass(Cp932LineReader& reader, const std::string& path, int startLine,
-                                             int n, const cmmn::NumberLocale& loc, DecimalCommaWatch& watch)
+cmmn::Expected<DataSet, DataError> ParsingPass(Cp932LineReader& reader, const std::string& path,
+                                               int startLine, int n, const cmmn::NumberLocale& loc,
+                                               DecimalCommaWatch& watch)
 {
     const DataError changed = FileRefusal(DataErrorCode::FileChanged, path);
     DataSet data(n);
     if (!reader.Rewind())
         return LineRefusal(DataErrorCode::ReadIncomplete, path, 1, {reader.ErrorText()});
     const auto start = SkipToStart(reader, path, nullptr);
-    if (!std::holds_alternative<int>(start) || std::get<int>(start) != startLine)
+    if (!start || *start != startLine)
         return changed;
     const LineKeep keep{2, loc.decimalPoint != ","};
     std::string line;
-    // Row i from the next line; nullopt when it reads.
-    const auto parse = [&](int i) -> std::optional<DataError> {
+    // Row i from the next line.
+    const auto parse = [&](int i) -> cmmn::Expected<void, DataError> {
         if (reader.ReadLine(line, keep) != Cp932LineReader::Status::Line)
             return changed;
         return ParseLine(path, reader.LineNumber(), line, loc, data.row(i));
@@ -541,13 +583,13 @@ std::variant<DataSet, DataError> ParsingPass(Cp932LineReader& reader, const std:
     // pattern, so the loop over the rest is the plain one.
     int i = 0;
     for (; i < n && watch.Watching(); ++i) {
-        if (auto bad = parse(i))
-            return *bad;
+        if (auto ok = parse(i); !ok)
+            return ok.error();
         watch.See(reader.LineNumber(), line, data.row(i));
     }
     for (; i < n; ++i) {
-        if (auto bad = parse(i))
-            return *bad;
+        if (auto ok = parse(i); !ok)
+            return ok.error();
     }
     // The end marker must follow the last pair counted; as in the counting
     // pass, its bytes after the "/" may be anything.
@@ -558,27 +600,361 @@ std::variant<DataSet, DataError> ParsingPass(Cp932LineReader& reader, const std:
     return data;
 }
 
+// The bytes of a chunk that one thread walks. The reading thread allocates
+// every thread's buffer at the most a walk reads, so that the threads that
+// walk allocate nothing and leave no memory of theirs behind; its pages are
+// touched only as far as the bytes read.
+class ChunkBuffer {
+public:
+    explicit ChunkBuffer(std::size_t capacity) : bytes_(std::make_unique_for_overwrite<char[]>(capacity)) {}
+    char* data() { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    // At most the capacity.
+    void resize(std::size_t size) { size_ = size; }
+    char operator[](std::size_t i) const { return bytes_[i]; }
+    operator std::string_view() const { return {bytes_.get(), size_}; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+};
+
+// The data block of a regular file cut at fixed offsets into chunks, read
+// with pread so that several threads can walk their chunks at once. A line
+// belongs to the chunk in which it begins and is read on past the chunk's
+// end; a line longer than the line reader keeps whole, or a read that fails
+// or comes short, leaves the chunk to the line reader's passes.
+class ChunkedBlock {
+public:
+    ChunkedBlock(const Cp932LineReader& reader, unsigned long long begin, std::size_t chunkBytes)
+        : reader_(reader), begin_(begin), end_(std::max(begin, reader.OpenedSize())),
+          chunk_(std::max<std::size_t>(chunkBytes, 1))
+    {
+    }
+
+    std::size_t Chunks() const { return static_cast<std::size_t>((end_ - begin_ + chunk_ - 1) / chunk_); }
+    // The most a walk reads: one byte before the chunk, the chunk, and the
+    // longest line begun at its last byte; never more than the block.
+    std::size_t BufferBytes() const
+    {
+        return static_cast<std::size_t>(
+            std::min<unsigned long long>(1 + chunk_ + kWindow, end_ - begin_ + 1));
+    }
+
+    // Calls see(line, ascii) with the raw bytes of each line that begins in
+    // chunk k, without its line end, in order, until see returns false;
+    // `ascii` true says that the line is ASCII. False when the chunk cannot
+    // be walked here.
+    template <class See>
+    bool Walk(std::size_t k, ChunkBuffer& buffer, See&& see) const
+    {
+        const unsigned long long chunkBegin = begin_ + k * chunk_;
+        const unsigned long long chunkEnd = std::min<unsigned long long>(chunkBegin + chunk_, end_);
+        // One byte before the chunk tells whether a line begins at its start.
+        const unsigned long long from = chunkBegin == begin_ ? chunkBegin : chunkBegin - 1;
+        // The chunk and a few lines after it; where a line runs on past
+        // them, up to the longest line begun at the chunk's last byte.
+        const unsigned long long most = std::min<unsigned long long>(chunkEnd + kWindow, end_);
+        unsigned long long to = std::min<unsigned long long>(chunkEnd + kOverhang, most);
+        if (!ReadInto(buffer, 0, from, to))
+            return false;
+        // Whether every byte read is ASCII: a data file's usual chunk, whose
+        // lines then need no look for code page 932 pairs.
+        bool ascii = IsAscii(buffer);
+        // The offset of the line end at or after `at`; buffer.size() where
+        // the bytes up to `most` hold none.
+        const auto lineEnd = [&](std::size_t at, std::size_t& end) {
+            end = FindLineEnd(buffer, at);
+            if (end < buffer.size() || to == most)
+                return true;
+            const std::size_t had = buffer.size();
+            if (!ReadInto(buffer, had, to, most))
+                return false;
+            to = most;
+            ascii = false;
+            end = FindLineEnd(buffer, had);
+            return true;
+        };
+        const auto first = static_cast<std::size_t>(chunkBegin - from);
+        const auto last = static_cast<std::size_t>(chunkEnd - from);
+        std::size_t at = first;
+        std::size_t end = 0;
+        if (first > 0) {
+            const char before = buffer[first - 1];
+            if (before == '\r' && buffer[first] == '\n') {
+                at = first + 1;
+            } else if (before != '\r' && before != '\n') {
+                // A line begun before the chunk runs into it.
+                if (!lineEnd(first, end))
+                    return false;
+                if (end == buffer.size())
+                    return true;
+                at = AfterLineEnd(buffer, end);
+            }
+        }
+        while (at < last) {
+            if (!lineEnd(at, end))
+                return false;
+            if (end - at > kWindow || (end == buffer.size() && to != end_))
+                return false;
+            if (!see(std::string_view(buffer).substr(at, end - at), ascii) || end == buffer.size())
+                return true;
+            at = AfterLineEnd(buffer, end);
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kWindow = Cp932LineReader::kKeepWindow;
+    // Bytes read past a chunk at first: a few lines of a data file.
+    static constexpr std::size_t kOverhang = 4096;
+
+    // The file's bytes from `from` to `to` into buffer from `at` on, the
+    // buffer cut there; false where they cannot all be read.
+    bool ReadInto(ChunkBuffer& buffer, std::size_t at, unsigned long long from, unsigned long long to) const
+    {
+        const auto size = static_cast<std::size_t>(to - from);
+        buffer.resize(at + size);
+        const auto got = reader_.ReadAt(from, buffer.data() + at, size);
+        return got && *got == size;
+    }
+
+    // Where the line after the line end at bytes[end] begins: CR LF is one
+    // line end. Past a CR at the buffer's end, the next line begins after the
+    // chunk either way.
+    static std::size_t AfterLineEnd(std::string_view bytes, std::size_t end)
+    {
+        return bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? end + 2 : end + 1;
+    }
+
+    const Cp932LineReader& reader_;
+    unsigned long long begin_;
+    unsigned long long end_;  // the file's size when it was opened
+    std::size_t chunk_;
+};
+
+// Runs task(k, buffer) for k = 0 to count - 1, taken in order, on up to
+// `threads` threads (the calling one among them), each with a buffer of its
+// own of bufferBytes.
+void OnChunks(std::size_t count, unsigned threads, std::size_t bufferBytes,
+              const std::function<void(std::size_t, ChunkBuffer&)>& task)
+{
+    const std::size_t used = std::min<std::size_t>(std::max(threads, 1u), std::max<std::size_t>(count, 1));
+    std::vector<ChunkBuffer> buffers;
+    buffers.reserve(used);
+    for (std::size_t t = 0; t < used; ++t)
+        buffers.emplace_back(bufferBytes);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&](ChunkBuffer& buffer) {
+        for (std::size_t k = next++; k < count; k = next++)
+            task(k, buffer);
+    };
+    std::vector<std::jthread> pool;
+    pool.reserve(used - 1);
+    for (std::size_t t = 1; t < used; ++t)
+        pool.emplace_back(work, std::ref(buffers[t]));
+    work(buffers[0]);
+}
+
+// Lowers `stop` to k: the chunks after the first that ends the work need not
+// be walked.
+void StopAt(std::atomic<std::size_t>& stop, std::size_t k)
+{
+    std::size_t seen = stop.load();
+    while (k < seen && !stop.compare_exchange_weak(seen, k)) {
+    }
+}
+
+// What the counting of one chunk found: its data lines before whatever
+// stopped it.
+struct ChunkCount {
+    enum class Stop { None, EndMarker, BadEncoding, Unwalkable };
+    long long lines = 0;
+    Stop stop = Stop::None;
+};
+
+// What the parsing of one chunk found: the refusal of its first bad line, if
+// any, and what its lines told the decimal-comma watch.
+struct ChunkParse {
+    bool walked = true;
+    cmmn::Expected<void, DataError> parsed;
+    DecimalCommaWatch watch;
+};
+
+// The two passes of ReadTwice over the chunks of the data block on the
+// workers, with the same refusals, the same pairs bit for bit and the same
+// notice; nothing where the line reader's passes must decide (a line longer
+// than it keeps whole, a failed read, more lines than a count holds).
+std::optional<cmmn::Expected<DataSet, DataError>>
+ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::NumberLocale& loc,
+             const char** bom, DecimalCommaWatch& watch, const ReadHooks& hooks, const ReadPlan& plan,
+             bool* betweenPassesCalled)
+{
+    const auto start = SkipToStart(reader, path, bom);
+    if (!start)
+        return start.error();
+    const int startLine = *start;
+    const ChunkedBlock block(reader, reader.Offset(), plan.chunkBytes);
+    const std::size_t chunks = block.Chunks();
+    const unsigned threads = plan.threads > 0 ? plan.threads : cmmn::Workers();
+
+    std::vector<ChunkCount> counts(chunks);
+    std::atomic<std::size_t> countStop{chunks};
+    OnChunks(chunks, threads, block.BufferBytes(), [&](std::size_t k, ChunkBuffer& buffer) {
+        if (k > countStop.load())
+            return;
+        // Counted here and stored once: the chunks of neighbouring threads
+        // share cache lines.
+        ChunkCount c;
+        const bool walked = block.Walk(k, buffer, [&c](std::string_view line, bool ascii) {
+            // As the counting pass sees a line: the end marker by its first
+            // byte, whatever follows, then code page 932.
+            if (!line.empty() && line.front() == '/') {
+                c.stop = ChunkCount::Stop::EndMarker;
+                return false;
+            }
+            Cp932Checker checker;
+            if (!ascii)
+                checker.Feed(line);
+            if (!checker.Valid()) {
+                c.stop = ChunkCount::Stop::BadEncoding;
+                return false;
+            }
+            ++c.lines;
+            return true;
+        });
+        if (!walked)
+            c.stop = ChunkCount::Stop::Unwalkable;
+        counts[k] = c;
+        if (c.stop != ChunkCount::Stop::None)
+            StopAt(countStop, k);
+    });
+
+    // The chunks in file order up to the end marker's; each one's first row.
+    std::vector<long long> firstRow(chunks);
+    long long n = 0;
+    std::size_t markerChunk = chunks;
+    for (std::size_t k = 0; k < chunks && markerChunk == chunks; ++k) {
+        firstRow[k] = n;
+        n += counts[k].lines;
+        if (n > std::numeric_limits<int>::max() - 2 - static_cast<long long>(startLine))
+            return std::nullopt;
+        switch (counts[k].stop) {
+        case ChunkCount::Stop::None:
+            break;
+        case ChunkCount::Stop::EndMarker:
+            markerChunk = k;
+            break;
+        case ChunkCount::Stop::BadEncoding:
+            return LineRefusal(DataErrorCode::BadEncoding, path, startLine + static_cast<int>(n) + 1);
+        case ChunkCount::Stop::Unwalkable:
+            return std::nullopt;
+        }
+    }
+    if (markerChunk == chunks)
+        return FileRefusal(DataErrorCode::NoEndMarker, path, {std::to_string(startLine)});
+    if (auto ok = TooFewPairs(path, static_cast<int>(n)); !ok)
+        return ok.error();
+
+    if (hooks.betweenPasses)
+        hooks.betweenPasses();
+    *betweenPassesCalled = true;
+
+    // The parsing pass: each chunk's lines into their rows of the data set,
+    // then, in the end marker's chunk, the marker. A chunk that no longer
+    // holds the lines counted in it has changed.
+    const DataError changed = FileRefusal(DataErrorCode::FileChanged, path);
+    DataSet data = DataSet::Unset(static_cast<int>(n));
+    std::vector<ChunkParse> parses(markerChunk + 1, ChunkParse{true, {}, DecimalCommaWatch(loc)});
+    std::atomic<std::size_t> parseStop{markerChunk};
+    OnChunks(markerChunk + 1, threads, block.BufferBytes(), [&](std::size_t k, ChunkBuffer& buffer) {
+        if (k > parseStop.load())
+            return;
+        ChunkParse p{true, {}, DecimalCommaWatch(loc)};
+        const long long lines = counts[k].lines;
+        long long i = 0;
+        bool markerSeen = false;
+        std::string decoded;
+        p.walked = block.Walk(k, buffer, [&](std::string_view raw, bool ascii) {
+            if (i == lines) {
+                markerSeen = k == markerChunk && !raw.empty() && raw.front() == '/';
+                if (!markerSeen)
+                    p.parsed = changed;
+                return false;
+            }
+            // The line as the line reader hands it on: an ASCII line as it
+            // is, any other decoded from code page 932.
+            std::string_view line = raw;
+            if (!ascii && !IsAscii(raw)) {
+                std::optional<std::string> utf8 = Cp932ToUtf8(raw);
+                if (!utf8) {
+                    p.parsed = changed;
+                    return false;
+                }
+                decoded = std::move(*utf8);
+                line = decoded;
+            }
+            const long long row = firstRow[k] + i;
+            const int lineNumber = startLine + static_cast<int>(row) + 1;
+            double* xy = data.row(static_cast<int>(row));
+            p.parsed = ParseLine(path, lineNumber, line, loc, xy);
+            if (!p.parsed)
+                return false;
+            p.watch.See(lineNumber, line, xy);
+            ++i;
+            return true;
+        });
+        if (p.walked && p.parsed && (i != lines || (k == markerChunk && !markerSeen)))
+            p.parsed = changed;
+        if (p.walked && p.parsed)
+            data.PointRows(static_cast<int>(firstRow[k]), static_cast<int>(firstRow[k] + lines));
+        const bool stops = !p.walked || !p.parsed;
+        parses[k] = std::move(p);
+        if (stops)
+            StopAt(parseStop, k);
+    });
+    for (std::size_t k = 0; k <= markerChunk; ++k) {
+        if (!parses[k].walked)
+            return std::nullopt;
+        if (!parses[k].parsed)
+            return parses[k].parsed.error();
+    }
+    for (std::size_t k = 0; k <= markerChunk; ++k)
+        watch.Follow(parses[k].watch);
+    return data;
+}
+
 // A regular file: a counting pass, then a parsing pass over the same open
 // file into the data set allocated at its exact size. Nothing but the rows is
 // kept. A file whose size or modification time moved while it was read gives
 // neither a report of data that never existed nor a message about a line it
-// cut short: it changed.
-std::variant<DataSet, DataError> ReadTwice(Cp932LineReader& reader, const std::string& path,
-                                           const cmmn::NumberLocale& loc, const char** bom,
-                                           DecimalCommaWatch& watch, const ReadHooks& hooks)
+// cut short: it changed. The passes go over the data block's chunks on the
+// workers unless the plan asks for the line reader's, which also decide
+// where the chunks cannot.
+cmmn::Expected<DataSet, DataError> ReadTwice(Cp932LineReader& reader, const std::string& path,
+                                             const cmmn::NumberLocale& loc, const char** bom,
+                                             DecimalCommaWatch& watch, const ReadHooks& hooks,
+                                             const ReadPlan& plan)
 {
     if (hooks.opened)
         hooks.opened();
-    BlockScan count;
-    int startLine = 0;
-    std::variant<DataSet, DataError> read;
-    if (auto bad = ReadBlock(reader, path, loc, bom, nullptr, count, &startLine)) {
-        read = std::move(*bad);
-    } else {
-        if (hooks.betweenPasses)
+    bool betweenPassesCalled = false;
+    std::optional<cmmn::Expected<DataSet, DataError>> chunked;
+    if (!plan.oneThread)
+        chunked = ReadInChunks(reader, path, loc, bom, watch, hooks, plan, &betweenPassesCalled);
+    cmmn::Expected<DataSet, DataError> read = [&]() -> cmmn::Expected<DataSet, DataError> {
+        if (chunked)
+            return std::move(*chunked);
+        if (!plan.oneThread && !reader.Rewind())
+            return LineRefusal(DataErrorCode::ReadIncomplete, path, 1, {reader.ErrorText()});
+        BlockScan count;
+        const auto counted = ReadBlock(reader, path, loc, bom, nullptr, count);
+        if (!counted)
+            return counted.error();
+        if (hooks.betweenPasses && !betweenPassesCalled)
             hooks.betweenPasses();
-        read = ParsingPass(reader, path, startLine, count.n, loc, watch);
-    }
+        return ParsingPass(reader, path, *counted, count.n, loc, watch);
+    }();
     if (!reader.Unchanged())
         read = FileRefusal(DataErrorCode::FileChanged, path);
     reader.Close();
@@ -587,19 +963,18 @@ std::variant<DataSet, DataError> ReadTwice(Cp932LineReader& reader, const std::s
 
 // A pipe, a FIFO or a device: one pass that counts and parses at once, with
 // the same order of refusals as the two passes.
-std::variant<DataSet, DataError> ReadOnce(Cp932LineReader& reader, const std::string& path,
-                                          const cmmn::NumberLocale& loc, const char** bom,
-                                          DecimalCommaWatch& watch)
+cmmn::Expected<DataSet, DataError> ReadOnce(Cp932LineReader& reader, const std::string& path,
+                                            const cmmn::NumberLocale& loc, const char** bom,
+                                            DecimalCommaWatch& watch)
 {
     BlockScan scan;
-    int startLine = 0;
-    auto bad = ReadBlock(reader, path, loc, bom, &watch, scan, &startLine);
+    const auto counted = ReadBlock(reader, path, loc, bom, &watch, scan);
     reader.Close();
-    if (bad)
-        return *bad;
-    if (scan.badLine)
-        return *scan.badLine;
-    return DataSet(std::move(scan.xy));
+    if (!counted)
+        return counted.error();
+    if (!scan.parsed)
+        return scan.parsed.error();
+    return DataSet::Taken(std::move(scan.xy));
 }
 
 // The refusal of the reading, or in its place what the file's first bytes
@@ -626,28 +1001,33 @@ DataError Explained(DataError error, const std::string& path, const Cp932LineRea
 
 cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc)
 {
-    return ReadDataFile(path, loc, ReadHooks{});
+    return ReadDataFile(path, loc, ReadHooks{}, ReadPlan{});
 }
 
 cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc,
                                                  const ReadHooks& hooks)
 {
+    return ReadDataFile(path, loc, hooks, ReadPlan{});
+}
+
+cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc,
+                                                 const ReadHooks& hooks, const ReadPlan& plan)
+{
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         return FileRefusal(DataErrorCode::Folder, path);
     }
-    DataError error;
     Cp932LineReader reader;
-    if (!OpenData(reader, path, error))
-        return error;
+    if (const auto opened = OpenData(reader, path); !opened)
+        return opened.error();
     const char* bom = nullptr;
     DecimalCommaWatch watch(loc);
-    auto read = reader.IsRegularFile() ? ReadTwice(reader, path, loc, &bom, watch, hooks)
+    auto read = reader.IsRegularFile() ? ReadTwice(reader, path, loc, &bom, watch, hooks, plan)
                                        : ReadOnce(reader, path, loc, &bom, watch);
-    if (auto* bad = std::get_if<DataError>(&read))
-        return Explained(std::move(*bad), path, reader, bom);
+    if (!read)
+        return Explained(read.error(), path, reader, bom);
 
-    DataFile file{path, std::move(std::get<DataSet>(read)), {}};
+    DataFile file{path, std::move(*read), {}};
     file.summary = Summarise(file.data);
     if (auto checked = CheckSummary(path, file.data, file.summary); !checked)
         return checked.error();

@@ -3,11 +3,13 @@
 // is created. Toolkit-free, shared by the desktop program and the batch tool.
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "analysis/DataError.h"
@@ -21,13 +23,50 @@ namespace Kestrane {
 // In a locale whose decimal separator is the comma, the comma does not cut.
 std::string SeekStr(std::string_view str, int pos, const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
 
+// An allocator whose containers leave a default-initialised double or pointer
+// unset, so that the threads that write a large data set's rows are the first
+// to touch their pages, and share the page faults, instead of one thread
+// zeroing them ahead.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // n rows of (x, y), allocated once at n rows; X() gives the row pointers that
 // the sampler borrows.
 class DataSet {
 public:
+    // x0, y0, x1, y1, ...
+    using Values = std::vector<double, UnsetAllocator<double>>;
+
+    // n rows of zeros.
     explicit DataSet(int n = 0);
-    // Rows taken over from x0, y0, x1, y1, ...; a last lone value is dropped.
-    explicit DataSet(std::vector<double> xy);
+    // Rows from x0, y0, x1, y1, ...; a last lone value is dropped.
+    explicit DataSet(const std::vector<double>& xy);
+    // The same rows, taken over without a copy.
+    static DataSet Taken(Values xy);
+    // n rows whose values and row pointers are left unset: the caller writes
+    // every row and points every row with PointRows before anything else.
+    static DataSet Unset(int n);
+    void PointRows(int from, int to);
     // Copies point their rows at their own values; moves keep the buffer.
     DataSet(const DataSet& other);
     DataSet& operator=(const DataSet& other);
@@ -39,11 +78,14 @@ public:
     const double* const* X() const { return rows_.data(); }
 
 private:
-    void PointRows();
+    struct Private {};  // the constructors behind Taken and Unset
+    DataSet(int n, Private);
+    DataSet(Values xy, Private);
+    void PointRows() { PointRows(0, n_); }
 
     int n_;
-    std::vector<double> values_;
-    std::vector<const double*> rows_;
+    Values values_;
+    std::vector<const double*, UnsetAllocator<const double*>> rows_;
 };
 
 struct DataSummary {
@@ -91,5 +133,19 @@ struct ReadHooks {
 };
 cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc,
                                                  const ReadHooks& hooks);
+
+// How a regular file is read. By default its data block is cut into chunks of
+// chunkBytes that `threads` threads (0: cmmn::Workers()) count and parse,
+// each line with the same functions as the line reader's passes; oneThread
+// reads it in those passes alone, the reference that the chunks match bit for
+// bit, refusals and notices included. A pipe, a FIFO or a device is read once
+// by the line reader either way.
+struct ReadPlan {
+    bool oneThread = false;
+    std::size_t chunkBytes = std::size_t{1} << 18;
+    unsigned threads = 0;
+};
+cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc,
+                                                 const ReadHooks& hooks, const ReadPlan& plan);
 
 }  // namespace Kestrane

@@ -89,27 +89,24 @@ bool IsUtf8(std::string_view s)
     return true;
 }
 
-// The whole file's bytes; false with the refusal in *error. A regular file
+// The whole file's bytes, or the refusal. A regular file
 // is read into a buffer of its size, so the buffer never grows past it.
-bool ReadBytes(const std::string& path, std::string& bytes, DataError* error)
+cmmn::Expected<void, DataError> ReadBytes(const std::string& path, std::string& bytes)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        *error = MakeDataError(DataErrorCode::TableFolder, 0, {path});
-        return false;
+        return MakeDataError(DataErrorCode::TableFolder, 0, {path});
     }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         // The same words as for a marker file, with the system's reason.
-        *error = MakeDataError(DataErrorCode::CannotRead, 0,
-                               {path, cmmn::SystemErrorText(errno != 0 ? errno : EIO)});
-        return false;
+        return MakeDataError(DataErrorCode::CannotRead, 0,
+                             {path, cmmn::SystemErrorText(errno != 0 ? errno : EIO)});
     }
     if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec) {
         if (size > kMaximumTableBytes) {
-            *error = MakeDataError(DataErrorCode::TableTooLarge, 0, {path});
-            return false;
+            return MakeDataError(DataErrorCode::TableTooLarge, 0, {path});
         }
         bytes.reserve(static_cast<std::size_t>(size));
     }
@@ -117,15 +114,13 @@ bool ReadBytes(const std::string& path, std::string& bytes, DataError* error)
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
         if (bytes.size() > kMaximumTableBytes) {
-            *error = MakeDataError(DataErrorCode::TableTooLarge, 0, {path});
-            return false;
+            return MakeDataError(DataErrorCode::TableTooLarge, 0, {path});
         }
     }
     if (in.bad()) {
-        *error = MakeDataError(DataErrorCode::TableCannotRead, 0, {path});
-        return false;
+        return MakeDataError(DataErrorCode::TableCannotRead, 0, {path});
     }
-    return true;
+    return {};
 }
 
 // UTF-16 code units (the byte-order mark removed) as UTF-8, in a string of
@@ -209,7 +204,7 @@ bool LooksLikeUtf16(std::string_view bytes)
 // Turns the file's bytes into UTF-8 text without a byte-order mark: UTF-16
 // after its mark, the bytes themselves when they are valid UTF-8, else
 // their decoding as code page 932.
-std::optional<DataError> DecodeText(const std::string& path, std::string& bytes)
+cmmn::Expected<void, DataError> DecodeText(const std::string& path, std::string& bytes)
 {
     const std::string_view start = std::string_view(bytes).substr(0, 2);
     if (start == kUtf16LeMark || start == kUtf16BeMark) {
@@ -217,19 +212,19 @@ std::optional<DataError> DecodeText(const std::string& path, std::string& bytes)
         if (!Utf16ToUtf8(std::string_view(bytes).substr(2), bigEndian, bytes))
             return MakeDataError(DataErrorCode::TableBadUtf16, 0,
                                  {path, bigEndian ? "UTF-16 BE" : "UTF-16 LE"});
-        return std::nullopt;
+        return {};
     }
     if (std::string_view(bytes).substr(0, kByteOrderMark.size()) == kByteOrderMark)
         bytes.erase(0, kByteOrderMark.size());
     else if (LooksLikeUtf16(bytes))
         return MakeDataError(DataErrorCode::TableUtf16NoMark, 0, {path});
     if (IsUtf8(bytes))
-        return std::nullopt;
+        return {};
     std::optional<std::string> decoded = Cp932ToUtf8(bytes);
     if (!decoded)
         return MakeDataError(DataErrorCode::TableNotText, 0, {path});
     bytes = std::move(*decoded);
-    return std::nullopt;
+    return {};
 }
 
 bool IsBlank(char c)
@@ -586,11 +581,10 @@ cmmn::Expected<Table, DataError> ReadTable(const std::string& path, std::string_
 {
     Table table;
     table.path = path;
-    DataError error;
-    if (!ReadBytes(path, table.text, &error))
-        return error;
-    if (std::optional<DataError> refused = DecodeText(path, table.text))
-        return *refused;
+    if (const auto read = ReadBytes(path, table.text); !read)
+        return read.error();
+    if (const auto decoded = DecodeText(path, table.text); !decoded)
+        return decoded.error();
 
     table.delimiter = DetectDelimiter(table.text);
     const CutRows cut = CutText(table.text, table.delimiter);
@@ -756,14 +750,13 @@ DataError DroppedRowsNotice(const TablePairs& pairs)
 
 cmmn::Expected<TablePairs, DataError> ReadTableFile(const std::string& path, std::string_view columns)
 {
-    auto table = ReadTable(path, columns);
-    if (auto* error = std::get_if<DataError>(&table))
-        return *error;
-    const Table& read = std::get<Table>(table);
-    const auto chosen = ChooseColumns(read, columns);
-    if (const auto* error = std::get_if<DataError>(&chosen))
-        return *error;
-    return TableDataFile(read, std::get<std::array<int, 2>>(chosen));
+    const auto table = ReadTable(path, columns);
+    if (!table)
+        return table.error();
+    const auto chosen = ChooseColumns(*table, columns);
+    if (!chosen)
+        return chosen.error();
+    return TableDataFile(*table, *chosen);
 }
 
 }  // namespace Kestrane

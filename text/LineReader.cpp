@@ -20,15 +20,16 @@ namespace {
 // lines takes a few hundred reads.
 constexpr std::size_t kReadChunk = 1 << 16;
 
-// A line up to this long is kept whole whatever LineKeep asks; a longer one
-// keeps only the fields asked for.
-constexpr std::size_t kKeepWindow = 1 << 16;
+std::string ErrnoText(int err)
+{
+    return cmmn::SystemErrorText(err);
+}
 
-// The offset of the first CR or LF in `bytes` at or after `from`;
-// bytes.size() when there is none. Eight bytes at a time: a word holds one of
-// the two exactly when XOR with it leaves a zero byte, which the borrow test
-// finds.
-std::size_t LineEndAt(std::string_view bytes, std::size_t from)
+}  // namespace
+
+// Eight bytes at a time: a word holds one of the two exactly when XOR with it
+// leaves a zero byte, which the borrow test finds.
+std::size_t FindLineEnd(std::string_view bytes, std::size_t from)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kTopBits = 0x8080808080808080u;
@@ -45,13 +46,6 @@ std::size_t LineEndAt(std::string_view bytes, std::size_t from)
         ++i;
     return i;
 }
-
-std::string ErrnoText(int err)
-{
-    return cmmn::SystemErrorText(err);
-}
-
-}  // namespace
 
 Cp932LineReader::~Cp932LineReader()
 {
@@ -91,6 +85,27 @@ bool Cp932LineReader::Unchanged() const
     struct stat info {};
     return file_ != nullptr && ::fstat(::fileno(file_), &info) == 0 && info.st_size == openedSize_ &&
            info.st_mtim.tv_sec == openedSeconds_ && info.st_mtim.tv_nsec == openedNanoseconds_;
+}
+
+cmmn::Expected<std::size_t, std::string> Cp932LineReader::ReadAt(unsigned long long offset, char* into,
+                                                                 std::size_t size) const
+{
+    if (file_ == nullptr)
+        return ErrnoText(EBADF);
+    const int fd = ::fileno(file_);
+    std::size_t got = 0;
+    while (got < size) {
+        const ::ssize_t n = ::pread(fd, into + got, size - got, static_cast<::off_t>(offset + got));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return ErrnoText(errno);
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
 }
 
 void Cp932LineReader::Close()
@@ -242,7 +257,7 @@ Cp932LineReader::Status Cp932LineReader::ReadLine(std::string& line, const LineK
         if (Peek() < 0)
             break;
         const std::size_t begin = pos_;
-        pos_ = LineEndAt(buffer_, pos_);
+        pos_ = FindLineEnd(buffer_, pos_);
         length += pos_ - begin;
         offset_ += pos_ - begin;
         if (length > kMaxLineBytes) {

@@ -18,6 +18,10 @@ namespace Kestrane {
 // CP932 but not stored, so a very long line costs no more memory than its
 // first fields (a line shorter than 64 KiB may be kept whole: the fields of
 // the kept part are the same).
+// The offset of the first CR or LF in `bytes` at or after `from`;
+// bytes.size() when there is none.
+std::size_t FindLineEnd(std::string_view bytes, std::size_t from);
+
 struct LineKeep {
     int fields = -1;
     bool commaCuts = true;  // false where the comma is the decimal separator
@@ -31,6 +35,10 @@ public:
     // (a device such as /dev/zero, a binary file): ReadLine stops reading it
     // with TooLong. Lines of a data file are tens of bytes long.
     static constexpr std::size_t kMaxLineBytes = std::size_t{64} << 20;
+
+    // A line up to this long is kept whole whatever LineKeep asks; a longer
+    // one keeps only the fields asked for.
+    static constexpr std::size_t kKeepWindow = std::size_t{1} << 16;
 
     Cp932LineReader() = default;
     ~Cp932LineReader();
@@ -54,6 +62,13 @@ public:
     // it had when it was opened: one that an editor or a copy rewrote in
     // place, cut short or appended to while it was read does not.
     bool Unchanged() const;
+    // The size of the open regular file when it was opened.
+    unsigned long long OpenedSize() const { return static_cast<unsigned long long>(openedSize_); }
+    // Up to `size` bytes of the open regular file from `offset` into `into`,
+    // whatever ReadLine has read, and safe to call from several threads at
+    // once: the count, fewer only at the end of the file, or errno's text.
+    cmmn::Expected<std::size_t, std::string> ReadAt(unsigned long long offset, char* into,
+                                                    std::size_t size) const;
     // The file's first bytes as far as they have been read, up to
     // kStartBytes, kept after Close: enough to tell what kind of text a
     // refused file holds.

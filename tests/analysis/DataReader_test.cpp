@@ -295,24 +295,29 @@ TEST_F(ReadDataFileTest, FileThatChangesWhileReadIsRefused)
         {"cut short while counting", true, [&](const std::string& path) { cutAt(path, "/\r\nend"); }},
         {"cut short in a pair while counting", true, [&](const std::string& path) { cutAt(path, " 9"); }},
     };
+    // The line reader's passes, and the chunks (of a few bytes, so that the
+    // file has many) on two threads.
+    const ReadPlan plans[] = {{true}, {false, 4, 2}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = dir.Write("data.txt", original);
-        // Saved an hour ago: any later write moves the modification time.
-        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
-                                                   std::chrono::hours(1));
-        ReadHooks hooks;
-        (c.duringCounting ? hooks.opened : hooks.betweenPasses) = [&] { c.change(path); };
-        auto result = ReadDataFile(path, kC, hooks);
-        const auto* error = std::get_if<DataError>(&result);
-        if (error == nullptr) {
-            ADD_FAILURE() << "analysed with x0 = " << std::get<DataFile>(result).data.X()[0][0];
-            continue;
+        for (const ReadPlan& plan : plans) {
+            SCOPED_TRACE(std::string(c.name) + (plan.oneThread ? ", one thread" : ", in chunks"));
+            const std::string path = dir.Write("data.txt", original);
+            // Saved an hour ago: any later write moves the modification time.
+            std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                                       std::chrono::hours(1));
+            ReadHooks hooks;
+            (c.duringCounting ? hooks.opened : hooks.betweenPasses) = [&] { c.change(path); };
+            auto result = ReadDataFile(path, kC, hooks, plan);
+            const auto* error = std::get_if<DataError>(&result);
+            if (error == nullptr) {
+                ADD_FAILURE() << "analysed with x0 = " << std::get<DataFile>(result).data.X()[0][0];
+                continue;
+            }
+            EXPECT_EQ(error->message,
+                      "The data file \"" + path + "\": the file changed while it was being read.");
+            EXPECT_EQ(error->code, DataErrorCode::FileChanged);
+            EXPECT_EQ(error->line, 0);
         }
-        EXPECT_EQ(error->message,
-                  "The data file \"" + path + "\": the file changed while it was being read.");
-        EXPECT_EQ(error->code, DataErrorCode::FileChanged);
-        EXPECT_EQ(error->line, 0);
     }
 }
 

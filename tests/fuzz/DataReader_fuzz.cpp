@@ -8,6 +8,8 @@
 // plain reading finds every data line in that pattern; a refused one must say
 // so in the form "The data file "PATH"...", without a control character, and
 // only for a reason its bytes show (a number too large, UTF-16, a table).
+// The regular file is read in chunks of a few bytes on two threads and in the
+// line reader's passes on one, which must agree bit for bit.
 #include "analysis/DataReader.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -205,6 +208,52 @@ void CheckRefused(std::string_view bytes, const DataError& error, const std::str
         Fail("refused as a table without tabs or commas");
 }
 
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameError(const DataError& a, const DataError& b)
+{
+    return a.message == b.message && a.line == b.line && a.code == b.code && a.values == b.values;
+}
+
+// The regular file read in chunks of `chunk` bytes on two threads against
+// its reading in the line reader's passes.
+void CheckChunked(const std::string& path, const cmmn::NumberLocale& loc, std::size_t chunk)
+{
+    Kestrane::ReadPlan reference;
+    reference.oneThread = true;
+    Kestrane::ReadPlan chunked;
+    chunked.chunkBytes = chunk;
+    chunked.threads = 2;
+    const auto a = Kestrane::ReadDataFile(path, loc, {}, chunked);
+    const auto b = Kestrane::ReadDataFile(path, loc, {}, reference);
+    if (a.has_value() != b.has_value())
+        Fail("the chunks and the line reader disagree");
+    if (!b) {
+        if (!SameError(a.error(), b.error()))
+            Fail("the chunks and the line reader refuse differently");
+        return;
+    }
+    if (a->data.n() != b->data.n() || a->notices.size() != b->notices.size())
+        Fail("the chunks and the line reader give different counts");
+    for (int i = 0; i < a->data.n(); ++i) {
+        if (!SameBits(a->data.X()[i][0], b->data.X()[i][0]) ||
+            !SameBits(a->data.X()[i][1], b->data.X()[i][1]))
+            Fail("the chunks and the line reader give different pairs");
+    }
+    const auto& s = a->summary;
+    const auto& t = b->summary;
+    if (!SameBits(s.m1, t.m1) || !SameBits(s.s1, t.s1) || !SameBits(s.m2, t.m2) || !SameBits(s.s2, t.s2) ||
+        !SameBits(s.r, t.r))
+        Fail("the chunks and the line reader give different summaries");
+    for (std::size_t i = 0; i < a->notices.size(); ++i) {
+        if (!SameError(a->notices[i], b->notices[i]))
+            Fail("the chunks and the line reader give different notices");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -215,6 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     const std::string path = AsFile(bytes);
+    CheckChunked(path, loc, 1 + (data[0] >> 1));
     const auto fromFile = Kestrane::ReadDataFile(path, loc);
     const auto fromPipe = ReadThroughPipe(bytes, loc);
     if (fromFile.index() != fromPipe.index())

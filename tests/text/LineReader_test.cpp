@@ -251,6 +251,40 @@ TEST(Cp932LineReader, LineOverTheLimitStopsTheReader)
     EXPECT_EQ(reader.LineNumber(), 2);
 }
 
+// The chunked reading of a data file reads at offsets of its own while the
+// line reader goes on where it was; a read past the end comes short, and
+// the size stays the one the file had when opened.
+TEST(Cp932LineReader, ReadsAtAnOffsetWhateverTheLinesRead)
+{
+    TempFile file;
+    WriteBytes(file.Path(), "/ start\r\n1 2\r\n3 4\r\n");
+    Cp932LineReader reader;
+    ASSERT_TRUE(reader.Open(file.Path()));
+    EXPECT_EQ(reader.OpenedSize(), 19u);
+    std::string line;
+    ASSERT_EQ(reader.ReadLine(line), Status::Line);
+    char bytes[8] = {};
+    const auto got = reader.ReadAt(14, bytes, sizeof bytes);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(std::string(bytes, *got), "3 4\r\n");
+    ASSERT_EQ(reader.ReadLine(line), Status::Line);
+    EXPECT_EQ(line, "1 2");
+    WriteBytes(file.Path(), "/ start\r\n");
+    EXPECT_EQ(reader.OpenedSize(), 19u);
+    const auto cut = reader.ReadAt(9, bytes, sizeof bytes);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(*cut, 0u);
+}
+
+TEST(Cp932LineReader, FindsLineEndsEightBytesAtATime)
+{
+    const std::string bytes = std::string(21, 'x') + "\r" + std::string(9, 'y') + "\n";
+    EXPECT_EQ(Kestrane::FindLineEnd(bytes, 0), 21u);
+    EXPECT_EQ(Kestrane::FindLineEnd(bytes, 22), 31u);
+    EXPECT_EQ(Kestrane::FindLineEnd(bytes, 32), bytes.size());
+    EXPECT_EQ(Kestrane::FindLineEnd(std::string(17, 'z'), 3), 17u);
+}
+
 TEST(Cp932LineReader, DeviceIsNoRegularFile)
 {
     Cp932LineReader reader;
