@@ -4,7 +4,7 @@
 <context>
     <name>Kestrane::AnalysisRun</name>
     <message>
-        <location filename="../analysis/AnalysisRun.cpp" line="190"/>
+        <location filename="../analysis/AnalysisRun.cpp" line="195"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
         <translation>調整段階を %1 回行っても提案分布の幅が定まらなかったため、分析を止めました。結果ファイルには、それまでに書いた段階のブロックが残っています。</translation>
     </message>
@@ -488,237 +488,237 @@
 <context>
     <name>Kestrane::RunSummary</name>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="219"/>
+        <location filename="../batch/RunSummary.cpp" line="202"/>
         <source>chain</source>
         <translation>連鎖</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="222"/>
+        <location filename="../batch/RunSummary.cpp" line="205"/>
         <source>stages</source>
         <translation>段階数</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="221"/>
+        <location filename="../batch/RunSummary.cpp" line="204"/>
         <source>Acceptance rates of each chain&apos;s main run:</source>
         <translation>各連鎖の本実行の採択率:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="225"/>
+        <location filename="../batch/RunSummary.cpp" line="208"/>
         <source>Proposal widths of each chain:</source>
         <translation>各連鎖の提案幅:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="251"/>
+        <location filename="../batch/RunSummary.cpp" line="234"/>
         <source>very strong evidence of a correlation</source>
         <translation>相関があることの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="252"/>
+        <location filename="../batch/RunSummary.cpp" line="235"/>
         <source>very strong evidence of no correlation</source>
         <translation>相関がないことの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="253"/>
+        <location filename="../batch/RunSummary.cpp" line="236"/>
         <source>strong evidence of a correlation</source>
         <translation>相関があることの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="254"/>
+        <location filename="../batch/RunSummary.cpp" line="237"/>
         <source>strong evidence of no correlation</source>
         <translation>相関がないことの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="255"/>
+        <location filename="../batch/RunSummary.cpp" line="238"/>
         <source>positive evidence of a correlation</source>
         <translation>相関があることの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="256"/>
+        <location filename="../batch/RunSummary.cpp" line="239"/>
         <source>positive evidence of no correlation</source>
         <translation>相関がないことの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="258"/>
+        <location filename="../batch/RunSummary.cpp" line="241"/>
         <source>evidence of a correlation barely worth mentioning</source>
         <translation>相関があることの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="259"/>
+        <location filename="../batch/RunSummary.cpp" line="242"/>
         <source>evidence of no correlation barely worth mentioning</source>
         <translation>相関がないことの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="275"/>
+        <location filename="../batch/RunSummary.cpp" line="258"/>
         <source>P(%1) = %2 (MCSE %3), P(%4) = %5 (MCSE %6).</source>
         <translation>P(%1) = %2（MCSE %3）、P(%4) = %5（MCSE %6）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="292"/>
+        <location filename="../batch/RunSummary.cpp" line="275"/>
         <source>Exact posterior of rho: mean %1, median %2, 95% interval %3 to %4, P(rho &gt; 0) = %5.</source>
         <translation>rho の厳密な事後分布: 平均 %1、中央値 %2、95% 区間 %3 ～ %4、P(rho &gt; 0) = %5。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="297"/>
+        <location filename="../batch/RunSummary.cpp" line="280"/>
         <source>The draws&apos; median of rho lies %1 MCSE from the exact median.</source>
         <translation>標本の rho の中央値は、厳密な中央値から %1 MCSE 離れています。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="301"/>
+        <location filename="../batch/RunSummary.cpp" line="284"/>
         <source>Bayes factor of rho != 0 against rho = 0: %1 (log %2), %3.</source>
         <translation>rho = 0 に対する rho != 0 のベイズ因子: %1（対数 %2）。%3。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="518"/>
+        <location filename="../batch/RunSummary.cpp" line="502"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="523"/>
+        <location filename="../batch/RunSummary.cpp" line="507"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="530"/>
+        <location filename="../batch/RunSummary.cpp" line="514"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="554"/>
+        <location filename="../batch/RunSummary.cpp" line="538"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="555"/>
+        <location filename="../batch/RunSummary.cpp" line="539"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="556"/>
+        <location filename="../batch/RunSummary.cpp" line="540"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="557"/>
+        <location filename="../batch/RunSummary.cpp" line="541"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="560"/>
+        <location filename="../batch/RunSummary.cpp" line="544"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="561"/>
+        <location filename="../batch/RunSummary.cpp" line="545"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="562"/>
+        <location filename="../batch/RunSummary.cpp" line="546"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="563"/>
+        <location filename="../batch/RunSummary.cpp" line="547"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="564"/>
+        <location filename="../batch/RunSummary.cpp" line="548"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="565"/>
+        <location filename="../batch/RunSummary.cpp" line="549"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="566"/>
+        <location filename="../batch/RunSummary.cpp" line="550"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="567"/>
+        <location filename="../batch/RunSummary.cpp" line="551"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="601"/>
+        <location filename="../batch/RunSummary.cpp" line="585"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="613"/>
+        <location filename="../batch/RunSummary.cpp" line="597"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="616"/>
+        <location filename="../batch/RunSummary.cpp" line="600"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="619"/>
+        <location filename="../batch/RunSummary.cpp" line="603"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="621"/>
+        <location filename="../batch/RunSummary.cpp" line="605"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="622"/>
+        <location filename="../batch/RunSummary.cpp" line="606"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="628"/>
+        <location filename="../batch/RunSummary.cpp" line="612"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="633"/>
+        <location filename="../batch/RunSummary.cpp" line="617"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="640"/>
+        <location filename="../batch/RunSummary.cpp" line="624"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="645"/>
+        <location filename="../batch/RunSummary.cpp" line="629"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="653"/>
+        <location filename="../batch/RunSummary.cpp" line="637"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="655"/>
+        <location filename="../batch/RunSummary.cpp" line="639"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="663"/>
+        <location filename="../batch/RunSummary.cpp" line="647"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="664"/>
+        <location filename="../batch/RunSummary.cpp" line="648"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="669"/>
+        <location filename="../batch/RunSummary.cpp" line="653"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="672"/>
+        <location filename="../batch/RunSummary.cpp" line="656"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
@@ -907,68 +907,68 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="147"/>
+        <location filename="../batch/BatchTool.cpp" line="163"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="159"/>
+        <location filename="../batch/BatchTool.cpp" line="175"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="165"/>
+        <location filename="../batch/BatchTool.cpp" line="181"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="171"/>
+        <location filename="../batch/BatchTool.cpp" line="187"/>
         <source>Column %1 holds row numbers (it has no name, or 1, 2, 3, ... in order) and was left out.</source>
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="523"/>
+        <location filename="../batch/BatchTool.cpp" line="544"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
         <location filename="../app/SummaryWindow.cpp" line="152"/>
-        <location filename="../batch/BatchTool.cpp" line="301"/>
+        <location filename="../batch/BatchTool.cpp" line="317"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="339"/>
+        <location filename="../batch/BatchTool.cpp" line="355"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="345"/>
+        <location filename="../batch/BatchTool.cpp" line="361"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="349"/>
+        <location filename="../batch/BatchTool.cpp" line="365"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="470"/>
+        <location filename="../batch/BatchTool.cpp" line="486"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>チェーン %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。チェーン 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="482"/>
+        <location filename="../batch/BatchTool.cpp" line="498"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="416"/>
+        <location filename="../batch/BatchTool.cpp" line="432"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="458"/>
+        <location filename="../batch/BatchTool.cpp" line="474"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
