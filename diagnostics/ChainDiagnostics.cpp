@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "cmmn/qSort.h"
 #include "diagnostics/Distributions.h"
 
@@ -35,8 +39,63 @@ constexpr double kAboveOneSd = 0.8413447;
 constexpr double kTailLow = 0.05;
 constexpr double kTailHigh = 0.95;
 
-// Lags whose sums one pass over a chain accumulates side by side.
-constexpr std::size_t kLagBlock = 8;
+// Lags whose sums are worked out at a time, and those one pass of the plain
+// loop accumulates side by side.
+constexpr std::size_t kLagBlock = 16;
+constexpr std::size_t kPlainLags = 8;
+
+std::atomic<bool> fastPaths{true};
+
+// Whether the lag sums take 256-bit registers: the processor has them and
+// the fast paths are on.
+bool WideLagSums()
+{
+#if defined(__x86_64__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx && fastPaths.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+#if defined(__x86_64__)
+// The shared pass of the lag sums of lags k0 to k0 + kLagBlock - 1: for i
+// in pairs below `shared`, even[j] += y[i] y[i + k0 + j] and odd[j] +=
+// y[i + 1] y[i + 1 + k0 + j], the plain loop's products and additions four
+// lags to a register (multiplications and additions apart, never fused).
+// Returns where the pass stopped.
+__attribute__((target("avx"))) std::size_t WideSharedPass(const double* yp, std::size_t k0,
+                                                          std::size_t shared, double* even, double* odd)
+{
+    constexpr std::size_t kLanes = 4;
+    constexpr std::size_t kRegisters = kLagBlock / kLanes;
+    __m256d e[kRegisters], o[kRegisters];
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+        e[r] = _mm256_loadu_pd(even + kLanes * r);
+        o[r] = _mm256_loadu_pd(odd + kLanes * r);
+    }
+    std::size_t i = 0;
+    for (; i + 1 < shared; i += 2) {
+        const __m256d a = _mm256_set1_pd(yp[i]);
+        const __m256d b = _mm256_set1_pd(yp[i + 1]);
+        const double* partner = yp + i + k0;
+        for (std::size_t r = 0; r < kRegisters; ++r) {
+            e[r] = _mm256_add_pd(e[r], _mm256_mul_pd(a, _mm256_loadu_pd(partner + kLanes * r)));
+            o[r] = _mm256_add_pd(o[r], _mm256_mul_pd(b, _mm256_loadu_pd(partner + kLanes * r + 1)));
+        }
+    }
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+        _mm256_storeu_pd(even + kLanes * r, e[r]);
+        _mm256_storeu_pd(odd + kLanes * r, o[r]);
+    }
+    return i;
+}
+#else
+std::size_t WideSharedPass(const double*, std::size_t, std::size_t, double*, double*)
+{
+    return 0;
+}
+#endif
 
 // Lags summed directly; a chain that mixes so slowly that Geyer's sequence
 // needs more gets every lag at once by FFT, in O(n log n) whatever it needs.
@@ -189,29 +248,42 @@ private:
     // sums[j] = sum over i of y[i] y[i + k0 + j], as the sum of the terms of
     // even i plus that of the terms of odd i, each in increasing order: two
     // independent sums per lag that the compiler can keep in one register
-    // pair. One pass holds every lag of the block while all of them have a
-    // partner; the rest of each lag follows alone.
+    // pair. One pass holds every lag of a block of kPlainLags while all of
+    // them have a partner; the rest of each lag follows alone. Where the
+    // processor has 256-bit registers, one pass holds all kLagBlock lags,
+    // four to a register: each lag's two sums get the same products in the
+    // same order, so the same bits.
     static void LagSums(const std::vector<double>& y, std::size_t k0, std::size_t count, double* sums)
     {
         const std::size_t n = y.size();
-        const std::size_t shared = n - (k0 + count - 1);
         const double* yp = y.data();
         double even[kLagBlock] = {};
         double odd[kLagBlock] = {};
-        std::size_t i = 0;
-        if (count == kLagBlock) {
-            for (; i + 1 < shared; i += 2) {
-                const double a = yp[i];
-                const double b = yp[i + 1];
-                const double* partner = yp + i + k0;
-                for (std::size_t j = 0; j < kLagBlock; ++j) {
-                    even[j] += a * partner[j];
-                    odd[j] += b * partner[j + 1];
+        std::size_t from[kLagBlock] = {};  // where each lag's rest begins
+        if (count == kLagBlock && WideLagSums()) {
+            const std::size_t i = WideSharedPass(yp, k0, n - (k0 + count - 1), even, odd);
+            std::fill(std::begin(from), std::end(from), i);
+        } else {
+            for (std::size_t j0 = 0; j0 < count; j0 += kPlainLags) {
+                const std::size_t block = std::min(kPlainLags, count - j0);
+                if (block != kPlainLags)
+                    continue;
+                const std::size_t shared = n - (k0 + j0 + block - 1);
+                std::size_t i = 0;
+                for (; i + 1 < shared; i += 2) {
+                    const double a = yp[i];
+                    const double b = yp[i + 1];
+                    const double* partner = yp + i + k0 + j0;
+                    for (std::size_t j = 0; j < kPlainLags; ++j) {
+                        even[j0 + j] += a * partner[j];
+                        odd[j0 + j] += b * partner[j + 1];
+                    }
                 }
+                std::fill(from + j0, from + j0 + block, i);
             }
         }
         for (std::size_t j = 0; j < count; ++j) {
-            for (std::size_t t = i; t < n - (k0 + j); ++t)
+            for (std::size_t t = from[j]; t < n - (k0 + j); ++t)
                 (t % 2 == 0 ? even[j] : odd[j]) += yp[t] * yp[t + k0 + j];
             sums[j] = even[j] + odd[j];
         }
@@ -529,8 +601,6 @@ std::vector<std::uint32_t> HalfPlaces(std::size_t chains, std::size_t n)
     return places;
 }
 
-std::atomic<bool> rankScoreTables{true};
-
 // The normal scores of the ranks among s draws, ties' average ranks
 // included, as NormalScoresOfHalves computes them: the draws ranked ranked
 // + 1 to ranked + count share the rank m / 2 with m = 2 ranked + 1 + count
@@ -606,7 +676,7 @@ std::vector<double> NormalScoresOfHalves(std::span<const double> values,
     const double denominator = (static_cast<double>(s) - 2 * kRankOffset) + 1;
     std::vector<double> z(s);
     std::shared_ptr<RankScores> table;
-    if (s >= RankScores::kFrom && rankScoreTables.load(std::memory_order_relaxed))
+    if (s >= RankScores::kFrom && fastPaths.load(std::memory_order_relaxed))
         table = RankScores::For(s, denominator);
     std::size_t ranked = 0;  // draws ranked below the current run of equal ones
     for (std::size_t j = 0; j < total;) {
@@ -1181,9 +1251,9 @@ ChainDisagreement MostDisagreeingChain(Chains chains)
     return worst;
 }
 
-void UseRankScoreTables(bool use)
+void UseFastPaths(bool use)
 {
-    rankScoreTables.store(use, std::memory_order_relaxed);
+    fastPaths.store(use, std::memory_order_relaxed);
 }
 
 }  // namespace Kestrane

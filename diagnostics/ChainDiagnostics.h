@@ -105,10 +105,12 @@ struct ChainsFigures {
 
 ChainsFigures SummariseAndCompareChains(Chains chains);
 
-// Whether the normal scores of untied ranks come from one table per count
-// of ranked draws, made once and shared by every call (the default), or are
-// computed afresh at every rank: the plain way, which the tests hold the
-// tables against bit for bit.
-void UseRankScoreTables(bool use);
+// Whether the fast paths are taken (the default): the normal scores of ranks
+// from one table per count of ranked draws, filled once and shared by every
+// call, and the autocovariances' lag sums four lags to a 256-bit register
+// where the processor has them. Off: each score computed afresh and the lag
+// sums by the plain loop, which the tests hold the fast paths against bit
+// for bit.
+void UseFastPaths(bool use);
 
 }  // namespace Kestrane

@@ -732,7 +732,7 @@ std::vector<std::vector<double>> SharedWorkChains(const SharedWorkCase& c)
 
 class SharedWork : public testing::TestWithParam<SharedWorkCase> {
 protected:
-    void TearDown() override { UseRankScoreTables(true); }
+    void TearDown() override { UseFastPaths(true); }
 };
 
 // SummariseAndCompareChains (one sort, one set of lag sums, the chain left
@@ -748,13 +748,13 @@ TEST_P(SharedWork, GivesThePlainFiguresBitForBit)
     SharedWorkCase coarser = c;
     coarser.grid = c.grid > 0 ? 3 * c.grid : 0.01;
     const std::vector<std::vector<double>> others = SharedWorkChains(coarser);
-    UseRankScoreTables(true);
+    UseFastPaths(true);
     SummariseAndCompareChains(Spans(others));
-    UseRankScoreTables(false);
+    UseFastPaths(false);
     const auto plain = Bits(SummariseChains(spans), MostDisagreeingChain(spans));
     for (const bool tables : {false, true, true}) {
         SCOPED_TRACE(tables ? "tables" : "no tables");
-        UseRankScoreTables(tables);
+        UseFastPaths(tables);
         const ChainsFigures both = SummariseAndCompareChains(spans);
         EXPECT_EQ(Bits(both.summary, both.disagreement), plain);
         EXPECT_EQ(Bits(SummariseChains(spans), MostDisagreeingChain(spans)), plain);
