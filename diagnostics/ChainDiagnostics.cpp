@@ -362,35 +362,50 @@ private:
 
 bool NoSpreadOrNotFinite(std::span<const std::span<const double>> chains)
 {
-    // Four running minima and maxima side by side, so that no comparison
-    // waits on the one before; a non-finite draw ends the search at the
-    // end of its chain. The extremes of finite draws are the same values in
-    // any order (a zero's sign aside, which no difference of them sees).
-    double lo[4], hi[4];
-    std::fill(std::begin(lo), std::end(lo), std::numeric_limits<double>::infinity());
-    std::fill(std::begin(hi), std::end(hi), -std::numeric_limits<double>::infinity());
+    // Running minima and maxima side by side, so that no comparison waits
+    // on the one before, and a draw is finite where it less itself is 0; a
+    // non-finite draw ends the search at the end of its chain. The extremes
+    // of finite draws are the same values in any order (a zero's sign
+    // aside, which no difference of them sees).
+#if defined(__x86_64__)
+    __m128d lo = _mm_set1_pd(std::numeric_limits<double>::infinity());
+    __m128d hi = _mm_set1_pd(-std::numeric_limits<double>::infinity());
+    const __m128d zero = _mm_setzero_pd();
     for (std::span<const double> chain : chains) {
-        bool finite = true;
+        __m128d finite = _mm_cmpeq_pd(zero, zero);
         std::size_t i = 0;
-        for (; i + 4 <= chain.size(); i += 4)
-            for (std::size_t j = 0; j < 4; ++j) {
-                const double v = chain[i + j];
-                finite &= std::isfinite(v);
-                lo[j] = v < lo[j] ? v : lo[j];
-                hi[j] = hi[j] < v ? v : hi[j];
-            }
-        for (; i < chain.size(); ++i) {
-            const double v = chain[i];
-            finite &= std::isfinite(v);
-            lo[0] = v < lo[0] ? v : lo[0];
-            hi[0] = hi[0] < v ? v : hi[0];
+        for (; i + 2 <= chain.size(); i += 2) {
+            const __m128d v = _mm_loadu_pd(chain.data() + i);
+            finite = _mm_and_pd(finite, _mm_cmpeq_pd(_mm_sub_pd(v, v), zero));
+            lo = _mm_min_pd(lo, v);
+            hi = _mm_max_pd(hi, v);
         }
-        if (!finite)
+        if (i < chain.size()) {
+            const __m128d v = _mm_set1_pd(chain[i]);
+            finite = _mm_and_pd(finite, _mm_cmpeq_pd(_mm_sub_pd(v, v), zero));
+            lo = _mm_min_pd(lo, v);
+            hi = _mm_max_pd(hi, v);
+        }
+        if (_mm_movemask_pd(finite) != 3)
             return true;
     }
-    const double low = std::min({lo[0], lo[1], lo[2], lo[3]});
-    const double high = std::max({hi[0], hi[1], hi[2], hi[3]});
-    return std::fabs(high - low) < std::numeric_limits<double>::epsilon();
+    double low[2], high[2];
+    _mm_storeu_pd(low, lo);
+    _mm_storeu_pd(high, hi);
+    return std::fabs(std::max(high[0], high[1]) - std::min(low[0], low[1])) <
+           std::numeric_limits<double>::epsilon();
+#else
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    for (std::span<const double> chain : chains)
+        for (double v : chain) {
+            if (!std::isfinite(v))
+                return true;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    return std::fabs(hi - lo) < std::numeric_limits<double>::epsilon();
+#endif
 }
 
 // Each chain of n draws split into its halves [0, n/2) and [n - n/2, n),
@@ -505,40 +520,6 @@ constexpr int kDigitBits = 11;
 constexpr std::size_t kDigitValues = std::size_t{1} << kDigitBits;
 constexpr int kDigits = (64 + kDigitBits - 1) / kDigitBits;
 
-// The values in ascending order with their positions, by a least significant
-// digit radix sort: reads and writes run through memory in order, where a
-// comparison sort or a search per value would wait on scattered reads. A
-// digit that every value shares is skipped.
-std::vector<Keyed> SortWithPositions(std::span<const double> values)
-{
-    const std::size_t n = values.size();
-    std::vector<Keyed> items(n), spare(n);
-    std::vector<std::array<std::uint32_t, kDigitValues>> counts(kDigits);
-    for (auto& c : counts)
-        c.fill(0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint64_t key = OrderKey(values[i]);
-        items[i] = {key, static_cast<std::uint32_t>(i)};
-        for (int d = 0; d < kDigits; ++d)
-            ++counts[static_cast<std::size_t>(d)][(key >> (d * kDigitBits)) & (kDigitValues - 1)];
-    }
-    for (int d = 0; d < kDigits; ++d) {
-        auto& c = counts[static_cast<std::size_t>(d)];
-        if (std::find(c.begin(), c.end(), static_cast<std::uint32_t>(n)) != c.end())
-            continue;
-        std::uint32_t next = 0;
-        for (std::uint32_t& slot : c) {
-            const std::uint32_t here = slot;
-            slot = next;
-            next += here;
-        }
-        for (const Keyed& item : items)
-            spare[c[(item.key >> (d * kDigitBits)) & (kDigitValues - 1)]++] = item;
-        items.swap(spare);
-    }
-    return items;
-}
-
 // R-hat of the chains split in halves: between-half variance of the half
 // means against the mean within-half variance. The grand mean and the mean
 // of the variances are plain sums in order, so one chain's two halves give
@@ -570,15 +551,61 @@ struct SortedChain {
     std::vector<std::uint32_t> positions;
 };
 
-SortedChain SortChain(std::span<const double> pooled)
+// The values in ascending order with their positions, by a least significant
+// digit radix sort: reads and writes run through memory in order, where a
+// comparison sort or a search per value would wait on scattered reads. A
+// digit that every value shares is skipped. The sort is stable, so equal
+// values keep the order of their positions; the last pass writes the values
+// and positions themselves.
+SortedChain SortChain(std::span<const double> values)
 {
-    const std::vector<Keyed> items = SortWithPositions(pooled);
+    const std::size_t n = values.size();
+    auto items = std::make_unique_for_overwrite<Keyed[]>(n);
+    auto spare = std::make_unique_for_overwrite<Keyed[]>(n);
+    std::vector<std::array<std::uint32_t, kDigitValues>> counts(kDigits);
+    for (auto& c : counts)
+        c.fill(0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t key = OrderKey(values[i]);
+        items[i] = {key, static_cast<std::uint32_t>(i)};
+        for (int d = 0; d < kDigits; ++d)
+            ++counts[static_cast<std::size_t>(d)][(key >> (d * kDigitBits)) & (kDigitValues - 1)];
+    }
+    std::vector<int> moving;  // the digits that some values do not share
+    for (int d = 0; d < kDigits; ++d) {
+        const auto& c = counts[static_cast<std::size_t>(d)];
+        if (std::find(c.begin(), c.end(), static_cast<std::uint32_t>(n)) == c.end())
+            moving.push_back(d);
+    }
     SortedChain sorted;
-    sorted.values.reserve(items.size());
-    sorted.positions.reserve(items.size());
-    for (const Keyed& item : items) {
-        sorted.values.push_back(FromOrderKey(item.key));
-        sorted.positions.push_back(item.index);
+    sorted.values.resize(n);
+    sorted.positions.resize(n);
+    for (std::size_t m = 0; m < moving.size(); ++m) {
+        const int d = moving[m];
+        auto& c = counts[static_cast<std::size_t>(d)];
+        std::uint32_t next = 0;
+        for (std::uint32_t& slot : c) {
+            const std::uint32_t here = slot;
+            slot = next;
+            next += here;
+        }
+        const int shift = d * kDigitBits;
+        if (m + 1 < moving.size()) {
+            for (std::size_t i = 0; i < n; ++i)
+                spare[c[(items[i].key >> shift) & (kDigitValues - 1)]++] = items[i];
+            std::swap(items, spare);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint32_t at = c[(items[i].key >> shift) & (kDigitValues - 1)]++;
+                sorted.values[at] = FromOrderKey(items[i].key);
+                sorted.positions[at] = items[i].index;
+            }
+            return sorted;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        sorted.values[i] = FromOrderKey(items[i].key);
+        sorted.positions[i] = items[i].index;
     }
     return sorted;
 }
@@ -803,8 +830,14 @@ public:
     IndicatorHalf(std::span<const double> half, double limit)
         : n_(half.size()), words_((half.size() + 63) / 64 + 1, 0), wordsBefore_(words_.size() + 1, 0)
     {
-        for (std::size_t i = 0; i < n_; ++i)
-            words_[i / 64] |= static_cast<std::uint64_t>(half[i] <= limit) << (i % 64);
+        // Each word's bits gathered in a register, then stored once.
+        for (std::size_t w = 0; w * 64 < n_; ++w) {
+            const std::size_t end = std::min(n_, w * 64 + 64);
+            std::uint64_t bits = 0;
+            for (std::size_t i = w * 64; i < end; ++i)
+                bits |= static_cast<std::uint64_t>(half[i] <= limit) << (i - w * 64);
+            words_[w] = bits;
+        }
         for (std::size_t w = 0; w < words_.size(); ++w)
             wordsBefore_[w + 1] = wordsBefore_[w] + Ones(words_[w]);
         mean_ = static_cast<double>(Ones()) / static_cast<double>(n_);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <span>
 #include <sstream>
@@ -781,6 +782,27 @@ TEST(ChainDiagnostics, NoSpreadGivesNotANumber)
     EXPECT_TRUE(std::isnan(EssBulk(flat)));
     EXPECT_TRUE(std::isnan(SplitRhat(flat)));
     EXPECT_TRUE(std::isnan(McseQuantile(flat, 0.5)));
+}
+
+// A draw that is not finite, wherever it lies (the last of an odd count
+// too), leaves the ESS of the mean without a figure; the same chains with a
+// finite draw there have one.
+TEST(ChainDiagnostics, NotFiniteDrawGivesNotANumber)
+{
+    const double bad[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+    for (const std::size_t at : {std::size_t{0}, std::size_t{57}, std::size_t{100}}) {
+        for (const double v : bad) {
+            SCOPED_TRACE(std::to_string(at) + " " + std::to_string(v));
+            std::vector<double> chain(101);
+            for (std::size_t i = 0; i < chain.size(); ++i)
+                chain[i] = std::sin(static_cast<double>(i));
+            const std::vector<std::span<const double>> one{chain};
+            EXPECT_FALSE(std::isnan(EssOfChains(one)));
+            chain[at] = v;
+            EXPECT_TRUE(std::isnan(EssOfChains(one)));
+        }
+    }
 }
 
 struct IntervalCase {
