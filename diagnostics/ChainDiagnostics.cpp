@@ -822,6 +822,37 @@ std::vector<CentredSeries*> Borrowed(const std::vector<std::unique_ptr<CentredSe
     return borrowed;
 }
 
+// Whether the counts of set bits take the processor's population count
+// instruction: it has one and the fast paths are on. A count is an integer,
+// the same whichever way it is taken.
+bool CountingInstruction()
+{
+#if defined(__x86_64__)
+    static const bool popcnt = __builtin_cpu_supports("popcnt");
+    return popcnt && fastPaths.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+// IndicatorHalf::Pairs by the population count instruction: the ones of
+// each word ANDed with the bits q words and r places on.
+#if defined(__x86_64__)
+__attribute__((target("popcnt")))
+#endif
+std::size_t
+PairsCounted(const std::uint64_t* words, std::size_t size, std::size_t q, unsigned r)
+{
+    std::size_t pairs = 0;
+    for (std::size_t w = 0; w + q + 1 < size; ++w) {
+        std::uint64_t later = words[w + q] >> r;
+        if (r != 0)
+            later |= words[w + q + 1] << (64 - r);
+        pairs += static_cast<std::size_t>(__builtin_popcountll(words[w] & later));
+    }
+    return pairs;
+}
+
 // One half of the indicator draw <= limit as bits, with the running counts
 // that give the sums over any stretch: for a 0/1 series the lag products
 // are counts of pairs, one AND and one population count per 64 draws.
@@ -893,6 +924,8 @@ private:
     {
         const std::size_t q = k / 64;
         const unsigned r = static_cast<unsigned>(k % 64);
+        if (CountingInstruction())
+            return PairsCounted(words_.data(), words_.size(), q, r);
         std::size_t pairs = 0;
         for (std::size_t w = 0; w + q + 1 < words_.size(); ++w) {
             std::uint64_t later = words_[w + q] >> r;
