@@ -1226,7 +1226,7 @@ namespace {
 
 // SummariseChains, and with `compare` MostDisagreeingChain too, from one
 // pooled sort and one set of lag sums of the raw halves.
-ChainsFigures Figures(Chains chains, bool compare)
+ChainsFigures Figures(Chains chains, bool compare, bool threads)
 {
     const Pooled pooled(chains);
     const SortedChain sorted = SortChain(pooled.Draws());
@@ -1236,7 +1236,9 @@ ChainsFigures Figures(Chains chains, bool compare)
     // The two rank normalisations and the two ESS over real values each take
     // passes over every draw: they run on threads of their own while this
     // one takes the order statistics and the indicator ESS.
-    const auto start = [](auto task) { return std::async(std::launch::async, task); };
+    const auto start = [threads](auto task) {
+        return std::async(threads ? std::launch::async : std::launch::deferred, task);
+    };
     auto bulk = start([&sorted, &places, length] {
         const std::vector<double> z = NormalScoresOfHalves(sorted.values, sorted.positions, places, length);
         const std::vector<std::span<const double>> blocks = Blocks(z, sorted.values.size() / length);
@@ -1285,7 +1287,7 @@ ChainsFigures Figures(Chains chains, bool compare)
 
 ChainSummary SummariseChains(Chains chains)
 {
-    return Figures(chains, false).summary;
+    return Figures(chains, false, true).summary;
 }
 
 ChainSummary SummariseChain(std::span<const double> chain)
@@ -1293,9 +1295,9 @@ ChainSummary SummariseChain(std::span<const double> chain)
     return SummariseChains(One(chain));
 }
 
-ChainsFigures SummariseAndCompareChains(Chains chains)
+ChainsFigures SummariseAndCompareChains(Chains chains, bool threads)
 {
-    return Figures(chains, true);
+    return Figures(chains, true, threads);
 }
 
 ChainDisagreement MostDisagreeingChain(Chains chains)

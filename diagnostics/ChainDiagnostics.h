@@ -97,13 +97,15 @@ ChainDisagreement MostDisagreeingChain(Chains chains);
 
 // SummariseChains and MostDisagreeingChain of the same chains, each figure
 // bit for bit theirs: the pooled sort, the lag sums of the halves and the
-// normal scores are worked out once for both.
+// normal scores are worked out once for both. Its parts run on threads of
+// their own, or with `threads` false one after the other on the calling
+// thread (where other rows already hold every processor).
 struct ChainsFigures {
     ChainSummary summary;
     ChainDisagreement disagreement;
 };
 
-ChainsFigures SummariseAndCompareChains(Chains chains);
+ChainsFigures SummariseAndCompareChains(Chains chains, bool threads = true);
 
 // Whether the fast paths are taken (the default): the normal scores of ranks
 // from one table per count of ranked draws, filled once and shared by every

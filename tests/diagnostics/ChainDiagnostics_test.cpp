@@ -758,6 +758,8 @@ TEST_P(SharedWork, GivesThePlainFiguresBitForBit)
         UseFastPaths(tables);
         const ChainsFigures both = SummariseAndCompareChains(spans);
         EXPECT_EQ(Bits(both.summary, both.disagreement), plain);
+        const ChainsFigures alone = SummariseAndCompareChains(spans, false);
+        EXPECT_EQ(Bits(alone.summary, alone.disagreement), plain);
         EXPECT_EQ(Bits(SummariseChains(spans), MostDisagreeingChain(spans)), plain);
     }
 }
