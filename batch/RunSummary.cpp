@@ -358,9 +358,16 @@ std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
         // done.
         ChainFigures figures;
         constexpr std::size_t kTasks = kSummaryRows + 2;
+        const std::size_t perRow = chains.size() * (*chains.front())[Param::Mu1].size();
+        const std::size_t together = std::clamp<std::size_t>(kDrawsInFlight / perRow, 1,
+                                                             std::min<std::size_t>(kTasks, cmmn::Workers()));
+        // Where the rows at once hold every worker, each row's parts run one
+        // after the other on its own thread: more threads would only take
+        // turns and evict each other's draws from the caches.
+        const bool rowsFillWorkers = together >= cmmn::Workers();
         const auto task = [&](std::size_t t) {
             if (t < kSummaryRows) {
-                const ChainsFigures row = SummariseAndCompareChains(rows[t]);
+                const ChainsFigures row = SummariseAndCompareChains(rows[t], !rowsFillWorkers);
                 figures.rows[t] = row.summary;
                 figures.disagreement[t] = row.disagreement;
             } else if (t == kSummaryRows) {
@@ -369,9 +376,6 @@ std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
                 figures.differenceSign = SignSharesOf(rows[5]);
             }
         };
-        const std::size_t perRow = chains.size() * (*chains.front())[Param::Mu1].size();
-        const std::size_t together = std::clamp<std::size_t>(kDrawsInFlight / perRow, 1,
-                                                             std::min<std::size_t>(kTasks, cmmn::Workers()));
         std::atomic<std::size_t> next{0};
         const auto work = [&] {
             for (std::size_t t = next++; t < kTasks; t = next++)

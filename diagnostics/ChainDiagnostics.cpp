@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "cmmn/qSort.h"
 #include "diagnostics/Distributions.h"
 
@@ -35,8 +39,63 @@ constexpr double kAboveOneSd = 0.8413447;
 constexpr double kTailLow = 0.05;
 constexpr double kTailHigh = 0.95;
 
-// Lags whose sums one pass over a chain accumulates side by side.
-constexpr std::size_t kLagBlock = 8;
+// Lags whose sums are worked out at a time, and those one pass of the plain
+// loop accumulates side by side.
+constexpr std::size_t kLagBlock = 16;
+constexpr std::size_t kPlainLags = 8;
+
+std::atomic<bool> fastPaths{true};
+
+// Whether the lag sums take 256-bit registers: the processor has them and
+// the fast paths are on.
+bool WideLagSums()
+{
+#if defined(__x86_64__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx && fastPaths.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+#if defined(__x86_64__)
+// The shared pass of the lag sums of lags k0 to k0 + kLagBlock - 1: for i
+// in pairs below `shared`, even[j] += y[i] y[i + k0 + j] and odd[j] +=
+// y[i + 1] y[i + 1 + k0 + j], the plain loop's products and additions four
+// lags to a register (multiplications and additions apart, never fused).
+// Returns where the pass stopped.
+__attribute__((target("avx"))) std::size_t WideSharedPass(const double* yp, std::size_t k0,
+                                                          std::size_t shared, double* even, double* odd)
+{
+    constexpr std::size_t kLanes = 4;
+    constexpr std::size_t kRegisters = kLagBlock / kLanes;
+    __m256d e[kRegisters], o[kRegisters];
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+        e[r] = _mm256_loadu_pd(even + kLanes * r);
+        o[r] = _mm256_loadu_pd(odd + kLanes * r);
+    }
+    std::size_t i = 0;
+    for (; i + 1 < shared; i += 2) {
+        const __m256d a = _mm256_set1_pd(yp[i]);
+        const __m256d b = _mm256_set1_pd(yp[i + 1]);
+        const double* partner = yp + i + k0;
+        for (std::size_t r = 0; r < kRegisters; ++r) {
+            e[r] = _mm256_add_pd(e[r], _mm256_mul_pd(a, _mm256_loadu_pd(partner + kLanes * r)));
+            o[r] = _mm256_add_pd(o[r], _mm256_mul_pd(b, _mm256_loadu_pd(partner + kLanes * r + 1)));
+        }
+    }
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+        _mm256_storeu_pd(even + kLanes * r, e[r]);
+        _mm256_storeu_pd(odd + kLanes * r, o[r]);
+    }
+    return i;
+}
+#else
+std::size_t WideSharedPass(const double*, std::size_t, std::size_t, double*, double*)
+{
+    return 0;
+}
+#endif
 
 // Lags summed directly; a chain that mixes so slowly that Geyer's sequence
 // needs more gets every lag at once by FFT, in O(n log n) whatever it needs.
@@ -189,29 +248,42 @@ private:
     // sums[j] = sum over i of y[i] y[i + k0 + j], as the sum of the terms of
     // even i plus that of the terms of odd i, each in increasing order: two
     // independent sums per lag that the compiler can keep in one register
-    // pair. One pass holds every lag of the block while all of them have a
-    // partner; the rest of each lag follows alone.
+    // pair. One pass holds every lag of a block of kPlainLags while all of
+    // them have a partner; the rest of each lag follows alone. Where the
+    // processor has 256-bit registers, one pass holds all kLagBlock lags,
+    // four to a register: each lag's two sums get the same products in the
+    // same order, so the same bits.
     static void LagSums(const std::vector<double>& y, std::size_t k0, std::size_t count, double* sums)
     {
         const std::size_t n = y.size();
-        const std::size_t shared = n - (k0 + count - 1);
         const double* yp = y.data();
         double even[kLagBlock] = {};
         double odd[kLagBlock] = {};
-        std::size_t i = 0;
-        if (count == kLagBlock) {
-            for (; i + 1 < shared; i += 2) {
-                const double a = yp[i];
-                const double b = yp[i + 1];
-                const double* partner = yp + i + k0;
-                for (std::size_t j = 0; j < kLagBlock; ++j) {
-                    even[j] += a * partner[j];
-                    odd[j] += b * partner[j + 1];
+        std::size_t from[kLagBlock] = {};  // where each lag's rest begins
+        if (count == kLagBlock && WideLagSums()) {
+            const std::size_t i = WideSharedPass(yp, k0, n - (k0 + count - 1), even, odd);
+            std::fill(std::begin(from), std::end(from), i);
+        } else {
+            for (std::size_t j0 = 0; j0 < count; j0 += kPlainLags) {
+                const std::size_t block = std::min(kPlainLags, count - j0);
+                if (block != kPlainLags)
+                    continue;
+                const std::size_t shared = n - (k0 + j0 + block - 1);
+                std::size_t i = 0;
+                for (; i + 1 < shared; i += 2) {
+                    const double a = yp[i];
+                    const double b = yp[i + 1];
+                    const double* partner = yp + i + k0 + j0;
+                    for (std::size_t j = 0; j < kPlainLags; ++j) {
+                        even[j0 + j] += a * partner[j];
+                        odd[j0 + j] += b * partner[j + 1];
+                    }
                 }
+                std::fill(from + j0, from + j0 + block, i);
             }
         }
         for (std::size_t j = 0; j < count; ++j) {
-            for (std::size_t t = i; t < n - (k0 + j); ++t)
+            for (std::size_t t = from[j]; t < n - (k0 + j); ++t)
                 (t % 2 == 0 ? even[j] : odd[j]) += yp[t] * yp[t + k0 + j];
             sums[j] = even[j] + odd[j];
         }
@@ -290,35 +362,50 @@ private:
 
 bool NoSpreadOrNotFinite(std::span<const std::span<const double>> chains)
 {
-    // Four running minima and maxima side by side, so that no comparison
-    // waits on the one before; a non-finite draw ends the search at the
-    // end of its chain. The extremes of finite draws are the same values in
-    // any order (a zero's sign aside, which no difference of them sees).
-    double lo[4], hi[4];
-    std::fill(std::begin(lo), std::end(lo), std::numeric_limits<double>::infinity());
-    std::fill(std::begin(hi), std::end(hi), -std::numeric_limits<double>::infinity());
+    // Running minima and maxima side by side, so that no comparison waits
+    // on the one before, and a draw is finite where it less itself is 0; a
+    // non-finite draw ends the search at the end of its chain. The extremes
+    // of finite draws are the same values in any order (a zero's sign
+    // aside, which no difference of them sees).
+#if defined(__x86_64__)
+    __m128d lo = _mm_set1_pd(std::numeric_limits<double>::infinity());
+    __m128d hi = _mm_set1_pd(-std::numeric_limits<double>::infinity());
+    const __m128d zero = _mm_setzero_pd();
     for (std::span<const double> chain : chains) {
-        bool finite = true;
+        __m128d finite = _mm_cmpeq_pd(zero, zero);
         std::size_t i = 0;
-        for (; i + 4 <= chain.size(); i += 4)
-            for (std::size_t j = 0; j < 4; ++j) {
-                const double v = chain[i + j];
-                finite &= std::isfinite(v);
-                lo[j] = v < lo[j] ? v : lo[j];
-                hi[j] = hi[j] < v ? v : hi[j];
-            }
-        for (; i < chain.size(); ++i) {
-            const double v = chain[i];
-            finite &= std::isfinite(v);
-            lo[0] = v < lo[0] ? v : lo[0];
-            hi[0] = hi[0] < v ? v : hi[0];
+        for (; i + 2 <= chain.size(); i += 2) {
+            const __m128d v = _mm_loadu_pd(chain.data() + i);
+            finite = _mm_and_pd(finite, _mm_cmpeq_pd(_mm_sub_pd(v, v), zero));
+            lo = _mm_min_pd(lo, v);
+            hi = _mm_max_pd(hi, v);
         }
-        if (!finite)
+        if (i < chain.size()) {
+            const __m128d v = _mm_set1_pd(chain[i]);
+            finite = _mm_and_pd(finite, _mm_cmpeq_pd(_mm_sub_pd(v, v), zero));
+            lo = _mm_min_pd(lo, v);
+            hi = _mm_max_pd(hi, v);
+        }
+        if (_mm_movemask_pd(finite) != 3)
             return true;
     }
-    const double low = std::min({lo[0], lo[1], lo[2], lo[3]});
-    const double high = std::max({hi[0], hi[1], hi[2], hi[3]});
-    return std::fabs(high - low) < std::numeric_limits<double>::epsilon();
+    double low[2], high[2];
+    _mm_storeu_pd(low, lo);
+    _mm_storeu_pd(high, hi);
+    return std::fabs(std::max(high[0], high[1]) - std::min(low[0], low[1])) <
+           std::numeric_limits<double>::epsilon();
+#else
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    for (std::span<const double> chain : chains)
+        for (double v : chain) {
+            if (!std::isfinite(v))
+                return true;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    return std::fabs(hi - lo) < std::numeric_limits<double>::epsilon();
+#endif
 }
 
 // Each chain of n draws split into its halves [0, n/2) and [n - n/2, n),
@@ -433,40 +520,6 @@ constexpr int kDigitBits = 11;
 constexpr std::size_t kDigitValues = std::size_t{1} << kDigitBits;
 constexpr int kDigits = (64 + kDigitBits - 1) / kDigitBits;
 
-// The values in ascending order with their positions, by a least significant
-// digit radix sort: reads and writes run through memory in order, where a
-// comparison sort or a search per value would wait on scattered reads. A
-// digit that every value shares is skipped.
-std::vector<Keyed> SortWithPositions(std::span<const double> values)
-{
-    const std::size_t n = values.size();
-    std::vector<Keyed> items(n), spare(n);
-    std::vector<std::array<std::uint32_t, kDigitValues>> counts(kDigits);
-    for (auto& c : counts)
-        c.fill(0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint64_t key = OrderKey(values[i]);
-        items[i] = {key, static_cast<std::uint32_t>(i)};
-        for (int d = 0; d < kDigits; ++d)
-            ++counts[static_cast<std::size_t>(d)][(key >> (d * kDigitBits)) & (kDigitValues - 1)];
-    }
-    for (int d = 0; d < kDigits; ++d) {
-        auto& c = counts[static_cast<std::size_t>(d)];
-        if (std::find(c.begin(), c.end(), static_cast<std::uint32_t>(n)) != c.end())
-            continue;
-        std::uint32_t next = 0;
-        for (std::uint32_t& slot : c) {
-            const std::uint32_t here = slot;
-            slot = next;
-            next += here;
-        }
-        for (const Keyed& item : items)
-            spare[c[(item.key >> (d * kDigitBits)) & (kDigitValues - 1)]++] = item;
-        items.swap(spare);
-    }
-    return items;
-}
-
 // R-hat of the chains split in halves: between-half variance of the half
 // means against the mean within-half variance. The grand mean and the mean
 // of the variances are plain sums in order, so one chain's two halves give
@@ -498,15 +551,61 @@ struct SortedChain {
     std::vector<std::uint32_t> positions;
 };
 
-SortedChain SortChain(std::span<const double> pooled)
+// The values in ascending order with their positions, by a least significant
+// digit radix sort: reads and writes run through memory in order, where a
+// comparison sort or a search per value would wait on scattered reads. A
+// digit that every value shares is skipped. The sort is stable, so equal
+// values keep the order of their positions; the last pass writes the values
+// and positions themselves.
+SortedChain SortChain(std::span<const double> values)
 {
-    const std::vector<Keyed> items = SortWithPositions(pooled);
+    const std::size_t n = values.size();
+    auto items = std::make_unique_for_overwrite<Keyed[]>(n);
+    auto spare = std::make_unique_for_overwrite<Keyed[]>(n);
+    std::vector<std::array<std::uint32_t, kDigitValues>> counts(kDigits);
+    for (auto& c : counts)
+        c.fill(0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t key = OrderKey(values[i]);
+        items[i] = {key, static_cast<std::uint32_t>(i)};
+        for (int d = 0; d < kDigits; ++d)
+            ++counts[static_cast<std::size_t>(d)][(key >> (d * kDigitBits)) & (kDigitValues - 1)];
+    }
+    std::vector<int> moving;  // the digits that some values do not share
+    for (int d = 0; d < kDigits; ++d) {
+        const auto& c = counts[static_cast<std::size_t>(d)];
+        if (std::find(c.begin(), c.end(), static_cast<std::uint32_t>(n)) == c.end())
+            moving.push_back(d);
+    }
     SortedChain sorted;
-    sorted.values.reserve(items.size());
-    sorted.positions.reserve(items.size());
-    for (const Keyed& item : items) {
-        sorted.values.push_back(FromOrderKey(item.key));
-        sorted.positions.push_back(item.index);
+    sorted.values.resize(n);
+    sorted.positions.resize(n);
+    for (std::size_t m = 0; m < moving.size(); ++m) {
+        const int d = moving[m];
+        auto& c = counts[static_cast<std::size_t>(d)];
+        std::uint32_t next = 0;
+        for (std::uint32_t& slot : c) {
+            const std::uint32_t here = slot;
+            slot = next;
+            next += here;
+        }
+        const int shift = d * kDigitBits;
+        if (m + 1 < moving.size()) {
+            for (std::size_t i = 0; i < n; ++i)
+                spare[c[(items[i].key >> shift) & (kDigitValues - 1)]++] = items[i];
+            std::swap(items, spare);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint32_t at = c[(items[i].key >> shift) & (kDigitValues - 1)]++;
+                sorted.values[at] = FromOrderKey(items[i].key);
+                sorted.positions[at] = items[i].index;
+            }
+            return sorted;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        sorted.values[i] = FromOrderKey(items[i].key);
+        sorted.positions[i] = items[i].index;
     }
     return sorted;
 }
@@ -528,8 +627,6 @@ std::vector<std::uint32_t> HalfPlaces(std::size_t chains, std::size_t n)
         }
     return places;
 }
-
-std::atomic<bool> rankScoreTables{true};
 
 // The normal scores of the ranks among s draws, ties' average ranks
 // included, as NormalScoresOfHalves computes them: the draws ranked ranked
@@ -606,7 +703,7 @@ std::vector<double> NormalScoresOfHalves(std::span<const double> values,
     const double denominator = (static_cast<double>(s) - 2 * kRankOffset) + 1;
     std::vector<double> z(s);
     std::shared_ptr<RankScores> table;
-    if (s >= RankScores::kFrom && rankScoreTables.load(std::memory_order_relaxed))
+    if (s >= RankScores::kFrom && fastPaths.load(std::memory_order_relaxed))
         table = RankScores::For(s, denominator);
     std::size_t ranked = 0;  // draws ranked below the current run of equal ones
     for (std::size_t j = 0; j < total;) {
@@ -725,6 +822,37 @@ std::vector<CentredSeries*> Borrowed(const std::vector<std::unique_ptr<CentredSe
     return borrowed;
 }
 
+// Whether the counts of set bits take the processor's population count
+// instruction: it has one and the fast paths are on. A count is an integer,
+// the same whichever way it is taken.
+bool CountingInstruction()
+{
+#if defined(__x86_64__)
+    static const bool popcnt = __builtin_cpu_supports("popcnt");
+    return popcnt && fastPaths.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+// IndicatorHalf::Pairs by the population count instruction: the ones of
+// each word ANDed with the bits q words and r places on.
+#if defined(__x86_64__)
+__attribute__((target("popcnt")))
+#endif
+std::size_t
+PairsCounted(const std::uint64_t* words, std::size_t size, std::size_t q, unsigned r)
+{
+    std::size_t pairs = 0;
+    for (std::size_t w = 0; w + q + 1 < size; ++w) {
+        std::uint64_t later = words[w + q] >> r;
+        if (r != 0)
+            later |= words[w + q + 1] << (64 - r);
+        pairs += static_cast<std::size_t>(__builtin_popcountll(words[w] & later));
+    }
+    return pairs;
+}
+
 // One half of the indicator draw <= limit as bits, with the running counts
 // that give the sums over any stretch: for a 0/1 series the lag products
 // are counts of pairs, one AND and one population count per 64 draws.
@@ -733,8 +861,14 @@ public:
     IndicatorHalf(std::span<const double> half, double limit)
         : n_(half.size()), words_((half.size() + 63) / 64 + 1, 0), wordsBefore_(words_.size() + 1, 0)
     {
-        for (std::size_t i = 0; i < n_; ++i)
-            words_[i / 64] |= static_cast<std::uint64_t>(half[i] <= limit) << (i % 64);
+        // Each word's bits gathered in a register, then stored once.
+        for (std::size_t w = 0; w * 64 < n_; ++w) {
+            const std::size_t end = std::min(n_, w * 64 + 64);
+            std::uint64_t bits = 0;
+            for (std::size_t i = w * 64; i < end; ++i)
+                bits |= static_cast<std::uint64_t>(half[i] <= limit) << (i - w * 64);
+            words_[w] = bits;
+        }
         for (std::size_t w = 0; w < words_.size(); ++w)
             wordsBefore_[w + 1] = wordsBefore_[w] + Ones(words_[w]);
         mean_ = static_cast<double>(Ones()) / static_cast<double>(n_);
@@ -790,6 +924,8 @@ private:
     {
         const std::size_t q = k / 64;
         const unsigned r = static_cast<unsigned>(k % 64);
+        if (CountingInstruction())
+            return PairsCounted(words_.data(), words_.size(), q, r);
         std::size_t pairs = 0;
         for (std::size_t w = 0; w + q + 1 < words_.size(); ++w) {
             std::uint64_t later = words_[w + q] >> r;
@@ -1090,7 +1226,7 @@ namespace {
 
 // SummariseChains, and with `compare` MostDisagreeingChain too, from one
 // pooled sort and one set of lag sums of the raw halves.
-ChainsFigures Figures(Chains chains, bool compare)
+ChainsFigures Figures(Chains chains, bool compare, bool threads)
 {
     const Pooled pooled(chains);
     const SortedChain sorted = SortChain(pooled.Draws());
@@ -1100,7 +1236,9 @@ ChainsFigures Figures(Chains chains, bool compare)
     // The two rank normalisations and the two ESS over real values each take
     // passes over every draw: they run on threads of their own while this
     // one takes the order statistics and the indicator ESS.
-    const auto start = [](auto task) { return std::async(std::launch::async, task); };
+    const auto start = [threads](auto task) {
+        return std::async(threads ? std::launch::async : std::launch::deferred, task);
+    };
     auto bulk = start([&sorted, &places, length] {
         const std::vector<double> z = NormalScoresOfHalves(sorted.values, sorted.positions, places, length);
         const std::vector<std::span<const double>> blocks = Blocks(z, sorted.values.size() / length);
@@ -1149,7 +1287,7 @@ ChainsFigures Figures(Chains chains, bool compare)
 
 ChainSummary SummariseChains(Chains chains)
 {
-    return Figures(chains, false).summary;
+    return Figures(chains, false, true).summary;
 }
 
 ChainSummary SummariseChain(std::span<const double> chain)
@@ -1157,9 +1295,9 @@ ChainSummary SummariseChain(std::span<const double> chain)
     return SummariseChains(One(chain));
 }
 
-ChainsFigures SummariseAndCompareChains(Chains chains)
+ChainsFigures SummariseAndCompareChains(Chains chains, bool threads)
 {
-    return Figures(chains, true);
+    return Figures(chains, true, threads);
 }
 
 ChainDisagreement MostDisagreeingChain(Chains chains)
@@ -1181,9 +1319,9 @@ ChainDisagreement MostDisagreeingChain(Chains chains)
     return worst;
 }
 
-void UseRankScoreTables(bool use)
+void UseFastPaths(bool use)
 {
-    rankScoreTables.store(use, std::memory_order_relaxed);
+    fastPaths.store(use, std::memory_order_relaxed);
 }
 
 }  // namespace Kestrane

@@ -97,18 +97,23 @@ ChainDisagreement MostDisagreeingChain(Chains chains);
 
 // SummariseChains and MostDisagreeingChain of the same chains, each figure
 // bit for bit theirs: the pooled sort, the lag sums of the halves and the
-// normal scores are worked out once for both.
+// normal scores are worked out once for both. Its parts run on threads of
+// their own, or with `threads` false one after the other on the calling
+// thread (where other rows already hold every processor).
 struct ChainsFigures {
     ChainSummary summary;
     ChainDisagreement disagreement;
 };
 
-ChainsFigures SummariseAndCompareChains(Chains chains);
+ChainsFigures SummariseAndCompareChains(Chains chains, bool threads = true);
 
-// Whether the normal scores of untied ranks come from one table per count
-// of ranked draws, made once and shared by every call (the default), or are
-// computed afresh at every rank: the plain way, which the tests hold the
-// tables against bit for bit.
-void UseRankScoreTables(bool use);
+// Whether the fast paths are taken (the default): the normal scores of ranks
+// from one table per count of ranked draws, filled once and shared by every
+// call, the autocovariances' lag sums four lags to a 256-bit register and
+// the indicators' pair counts by the population count instruction where the
+// processor has them. Off: each score computed afresh, the lag sums by the
+// plain loop and the counts by shifts and adds, which the tests hold the
+// fast paths against bit for bit.
+void UseFastPaths(bool use);
 
 }  // namespace Kestrane

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <span>
 #include <sstream>
@@ -732,7 +733,7 @@ std::vector<std::vector<double>> SharedWorkChains(const SharedWorkCase& c)
 
 class SharedWork : public testing::TestWithParam<SharedWorkCase> {
 protected:
-    void TearDown() override { UseRankScoreTables(true); }
+    void TearDown() override { UseFastPaths(true); }
 };
 
 // SummariseAndCompareChains (one sort, one set of lag sums, the chain left
@@ -748,15 +749,17 @@ TEST_P(SharedWork, GivesThePlainFiguresBitForBit)
     SharedWorkCase coarser = c;
     coarser.grid = c.grid > 0 ? 3 * c.grid : 0.01;
     const std::vector<std::vector<double>> others = SharedWorkChains(coarser);
-    UseRankScoreTables(true);
+    UseFastPaths(true);
     SummariseAndCompareChains(Spans(others));
-    UseRankScoreTables(false);
+    UseFastPaths(false);
     const auto plain = Bits(SummariseChains(spans), MostDisagreeingChain(spans));
     for (const bool tables : {false, true, true}) {
         SCOPED_TRACE(tables ? "tables" : "no tables");
-        UseRankScoreTables(tables);
+        UseFastPaths(tables);
         const ChainsFigures both = SummariseAndCompareChains(spans);
         EXPECT_EQ(Bits(both.summary, both.disagreement), plain);
+        const ChainsFigures alone = SummariseAndCompareChains(spans, false);
+        EXPECT_EQ(Bits(alone.summary, alone.disagreement), plain);
         EXPECT_EQ(Bits(SummariseChains(spans), MostDisagreeingChain(spans)), plain);
     }
 }
@@ -781,6 +784,27 @@ TEST(ChainDiagnostics, NoSpreadGivesNotANumber)
     EXPECT_TRUE(std::isnan(EssBulk(flat)));
     EXPECT_TRUE(std::isnan(SplitRhat(flat)));
     EXPECT_TRUE(std::isnan(McseQuantile(flat, 0.5)));
+}
+
+// A draw that is not finite, wherever it lies (the last of an odd count
+// too), leaves the ESS of the mean without a figure; the same chains with a
+// finite draw there have one.
+TEST(ChainDiagnostics, NotFiniteDrawGivesNotANumber)
+{
+    const double bad[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+    for (const std::size_t at : {std::size_t{0}, std::size_t{57}, std::size_t{100}}) {
+        for (const double v : bad) {
+            SCOPED_TRACE(std::to_string(at) + " " + std::to_string(v));
+            std::vector<double> chain(101);
+            for (std::size_t i = 0; i < chain.size(); ++i)
+                chain[i] = std::sin(static_cast<double>(i));
+            const std::vector<std::span<const double>> one{chain};
+            EXPECT_FALSE(std::isnan(EssOfChains(one)));
+            chain[at] = v;
+            EXPECT_TRUE(std::isnan(EssOfChains(one)));
+        }
+    }
 }
 
 struct IntervalCase {
