@@ -31,6 +31,22 @@ public:
     {
         ForEachLine(utf8Lines, [this](std::string_view line) { WriteLine(line); });
     }
+    // The line end of a sink that writes each ASCII line as its bytes and
+    // this end (the report file: "\r\n"); empty where the sink has no such
+    // form. Lines of that form may be made on any thread and handed to
+    // WriteEncodedLines.
+    virtual std::string_view AsciiLineEnd() const { return {}; }
+    // ASCII lines, each ended by AsciiLineEnd(): the same as WriteLine for
+    // each of them in turn, the end not part of the line.
+    virtual void WriteEncodedLines(std::string_view asciiLines)
+    {
+        const std::string_view end = AsciiLineEnd();
+        while (!asciiLines.empty()) {
+            const std::size_t length = std::min(asciiLines.find(end), asciiLines.size());
+            WriteLine(asciiLines.substr(0, length));
+            asciiLines.remove_prefix(std::min(length + end.size(), asciiLines.size()));
+        }
+    }
     // Called after the last line of each section: a file sink hands what it
     // holds to the operating system, so that a crash afterwards loses no
     // section that was finished.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cmmn/NumberFormat.h"
+#include "report/ListingNumber.h"
 
 namespace Kestrane {
 
@@ -45,16 +46,47 @@ constexpr int kListingBlockRows = 1024;
 // text, and every one holds two blocks' text.
 constexpr unsigned kListingThreads = 8;
 
-// Rows [begin, end) of the data listing, each line ended by '\n'. A value
-// wider than its field is written whole, so two neighbours may touch without
-// a blank between them.
+// How the listing's lines end: '\n' for the sink's WriteLines, or the
+// sink's own ASCII line end for its WriteEncodedLines, which spares the
+// writing thread a copy of the text. Every listing line is ASCII where the
+// locale's minus sign and decimal point are.
+struct ListingForm {
+    std::string_view end = "\n";
+    bool encoded = false;
+};
+
+bool AllAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80u; });
+}
+
+ListingForm FormOf(const LineSink& out, const cmmn::NumberLocale& loc)
+{
+    const std::string_view end = out.AsciiLineEnd();
+    if (!end.empty() && AllAscii(loc.minusSign) && AllAscii(loc.decimalPoint))
+        return {end, true};
+    return {};
+}
+
+void WriteListingText(LineSink& out, const ListingForm& form, std::string_view text)
+{
+    if (form.encoded)
+        out.WriteEncodedLines(text);
+    else
+        out.WriteLines(text);
+}
+
+// Rows [begin, end) of the data listing, each line ended by form.end. A
+// value wider than its field is written whole, so two neighbours may touch
+// without a blank between them.
 void AppendListingRows(std::string& text, const double* const* X, int begin, int end,
-                       const cmmn::NumberLocale& loc)
+                       const cmmn::NumberLocale& loc, const ListingForm& form)
 {
     for (int i = begin; i < end; ++i) {
-        cmmn::AppendGeneralPadded(text, X[i][0], kField, loc);
-        cmmn::AppendGeneralPadded(text, X[i][1], kField, loc);
-        text += '\n';
+        report::AppendListingNumber(text, X[i][0], kField, loc);
+        report::AppendListingNumber(text, X[i][1], kField, loc);
+        text += form.end;
     }
 }
 
@@ -67,6 +99,7 @@ void AppendListingRows(std::string& text, const double* const* X, int begin, int
 void WriteListingInParallel(LineSink& out, const double* const* X, int n, unsigned workers)
 {
     const cmmn::NumberLocale& loc = cmmn::UserNumberLocale();
+    const ListingForm form = FormOf(out, loc);
     const int blocks = (n + kListingBlockRows - 1) / kListingBlockRows;
     const int slots = 2 * static_cast<int>(workers);
     std::vector<std::string> text(static_cast<std::size_t>(slots));
@@ -91,7 +124,8 @@ void WriteListingInParallel(LineSink& out, const double* const* X, int n, unsign
             const auto s = static_cast<std::size_t>(b % slots);
             lock.unlock();
             own.clear();
-            AppendListingRows(own, X, b * kListingBlockRows, std::min(n, (b + 1) * kListingBlockRows), loc);
+            AppendListingRows(own, X, b * kListingBlockRows, std::min(n, (b + 1) * kListingBlockRows), loc,
+                              form);
             lock.lock();
             text[s].swap(own);
             holds[s] = b;
@@ -126,7 +160,7 @@ void WriteListingInParallel(LineSink& out, const double* const* X, int n, unsign
             formatted.wait(lock, [&] { return holds[s] == b; });
         }
         // No thread takes this slot again before `done` passes b.
-        out.WriteLines(text[s]);
+        WriteListingText(out, form, text[s]);
         {
             const std::lock_guard lock(m);
             done = b + 1;
@@ -173,11 +207,12 @@ void WriteDataListing(LineSink& out, const double* const* X, int n, unsigned thr
         WriteListingInParallel(out, X, n, workers);
     } else {
         const cmmn::NumberLocale& loc = cmmn::UserNumberLocale();
+        const ListingForm form = FormOf(out, loc);
         std::string text;
         for (int begin = 0; begin < n; begin += kListingBlockRows) {
             text.clear();
-            AppendListingRows(text, X, begin, std::min(n, begin + kListingBlockRows), loc);
-            out.WriteLines(text);
+            AppendListingRows(text, X, begin, std::min(n, begin + kListingBlockRows), loc, form);
+            WriteListingText(out, form, text);
         }
     }
     out.EndSection();

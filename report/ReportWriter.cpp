@@ -149,6 +149,21 @@ void ReportWriter::WriteLines(std::string_view utf8Lines)
         Fail(errno);
 }
 
+void ReportWriter::WriteEncodedLines(std::string_view asciiLines)
+{
+    if (file_ == nullptr) {
+        // As WriteLine for each line: no line, no failure.
+        if (!asciiLines.empty())
+            Fail(EBADF);
+        return;
+    }
+    if (errno_ != 0)
+        return;
+    errno = 0;
+    if (std::fwrite(asciiLines.data(), 1, asciiLines.size(), file_) != asciiLines.size())
+        Fail(errno);
+}
+
 void ReportWriter::EndSection()
 {
     if (file_ == nullptr || errno_ != 0)

@@ -43,6 +43,10 @@ public:
     // ASCII lines go to the file in one write, with their line ends made
     // CR LF; other text line by line, as WriteLine writes it.
     void WriteLines(std::string_view utf8Lines) override;
+    // "\r\n": an ASCII line's bytes in the file are the line and CR LF.
+    std::string_view AsciiLineEnd() const override { return "\r\n"; }
+    // Lines already in the file's form go to the file in one write.
+    void WriteEncodedLines(std::string_view asciiLines) override;
     // Hands the finished section to the operating system, so that it
     // survives the program; a failure sticks like a failed write.
     void EndSection() override;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -68,6 +69,69 @@ TEST(ReportWriter, WriteLinesEqualsLineByLine)
         ASSERT_TRUE(Succeeded(b.Close(), error)) << error;
         EXPECT_EQ(ReadBytes(dir.File("block.txt")), ReadBytes(dir.File("lines.txt")));
     }
+}
+
+// Lines already in the file's form (ASCII, CR LF ends) go to the file as
+// they are: the bytes WriteLine gives line by line. A sink that names a line
+// end but keeps the default split gets the same lines one by one.
+TEST(ReportWriter, EncodedLinesEqualLineByLine)
+{
+    struct Case {
+        const char* encoded;
+        std::vector<std::string> lines;
+    };
+    const Case kCases[] = {
+        {"         1         2\r\n         3         4\r\n",
+         {"         1         2", "         3         4"}},
+        {"\r\n\r\nData...\r\n", {"", "", "Data..."}},
+        {"a\rb\nc\r\n", {"a\rb\nc"}},
+        {"", {}},
+    };
+    struct CrLfSink : Kestrane::LineSink {
+        std::vector<std::string> lines;
+        void WriteLine(std::string_view line) override { lines.emplace_back(line); }
+        std::string_view AsciiLineEnd() const override { return "\r\n"; }
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.encoded);
+        TempDir dir;
+        ReportWriter a;
+        ReportWriter b;
+        std::string error;
+        ASSERT_TRUE(Succeeded(a.Create(dir.File("encoded.txt")), error)) << error;
+        ASSERT_TRUE(Succeeded(b.Create(dir.File("lines.txt")), error)) << error;
+        EXPECT_EQ(a.AsciiLineEnd(), "\r\n");
+        a.WriteLine("before");
+        b.WriteLine("before");
+        a.WriteEncodedLines(c.encoded);
+        for (const std::string& line : c.lines)
+            b.WriteLine(line);
+        a.WriteLine("after");
+        b.WriteLine("after");
+        ASSERT_TRUE(Succeeded(a.Close(), error)) << error;
+        ASSERT_TRUE(Succeeded(b.Close(), error)) << error;
+        EXPECT_EQ(ReadBytes(dir.File("encoded.txt")), ReadBytes(dir.File("lines.txt")));
+
+        CrLfSink sink;
+        sink.WriteEncodedLines(c.encoded);
+        EXPECT_EQ(sink.lines, c.lines);
+    }
+}
+
+// Encoded lines after Close fail as WriteLine's do, and nothing reaches the
+// file; no lines, no failure.
+TEST(ReportWriter, EncodedLinesAfterCloseFail)
+{
+    TempFile file;
+    ReportWriter out;
+    std::string error;
+    ASSERT_TRUE(Succeeded(out.Create(file.Path()), error)) << error;
+    ASSERT_TRUE(Succeeded(out.Close(), error)) << error;
+    out.WriteEncodedLines("");
+    EXPECT_TRUE(Succeeded(out.Flush(), error)) << error;
+    out.WriteEncodedLines("late\r\n");
+    EXPECT_FALSE(Succeeded(out.Flush(), error));
+    EXPECT_EQ(ReadBytes(file.Path()), "");
 }
 
 TEST(ReportWriter, CreateReplacesExistingFile)
