@@ -14,6 +14,7 @@
 #include "cmmn/MessageForm.h"
 #include "cmmn/qSort.h"
 #include "report/Report.h"
+#include "sampler/SufficientStats.h"
 
 namespace Kestrane {
 
@@ -52,11 +53,15 @@ ParamValues AcceptanceRates(const MCMC& mc, double divisor)
 // One sampler run from `start` with `w`, the nJump-th of chain `chain`;
 // the sampler is returned for reading. The report's chain places its
 // generator by Init's nJump jumps, every other chain by its stream index.
+// `stats` are the data's sufficient statistics, summed once for all its
+// samplers.
 std::unique_ptr<MCMC> RunSampler(const std::string& prefix, int chain, int nJump, const DataFile& file,
-                                 int nSimu, const ParamValues& start, const Widths& w, const RunHooks& hooks)
+                                 const SufficientStats& stats, int nSimu, const ParamValues& start,
+                                 const Widths& w, const RunHooks& hooks)
 {
     auto mc = std::make_unique<MCMC>(hooks.views);
     mc->dmf.SetMsg(prefix);
+    mc->UseStats(stats);
     const std::uint64_t stream = ChainStream(chain, nJump);
     if (chain == 0)
         mc->Init(nJump, file.data.n(), file.data.X(), nSimu, start[Param::Mu1], start[Param::Mu2],
@@ -91,7 +96,8 @@ struct Tuned {
 // start values and sums that resolve the spread; the stage limit ends a run
 // that still does not settle. The main run's stream index is the stage count.
 template <class OnStage>
-Tuned TuningStages(const DataFile& file, int chain, ParamValues start, const RunHooks& hooks, OnStage onStage)
+Tuned TuningStages(const DataFile& file, const SufficientStats& stats, int chain, ParamValues start,
+                   const RunHooks& hooks, OnStage onStage)
 {
     const DataSummary& d = file.summary;
     Tuned t{RunEnd::Done, 0, start, {d.s1 * 0.1, d.s2 * 0.1, d.s1 * 0.1, d.s2 * 0.1, 0.01}};
@@ -101,8 +107,8 @@ Tuned TuningStages(const DataFile& file, int chain, ParamValues start, const Run
     for (;;) {
         ++stage;
         const double divisor = 10000.0;
-        auto mc = RunSampler("Adaptive stage-" + std::to_string(stage), chain, nJump, file, kStageIterations,
-                             t.start, w, hooks);
+        auto mc = RunSampler("Adaptive stage-" + std::to_string(stage), chain, nJump, file, stats,
+                             kStageIterations, t.start, w, hooks);
         t.start = ChainMeans(*mc, kStageIterations, divisor);
         const ParamValues rates = AcceptanceRates(*mc, divisor);
         mc.reset();
@@ -202,10 +208,13 @@ std::string StageLimitText(int stages)
     return cmmn::FillForm(StageLimitForm(), {std::to_string(stages)});
 }
 
-RunResult TuneAndRun(LineSink& fout, const DataFile& file, const RunHooks& hooks)
+namespace {
+
+RunResult TuneAndRunWith(LineSink& fout, const DataFile& file, const SufficientStats& stats,
+                         const RunHooks& hooks)
 {
     const DataSummary& d = file.summary;
-    const Tuned t = TuningStages(file, 0, {d.m1, d.m2, d.s1, d.s2, d.r}, hooks,
+    const Tuned t = TuningStages(file, stats, 0, {d.m1, d.m2, d.s1, d.s2, d.r}, hooks,
                                  [&](const ParamValues& means, const ParamValues& rates, int n_param) {
                                      report::WriteStageBlock(fout, means, rates, n_param);
                                      return hooks.stopRequested && hooks.stopRequested();
@@ -218,7 +227,7 @@ RunResult TuneAndRun(LineSink& fout, const DataFile& file, const RunHooks& hooks
     result.stages = t.stages;
     {
         const double divisor = 100000.0;
-        auto mc = RunSampler("Main MCMC", 0, t.stages, file, kMainIterations, t.start, t.w, hooks);
+        auto mc = RunSampler("Main MCMC", 0, t.stages, file, stats, kMainIterations, t.start, t.w, hooks);
         result.means = ChainMeans(*mc, kMainIterations, divisor);
         result.rates = AcceptanceRates(*mc, divisor);
         report::WriteMainRunResult(fout, result.means, result.rates);
@@ -227,6 +236,13 @@ RunResult TuneAndRun(LineSink& fout, const DataFile& file, const RunHooks& hooks
     result.widths = WidthValues(t.w);
     WriteIntervals(fout, result.posterior);
     return result;
+}
+
+}  // namespace
+
+RunResult TuneAndRun(LineSink& fout, const DataFile& file, const RunHooks& hooks)
+{
+    return TuneAndRunWith(fout, file, ComputeSufficientStats(file.data.n(), file.data.X()), hooks);
 }
 
 std::uint64_t ChainStream(int chain, int k)
@@ -265,12 +281,15 @@ ParamValues DispersedStart(const DataFile& file, int chain)
             std::tanh(std::clamp(fisher, -kMaxFisherZ, kMaxFisherZ))};
 }
 
-ChainRun RunDispersedChain(const DataFile& file, int chain, const RunHooks& hooks)
+namespace {
+
+ChainRun RunDispersedChainWith(const DataFile& file, const SufficientStats& stats, int chain,
+                               const RunHooks& hooks)
 {
     ChainRun run;
     run.chain = chain;
     run.start = DispersedStart(file, chain);
-    const Tuned t = TuningStages(file, chain, run.start, hooks,
+    const Tuned t = TuningStages(file, stats, chain, run.start, hooks,
                                  [&](const ParamValues& means, const ParamValues& rates, int n) {
                                      run.stages.push_back({means, rates, n});
                                      return hooks.stopRequested && hooks.stopRequested();
@@ -280,7 +299,7 @@ ChainRun RunDispersedChain(const DataFile& file, int chain, const RunHooks& hook
         return run;
 
     const double divisor = 100000.0;
-    auto mc = RunSampler("Main MCMC", chain, t.stages, file, kMainIterations, t.start, t.w, hooks);
+    auto mc = RunSampler("Main MCMC", chain, t.stages, file, stats, kMainIterations, t.start, t.w, hooks);
     run.widths = WidthValues(t.w);
     run.means = ChainMeans(*mc, kMainIterations, divisor);
     run.rates = AcceptanceRates(*mc, divisor);
@@ -289,12 +308,20 @@ ChainRun RunDispersedChain(const DataFile& file, int chain, const RunHooks& hook
     return run;
 }
 
+}  // namespace
+
+ChainRun RunDispersedChain(const DataFile& file, int chain, const RunHooks& hooks)
+{
+    return RunDispersedChainWith(file, ComputeSufficientStats(file.data.n(), file.data.X()), chain, hooks);
+}
+
 ChainsResult RunChains(LineSink& fout, const DataFile& file, int chains, const RunHooks& hooks,
                        unsigned workers)
 {
     ChainsResult result;
+    const SufficientStats stats = ComputeSufficientStats(file.data.n(), file.data.X());
     if (chains <= 1) {
-        result.first = TuneAndRun(fout, file, hooks);
+        result.first = TuneAndRunWith(fout, file, stats, hooks);
         return result;
     }
 
@@ -319,7 +346,7 @@ ChainsResult RunChains(LineSink& fout, const DataFile& file, int chains, const R
             own.evaluation = evaluation(c);
             own.stopRequested = [token = stop.get_token()] { return token.stop_requested(); };
             try {
-                result.others[static_cast<std::size_t>(c - 1)] = RunDispersedChain(file, c, own);
+                result.others[static_cast<std::size_t>(c - 1)] = RunDispersedChainWith(file, stats, c, own);
             } catch (...) {
                 failures[static_cast<std::size_t>(c - 1)] = std::current_exception();
             }
@@ -334,7 +361,7 @@ ChainsResult RunChains(LineSink& fout, const DataFile& file, int chains, const R
         if (!first.evaluation)
             first.evaluation = evaluation(0);
         try {
-            result.first = TuneAndRun(fout, file, first);
+            result.first = TuneAndRunWith(fout, file, stats, first);
         } catch (...) {
             stop.request_stop();
             throw;

@@ -392,7 +392,7 @@ void MCMC::Prepare(int vn, const double* const* vX, int vNSimu, double InitMean1
     acpt_sd2 = 0;
     acpt_rho = 0;
 
-    stats = ComputeSufficientStats(n, X);
+    stats = given && given->n == n ? *given : ComputeSufficientStats(n, X);
 }
 
 // Per iteration the generator is consumed in this order: normal and uniform

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "cmmn/Param.h"
 #include "rnp2to191/RNP2to191.h"
@@ -25,7 +26,8 @@ class CachedLogL;
 class MCMC {
     const double* const* X = nullptr;  // n rows of (x1, x2), borrowed
     int n = 0;
-    SufficientStats stats;  // of X, computed by Init
+    SufficientStats stats;                 // of X, computed by Init or given by UseStats
+    std::optional<SufficientStats> given;  // UseStats' values for the next Init
     std::unique_ptr<rnp2to191::RNP2to191> rn;
     int NSimu = 0;
 
@@ -54,6 +56,13 @@ public:
     void InitStream(std::uint64_t stream, int vn, const double* const* vX, int vNSimu, double InitMean1,
                     double InitMean2, double InitSD1, double InitSD2, double InitRho, double vGenMuSgm1,
                     double vGenMuSgm2, double vGenSDSgm1, double vGenSDSgm2, double vGenRhoSgm);
+    // The statistics of the data the next Init or InitStream is given,
+    // ComputeSufficientStats(vn, vX) computed once by the caller, so that the
+    // samplers of one data set (every tuning stage, the main run, every
+    // chain) need not sum its rows again each: Init takes them in place of
+    // its own sums, the same values bit for bit. Values of another count of
+    // rows are not taken.
+    void UseStats(const SufficientStats& s) { given = s; }
     // How a run evaluates. Plain: LogL afresh at the candidate and the
     // current state of every update, the generator drawn in line; the
     // reference the others equal bit for bit, chain, counters and generator.

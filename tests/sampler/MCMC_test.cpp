@@ -392,6 +392,62 @@ TEST(MCMC, EqualArgumentsGiveBitIdenticalRuns)
     }
 }
 
+// Statistics handed over by UseStats, summed once for several samplers,
+// give every sampler the run Init gives from its own sums, bit for bit,
+// through Init and InitStream. Handed-over values are what the sampler
+// uses (other sums of as many rows change the chain); those of another
+// count of rows are passed over.
+TEST(MCMC, HandedOverStatsGiveInitsRun)
+{
+    RunArgs run;
+    run.nJump = 1;
+    run.NSimu = 2000;
+    const DataSet& data = SmallData();
+    const Kestrane::SufficientStats stats = Kestrane::ComputeSufficientStats(data.n(), data.X());
+    Kestrane::SufficientStats other = stats;
+    other.sumX1 += 1;
+    Kestrane::SufficientStats fewerRows = other;
+    fewerRows.n -= 1;
+
+    struct Case {
+        const char* name;
+        const Kestrane::SufficientStats* given;
+        bool sameAsInit;
+    };
+    const Case kCases[] = {
+        {"the data's own", &stats, true},
+        {"other sums", &other, false},
+        {"another count of rows", &fewerRows, true},
+    };
+    for (const bool byStream : {false, true}) {
+        const auto init = [&](MCMC& s) {
+            if (byStream)
+                s.InitStream(5, data.n(), data.X(), run.NSimu, run.start[0], run.start[1], run.start[2],
+                             run.start[3], run.start[4], run.width[0], run.width[1], run.width[2],
+                             run.width[3], run.width[4]);
+            else
+                InitSampler(s, data, run);
+        };
+        MCMC reference;
+        init(reference);
+        reference.do_mcmc();
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(testing::Message() << c.name << (byStream ? ", InitStream" : ", Init"));
+            MCMC given;
+            given.UseStats(*c.given);
+            init(given);
+            EXPECT_EQ(given.LogL(1.1, 2.1, 0.7, 0.8, 0.6) == reference.LogL(1.1, 2.1, 0.7, 0.8, 0.6),
+                      c.sameAsInit);
+            given.do_mcmc();
+            bool same = true;
+            for (int p = 0; p < 5; ++p)
+                same = same && SameBits(Chain(given, p), Chain(reference, p), run.NSimu + 1) &&
+                       Counter(given, p) == Counter(reference, p);
+            EXPECT_EQ(same, c.sameAsInit);
+        }
+    }
+}
+
 TEST(MCMC, DifferentStreamsGiveDifferentChains)
 {
     RunArgs first;
