@@ -5,8 +5,10 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -373,6 +375,86 @@ ChainsResult RunChains(LineSink& fout, const DataFile& file, int chains, const R
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);
+    return result;
+}
+
+namespace {
+
+// The chains' sink while the data sections are written: their lines and
+// section ends wait in order until Open, which hands them to `out`; from
+// then on every call goes straight to `out`. Written from the chains'
+// thread, opened from the data sections' one.
+class HeldSink : public LineSink {
+public:
+    explicit HeldSink(LineSink& out) : out_(out) {}
+
+    void WriteLine(std::string_view utf8) override
+    {
+        const std::lock_guard lock(m_);
+        if (open_)
+            out_.WriteLine(utf8);
+        else
+            held_.push_back({std::string(utf8), false});
+    }
+    void EndSection() override
+    {
+        const std::lock_guard lock(m_);
+        if (open_)
+            out_.EndSection();
+        else
+            held_.push_back({{}, true});
+    }
+    void Open()
+    {
+        const std::lock_guard lock(m_);
+        open_ = true;
+        for (const Held& h : held_) {
+            if (h.sectionEnd)
+                out_.EndSection();
+            else
+                out_.WriteLine(h.line);
+        }
+        held_.clear();
+    }
+
+private:
+    struct Held {
+        std::string line;
+        bool sectionEnd;
+    };
+    LineSink& out_;
+    std::mutex m_;
+    bool open_ = false;
+    std::vector<Held> held_;
+};
+
+}  // namespace
+
+ChainsResult WriteDataSectionsAndRunChains(LineSink& fout, const DataFile& file, int chains,
+                                           const RunHooks& hooks, unsigned workers)
+{
+    if (workers < 2 || file.data.n() < kOverlapRows) {
+        WriteDataSections(fout, file);
+        return RunChains(fout, file, chains, hooks, workers);
+    }
+    HeldSink held(fout);
+    ChainsResult result;
+    std::exception_ptr failure;
+    {
+        const std::jthread run([&] {
+            try {
+                result = RunChains(held, file, chains, hooks, workers);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        // Should the data sections throw, the chains end before it leaves
+        // (the thread is joined) and their lines are dropped.
+        WriteDataSections(fout, file);
+        held.Open();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     return result;
 }
 

@@ -166,4 +166,18 @@ struct ChainsResult {
 ChainsResult RunChains(LineSink& fout, const DataFile& file, int chains, const RunHooks& hooks = {},
                        unsigned workers = cmmn::Workers());
 
+// Large data sets from this many rows on have their chains started while
+// their data sections are written.
+inline constexpr int kOverlapRows = 100000;
+
+// WriteDataSections(fout, file), then RunChains(fout, file, chains, hooks,
+// workers): the same lines in the same order. With two workers or more and
+// at least kOverlapRows rows the chains run on a thread of their own while
+// this thread writes the data sections (the chains need the data alone);
+// their sections wait in memory until the data sections are written and go
+// to fout as they are written from then on. The hooks are then called on
+// that thread.
+ChainsResult WriteDataSectionsAndRunChains(LineSink& fout, const DataFile& file, int chains,
+                                           const RunHooks& hooks = {}, unsigned workers = cmmn::Workers());
+
 }  // namespace Kestrane

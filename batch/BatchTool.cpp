@@ -407,8 +407,7 @@ ChainsResult RunAnalysis(const BatchOptions& o, const DataFile& file, int maxSta
         if (run.main && outputs.draws.IsOpen() && !several)
             WriteDraws(outputs.draws.Stream(), run.sampler, run.nSimu);
     };
-    WriteDataSections(outputs.report, file);
-    ChainsResult run = RunChains(outputs.report, file, o.chains, hooks);
+    ChainsResult run = WriteDataSectionsAndRunChains(outputs.report, file, o.chains, hooks);
     settings.stages = run.first.stages;
     return run;
 }

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/Density.h"
@@ -362,6 +364,72 @@ TEST(RunChains, FiguresDoNotDependOnTheWorkerCount)
     // The chains are not copies of one another.
     EXPECT_NE(serial.others[0].draws[Param::Rho], serial.others[1].draws[Param::Rho]);
     EXPECT_NE(serial.others[0].draws[Param::Mu1], serial.first.posterior.Chain(Param::Mu1));
+}
+
+// A sink that keeps every line and marks each section's end, so that the
+// sections' bounds are compared too.
+struct SectionsSink : LineSink {
+    std::vector<std::string> lines;
+    void WriteLine(std::string_view utf8) override { lines.emplace_back(utf8); }
+    void EndSection() override { lines.emplace_back("<end of section>"); }
+};
+
+// kOverlapRows correlated pairs: a data set whose chains run while its data
+// sections are written.
+DataFile OverlapFile()
+{
+    rnp2to191::RNP2to191 g;
+    DataFile file{"/data/large.txt", DataSet(kOverlapRows), {}};
+    for (int i = 0; i < kOverlapRows; ++i) {
+        double z1 = 0, z2 = 0;
+        g.normalPair_r(z1, z2, 0.4);
+        file.data.row(i)[0] = std::round((20 + 3 * z1) * 100) / 100;
+        file.data.row(i)[1] = std::round((7 + z2) * 100) / 100;
+    }
+    file.summary = Summarise(file.data);
+    return file;
+}
+
+// The data sections and the chains at once give the lines, the sections
+// and the figures of one after the other, for one chain and for two, on
+// one worker (one after the other), two and four; the observer sees every
+// sampler run.
+TEST(WriteDataSectionsAndRunChains, EqualsTheSectionsThenTheChains)
+{
+    const DataFile file = OverlapFile();
+    for (const int chains : {1, 2}) {
+        SectionsSink serial;
+        WriteDataSections(serial, file);
+        const ChainsResult reference = RunChains(serial, file, chains, {}, 1);
+        for (const unsigned workers : {1u, 2u, 4u}) {
+            SCOPED_TRACE(::testing::Message() << chains << " chains, " << workers << " workers");
+            SectionsSink out;
+            int runs = 0;
+            RunHooks hooks;
+            hooks.observer = [&](const SamplerRun&) { ++runs; };
+            const ChainsResult result = WriteDataSectionsAndRunChains(out, file, chains, hooks, workers);
+            EXPECT_EQ(out.lines, serial.lines);
+            EXPECT_EQ(Draws(result.first.posterior), Draws(reference.first.posterior));
+            EXPECT_EQ(runs, reference.first.stages + 1);
+            ASSERT_EQ(result.others.size(), reference.others.size());
+            for (std::size_t c = 0; c < result.others.size(); ++c)
+                EXPECT_EQ(Figures(result.others[c]), Figures(reference.others[c]));
+        }
+    }
+}
+
+// A failing chain's exception comes out once the data sections are
+// written, which the sink holds whole, as one after the other leaves it.
+TEST(WriteDataSectionsAndRunChains, PassesAChainFailureOn)
+{
+    const DataFile file = OverlapFile();
+    SectionsSink sections;
+    WriteDataSections(sections, file);
+    SectionsSink out;
+    RunHooks hooks;
+    hooks.observer = [](const SamplerRun&) { throw std::runtime_error("observer failed"); };
+    EXPECT_THROW(WriteDataSectionsAndRunChains(out, file, 1, hooks, 4), std::runtime_error);
+    EXPECT_EQ(out.lines, std::vector<std::string>(sections.lines.begin(), sections.lines.end()));
 }
 
 // Chain c's k-th sampler draws from stream c * 2^20 + k; the stages run
