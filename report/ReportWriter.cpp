@@ -19,6 +19,9 @@ namespace {
 // The report writer's stdio buffer: the sections are written line by line,
 // so a larger buffer than the default saves system calls.
 constexpr std::size_t kWriteBuffer = 1 << 16;
+// The bytes of a replaced report whose writeback WriteEncodedLines starts
+// at a time.
+constexpr long long kWritebackStep = 8 << 20;
 
 std::string ErrnoText(int err)
 {
@@ -84,6 +87,9 @@ cmmn::Expected<void, std::string> ReportWriter::Create(const std::string& path)
             return refuse(ReportFailureCode::Busy, {});
         }
     }
+    replaced_ = regular && info.st_size > 0;
+    encoded_ = 0;
+    writeback_ = 0;
     if (regular && ::ftruncate(fd, 0) != 0) {
         const int err = errno;
         ::close(fd);
@@ -162,6 +168,13 @@ void ReportWriter::WriteEncodedLines(std::string_view asciiLines)
     errno = 0;
     if (std::fwrite(asciiLines.data(), 1, asciiLines.size(), file_) != asciiLines.size())
         Fail(errno);
+    encoded_ += static_cast<long long>(asciiLines.size());
+    // Past the stdio buffer, the step's bytes are in the file. Starting their
+    // writeback changes no byte; should it fail, Close starts it.
+    if (replaced_ && encoded_ - writeback_ >= kWritebackStep + static_cast<long long>(kWriteBuffer)) {
+        ::sync_file_range(::fileno(file_), writeback_, kWritebackStep, SYNC_FILE_RANGE_WRITE);
+        writeback_ += kWritebackStep;
+    }
 }
 
 void ReportWriter::EndSection()

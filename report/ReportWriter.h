@@ -45,7 +45,9 @@ public:
     void WriteLines(std::string_view utf8Lines) override;
     // "\r\n": an ASCII line's bytes in the file are the line and CR LF.
     std::string_view AsciiLineEnd() const override { return "\r\n"; }
-    // Lines already in the file's form go to the file in one write.
+    // Lines already in the file's form go to the file in one write. In a
+    // file that replaced one with bytes, every 8 MiB of them is handed on
+    // for writing to the disk at once.
     void WriteEncodedLines(std::string_view asciiLines) override;
     // Hands the finished section to the operating system, so that it
     // survives the program; a failure sticks like a failed write.
@@ -66,6 +68,14 @@ private:
     int errno_ = 0;     // first write error, 0 when none
     std::string crlf_;  // WriteLines' text with CR LF line ends, kept for reuse
     mutable ReportFailure failure_;
+    // Whether Create emptied a file that held bytes. ext4 starts the
+    // writeback of such a file when it is closed (its guard for a file
+    // replaced by truncating and writing it), which would make Close wait
+    // while all of it is handed to the disk; WriteEncodedLines starts it
+    // piece by piece as the lines come instead.
+    bool replaced_ = false;
+    long long encoded_ = 0;    // bytes WriteEncodedLines handed to the file
+    long long writeback_ = 0;  // of them, those whose writeback was started
 
     // Records the first failure only: later ones are its consequences.
     void Fail(int err);

@@ -118,6 +118,37 @@ TEST(ReportWriter, EncodedLinesEqualLineByLine)
     }
 }
 
+// A report that replaces a file with bytes, of more encoded lines than one
+// writeback step (8 MiB), holds exactly the lines written, as a new file
+// does; the old bytes are gone, shorter or longer than the new ones.
+TEST(ReportWriter, LargeEncodedReportReplacesTheOldOne)
+{
+    std::string block;
+    for (int i = 0; i < 1000; ++i)
+        block += "    123.45   -678.9\r\n";
+    for (const std::size_t oldSize : {std::size_t{0}, std::size_t{10}, std::size_t{30} << 20}) {
+        SCOPED_TRACE(oldSize);
+        TempDir dir;
+        const std::string path = dir.File("report.txt");
+        if (oldSize > 0)
+            WriteBytes(path, std::string(oldSize, 'x'));
+        ReportWriter out;
+        std::string error;
+        ASSERT_TRUE(Succeeded(out.Create(path), error)) << error;
+        out.WriteLine("Data...");
+        std::string expected = "Data...\r\n";
+        for (int b = 0; b < 500; ++b) {
+            out.WriteEncodedLines(block);
+            expected += block;
+        }
+        out.WriteLine("end");
+        expected += "end\r\n";
+        ASSERT_TRUE(Succeeded(out.Close(), error)) << error;
+        ASSERT_GT(expected.size(), std::size_t{9} << 20);
+        EXPECT_TRUE(ReadBytes(path) == expected);
+    }
+}
+
 // Encoded lines after Close fail as WriteLine's do, and nothing reaches the
 // file; no lines, no failure.
 TEST(ReportWriter, EncodedLinesAfterCloseFail)
