@@ -1,6 +1,6 @@
 // The numbers of the data listing: cmmn::AppendGeneralPadded's text for
 // every value, made without the general formatter for the values data files
-// hold (up to six decimals), which it formats several times faster.
+// hold (up to six decimals), about three times faster.
 #pragma once
 
 #include <cstddef>
