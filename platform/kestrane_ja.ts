@@ -4,7 +4,7 @@
 <context>
     <name>Kestrane::AnalysisRun</name>
     <message>
-        <location filename="../analysis/AnalysisRun.cpp" line="195"/>
+        <location filename="../analysis/AnalysisRun.cpp" line="203"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
         <translation>調整段階を %1 回行っても提案分布の幅が定まらなかったため、分析を止めました。結果ファイルには、それまでに書いた段階のブロックが残っています。</translation>
     </message>
@@ -470,17 +470,17 @@
 <context>
     <name>Kestrane::ReportWriter</name>
     <message>
-        <location filename="../report/ReportWriter.cpp" line="36"/>
+        <location filename="../report/ReportWriter.cpp" line="39"/>
         <source>cannot create the report file %1: %2</source>
         <translation>結果ファイル %1 を作成できません: %2</translation>
     </message>
     <message>
-        <location filename="../report/ReportWriter.cpp" line="38"/>
+        <location filename="../report/ReportWriter.cpp" line="41"/>
         <source>cannot create the report file %1: another run is writing this report now. Wait until it has finished, or choose another name for the report.</source>
         <translation>結果ファイル %1 を作成できません: 別の実行がいまこの結果ファイルに書き込んでいます。それが終わるまで待つか、結果ファイルに別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../report/ReportWriter.cpp" line="43"/>
+        <location filename="../report/ReportWriter.cpp" line="46"/>
         <source>cannot write the report file %1: %2</source>
         <translation>結果ファイル %1 に書き込めません: %2</translation>
     </message>
@@ -568,157 +568,157 @@
         <translation>rho = 0 に対する rho != 0 のベイズ因子: %1（対数 %2）。%3。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="502"/>
+        <location filename="../batch/RunSummary.cpp" line="506"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="507"/>
+        <location filename="../batch/RunSummary.cpp" line="511"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="514"/>
+        <location filename="../batch/RunSummary.cpp" line="518"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="538"/>
+        <location filename="../batch/RunSummary.cpp" line="542"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="539"/>
+        <location filename="../batch/RunSummary.cpp" line="543"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="540"/>
+        <location filename="../batch/RunSummary.cpp" line="544"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="541"/>
+        <location filename="../batch/RunSummary.cpp" line="545"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="544"/>
+        <location filename="../batch/RunSummary.cpp" line="548"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="545"/>
+        <location filename="../batch/RunSummary.cpp" line="549"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="546"/>
+        <location filename="../batch/RunSummary.cpp" line="550"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="547"/>
+        <location filename="../batch/RunSummary.cpp" line="551"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="548"/>
+        <location filename="../batch/RunSummary.cpp" line="552"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="549"/>
+        <location filename="../batch/RunSummary.cpp" line="553"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="550"/>
+        <location filename="../batch/RunSummary.cpp" line="554"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="551"/>
+        <location filename="../batch/RunSummary.cpp" line="555"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="585"/>
+        <location filename="../batch/RunSummary.cpp" line="589"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="597"/>
+        <location filename="../batch/RunSummary.cpp" line="601"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="600"/>
+        <location filename="../batch/RunSummary.cpp" line="604"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="603"/>
+        <location filename="../batch/RunSummary.cpp" line="607"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="605"/>
+        <location filename="../batch/RunSummary.cpp" line="609"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="606"/>
+        <location filename="../batch/RunSummary.cpp" line="610"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="612"/>
+        <location filename="../batch/RunSummary.cpp" line="616"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="617"/>
+        <location filename="../batch/RunSummary.cpp" line="621"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="624"/>
+        <location filename="../batch/RunSummary.cpp" line="628"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="629"/>
+        <location filename="../batch/RunSummary.cpp" line="633"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="637"/>
+        <location filename="../batch/RunSummary.cpp" line="641"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="639"/>
+        <location filename="../batch/RunSummary.cpp" line="643"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="647"/>
+        <location filename="../batch/RunSummary.cpp" line="651"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="648"/>
+        <location filename="../batch/RunSummary.cpp" line="652"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="653"/>
+        <location filename="../batch/RunSummary.cpp" line="657"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="656"/>
+        <location filename="../batch/RunSummary.cpp" line="660"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
@@ -927,7 +927,7 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="544"/>
+        <location filename="../batch/BatchTool.cpp" line="543"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
@@ -953,22 +953,22 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="486"/>
+        <location filename="../batch/BatchTool.cpp" line="485"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>チェーン %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。チェーン 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="498"/>
+        <location filename="../batch/BatchTool.cpp" line="497"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="432"/>
+        <location filename="../batch/BatchTool.cpp" line="431"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="474"/>
+        <location filename="../batch/BatchTool.cpp" line="473"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
