@@ -79,7 +79,9 @@ class DensityWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { posterior_ = TentPosterior(kDraws); }
+    // Built once: each test starts from a copy, the same draws and curve.
+    void initTestCase() { tent_ = TentPosterior(kDraws); }
+    void init() { posterior_ = tent_; }
 
     void loadPlacesThePictureAndDrawsOnce_data();
     void loadPlacesThePictureAndDrawsOnce();
@@ -99,6 +101,7 @@ private slots:
     void saveFails();
 
 private:
+    Posterior tent_;
     Posterior posterior_;  // what each window is handed
 };
 
