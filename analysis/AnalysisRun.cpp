@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/DataShift.h"
 #include "analysis/Density.h"
 #include "cmmn/MessageForm.h"
 #include "cmmn/qSort.h"
@@ -44,6 +45,32 @@ ParamValues ChainMeans(const MCMC& mc, int nSimu, double divisor)
     return means;
 }
 
+// Values of the samplers' coordinates in the data's: mu1 and mu2 moved back
+// by the shift. A variable without a shift is left as it is, bit for bit.
+ParamValues ShiftedBack(ParamValues v, const DataShift& shift)
+{
+    if (shift.x != 0)
+        v[Param::Mu1] += shift.x;
+    if (shift.y != 0)
+        v[Param::Mu2] += shift.y;
+    return v;
+}
+
+// The chain arrays of mu1 and mu2, entry 0 (the start) included, moved back
+// into the data's coordinates in place.
+void ShiftBack(MCMC& mc, int nSimu, const DataShift& shift)
+{
+    const double by[2] = {shift.x, shift.y};
+    const Param params[2] = {Param::Mu1, Param::Mu2};
+    for (int k = 0; k < 2; ++k) {
+        if (by[k] == 0)
+            continue;
+        double* chain = ChainOf(mc, params[k]).get();
+        for (int i = 0; i <= nSimu; ++i)
+            chain[i] += by[k];
+    }
+}
+
 ParamValues AcceptanceRates(const MCMC& mc, double divisor)
 {
     ParamValues rates;
@@ -52,18 +79,28 @@ ParamValues AcceptanceRates(const MCMC& mc, double divisor)
     return rates;
 }
 
+// A sampler run: the sampler, its chains in the data's coordinates, and
+// their means in the samplers' own, from which the next stage starts.
+struct Sampled {
+    std::unique_ptr<MCMC> mc;
+    ParamValues means;
+};
+
 // One sampler run from `start` with `w`, the nJump-th of chain `chain`;
 // the sampler is returned for reading. The report's chain places its
 // generator by Init's nJump jumps, every other chain by its stream index.
-// `stats` are the data's sufficient statistics, summed once for all its
-// samplers.
-std::unique_ptr<MCMC> RunSampler(const std::string& prefix, int chain, int nJump, const DataFile& file,
-                                 const SufficientStats& stats, int nSimu, const ParamValues& start,
-                                 const Widths& w, const RunHooks& hooks)
+// `data` holds the statistics of the pairs as the samplers see them, summed
+// once for all of them; the sampler's own summing of the rows is not used.
+// The start is in the samplers' coordinates; once the chain's means are
+// taken, its mu1 and mu2 are moved back into the data's, before the
+// observer sees them. `divisor` is nSimu as a double.
+Sampled RunSampler(const std::string& prefix, int chain, int nJump, const DataFile& file,
+                   const SamplerData& data, int nSimu, double divisor, const ParamValues& start,
+                   const Widths& w, const RunHooks& hooks)
 {
     auto mc = std::make_unique<MCMC>(hooks.views);
     mc->dmf.SetMsg(prefix);
-    mc->UseStats(stats);
+    mc->UseStats(data.stats);
     const std::uint64_t stream = ChainStream(chain, nJump);
     if (chain == 0)
         mc->Init(nJump, file.data.n(), file.data.X(), nSimu, start[Param::Mu1], start[Param::Mu2],
@@ -77,9 +114,11 @@ std::unique_ptr<MCMC> RunSampler(const std::string& prefix, int chain, int nJump
         mc->do_mcmc(*hooks.evaluation);
     else
         mc->do_mcmc();
+    ParamValues means = ChainMeans(*mc, nSimu, divisor);
+    ShiftBack(*mc, nSimu, data.shift);
     if (hooks.observer)
         hooks.observer(SamplerRun{*mc, nJump, nSimu, nSimu == kMainIterations, stream});
-    return mc;
+    return {std::move(mc), means};
 }
 
 // How the tuning stages ended: the end, the stages run, and the start
@@ -93,15 +132,17 @@ struct Tuned {
 
 // The tuning stages of chain `chain` from `start` and the data's first
 // widths: until one stage leaves every width as it was. After each stage
-// onStage(means, rates, n_param) is told its figures and returns true to
-// stop there (RunEnd::Stopped). The data checks guarantee finite, in-support
+// onStage(means, rates, n_param) is told its figures, the means in the
+// data's coordinates, and returns true to stop there (RunEnd::Stopped).
+// `start` and the widths are in the samplers' coordinates, from their
+// summary. The data checks guarantee finite, in-support
 // start values and sums that resolve the spread; the stage limit ends a run
 // that still does not settle. The main run's stream index is the stage count.
 template <class OnStage>
-Tuned TuningStages(const DataFile& file, const SufficientStats& stats, int chain, ParamValues start,
+Tuned TuningStages(const DataFile& file, const SamplerData& data, int chain, ParamValues start,
                    const RunHooks& hooks, OnStage onStage)
 {
-    const DataSummary& d = file.summary;
+    const DataSummary& d = data.summary;
     Tuned t{RunEnd::Done, 0, start, {d.s1 * 0.1, d.s2 * 0.1, d.s1 * 0.1, d.s2 * 0.1, 0.01}};
     Widths& w = t.w;
     int nJump = 0;
@@ -109,11 +150,11 @@ Tuned TuningStages(const DataFile& file, const SufficientStats& stats, int chain
     for (;;) {
         ++stage;
         const double divisor = 10000.0;
-        auto mc = RunSampler("Adaptive stage-" + std::to_string(stage), chain, nJump, file, stats,
-                             kStageIterations, t.start, w, hooks);
-        t.start = ChainMeans(*mc, kStageIterations, divisor);
-        const ParamValues rates = AcceptanceRates(*mc, divisor);
-        mc.reset();
+        Sampled run = RunSampler("Adaptive stage-" + std::to_string(stage), chain, nJump, file, data,
+                                 kStageIterations, divisor, t.start, w, hooks);
+        t.start = run.means;
+        const ParamValues rates = AcceptanceRates(*run.mc, divisor);
+        run.mc.reset();
         ++nJump;
 
         int n_param = 0;
@@ -122,7 +163,7 @@ Tuned TuningStages(const DataFile& file, const SufficientStats& stats, int chain
         w.GenSDSgm1 *= scale_sgm(rates[Param::Sgm1], n_param);
         w.GenSDSgm2 *= scale_sgm(rates[Param::Sgm2], n_param);
         w.GenRhoSgm *= scale_sgm(rates[Param::Rho], n_param);
-        if (onStage(t.start, rates, n_param)) {
+        if (onStage(ShiftedBack(t.start, data.shift), rates, n_param)) {
             t.end = RunEnd::Stopped;
             return t;
         }
@@ -212,28 +253,29 @@ std::string StageLimitText(int stages)
 
 namespace {
 
-RunResult TuneAndRunWith(LineSink& fout, const DataFile& file, const SufficientStats& stats,
-                         const RunHooks& hooks)
+RunResult TuneAndRunWith(LineSink& fout, const DataFile& file, const SamplerData& data, const RunHooks& hooks)
 {
-    const DataSummary& d = file.summary;
-    const Tuned t = TuningStages(file, stats, 0, {d.m1, d.m2, d.s1, d.s2, d.r}, hooks,
+    const DataSummary& d = data.summary;
+    const Tuned t = TuningStages(file, data, 0, {d.m1, d.m2, d.s1, d.s2, d.r}, hooks,
                                  [&](const ParamValues& means, const ParamValues& rates, int n_param) {
                                      report::WriteStageBlock(fout, means, rates, n_param);
                                      return hooks.stopRequested && hooks.stopRequested();
                                  });
     if (t.end != RunEnd::Done)
-        return RunResult{t.end, t.stages, {}, {}, {}, {}};
+        return RunResult{t.end, t.stages, {}, {}, {}, {}, data.shift};
 
     report::WriteMainRunStart(fout);
     RunResult result;
     result.stages = t.stages;
+    result.shift = data.shift;
     {
         const double divisor = 100000.0;
-        auto mc = RunSampler("Main MCMC", 0, t.stages, file, stats, kMainIterations, t.start, t.w, hooks);
-        result.means = ChainMeans(*mc, kMainIterations, divisor);
-        result.rates = AcceptanceRates(*mc, divisor);
+        Sampled run =
+            RunSampler("Main MCMC", 0, t.stages, file, data, kMainIterations, divisor, t.start, t.w, hooks);
+        result.means = ShiftedBack(run.means, data.shift);
+        result.rates = AcceptanceRates(*run.mc, divisor);
         report::WriteMainRunResult(fout, result.means, result.rates);
-        result.posterior = TakePosterior(*mc, hooks);
+        result.posterior = TakePosterior(*run.mc, hooks);
     }
     result.widths = WidthValues(t.w);
     WriteIntervals(fout, result.posterior);
@@ -244,7 +286,7 @@ RunResult TuneAndRunWith(LineSink& fout, const DataFile& file, const SufficientS
 
 RunResult TuneAndRun(LineSink& fout, const DataFile& file, const RunHooks& hooks)
 {
-    return TuneAndRunWith(fout, file, ComputeSufficientStats(file.data.n(), file.data.X()), hooks);
+    return TuneAndRunWith(fout, file, SamplerDataOf(file.data, file.summary), hooks);
 }
 
 std::uint64_t ChainStream(int chain, int k)
@@ -259,7 +301,11 @@ std::uint64_t StartStream(int chain)
     return ChainStream(chain, 0) + (kChainStreams - 1);
 }
 
-ParamValues DispersedStart(const DataFile& file, int chain)
+namespace {
+
+// DispersedStart in the samplers' coordinates, around their summary `d` of
+// n pairs.
+ParamValues DispersedStartOf(const DataSummary& d, int pairs, int chain)
 {
     // tanh(18) = 1 - 4.6e-16, a few units in the last place below 1; from
     // about 19.1 on tanh rounds to 1.
@@ -270,8 +316,7 @@ ParamValues DispersedStart(const DataFile& file, int chain)
     for (double& v : z)
         v = rn.normal();
 
-    const DataSummary& d = file.summary;
-    const double n = file.data.n();
+    const double n = pairs;
     // The standard errors: of a mean s / sqrt(n), of log s one over
     // logSdScale, of atanh r one over fisherScale (n - 3 pairs' worth, at
     // least one).
@@ -283,15 +328,23 @@ ParamValues DispersedStart(const DataFile& file, int chain)
             std::tanh(std::clamp(fisher, -kMaxFisherZ, kMaxFisherZ))};
 }
 
+}  // namespace
+
+ParamValues DispersedStart(const DataFile& file, int chain)
+{
+    return DispersedStartOf(file.summary, file.data.n(), chain);
+}
+
 namespace {
 
-ChainRun RunDispersedChainWith(const DataFile& file, const SufficientStats& stats, int chain,
+ChainRun RunDispersedChainWith(const DataFile& file, const SamplerData& data, int chain,
                                const RunHooks& hooks)
 {
     ChainRun run;
     run.chain = chain;
-    run.start = DispersedStart(file, chain);
-    const Tuned t = TuningStages(file, stats, chain, run.start, hooks,
+    const ParamValues start = DispersedStartOf(data.summary, file.data.n(), chain);
+    run.start = ShiftedBack(start, data.shift);
+    const Tuned t = TuningStages(file, data, chain, start, hooks,
                                  [&](const ParamValues& means, const ParamValues& rates, int n) {
                                      run.stages.push_back({means, rates, n});
                                      return hooks.stopRequested && hooks.stopRequested();
@@ -301,12 +354,13 @@ ChainRun RunDispersedChainWith(const DataFile& file, const SufficientStats& stat
         return run;
 
     const double divisor = 100000.0;
-    auto mc = RunSampler("Main MCMC", chain, t.stages, file, stats, kMainIterations, t.start, t.w, hooks);
+    Sampled main =
+        RunSampler("Main MCMC", chain, t.stages, file, data, kMainIterations, divisor, t.start, t.w, hooks);
     run.widths = WidthValues(t.w);
-    run.means = ChainMeans(*mc, kMainIterations, divisor);
-    run.rates = AcceptanceRates(*mc, divisor);
+    run.means = ShiftedBack(main.means, data.shift);
+    run.rates = AcceptanceRates(*main.mc, divisor);
     for (Param p : kParams)
-        run.draws[p] = TakeDraws(ChainOf(*mc, p));
+        run.draws[p] = TakeDraws(ChainOf(*main.mc, p));
     return run;
 }
 
@@ -314,16 +368,16 @@ ChainRun RunDispersedChainWith(const DataFile& file, const SufficientStats& stat
 
 ChainRun RunDispersedChain(const DataFile& file, int chain, const RunHooks& hooks)
 {
-    return RunDispersedChainWith(file, ComputeSufficientStats(file.data.n(), file.data.X()), chain, hooks);
+    return RunDispersedChainWith(file, SamplerDataOf(file.data, file.summary), chain, hooks);
 }
 
 ChainsResult RunChains(LineSink& fout, const DataFile& file, int chains, const RunHooks& hooks,
                        unsigned workers)
 {
     ChainsResult result;
-    const SufficientStats stats = ComputeSufficientStats(file.data.n(), file.data.X());
+    const SamplerData data = SamplerDataOf(file.data, file.summary);
     if (chains <= 1) {
-        result.first = TuneAndRunWith(fout, file, stats, hooks);
+        result.first = TuneAndRunWith(fout, file, data, hooks);
         return result;
     }
 
@@ -348,7 +402,7 @@ ChainsResult RunChains(LineSink& fout, const DataFile& file, int chains, const R
             own.evaluation = evaluation(c);
             own.stopRequested = [token = stop.get_token()] { return token.stop_requested(); };
             try {
-                result.others[static_cast<std::size_t>(c - 1)] = RunDispersedChainWith(file, stats, c, own);
+                result.others[static_cast<std::size_t>(c - 1)] = RunDispersedChainWith(file, data, c, own);
             } catch (...) {
                 failures[static_cast<std::size_t>(c - 1)] = std::current_exception();
             }
@@ -363,7 +417,7 @@ ChainsResult RunChains(LineSink& fout, const DataFile& file, int chains, const R
         if (!first.evaluation)
             first.evaluation = evaluation(0);
         try {
-            result.first = TuneAndRunWith(fout, file, stats, first);
+            result.first = TuneAndRunWith(fout, file, data, first);
         } catch (...) {
             stop.request_stop();
             throw;

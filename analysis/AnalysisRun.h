@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/DataReader.h"
+#include "analysis/DataShift.h"
 #include "analysis/Posterior.h"
 #include "cmmn/Param.h"
 #include "cmmn/Workers.h"
@@ -51,10 +52,12 @@ struct RunResult {
     ParamValues rates;    // acceptance rates of the main run (Done only)
     ParamValues widths;   // tuned proposal widths (Done only)
     Posterior posterior;  // the main run's draws (Done only)
+    DataShift shift;      // what the samplers subtracted from the pairs (ChooseShift)
 };
 
 // What an observer sees after each sampler run, before the sampler is
-// released: the stream indices for the tests, the main chain for --draws.
+// released: the stream indices for the tests, the main chain for --draws,
+// its mu1 and mu2 in the data's coordinates (moved back by the shift).
 struct SamplerRun {
     const MCMC& sampler;
     int nJump;  // the sampler's place in its chain: 0 for the first stage
@@ -95,7 +98,11 @@ std::string StageLimitText(int stages);
 inline constexpr char kAnalysisRunContext[] = "Kestrane::AnalysisRun";
 
 // Tuning stages, main run, its posterior (sorted), interval blocks; a
-// stopped run or one at the stage limit writes no main run. The sample
+// stopped run or one at the stage limit writes no main run. Where the raw
+// sums cannot hold the spread (ChooseShift), every sampler works from the
+// pairs less the shift, starting from their summary, and the shift is added
+// back to every mu1 and mu2 it draws: to the stage and main-run means, the
+// draws and the posterior, and to what the observer sees. The sample
 // store is left alone: the desktop program fills it from the posterior.
 RunResult TuneAndRun(LineSink& fout, const DataFile& file, const RunHooks& hooks = {});
 
@@ -115,7 +122,9 @@ std::uint64_t StartStream(int chain);
 
 // Chain `chain`'s start (chain >= 1), dispersed around the data's start
 // values by z1 .. z5, five standard normals drawn in this order from a new
-// generator at StartStream(chain), n the number of pairs:
+// generator at StartStream(chain), n the number of pairs (for data the
+// samplers shift, the run disperses the start around the summary of the
+// shifted pairs instead, and ChainRun::start adds the shift back):
 //   mu1    = m1 + 2 (s1 / sqrt(n)) z1, and mu2 alike with m2, s2, z2: about
 //            two standard errors of the mean;
 //   sigma1 = s1 exp(2 z3 / sqrt(2 (n - 1))), and sigma2 alike with z4: about
@@ -136,7 +145,7 @@ struct StageFigures {
 struct ChainRun {
     int chain = 0;  // counted from 0
     RunEnd end = RunEnd::Done;
-    ParamValues start;                 // DispersedStart
+    ParamValues start;                 // DispersedStart, in the data's coordinates
     std::vector<StageFigures> stages;  // one per tuning stage
     ParamValues widths;                // tuned proposal widths (Done only)
     ParamValues means;                 // posterior means of the main run (Done only)

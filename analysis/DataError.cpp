@@ -203,20 +203,27 @@ constexpr CodeForm kForms[] = {
      KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
                              "The data file \"%1\": the values are too large: their sums of squares "
                              "overflow, so the likelihood cannot be computed.")},
-    {DataErrorCode::OffsetFirst,
+    {DataErrorCode::ShiftedFirst,
      KESTRANE_TRANSLATE_NOOP(
          "Kestrane::DataError",
-         "The data file \"%1\": the values of the first variable are very large compared with their spread "
-         "(their mean is 67108864 or more times their standard deviation), so the sums of squares the "
-         "likelihood is computed from cannot resolve the spread. Subtract a constant close to the mean from "
-         "every value of the first variable and analyse the differences.")},
-    {DataErrorCode::OffsetSecond,
+         "The data file \"%1\": the values of the first variable are large compared with their spread, so "
+         "the sums the likelihood is computed from would lose the spread. The chains work from each value "
+         "of the first variable less %2 and add %2 back to every draw of mu1; the report lists the data as "
+         "read.")},
+    {DataErrorCode::ShiftedSecond,
      KESTRANE_TRANSLATE_NOOP(
          "Kestrane::DataError",
-         "The data file \"%1\": the values of the second variable are very large compared with their spread "
-         "(their mean is 67108864 or more times their standard deviation), so the sums of squares the "
-         "likelihood is computed from cannot resolve the spread. Subtract a constant close to the mean from "
-         "every value of the second variable and analyse the differences.")},
+         "The data file \"%1\": the values of the second variable are large compared with their spread, so "
+         "the sums the likelihood is computed from would lose the spread. The chains work from each value "
+         "of the second variable less %2 and add %2 back to every draw of mu2; the report lists the data as "
+         "read.")},
+    {DataErrorCode::ShiftedBoth,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\": the values are large compared with their spread, so the sums the "
+         "likelihood is computed from would lose the spread. The chains work from each value of the first "
+         "variable less %2 and of the second less %3, and add %2 back to every draw of mu1 and %3 to every "
+         "draw of mu2; the report lists the data as read.")},
     {DataErrorCode::ReportIsData,
      KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
                              "The report file \"%1\" is the data file itself; writing the report would "

@@ -64,11 +64,12 @@ enum class DataErrorCode {
     SpreadTooLargeSecond,
     PerfectCorrelation,
     SumsOverflow,
-    OffsetFirst,
-    OffsetSecond,
-    ReportIsData,  // %1 the report's path
-    TooFewPairs,   // %2 pairs, %3 the minimum
-    OnePair,       // %2 the minimum
+    ShiftedFirst,   // a notice: %2 the shift of the first variable
+    ShiftedSecond,  // a notice: %2 the shift of the second variable
+    ShiftedBoth,    // a notice: %2 and %3 the shifts of the first and second
+    ReportIsData,   // %1 the report's path
+    TooFewPairs,    // %2 pairs, %3 the minimum
+    OnePair,        // %2 the minimum
     FileChanged,
     Folder,
     ByteOrderMark,       // %2 the encoding

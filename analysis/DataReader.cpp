@@ -342,10 +342,6 @@ bool AllEqual(const DataSet& data, int k)
 
 }  // namespace
 
-// 2^26: a mean this many standard deviations from zero leaves the spread
-// below the last bit of the raw sums of squares.
-constexpr double kUnresolvedOffset = 0x1p26;
-
 cmmn::Expected<void, DataError> CheckSummary(const std::string& path, const DataSet& data,
                                              const DataSummary& sum)
 {
@@ -354,7 +350,6 @@ cmmn::Expected<void, DataError> CheckSummary(const std::string& path, const Data
     const DataErrorCode underflow[2] = {DataErrorCode::UnderflowFirst, DataErrorCode::UnderflowSecond};
     const DataErrorCode tooLarge[2] = {DataErrorCode::SpreadTooLargeFirst,
                                        DataErrorCode::SpreadTooLargeSecond};
-    const DataErrorCode offset[2] = {DataErrorCode::OffsetFirst, DataErrorCode::OffsetSecond};
     const double sds[2] = {sum.s1, sum.s2};
     for (int k = 0; k < 2; ++k) {
         if (sds[k] == 0.0)
@@ -370,15 +365,6 @@ cmmn::Expected<void, DataError> CheckSummary(const std::string& path, const Data
     const SufficientStats stats = ComputeSufficientStats(data.n(), data.X());
     if (!std::isfinite(LogL(stats, sum.m1, sum.m2, sum.s1, sum.s2, sum.r))) {
         return FileRefusal(DataErrorCode::SumsOverflow, path);
-    }
-    // Where a variable's mean is 2^26 or more standard deviations from zero,
-    // its squared deviations lie below 2^-52 of its squares: the raw sums the
-    // likelihood works from keep no bit of the spread, and the tuning stages
-    // wander without settling or settle on a meaningless spread.
-    const double means[2] = {sum.m1, sum.m2};
-    for (int k = 0; k < 2; ++k) {
-        if (std::fabs(means[k]) >= kUnresolvedOffset * sds[k])
-            return FileRefusal(offset[k], path);
     }
     return {};
 }
@@ -444,7 +430,7 @@ void DataSet::PointRows(int from, int to)
         rows_[static_cast<std::size_t>(i)] = row(i);
 }
 
-DataSummary Summarise(const DataSet& data)
+DataSummary Summarise(const DataSet& data, double shiftX, double shiftY)
 {
     // The rows' values in row order straight from their buffer, not through
     // the row pointers: the same numbers, half the memory read.
@@ -453,16 +439,16 @@ DataSummary Summarise(const DataSet& data)
     DataSummary sum;
     double sx = 0, sy = 0;
     for (int i = 0; i < n; ++i) {
-        sx += xy[2 * i];
-        sy += xy[2 * i + 1];
+        sx += xy[2 * i] - shiftX;
+        sy += xy[2 * i + 1] - shiftY;
     }
     const double dn = n;
     sum.m1 = sx / dn;
     sum.m2 = sy / dn;
     double sxx = 0, syy = 0, sxy = 0;
     for (int i = 0; i < n; ++i) {
-        const double dx = xy[2 * i] - sum.m1;
-        const double dy = xy[2 * i + 1] - sum.m2;
+        const double dx = (xy[2 * i] - shiftX) - sum.m1;
+        const double dy = (xy[2 * i + 1] - shiftY) - sum.m2;
         sxx += dx * dx;
         syy += dy * dy;
         sxy += dy * dx;

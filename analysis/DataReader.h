@@ -92,8 +92,10 @@ struct DataSummary {
     double m1 = 0, s1 = 0, m2 = 0, s2 = 0, r = 0;
 };
 
-// Two-pass means, standard deviations and correlation, in row order.
-DataSummary Summarise(const DataSet& data);
+// Two-pass means, standard deviations and correlation, in row order, of the
+// rows less (shiftX, shiftY): each value less its shift first, the same bits
+// as those of a data set holding the shifted values. x - 0 is x bit for bit.
+DataSummary Summarise(const DataSet& data, double shiftX = 0, double shiftY = 0);
 
 struct DataFile {
     std::string path;  // as given, shown in the header line

@@ -4,7 +4,7 @@
 <context>
     <name>Kestrane::AnalysisRun</name>
     <message>
-        <location filename="../analysis/AnalysisRun.cpp" line="203"/>
+        <location filename="../analysis/AnalysisRun.cpp" line="244"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
         <translation>調整段階を %1 回行っても提案分布の幅が定まらなかったため、分析を止めました。結果ファイルには、それまでに書いた段階のブロックが残っています。</translation>
     </message>
@@ -261,66 +261,71 @@
     </message>
     <message>
         <location filename="../analysis/DataError.cpp" line="207"/>
-        <source>The data file &quot;%1&quot;: the values of the first variable are very large compared with their spread (their mean is 67108864 or more times their standard deviation), so the sums of squares the likelihood is computed from cannot resolve the spread. Subtract a constant close to the mean from every value of the first variable and analyse the differences.</source>
-        <translation>データファイル &quot;%1&quot;: 1 つ目の変数の値がばらつきに比べて非常に大きく（平均が標準偏差の 67108864 倍以上）、尤度の計算に使う平方和ではばらつきを区別できません。1 つ目の変数のすべての値から平均に近い定数を引き、その差を分析してください。</translation>
+        <source>The data file &quot;%1&quot;: the values of the first variable are large compared with their spread, so the sums the likelihood is computed from would lose the spread. The chains work from each value of the first variable less %2 and add %2 back to every draw of mu1; the report lists the data as read.</source>
+        <translation>データファイル &quot;%1&quot;: 1 つ目の変数の値がばらつきに比べて大きく、尤度の計算に使う和ではばらつきが失われます。連鎖は 1 つ目の変数の各値から %2 を引いた値で計算し、mu1 のすべての抽出値に %2 を足し戻します。結果ファイルには読み込んだとおりのデータを載せています。</translation>
     </message>
     <message>
         <location filename="../analysis/DataError.cpp" line="214"/>
-        <source>The data file &quot;%1&quot;: the values of the second variable are very large compared with their spread (their mean is 67108864 or more times their standard deviation), so the sums of squares the likelihood is computed from cannot resolve the spread. Subtract a constant close to the mean from every value of the second variable and analyse the differences.</source>
-        <translation>データファイル &quot;%1&quot;: 2 つ目の変数の値がばらつきに比べて非常に大きく（平均が標準偏差の 67108864 倍以上）、尤度の計算に使う平方和ではばらつきを区別できません。2 つ目の変数のすべての値から平均に近い定数を引き、その差を分析してください。</translation>
+        <source>The data file &quot;%1&quot;: the values of the second variable are large compared with their spread, so the sums the likelihood is computed from would lose the spread. The chains work from each value of the second variable less %2 and add %2 back to every draw of mu2; the report lists the data as read.</source>
+        <translation>データファイル &quot;%1&quot;: 2 つ目の変数の値がばらつきに比べて大きく、尤度の計算に使う和ではばらつきが失われます。連鎖は 2 つ目の変数の各値から %2 を引いた値で計算し、mu2 のすべての抽出値に %2 を足し戻します。結果ファイルには読み込んだとおりのデータを載せています。</translation>
     </message>
     <message>
         <location filename="../analysis/DataError.cpp" line="221"/>
+        <source>The data file &quot;%1&quot;: the values are large compared with their spread, so the sums the likelihood is computed from would lose the spread. The chains work from each value of the first variable less %2 and of the second less %3, and add %2 back to every draw of mu1 and %3 to every draw of mu2; the report lists the data as read.</source>
+        <translation>データファイル &quot;%1&quot;: 値がばらつきに比べて大きく、尤度の計算に使う和ではばらつきが失われます。連鎖は 1 つ目の変数の各値から %2 を、2 つ目の変数の各値から %3 を引いた値で計算し、mu1 のすべての抽出値に %2 を、mu2 のすべての抽出値に %3 を足し戻します。結果ファイルには読み込んだとおりのデータを載せています。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="228"/>
         <source>The report file &quot;%1&quot; is the data file itself; writing the report would destroy the data. Choose another name for the report.</source>
         <translation>結果ファイル &quot;%1&quot; はデータファイルそのものです。結果を書くとデータが失われます。結果ファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="225"/>
+        <location filename="../analysis/DataError.cpp" line="232"/>
         <source>The data file &quot;%1&quot;: it holds %2 pairs between its markers; at least %3 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: マーカーの間の組は %2 組だけです。相関を推定するには少なくとも %3 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="229"/>
+        <location filename="../analysis/DataError.cpp" line="236"/>
         <source>The data file &quot;%1&quot;: it holds 1 pair between its markers; at least %2 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: マーカーの間の組は 1 組だけです。相関を推定するには少なくとも %2 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="233"/>
+        <location filename="../analysis/DataError.cpp" line="240"/>
         <source>The data file &quot;%1&quot;: the file changed while it was being read.</source>
         <translation>データファイル &quot;%1&quot;: 読んでいる間にファイルが変わりました。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="236"/>
+        <location filename="../analysis/DataError.cpp" line="243"/>
         <source>The data file &quot;%1&quot;: it is a folder, not a file. Choose the data file itself, inside the folder.</source>
         <translation>データファイル &quot;%1&quot;: ファイルではなくフォルダーです。フォルダーの中のデータファイルそのものを選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="239"/>
+        <location filename="../analysis/DataError.cpp" line="246"/>
         <source>The data file &quot;%1&quot;, line 1: the file begins with a byte-order mark of %2, so its first line does not begin with &quot;/&quot; and is not taken as the start marker. Save the file as Shift-JIS (code page 932) text without a byte-order mark.</source>
         <translation>データファイル &quot;%1&quot; の 1 行目: ファイルが %2 のバイト順マークで始まっているため、最初の行は &quot;/&quot; で始まらず、開始マーカーとみなされません。ファイルをバイト順マークなしの Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="244"/>
+        <location filename="../analysis/DataError.cpp" line="251"/>
         <source>The data file &quot;%1&quot;: the file is UTF-16 text (every other byte of its first lines is zero), not Shift-JIS (code page 932) text. Save the file as Shift-JIS (code page 932) text.</source>
         <translation>データファイル &quot;%1&quot;: ファイルは UTF-16 のテキストで（最初の行のバイトが 1 つおきに 0 です）、Shift-JIS（コードページ 932）のテキストではありません。ファイルを Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="249"/>
+        <location filename="../analysis/DataError.cpp" line="256"/>
         <source>The data file &quot;%1&quot;: no start marker was found: the data must follow a line whose first character is &quot;/&quot;. Its lines look like a table: to read it as one, rename it to end in .csv or .tsv, choose &quot;CSV File&quot; in the open dialog, or run kestrane-batch with --format table.</source>
         <translation>データファイル &quot;%1&quot;: 開始マーカーが見つかりません。データは最初の文字が &quot;/&quot; の行の後に置いてください。このファイルの行は表のように見えます。表として読むには、名前の末尾を .csv か .tsv に変えるか、開くダイアログで &quot;CSV File&quot; を選ぶか、kestrane-batch を --format table を付けて実行してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="256"/>
+        <location filename="../analysis/DataError.cpp" line="263"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number: it holds full-width characters. Type numbers in half-width characters, as &quot;%4&quot;.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は数値ではありません。全角文字が含まれています。数値は &quot;%4&quot; のように半角で入力してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="260"/>
+        <location filename="../analysis/DataError.cpp" line="267"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is a number too large to hold (beyond about 1.8e308). Values beyond about 1e154 cannot be analysed: divide the variable by a power of ten and read the results in that unit.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は大きすぎて保持できない数値です（約 1.8e308 を超えています）。約 1e154 を超える値は分析できません。変数を 10 のべきで割り、結果をその単位で読んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="265"/>
+        <location filename="../analysis/DataError.cpp" line="272"/>
         <source>The data file &quot;%1&quot;: every data line looks like two numbers with decimal commas, such as &quot;%3&quot; and &quot;%4&quot; on line %2, but the decimal separator of the locale in force (%5) is the full stop, so the comma separates fields and line %2 is read as x = %6, y = %7. If the commas are decimal separators, run under a locale that has them, such as LC_NUMERIC=de_DE.UTF-8 with LC_ALL unset.</source>
         <translation>データファイル &quot;%1&quot;: どのデータ行も、%2 行目の &quot;%3&quot; と &quot;%4&quot; のように小数点にコンマを使った 2 つの数値に見えますが、現在のロケール（%5）の小数点はピリオドなので、コンマがフィールドを区切り、%2 行目は x = %6、y = %7 と読まれます。コンマが小数点であれば、小数点がコンマのロケールで実行してください（たとえば LC_ALL を設定せずに LC_NUMERIC=de_DE.UTF-8）。</translation>
     </message>

@@ -2,13 +2,13 @@
 
 namespace Kestrane {
 
-SufficientStats ComputeSufficientStats(int n, const double* const* X)
+SufficientStats ComputeSufficientStats(int n, const double* const* X, double shift1, double shift2)
 {
     SufficientStats s;
     s.n = n;
     for (int i = 0; i < n; ++i) {
-        const double x1 = X[i][0];
-        const double x2 = X[i][1];
+        const double x1 = X[i][0] - shift1;
+        const double x2 = X[i][1] - shift2;
         s.sumX1 += x1;
         s.ssumX1 += x1 * x1;
         s.sumX2 += x2;

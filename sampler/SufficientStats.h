@@ -15,8 +15,9 @@ struct SufficientStats {
 };
 
 // The sums of the n rows of X (X[i][0] is x1, X[i][1] is x2), each summed in
-// row order.
-SufficientStats ComputeSufficientStats(int n, const double* const* X);
+// row order, of x1 - shift1 and x2 - shift2: the same bits as the sums of
+// rows that hold the shifted values. x - 0 is x bit for bit.
+SufficientStats ComputeSufficientStats(int n, const double* const* X, double shift1 = 0, double shift2 = 0);
 
 // Log-likelihood of the data without the constant -n ln(2 pi), in a fixed
 // operation order that decides every accept or reject of the chain bit for

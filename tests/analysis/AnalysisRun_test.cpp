@@ -232,8 +232,8 @@ TEST(TuneAndRun, EachSamplerShowsInAViewOfItsOwnFromTheHooks)
 }
 
 // Ten pairs whose first variable lies `offset` from zero (second: `offset2`),
-// with small whole-number deviations, so the spread is the same at every
-// offset below 2^53.
+// with small deviations in halves, so the spread is the same at every
+// offset below 2^52.
 DataFile OffsetFile(double offset, double offset2)
 {
     const double dxy[10][2] = {{-2, 1},  {-1, 0.5}, {-3, -3.5}, {3, 2.5},   {0, 3},
@@ -247,40 +247,35 @@ DataFile OffsetFile(double offset, double offset2)
     return file;
 }
 
-std::string OffsetRefusal(const char* variable)
-{
-    return std::string("The data file \"/data/offset.txt\": the values of the ") + variable +
-           " variable are very large compared with their spread (their mean is 67108864 or more times "
-           "their standard deviation), so the sums of squares the likelihood is computed from cannot "
-           "resolve the spread. Subtract a constant close to the mean from every value of the " +
-           variable + " variable and analyse the differences.";
-}
-
-// The refusal starts where a mean reaches 2^26 standard deviations
-// (148551804 here; the spread of the first variable is 2.2136...); just
-// below it the data still settle, as they did before the refusal existed.
-TEST(CheckSummary, MeansOf2To26StandardDeviationsAreRefused)
+// Means many standard deviations from zero are no longer refused: where the
+// raw sums cannot hold the spread the samplers work from the pairs less a
+// round shift (the means here are offset - 0.3 and offset2 - 0.15, the
+// spreads 2.2 and 2.9), and the run settles at every offset. Ten pairs at
+// 1e6 are shifted already: their raw sums would round by some 1e-4 of the
+// spread.
+TEST(CheckSummary, LargeMeansAreAnalysedWithAShift)
 {
     const struct {
         const char* name;
         double offset, offset2;
-        std::string refusal;  // empty: accepted
+        double shiftX, shiftY;
     } rows[] = {
-        {"first variable just below", 148551800, 0, ""},
-        {"first variable just above", 148551804, 0, OffsetRefusal("first")},
-        {"second variable far above", 0, 1e12, OffsetRefusal("second")},
-        {"both moderate", 1e6, 1e6, ""},
+        {"none", 0, 0, 0, 0},
+        {"both near 1e3", 1000, 1000, 0, 0},
+        {"both near 1e6", 1e6, 1e6, 1e6, 1e6},
+        {"first variable just below 2^26 sd", 148551800, 0, 148551800, 0},
+        {"first variable just above 2^26 sd", 148551804, 0, 148551804, 0},
+        {"second variable far above", 0, 1e12, 0, 1e12},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const DataFile file = OffsetFile(row.offset, row.offset2);
-        const auto checked = CheckSummary(file.path, file.data, file.summary);
-        EXPECT_EQ(checked ? "" : checked.error().message, row.refusal);
-        if (row.refusal.empty()) {
-            LinesSink out;
-            const RunResult result = TuneAndRun(out, file);
-            EXPECT_EQ(result.end, RunEnd::Done);
-        }
+        EXPECT_TRUE(CheckSummary(file.path, file.data, file.summary));
+        LinesSink out;
+        const RunResult result = TuneAndRun(out, file);
+        EXPECT_EQ(result.end, RunEnd::Done);
+        EXPECT_EQ(result.shift.x, row.shiftX);
+        EXPECT_EQ(result.shift.y, row.shiftY);
     }
 }
 

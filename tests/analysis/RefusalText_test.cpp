@@ -82,12 +82,6 @@ const RefusalCase kCases[] = {
     {"PerfectCorrelation", "/\r\n1 3\r\n2 5\r\n3 7\r\n/\r\n", &kC, DataErrorCode::PerfectCorrelation, 0,
      ": the two variables are perfectly correlated (the points lie on a straight line), so there is no "
      "correlation to estimate."},
-    {"OffsetSecond", "/\r\n1 100000000\r\n3 100000000.000001\r\n4 99999999.999999\r\n/\r\n", &kC,
-     DataErrorCode::OffsetSecond, 0,
-     ": the values of the second variable are very large compared with their spread (their mean is "
-     "67108864 or more times their standard deviation), so the sums of squares the likelihood is "
-     "computed from cannot resolve the spread. Subtract a constant close to the mean from every value of "
-     "the second variable and analyse the differences."},
     {"ByteOrderMark", "\xEF\xBB\xBF/\r\n1 2\r\n3 5\r\n4 9\r\n/\r\n", &kC, DataErrorCode::ByteOrderMark, 1,
      ", line 1: the file begins with a byte-order mark of UTF-8, so its first line does not begin with "
      "\"/\" and is not taken as the start marker. Save the file as Shift-JIS (code page 932) text without "
