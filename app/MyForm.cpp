@@ -14,6 +14,7 @@
 
 #include "KestraneVersion.h"  // KESTRANE_VERSION, written at build time
 #include "analysis/AnalysisRun.h"
+#include "analysis/DataShift.h"
 #include "analysis/TableReader.h"
 #include "app/ColumnDialog.h"
 #include "app/DispMessageWindow.h"
@@ -191,6 +192,9 @@ void MyForm::buttonGO_Click()
     settings_.mainIterations = kMainIterations;
     // Named as the batch tool names it, so that the two summaries agree.
     settings_.dataFile = std::filesystem::absolute(inputPath.toStdString()).lexically_normal().string();
+    settings_.shift = SamplerShift(file->data, file->summary);
+    if (settings_.shift.Any())
+        ShowMessageBox(this, QString::fromStdString(DataErrorText(ShiftNotice(file->path, settings_.shift))));
     // The exact posterior of rho needs the number of pairs and r alone: it
     // is computed while the chain runs.
     exact_ = std::async(std::launch::async,

@@ -19,6 +19,7 @@
 #include "KestraneVersion.h"  // KESTRANE_VERSION, written at build time
 #include "analysis/AnalysisRun.h"
 #include "analysis/DataReader.h"
+#include "analysis/DataShift.h"
 #include "analysis/Density.h"
 #include "analysis/Posterior.h"
 #include "analysis/TableReader.h"
@@ -560,7 +561,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (const auto refused = CheckOutputs(paths, err))
         return *refused;
 
-    RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, paths.data, 0, {}};
+    RunSettings settings{
+        KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, paths.data, 0, {}, {}};
     std::array<std::string, 2> columnNames;
     bool unclear = false;
     const auto read = ReadData(options, paths.data, err, settings, &columnNames, &unclear);
@@ -569,6 +571,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return unclear ? kBatchUsage : kBatchRefused;
     }
     const DataFile& file = read.value();
+    settings.shift = SamplerShift(file.data, file.summary);
+    if (settings.shift.Any())
+        err << DataErrorText(ShiftNotice(file.path, settings.shift)) << "\n";
 
     Outputs outputs;
     if (const auto failed = OpenOutputs(options, paths, outputs, err))

@@ -422,7 +422,7 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
            "most_disagreeing_chain,disagreement_z,rhat_without_it,"
            "p_gt_0,mcse_p_gt_0,p_lt_0,mcse_p_lt_0,"
            "exact_mean,exact_q2.5,exact_q50,exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,"
-           "log_bf10,bf10\n";
+           "log_bf10,bf10,shift_x,shift_y\n";
     const RunSettings& r = summary.settings;
     std::vector<double> stages;
     for (const ChainSettings& c : summary.chains)
@@ -458,6 +458,7 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
     const auto shares = [&numbers](const SignShares& s) {
         return numbers({s.above, s.mcseAbove, s.below, s.mcseBelow});
     };
+    const std::string shift = numbers({r.shift.x, r.shift.y});
     constexpr int kShareColumns = 4, kExactColumns = 8;
     for (const ParamSummary& p : summary.params) {
         const ChainSummary& s = p.chain;
@@ -479,14 +480,14 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
         } else {
             line += notApplicable(kShareColumns + kExactColumns);
         }
-        out << line << '\n';
+        out << line << shift << '\n';
     }
     for (std::size_t i = 0; i < kDerivedRows; ++i) {
         const DerivedSummary& d = summary.derived[i];
         out << d.name << figures(d.chain) << notApplicable(2) << ',' << settings << notApplicable(2)
             << disagreement(d.disagreement)
             << (i == 0 ? shares(summary.differenceSign) : notApplicable(kShareColumns))
-            << notApplicable(kExactColumns) << '\n';
+            << notApplicable(kExactColumns) << shift << '\n';
     }
 }
 
@@ -518,6 +519,12 @@ SummaryTableText SummaryTable(const RunSummary& summary)
         out << Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                            "Rows left out for a missing x or y: %1. %2"),
                    {std::to_string(r.rowsLeftOut), LeftOutLinesText(r.rowsLeftOut, r.leftOutLines)})
+            << "\n";
+    if (r.shift.Any())
+        out << Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "The chains worked from x less %1 and y less %2, and every "
+                                           "draw of mu1 and mu2 has them added back."),
+                   {Significant(r.shift.x, 15), Significant(r.shift.y, 15)})
             << "\n";
     table.settings = out.str();
 

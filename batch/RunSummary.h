@@ -48,6 +48,7 @@ struct RunSettings {
     std::string dataFile;           // its absolute path
     int rowsLeftOut = 0;            // table rows without x or y
     std::vector<int> leftOutLines;  // where the first of them begin, ascending
+    DataShift shift;                // what the samplers subtracted from x and y
 };
 
 // One chain's own tuning: its stages, and its main run's acceptance rates
@@ -121,7 +122,9 @@ RunSummary MakeRunSummary(const ChainFigures& figures, const ChainsResult& run, 
 // type in every run, so that the summaries of many runs stack into one
 // table: the tuning streams as their first and last numbers, the lines of
 // the rows left out and each chain's settings as bracketed lists
-// ("[12;15;30]", "[]" for none) that no reader takes for a number.
+// ("[12;15;30]", "[]" for none) that no reader takes for a number. The last
+// two columns, shift_x and shift_y, hold the shift the samplers subtracted
+// from x and from y, 0 where none.
 void WriteSummaryCsv(std::ostream& out, const RunSummary& summary);
 
 // A block of the table: its title line (none for the first two), the

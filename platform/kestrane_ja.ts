@@ -389,12 +389,12 @@
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="130"/>
+        <location filename="../app/MyForm.cpp" line="131"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="392"/>
+        <location filename="../app/MyForm.cpp" line="396"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -573,157 +573,162 @@
         <translation>rho = 0 に対する rho != 0 のベイズ因子: %1（対数 %2）。%3。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="506"/>
+        <location filename="../batch/RunSummary.cpp" line="507"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="511"/>
+        <location filename="../batch/RunSummary.cpp" line="512"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="518"/>
+        <location filename="../batch/RunSummary.cpp" line="519"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="542"/>
+        <location filename="../batch/RunSummary.cpp" line="524"/>
+        <source>The chains worked from x less %1 and y less %2, and every draw of mu1 and mu2 has them added back.</source>
+        <translation>連鎖は x から %1、y から %2 を引いた値で計算し、mu1 と mu2 のすべての抽出値にそれを足し戻しています。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="549"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="543"/>
+        <location filename="../batch/RunSummary.cpp" line="550"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="544"/>
+        <location filename="../batch/RunSummary.cpp" line="551"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="545"/>
+        <location filename="../batch/RunSummary.cpp" line="552"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="548"/>
+        <location filename="../batch/RunSummary.cpp" line="555"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="549"/>
+        <location filename="../batch/RunSummary.cpp" line="556"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="550"/>
+        <location filename="../batch/RunSummary.cpp" line="557"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="551"/>
+        <location filename="../batch/RunSummary.cpp" line="558"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="552"/>
+        <location filename="../batch/RunSummary.cpp" line="559"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="553"/>
+        <location filename="../batch/RunSummary.cpp" line="560"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="554"/>
+        <location filename="../batch/RunSummary.cpp" line="561"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="555"/>
+        <location filename="../batch/RunSummary.cpp" line="562"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="589"/>
+        <location filename="../batch/RunSummary.cpp" line="596"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="601"/>
+        <location filename="../batch/RunSummary.cpp" line="608"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="604"/>
+        <location filename="../batch/RunSummary.cpp" line="611"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="607"/>
+        <location filename="../batch/RunSummary.cpp" line="614"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="609"/>
+        <location filename="../batch/RunSummary.cpp" line="616"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="610"/>
+        <location filename="../batch/RunSummary.cpp" line="617"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="616"/>
+        <location filename="../batch/RunSummary.cpp" line="623"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="621"/>
+        <location filename="../batch/RunSummary.cpp" line="628"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="628"/>
+        <location filename="../batch/RunSummary.cpp" line="635"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="633"/>
+        <location filename="../batch/RunSummary.cpp" line="640"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="641"/>
+        <location filename="../batch/RunSummary.cpp" line="648"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="643"/>
+        <location filename="../batch/RunSummary.cpp" line="650"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="651"/>
+        <location filename="../batch/RunSummary.cpp" line="658"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="652"/>
+        <location filename="../batch/RunSummary.cpp" line="659"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="657"/>
+        <location filename="../batch/RunSummary.cpp" line="664"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="660"/>
+        <location filename="../batch/RunSummary.cpp" line="667"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
@@ -912,68 +917,68 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="163"/>
+        <location filename="../batch/BatchTool.cpp" line="164"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="175"/>
+        <location filename="../batch/BatchTool.cpp" line="176"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="181"/>
+        <location filename="../batch/BatchTool.cpp" line="182"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="187"/>
+        <location filename="../batch/BatchTool.cpp" line="188"/>
         <source>Column %1 holds row numbers (it has no name, or 1, 2, 3, ... in order) and was left out.</source>
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="543"/>
+        <location filename="../batch/BatchTool.cpp" line="544"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
         <location filename="../app/SummaryWindow.cpp" line="152"/>
-        <location filename="../batch/BatchTool.cpp" line="317"/>
+        <location filename="../batch/BatchTool.cpp" line="318"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="355"/>
+        <location filename="../batch/BatchTool.cpp" line="356"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="361"/>
+        <location filename="../batch/BatchTool.cpp" line="362"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="365"/>
+        <location filename="../batch/BatchTool.cpp" line="366"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="485"/>
+        <location filename="../batch/BatchTool.cpp" line="486"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>チェーン %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。チェーン 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="497"/>
+        <location filename="../batch/BatchTool.cpp" line="498"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="431"/>
+        <location filename="../batch/BatchTool.cpp" line="432"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="473"/>
+        <location filename="../batch/BatchTool.cpp" line="474"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>

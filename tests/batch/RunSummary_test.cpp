@@ -24,7 +24,7 @@ constexpr char kHeader[] =
     "main_iterations,generator,tuning_stream_first,tuning_stream_last,main_stream,data_file,rows_left_out,"
     "left_out_lines,chains,chain_tuning_stages,chain_acceptance,chain_proposal_width,most_disagreeing_chain,"
     "disagreement_z,rhat_without_it,p_gt_0,mcse_p_gt_0,p_lt_0,mcse_p_lt_0,exact_mean,exact_q2.5,exact_q50,"
-    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10";
+    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10,shift_x,shift_y";
 
 TEST(RunSummary, CsvRowsInShortestRoundTripForm)
 {
@@ -38,7 +38,7 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
         text.find(
             "\nsigma1,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,8000,1.0001,0.003,0.004,0.01,0.02,0.45,"
             "0.30000000000000004,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],[0.45],"
-            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n"),
+            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,0,0\n"),
         std::string::npos)
         << text;
     EXPECT_NE(text.find("\nrho,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,NaN,"), std::string::npos) << text;
@@ -51,7 +51,7 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
     EXPECT_EQ(
         last.substr(last.find(",NA,NA,0.1.0,")),
         ",NA,NA,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],NA,NA,NA,NA,NA,NA,NA,NA,NA,"
-        "NA,NA,NA,NA,NA,NA,NA,NA\n");
+        "NA,NA,NA,NA,NA,NA,NA,NA,0,0\n");
 }
 
 // The fields of one CSV line, quoted fields unquoted.
@@ -145,6 +145,7 @@ TEST(RunSummary, CsvColumnsKeepTheirTypeInEveryRun)
     many.settings.dataFile = "/data/height, \"weight\" 2026.csv";
     many.settings.rowsLeftOut = 9;
     many.settings.leftOutLines = {12, 15, 30, 31, 40};
+    many.settings.shift = {500000, 0.0000125};
     RunSummary oneLeftOut = Summary();
     oneLeftOut.settings.rowsLeftOut = 1;
     oneLeftOut.settings.leftOutLines = {7};
@@ -153,13 +154,16 @@ TEST(RunSummary, CsvColumnsKeepTheirTypeInEveryRun)
     chains.params[2].disagreement = {};  // no chain told apart: NaN
 
     const std::vector<std::string> a = FirstRow(oneStage), b = FirstRow(many), c = FirstRow(oneLeftOut);
-    ASSERT_EQ(a.size(), 49u);
+    ASSERT_EQ(a.size(), 51u);
     EXPECT_EQ(std::vector<std::string>(a.begin() + 24, a.begin() + 30),
               (std::vector<std::string>{"0", "0", "1", "/data/pairs.csv", "0", "[]"}));
     EXPECT_EQ(std::vector<std::string>(b.begin() + 24, b.begin() + 30),
               (std::vector<std::string>{"0", "11", "12", "/data/height, \"weight\" 2026.csv", "9",
                                         "[12;15;30;31;40]"}));
     EXPECT_EQ(c[29], "[7]");
+    EXPECT_EQ(std::vector<std::string>(a.end() - 2, a.end()), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(std::vector<std::string>(b.end() - 2, b.end()),
+              (std::vector<std::string>{"5e+05", "1.25e-05"}));
 
     std::vector<std::string> types(a.size(), "missing");
     for (const RunSummary* run : {&oneStage, &many, &oneLeftOut, &chains}) {
