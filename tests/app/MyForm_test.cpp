@@ -25,6 +25,7 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/DataReader.h"
+#include "analysis/DataShift.h"
 #include "app/DispMessageWindow.h"
 #include "app/SummaryWindow.h"
 #include "cmmn/NumberFormat.h"
@@ -280,6 +281,7 @@ private slots:
     void reportBeingWrittenByAnotherRun();
     void reportOverTheDataFile();
     void decimalCommasNotice();
+    void shiftNotice();
     void wholeFlow();
     void closeDuringRun_data();
     void closeDuringRun();
@@ -587,6 +589,42 @@ void MyFormTest::wholeFlow()
     QVERIFY(!form.isVisible());
     QCOMPARE(ReadFileBytes(report), expected);
     QCOMPARE(progress.Entries(), RunEntries(StageCount(expected), running));
+}
+
+// Pairs around a million with a spread of 2 are shifted (x by its mean
+// 999999.17 rounded to units): a message box says
+// by how much before the mu1 window opens, and the report is the batch
+// tool's, byte for byte.
+void MyFormTest::shiftNotice()
+{
+    QTemporaryDir folder;
+    const QString input = folder.filePath("large.txt");
+    const QString report = folder.filePath("report.txt");
+    WriteFileBytes(input, "title\r\n/\r\n999998 1000001\r\n999999 1000000.5\r\n999997 999996.5\r\n"
+                          "1000003 1000002.5\r\n1000000 1000003\r\n999998 999996\r\n/\r\n");
+    const auto read = ReadDataFile(input.toStdString());
+    QVERIFY(std::holds_alternative<DataFile>(read));
+    const DataFile& file = std::get<DataFile>(read);
+    const DataShift shift = SamplerShift(file.data, file.summary);
+    QCOMPARE(shift.x, 999999.0);
+    QCOMPARE(shift.y, 1e6);
+    const QString batchReport = folder.filePath("batch-report.txt");
+    QProcess batch;
+    batch.start(KESTRANE_BATCH, {input, batchReport});
+    QVERIFY(batch.waitForFinished(-1) && batch.exitCode() == 0);
+    const QByteArray expected = ReadFileBytes(batchReport);
+
+    MyForm form;
+    form.show();
+    ModalDriver driver;
+    driver.AcceptFile(kInputTitle, input);
+    driver.AcceptFile(kOutputTitle, report);
+    driver.MessageBox(QString::fromStdString(ShiftNotice(file.path, shift).message));
+    CloseFirstWindow(driver);
+    QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    const QString closed = CloseFailure(form, report, expected);
+    QVERIFY2(closed.isEmpty(), qPrintable(closed));
 }
 
 // Decimal commas under a full-stop locale are read as they always were, the

@@ -414,6 +414,91 @@ TEST_F(BatchTest, DecimalCommasAreReadAsBeforeWithANoticeOnStandardError)
     EXPECT_NE(report.find("\r\nNumber of data = 4\r\n"), std::string::npos);
 }
 
+// The fields of each line of a CSV file without quoted fields.
+std::vector<std::vector<std::string>> CsvCells(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        rows.emplace_back();
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            rows.back().push_back(cell);
+    }
+    return rows;
+}
+
+// 60 pairs in eighths around 2^20 and 3 * 2^20, with spreads near 1.5 and
+// 1.8: the raw sums would round by some 1e-4 of the spread, so the chains
+// work from the pairs less (1048576, 3145728). Their twin, shifted by hand,
+// holds the exact differences. Both run two chains: the twin's draws and
+// summary are those of the shifted data, sigma1, sigma2 and rho the same
+// text, mu1 and mu2 moved by the shift, and standard error says which shift
+// was used.
+TEST_F(BatchTest, ShiftedDataGiveTheFiguresOfTheirTwin)
+{
+    std::string data = "pairs\r\n/\r\n", twin = data;
+    char line[80];
+    for (int i = 0; i < 60; ++i) {
+        const int a = (i * 37) % 41 - 20, b = a + (i * 53) % 29 - 14;
+        std::snprintf(line, sizeof line, "%.3f %.3f\r\n", 1048576 + a / 8.0, 3145728 + b / 8.0);
+        data += line;
+        std::snprintf(line, sizeof line, "%.3f %.3f\r\n", a / 8.0, b / 8.0);
+        twin += line;
+    }
+    const std::string shifted = dir.Write("shifted.txt", data + "/\r\n");
+    const std::string hand = dir.Write("twin.txt", twin + "/\r\n");
+    const Outcome o = Batch({"--chains", "2", "--draws", dir.File("shifted.csv"), "--summary",
+                             dir.File("shifted-summary.csv"), shifted, dir.File("shifted-report.txt")});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    EXPECT_EQ(o.err, "The data file \"" + shifted +
+                         "\": the values are large compared with their spread, so the sums the likelihood "
+                         "is computed from would lose the spread. The chains work from each value of the "
+                         "first variable less 1048576 and of the second less 3145728, and add 1048576 back "
+                         "to every draw of mu1 and 3145728 to every draw of mu2; the report lists the data "
+                         "as read.\n");
+    const Outcome t = Batch({"--chains", "2", "--draws", dir.File("twin.csv"), "--summary",
+                             dir.File("twin-summary.csv"), hand, dir.File("twin-report.txt")});
+    ASSERT_EQ(t.status, kBatchDone) << t.err;
+    EXPECT_EQ(t.err, "");
+
+    const double shift[2] = {1048576, 3145728};
+    const auto draws = CsvCells(ReadBytes(dir.File("shifted.csv")));
+    const auto twinDraws = CsvCells(ReadBytes(dir.File("twin.csv")));
+    ASSERT_EQ(draws.size(), 2u * 100000u + 1u);
+    ASSERT_EQ(draws.size(), twinDraws.size());
+    for (std::size_t i = 1; i < draws.size(); ++i) {
+        ASSERT_EQ(draws[i].size(), 7u);
+        // chain, iteration, sigma1, sigma2, rho as text; mu1 and mu2 as numbers
+        for (std::size_t k : {0u, 1u, 4u, 5u, 6u})
+            ASSERT_EQ(draws[i][k], twinDraws[i][k]) << "row " << i;
+        for (std::size_t k : {2u, 3u})
+            ASSERT_EQ(std::stod(draws[i][k]), std::stod(twinDraws[i][k]) + shift[k - 2]) << "row " << i;
+    }
+
+    const auto summary = CsvCells(ReadBytes(dir.File("shifted-summary.csv")));
+    const auto twinSummary = CsvCells(ReadBytes(dir.File("twin-summary.csv")));
+    ASSERT_EQ(summary.size(), 8u);
+    ASSERT_EQ(summary[0].size(), twinSummary[0].size());
+    EXPECT_EQ(std::vector<std::string>(summary[0].end() - 2, summary[0].end()),
+              (std::vector<std::string>{"shift_x", "shift_y"}));
+    for (std::size_t r = 1; r < summary.size(); ++r) {
+        SCOPED_TRACE(summary[r][0]);
+        EXPECT_EQ(std::vector<std::string>(summary[r].end() - 2, summary[r].end()),
+                  (std::vector<std::string>{"1048576", "3145728"}));
+        EXPECT_EQ(std::vector<std::string>(twinSummary[r].end() - 2, twinSummary[r].end()),
+                  (std::vector<std::string>{"0", "0"}));
+    }
+    // sigma1, sigma2 and rho: every figure up to the settings the same text
+    for (std::size_t r = 3; r <= 5; ++r)
+        EXPECT_EQ(std::vector<std::string>(summary[r].begin(), summary[r].begin() + 19),
+                  std::vector<std::string>(twinSummary[r].begin(), twinSummary[r].begin() + 19));
+    // mu1 and mu2: the posterior mean and median moved by the shift
+    for (std::size_t r = 1; r <= 2; ++r)
+        for (std::size_t k : {1u, 5u})
+            EXPECT_NEAR(std::stod(summary[r][k]), std::stod(twinSummary[r][k]) + shift[r - 1], 1e-9);
+}
+
 TEST_F(BatchTest, ReportOverTheDataFileIsRefused)
 {
     const std::string data = dir.Write("data.txt", ReadBytes(kExample));
