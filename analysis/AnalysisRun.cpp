@@ -135,9 +135,9 @@ struct Tuned {
 // onStage(means, rates, n_param) is told its figures, the means in the
 // data's coordinates, and returns true to stop there (RunEnd::Stopped).
 // `start` and the widths are in the samplers' coordinates, from their
-// summary. The data checks guarantee finite, in-support
-// start values and sums that resolve the spread; the stage limit ends a run
-// that still does not settle. The main run's stream index is the stage count.
+// summary. The data checks guarantee finite, in-support start values, and
+// the shift sums that resolve the spread; the stage limit ends a run that
+// still does not settle. The main run's stream index is the stage count.
 template <class OnStage>
 Tuned TuningStages(const DataFile& file, const SamplerData& data, int chain, ParamValues start,
                    const RunHooks& hooks, OnStage onStage)
