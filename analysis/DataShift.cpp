@@ -72,10 +72,14 @@ DataShift ChooseShift(const SufficientStats& raw, const DataSummary& sum)
     const bool y = Unresolved(logl::A2(raw, sum.m2), syy, syy, rounding * (sum.m2 * sum.m2));
     const bool xy = Unresolved(logl::B(raw, sum.m1, sum.m2), sxy, (sum.s1 * sum.s2) * d,
                                rounding * std::fabs(sum.m1 * sum.m2));
+    // Where only the products miss, shifting the variable whose mean lies
+    // more standard deviations from zero brings their rounding down to
+    // that of the other's squares, which hold.
+    const bool firstFarther = std::fabs(sum.m1) / sum.s1 >= std::fabs(sum.m2) / sum.s2;
     DataShift shift;
-    if (x || xy)
+    if (x || (xy && !y && firstFarther))
         shift.x = RoundShift(sum.m1, sum.s1);
-    if (y || xy)
+    if (y || (xy && !x && !firstFarther))
         shift.y = RoundShift(sum.m2, sum.s2);
     return shift;
 }

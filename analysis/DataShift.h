@@ -38,10 +38,11 @@ double RoundShift(double mean, double sd);
 // squared deviations at its mean differs from the two-pass one by more than
 // kSpreadTolerance of it, or where the rounding of that raw sum anywhere
 // near the mean, bounded by 8 units in the last place of n times the mean
-// squared, could exceed that; both are shifted where the raw sum of
-// products misses the two-pass one by more than kSpreadTolerance of
-// (n - 1) s1 s2, or its rounding could. Otherwise nothing is shifted, and
-// the samplers see the data exactly as they did before shifts existed.
+// squared, could exceed that. Where only the raw sum of products misses the
+// two-pass one by more than kSpreadTolerance of (n - 1) s1 s2, or its
+// rounding could, the variable whose mean lies more standard deviations
+// from zero is shifted. Otherwise nothing is shifted, and the samplers see
+// the data exactly as they did before shifts existed.
 DataShift ChooseShift(const SufficientStats& raw, const DataSummary& sum);
 
 // The data as the samplers see them: the shift, and the summary and sums of

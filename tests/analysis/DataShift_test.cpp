@@ -67,7 +67,7 @@ DataFile HalvesFile(double offset, double offset2)
 // The bound 8 u n m^2 reaches 1e-6 of (n - 1) s^2 at a mean of 70,464 for
 // the first variable and 93,125 for the second (u = 2^-53); the cross
 // term's, 8 u n |m1 m2| against 1e-6 (n - 1) s1 s2, only where one of them
-// does.
+// does; shifting that one alone mends the products too.
 TEST(ChooseShift, WhereTheRawSumsCannotHoldTheSpread)
 {
     const struct {
@@ -82,6 +82,7 @@ TEST(ChooseShift, WhereTheRawSumsCannotHoldTheSpread)
         {"second above its bound", 0, 94000, 0, 94000},
         {"each just below", 70000, 93000, 0, 0},
         {"both far above", 1e12, -1e9, 1e12, -1e9},
+        {"first moderate, only its products with the far second miss", 1000, 1e12, 0, 1e12},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
