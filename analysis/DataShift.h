@@ -37,7 +37,7 @@ double RoundShift(double mean, double sd);
 // passed CheckSummary). A variable is shifted where the raw sum of its
 // squared deviations at its mean differs from the two-pass one by more than
 // kSpreadTolerance of it, or where the rounding of that raw sum anywhere
-// near the mean, bounded by 8 units in the last place of n times the mean
+// near the mean, bounded by 8 times 2^-53 times n times the mean
 // squared, could exceed that. Where only the raw sum of products misses the
 // two-pass one by more than kSpreadTolerance of (n - 1) s1 s2, or its
 // rounding could, the variable whose mean lies more standard deviations
