@@ -65,9 +65,10 @@ DataFile HalvesFile(double offset, double offset2)
 }
 
 // The bound 8 u n m^2 reaches 1e-6 of (n - 1) s^2 at a mean of 70,464 for
-// the first variable and 93,125 for the second (u = 2^-53); the cross
-// term's, 8 u n |m1 m2| against 1e-6 (n - 1) s1 s2, only where one of them
-// does; shifting that one alone mends the products too.
+// the first variable and 93,125 for the second (u = 2^-53; computed in
+// exact arithmetic by tests/data/shift-bounds.py); the cross term's,
+// 8 u n |m1 m2| against 1e-6 (n - 1) s1 s2, only where one of them does;
+// shifting that one alone mends the products too.
 TEST(ChooseShift, WhereTheRawSumsCannotHoldTheSpread)
 {
     const struct {
