@@ -6,6 +6,16 @@
     <message>
         <location filename="../analysis/AnalysisRun.cpp" line="203"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
+        <translatorcomment>Glossary: one Japanese term for each concept in every Japanese text of the program (this catalogue, the manual pages, the menu entry and metainfo, the lines ./run prints); the words after &quot;never&quot; are not used for that concept anywhere.
+chain: 連鎖 (never チェーン)
+main run: 本実行 (never 本計算)
+draws: 抽出値 (never 標本, which a psychologist reads as the data sample)
+tuning stage: 調整段階
+parameter: パラメータ (never 母数)
+report (the result file): 結果ファイル (never 報告)
+credible interval: 確信区間 (never 信用区間)
+generator stream: ストリーム (never 系列)
+analyse, analysis: 分析 (never 解析)</translatorcomment>
         <translation>調整段階を %1 回行っても提案分布の幅が定まらなかったため、分析を止めました。結果ファイルには、それまでに書いた段階のブロックが残っています。</translation>
     </message>
 </context>
@@ -399,7 +409,7 @@
     <message>
         <location filename="../graphs/PictureWords.cpp" line="10"/>
         <source>%1: %2 iterations of the main run</source>
-        <translation>%1: 本計算の %2 回の反復</translation>
+        <translation>%1: 本実行の %2 回の反復</translation>
     </message>
     <message>
         <location filename="../graphs/PictureWords.cpp" line="11"/>
@@ -444,7 +454,7 @@
     <message>
         <location filename="../graphs/PictureWords.cpp" line="21"/>
         <source>chain %1</source>
-        <translation>チェーン %1</translation>
+        <translation>連鎖 %1</translation>
     </message>
     <message>
         <location filename="../graphs/PictureWords.cpp" line="22"/>
@@ -560,7 +570,7 @@
     <message>
         <location filename="../batch/RunSummary.cpp" line="280"/>
         <source>The draws&apos; median of rho lies %1 MCSE from the exact median.</source>
-        <translation>標本の rho の中央値は、厳密な中央値から %1 MCSE 離れています。</translation>
+        <translation>抽出値の rho の中央値は、厳密な中央値から %1 MCSE 離れています。</translation>
     </message>
     <message>
         <location filename="../batch/RunSummary.cpp" line="284"/>
@@ -781,7 +791,7 @@
     <message>
         <location filename="../batch/BatchOptions.cpp" line="125"/>
         <source>--chains needs a whole number of chains from 1 to %1, not &quot;%2&quot;</source>
-        <translation>--chains には 1 から %1 までのチェーンの数（整数）が必要です。&quot;%2&quot; は使えません</translation>
+        <translation>--chains には 1 から %1 までの連鎖の数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
         <location filename="../batch/BatchOptions.cpp" line="159"/>
@@ -812,22 +822,22 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
-        <translation>N 本のチェーンを実行します（1 から 64、既定は 1）。
+        <translation>N 本の連鎖を実行します（1 から 64、既定は 1）。
 2 本目以降は散らばった初期値から始めます。結果ファイルは
-1 本目だけから、要約は全チェーンから作ります。抽出値の
-ファイルには全チェーンが入ります</translation>
+1 本目だけから、要約は全連鎖から作ります。抽出値の
+ファイルには全連鎖が入ります</translation>
     </message>
     <message>
         <location filename="../batch/BatchOptions.cpp" line="179"/>
         <source>also write the main run&apos;s draws in chain order as CSV</source>
-        <translation>本計算の抽出値をチェーンの順に CSV でも書き出します</translation>
+        <translation>本実行の抽出値を連鎖の順に CSV でも書き出します</translation>
     </message>
     <message>
         <location filename="../batch/BatchOptions.cpp" line="182"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
-        <translation>本計算の診断（ESS、R-hat、MCSE、最短 95% 区間）と設定を
+        <translation>本実行の診断（ESS、R-hat、MCSE、最短 95% 区間）と設定を
 CSV でも書き出します。- なら標準出力に、端末では判定付きの
 表として書きます</translation>
     </message>
@@ -955,7 +965,7 @@ replacing a file of that name. The report ends with the density block of mu1.
     <message>
         <location filename="../batch/BatchTool.cpp" line="485"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
-        <translation>チェーン %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。チェーン 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
+        <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
         <location filename="../batch/BatchTool.cpp" line="497"/>
