@@ -120,6 +120,10 @@ std::optional<std::string> PicturePathClash(const std::string& folder, const Run
                             "kestrane-batch", "The picture \"%1\" is the summary file \"%2\"; the pictures "
                                               "and the summary cannot share one file. Choose another folder "
                                               "for the pictures.")},
+        {files.text, KESTRANE_TRANSLATE_NOOP(
+                         "kestrane-batch", "The picture \"%1\" is the text file \"%2\"; the pictures and the "
+                                           "text cannot share one file. Choose another folder for the "
+                                           "pictures.")},
     };
     for (const std::string& name : PictureFileNames()) {
         const std::string picture = (fs::path(folder) / name).string();

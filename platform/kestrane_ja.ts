@@ -12,7 +12,7 @@ main run: 本実行 (never 本計算)
 draws: 抽出値 (never 標本, which a psychologist reads as the data sample)
 tuning stage: 調整段階
 parameter: パラメータ (never 母数)
-report (the result file): 結果ファイル (never 報告)
+report (the result file): 結果ファイル (never 報告, レポート)
 credible interval: 確信区間 (never 信用区間)
 generator stream: ストリーム (never 系列)
 analyse, analysis: 分析 (never 解析)</translatorcomment>
@@ -399,7 +399,7 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="392"/>
+        <location filename="../app/MyForm.cpp" line="396"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -498,237 +498,313 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::RunSummary</name>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="202"/>
+        <location filename="../batch/RunSummary.cpp" line="203"/>
         <source>chain</source>
         <translation>連鎖</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="205"/>
+        <location filename="../batch/RunSummary.cpp" line="206"/>
         <source>stages</source>
         <translation>段階数</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="204"/>
+        <location filename="../batch/RunSummary.cpp" line="205"/>
         <source>Acceptance rates of each chain&apos;s main run:</source>
         <translation>各連鎖の本実行の採択率:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="208"/>
+        <location filename="../batch/RunSummary.cpp" line="209"/>
         <source>Proposal widths of each chain:</source>
         <translation>各連鎖の提案幅:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="234"/>
+        <location filename="../batch/RunSummary.cpp" line="235"/>
         <source>very strong evidence of a correlation</source>
         <translation>相関があることの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="235"/>
+        <location filename="../batch/RunSummary.cpp" line="236"/>
         <source>very strong evidence of no correlation</source>
         <translation>相関がないことの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="236"/>
+        <location filename="../batch/RunSummary.cpp" line="237"/>
         <source>strong evidence of a correlation</source>
         <translation>相関があることの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="237"/>
+        <location filename="../batch/RunSummary.cpp" line="238"/>
         <source>strong evidence of no correlation</source>
         <translation>相関がないことの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="238"/>
+        <location filename="../batch/RunSummary.cpp" line="239"/>
         <source>positive evidence of a correlation</source>
         <translation>相関があることの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="239"/>
+        <location filename="../batch/RunSummary.cpp" line="240"/>
         <source>positive evidence of no correlation</source>
         <translation>相関がないことの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="241"/>
+        <location filename="../batch/RunSummary.cpp" line="242"/>
         <source>evidence of a correlation barely worth mentioning</source>
         <translation>相関があることの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="242"/>
+        <location filename="../batch/RunSummary.cpp" line="243"/>
         <source>evidence of no correlation barely worth mentioning</source>
         <translation>相関がないことの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
         <location filename="../batch/RunSummary.cpp" line="258"/>
-        <source>P(%1) = %2 (MCSE %3), P(%4) = %5 (MCSE %6).</source>
-        <translation>P(%1) = %2（MCSE %3）、P(%4) = %5（MCSE %6）。</translation>
+        <source>MCSE: every draw on one side</source>
+        <translation>MCSE: 全抽出値が片側</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="275"/>
-        <source>Exact posterior of rho: mean %1, median %2, 95% interval %3 to %4, P(rho &gt; 0) = %5.</source>
-        <translation>rho の厳密な事後分布: 平均 %1、中央値 %2、95% 区間 %3 ～ %4、P(rho &gt; 0) = %5。</translation>
+        <location filename="../batch/RunSummary.cpp" line="259"/>
+        <source>MCSE %1</source>
+        <translation>MCSE %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="280"/>
-        <source>The draws&apos; median of rho lies %1 MCSE from the exact median.</source>
-        <translation>抽出値の rho の中央値は、厳密な中央値から %1 MCSE 離れています。</translation>
+        <location filename="../batch/RunSummary.cpp" line="279"/>
+        <source>P(%1) = %2 (%3), P(%4) = %5 (%6).</source>
+        <translation>P(%1) = %2（%3）、P(%4) = %5（%6）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="284"/>
-        <source>Bayes factor of rho != 0 against rho = 0: %1 (log %2), %3.</source>
-        <translation>rho = 0 に対する rho != 0 のベイズ因子: %1（対数 %2）。%3。</translation>
+        <location filename="../batch/RunSummary.cpp" line="297"/>
+        <source>rho, exact posterior: median %1, 95% equal-tailed interval %2 to %3, P(rho &gt; 0) %4.</source>
+        <translation>rho の厳密な事後分布: 中央値 %1、95% 等裾確信区間 %2 ～ %3、P(rho &gt; 0) %4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="506"/>
+        <location filename="../batch/RunSummary.cpp" line="302"/>
+        <source>Bayes factor of ρ ≠ 0 against ρ = 0, with %1: %2 (ln %3), %4.</source>
+        <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子（%1）: %2（ln %3）。%4。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="308"/>
+        <source>Check from the draws: P(rho &gt; 0) = %1 (%2); their median lies %3 MCSE from the exact one.</source>
+        <translation>抽出値での確認: P(rho &gt; 0) = %1（%2）。抽出値の中央値は厳密な中央値から %3 MCSE 離れています。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="314"/>
+        <source>Their 95% intervals: %1 to %2 equal-tailed, %3 to %4 highest-density.</source>
+        <translation>抽出値の 95% 区間: 等裾 %1 ～ %2、最高密度 %3 ～ %4。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="350"/>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="645"/>
+        <source>%1 and %2</source>
+        <translation>%1 と %2</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="703"/>
+        <source>Under a bivariate normal model with flat priors, the posterior median of the correlation ρ between %1 and %2 (n = %3 pairs) was %4, 95% credible interval [%5, %6], P(ρ &gt; 0) %7.</source>
+        <translation>2 変量正規モデルと平坦な事前分布のもとで、%1 と %2 の相関 ρ（n = %3 対）の事後中央値は %4、95% 確信区間は [%5, %6]、P(ρ &gt; 0) %7 であった。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="710"/>
+        <source>With %1, the Bayes factor for ρ ≠ 0 against ρ = 0 was BF10 = %2.</source>
+        <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子は、%1のもとで BF10 = %2 であった。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="724"/>
+        <source>The posterior median of the difference between the means, μ1 − μ2 (%1 − %2), was %3, 95% credible interval [%4, %5], P(μ1 &gt; μ2) %6.</source>
+        <translation>平均の差 μ1 − μ2（%1 − %2）の事後中央値は %3、95% 確信区間は [%4, %5]、P(μ1 &gt; μ2) %6 であった。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="728"/>
+        <source>%1 %2 %3 %4</source>
+        <translation>%1%2%3%4</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="734"/>
+        <source>a uniform prior on ρ from −1 to 1</source>
+        <translation>ρ に −1 から 1 の一様事前分布</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="750"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="511"/>
+        <location filename="../batch/RunSummary.cpp" line="755"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="518"/>
+        <location filename="../batch/RunSummary.cpp" line="762"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="542"/>
+        <location filename="../batch/RunSummary.cpp" line="787"/>
+        <source>From the draws (95% intervals: 2.5% to 97.5% equal-tailed, hpd95 highest-density):</source>
+        <translation>抽出値から（95% 区間: 2.5% ～ 97.5% は等裾、hpd95 は最高密度）:</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="790"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="543"/>
+        <location filename="../batch/RunSummary.cpp" line="791"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="544"/>
+        <location filename="../batch/RunSummary.cpp" line="792"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="545"/>
+        <location filename="../batch/RunSummary.cpp" line="793"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="548"/>
+        <location filename="../batch/RunSummary.cpp" line="796"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="549"/>
+        <location filename="../batch/RunSummary.cpp" line="797"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="550"/>
+        <location filename="../batch/RunSummary.cpp" line="798"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="551"/>
+        <location filename="../batch/RunSummary.cpp" line="799"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="552"/>
+        <location filename="../batch/RunSummary.cpp" line="800"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="553"/>
+        <location filename="../batch/RunSummary.cpp" line="801"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="554"/>
+        <location filename="../batch/RunSummary.cpp" line="802"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="555"/>
+        <location filename="../batch/RunSummary.cpp" line="803"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="589"/>
+        <location filename="../batch/RunSummary.cpp" line="837"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="601"/>
+        <location filename="../batch/RunSummary.cpp" line="642"/>
+        <location filename="../batch/RunSummary.cpp" line="849"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="604"/>
+        <location filename="../batch/RunSummary.cpp" line="661"/>
+        <source>The Markov chain of %1 draws passed its convergence checks: split R-hat below %2 and bulk and tail effective sample sizes above %3 for every parameter.</source>
+        <translation>%1 個の抽出値からなるマルコフ連鎖は収束の基準を満たした（すべてのパラメータで分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="666"/>
+        <source>The Markov chain of %1 draws fell short of its convergence checks (split R-hat below %2, bulk and tail effective sample sizes above %3) for %4, so these figures are not reliable to the digits shown.</source>
+        <translation>%1 個の抽出値からなるマルコフ連鎖は %4 で収束の基準（分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="674"/>
+        <source>The %1 Markov chains of %2 draws each passed their convergence checks: R-hat below %3 and bulk and tail effective sample sizes above %4 for every parameter, and no chain apart from the others.</source>
+        <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は収束の基準を満たした（すべてのパラメータで R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="680"/>
+        <source>The %1 Markov chains of %2 draws each fell short of their convergence checks (R-hat below %3, bulk and tail effective sample sizes above %4, no chain apart from the others) for %5, so these figures are not reliable to the digits shown.</source>
+        <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は %5 で収束の基準（R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="852"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="607"/>
+        <location filename="../batch/RunSummary.cpp" line="855"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="609"/>
+        <location filename="../batch/RunSummary.cpp" line="857"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="610"/>
+        <location filename="../batch/RunSummary.cpp" line="858"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="616"/>
+        <location filename="../batch/RunSummary.cpp" line="864"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="621"/>
+        <location filename="../batch/RunSummary.cpp" line="869"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="628"/>
+        <location filename="../batch/RunSummary.cpp" line="876"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="633"/>
+        <location filename="../batch/RunSummary.cpp" line="881"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="641"/>
+        <location filename="../batch/RunSummary.cpp" line="889"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="643"/>
+        <location filename="../batch/RunSummary.cpp" line="891"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="651"/>
+        <location filename="../batch/RunSummary.cpp" line="899"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="652"/>
+        <location filename="../batch/RunSummary.cpp" line="900"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="657"/>
+        <location filename="../batch/RunSummary.cpp" line="905"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="660"/>
+        <location filename="../batch/RunSummary.cpp" line="908"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
@@ -759,7 +835,7 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="272"/>
+        <location filename="../batch/BatchOptions.cpp" line="281"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
@@ -843,50 +919,63 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
     </message>
     <message>
         <location filename="../batch/BatchOptions.cpp" line="187"/>
+        <source>also write a paragraph of the results for a paper, in the
+messages&apos; language, as UTF-8 text; with -, to standard
+output</source>
+        <translation>論文に引用できる結果の段落を、メッセージの言語の UTF-8
+テキストでも書き出します。- なら標準出力に書きます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="192"/>
         <source>also draw the five density pictures as BMP, PNG and SVG,
 a trace per parameter and an overview into the folder DIR</source>
         <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
 概観とともにフォルダー DIR にも描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="191"/>
+        <location filename="../batch/BatchOptions.cpp" line="196"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="194"/>
+        <location filename="../batch/BatchOptions.cpp" line="199"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="196"/>
+        <location filename="../batch/BatchOptions.cpp" line="201"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="264"/>
+        <location filename="../batch/BatchOptions.cpp" line="243"/>
+        <source>--summary - and --text - cannot both go to standard output</source>
+        <translation>--summary - と --text - を両方とも標準出力に書くことはできません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="273"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="281"/>
+        <location filename="../batch/BatchOptions.cpp" line="290"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="282"/>
+        <location filename="../batch/BatchOptions.cpp" line="291"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="294"/>
+        <location filename="../batch/BatchOptions.cpp" line="303"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="319"/>
+        <location filename="../batch/BatchOptions.cpp" line="328"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -897,7 +986,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="340"/>
+        <location filename="../batch/BatchOptions.cpp" line="349"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks).
 </source>
@@ -907,12 +996,12 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="236"/>
+        <location filename="../batch/BatchOptions.cpp" line="241"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="238"/>
+        <location filename="../batch/BatchOptions.cpp" line="247"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
@@ -937,48 +1026,63 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="543"/>
+        <location filename="../batch/BatchTool.cpp" line="335"/>
+        <source>The text file &quot;%1&quot; is the data file, the report, the draws or the summary file; writing the text would destroy it. Choose another name for the text.</source>
+        <translation>テキストのファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、または要約のファイルです。テキストを書くとそのファイルが失われます。テキストのファイルには別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="383"/>
+        <source>The text file &quot;%1&quot; cannot be written: %2.</source>
+        <translation>テキストのファイル &quot;%1&quot; に書き込めません: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="476"/>
+        <source>The text file &quot;%1&quot; could not be written completely: %2.</source>
+        <translation>テキストのファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="592"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
         <location filename="../app/SummaryWindow.cpp" line="152"/>
-        <location filename="../batch/BatchTool.cpp" line="317"/>
+        <location filename="../batch/BatchTool.cpp" line="322"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
-        <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
+        <translation>要約のファイル &quot;%1&quot; はデータファイル、結果ファイル、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="355"/>
+        <location filename="../batch/BatchTool.cpp" line="373"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="361"/>
+        <location filename="../batch/BatchTool.cpp" line="379"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="365"/>
+        <location filename="../batch/BatchTool.cpp" line="388"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="485"/>
+        <location filename="../batch/BatchTool.cpp" line="530"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="497"/>
+        <location filename="../batch/BatchTool.cpp" line="542"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="431"/>
+        <location filename="../batch/BatchTool.cpp" line="454"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="473"/>
+        <location filename="../batch/BatchTool.cpp" line="518"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
@@ -1013,7 +1117,12 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="434"/>
+        <location filename="../batch/ReplacingFile.cpp" line="123"/>
+        <source>The picture &quot;%1&quot; is the text file &quot;%2&quot;; the pictures and the text cannot share one file. Choose another folder for the pictures.</source>
+        <translation>図 &quot;%1&quot; はテキストのファイル &quot;%2&quot; です。図とテキストは 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/ReplacingFile.cpp" line="438"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>

@@ -819,6 +819,7 @@ void MyFormTest::summaryWindow()
 
     ModalDriver shown;
     QStringList figures;  // mismatches
+    QStringList names;    // of the first block's rows
     int compared = 0;
     QString answers, verdict;
     shown.Modal(
@@ -832,7 +833,11 @@ void MyFormTest::summaryWindow()
                 const qsizetype block = i / 80, row = i % 80 / 10, column = i % 10;
                 if (row == 0 || column == 0)
                     continue;
-                const QString name = cells[block * 80 + row * 10]->text();
+                // The row's name, with the data's columns after it.
+                const QString shownName = cells[block * 80 + row * 10]->text();
+                if (column == 1 && block == 0)
+                    names << shownName;
+                const QString name = shownName.section(" (", 0, 0);
                 const QStringList fields = rows.value(name);
                 if (fields.isEmpty()) {
                     figures << "row " + name;
@@ -857,6 +862,8 @@ void MyFormTest::summaryWindow()
     VERIFY_DRIVER(shown);
     QVERIFY2(figures.isEmpty(), qPrintable(figures.join("; ")));
     QCOMPARE(compared, 2 * 7 * 9);
+    QCOMPARE(names, (QStringList{"mu1 (x)", "mu2 (y)", "sigma1 (x)", "sigma2 (y)", "rho", "mu1-mu2 (x \u2212 y)",
+                                 "sigma1/sigma2 (x / y)"}));
     QCOMPARE(ReadFileBytes(csv), expectedCsv);
 
     const auto has = [&answers](const QString& text) {
@@ -865,7 +872,11 @@ void MyFormTest::summaryWindow()
     const auto share = [](double v) { return QString::fromStdString(cmmn::FormatFixed(v, 4)); };
     for (const QString& missing :
          {has("P(rho > 0) = " + share(field("rho", "p_gt_0"))),
-          has("P(rho > 0) = " + share(field("rho", "exact_p_gt_0")) + "."),
+          // The exact share is the answer, bounded where it would show as 1.
+          has(share(field("rho", "exact_p_gt_0")) == "1.0000" && field("rho", "exact_p_gt_0") < 1
+                  ? QString("P(rho > 0) > 0.9999.")
+                  : "P(rho > 0) = " + share(field("rho", "exact_p_gt_0")) + "."),
+          has("Check from the draws: P(rho > 0) = " + share(field("rho", "p_gt_0"))),
           has("P(mu1 > mu2) = " + share(field("mu1-mu2", "p_gt_0"))),
           has(QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf10"), 2)))})
         QVERIFY2(missing.isEmpty(), qPrintable(missing));

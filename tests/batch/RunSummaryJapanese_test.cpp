@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,12 +52,15 @@ TEST_F(SummaryInJapanese, TableHeaderAndColumnsLineUpOnATerminal)
     std::ostringstream out;
     WriteSummaryTable(out, Summary());
     const std::vector<std::string> lines = Lines(out.str());
-    ASSERT_GE(lines.size(), 4u);
+    ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0],
               "Kestrane 0.1.0: 10000 回の調整段階を 3 回、続いて 100000 回の本実行。生成器 MRG32k3a、"
               "調整段階のストリーム 0-2、本実行のストリーム 3。");
-    const std::string& header = lines[2];
-    const std::string& row = lines[3];
+    EXPECT_EQ(lines[2], "抽出値から（95% 区間: 2.5% ～ 97.5% は等裾、hpd95 は最高密度）:");
+    const std::string& header = lines[3];
+    const std::string& row = lines[4];
+    // The row names its column as a Japanese text names it.
+    EXPECT_EQ(row.rfind("mu1（height）", 0), 0u) << row;
     EXPECT_EQ(Columns(header), Columns(row));
     // The mean of 1.5 ends under the end of its heading, two columns wide
     // per character.
@@ -115,14 +119,20 @@ TEST_F(SummaryInJapanese, ChainsAndAnswersInJapanese)
                   "各連鎖の本実行の採択率:", "連鎖  段階数    mu1    mu2  sigma1  sigma2    rho",
                   "1          3  0.450  0.450   0.450   0.450  0.450"}));
     EXPECT_EQ(
-        from("P(rho > 0)", 5),
+        from("rho の厳密な事後分布", 5),
         (std::vector<std::string>{
-            "P(rho > 0) = 0.8750（MCSE 0.013）、P(rho < 0) = 0.1250（MCSE 0.013）。",
-            "rho の厳密な事後分布: 平均 1.450、中央値 1.498、95% 区間 1.010 ～ 1.990、P(rho > 0) = 0.9000。",
-            "抽出値の rho の中央値は、厳密な中央値から 0.5 MCSE 離れています。",
-            "rho = 0 に対する rho != 0 のベイズ因子: 7.39（対数 2.00）。相関があることの肯定的な証拠です。",
+            "rho の厳密な事後分布: 中央値 1.498、95% 等裾確信区間 1.010 ～ 1.990、P(rho > 0) = 0.9000。",
+            "ρ = 0 に対する ρ ≠ 0 のベイズ因子（ρ に −1 から 1 の一様事前分布）: 7.39（ln 2.00）。相関がある"
+            "ことの肯定的な証拠です。",
+            "抽出値での確認: P(rho > 0) = 0.8750（MCSE 0.013）。抽出値の中央値は厳密な中央値から 0.5 MCSE "
+            "離れています。",
+            "抽出値の 95% 区間: 等裾 1.000 ～ 2.000、最高密度 0.950 ～ 1.900。",
             "P(mu1 > mu2) = 0.2500（MCSE 0.02）、P(mu1 < mu2) = 0.7500（MCSE 0.02）。",
         }));
+    summary.rhoSign.mcseAbove = std::numeric_limits<double>::quiet_NaN();
+    std::ostringstream words;
+    WriteSummaryTable(words, summary);
+    EXPECT_NE(words.str().find("P(rho > 0) = 0.8750（MCSE: 全抽出値が片側）。"), std::string::npos) << words.str();
     EXPECT_EQ(
         Lines(Verdict(summary)),
         (std::vector<std::string>{
