@@ -812,22 +812,27 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::SummaryWindow</name>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="79"/>
+        <location filename="../app/SummaryWindow.cpp" line="81"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="83"/>
+        <location filename="../app/SummaryWindow.cpp" line="85"/>
         <source>Save CSV...</source>
         <translation>CSV を保存...</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="170"/>
+        <location filename="../app/SummaryWindow.cpp" line="88"/>
+        <source>Copy text</source>
+        <translation>文章をコピー</translation>
+    </message>
+    <message>
+        <location filename="../app/SummaryWindow.cpp" line="190"/>
         <source>Save the summary as</source>
         <translation>要約の保存先</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="179"/>
+        <location filename="../app/SummaryWindow.cpp" line="199"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
@@ -1046,7 +1051,7 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="152"/>
+        <location filename="../app/SummaryWindow.cpp" line="172"/>
         <location filename="../batch/BatchTool.cpp" line="322"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、結果ファイル、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>

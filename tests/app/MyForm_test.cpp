@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -112,6 +114,17 @@ QByteArray BatchSummary(const QString& folder)
     if (!batch.waitForFinished(-1) || batch.exitCode() != 0)
         return "(batch tool failed: " + batch.readAllStandardError() + ")";
     return ReadFileBytes(summary);
+}
+
+// The batch tool's --text FILE of the example.
+QByteArray BatchText(const QString& folder)
+{
+    const QString text = folder + "/batch-text.txt";
+    QProcess batch;
+    batch.start(KESTRANE_BATCH, {"--text", text, Example(), folder + "/batch-text-report.txt"});
+    if (!batch.waitForFinished(-1) || batch.exitCode() != 0)
+        return "(batch tool failed: " + batch.readAllStandardError() + ")";
+    return ReadFileBytes(text);
 }
 
 // A shown figure against the full one: equal within half a unit of its last
@@ -787,7 +800,8 @@ void MyFormTest::placesAndTabOrder()
 }
 
 // After a run, Summary shows the figures of the batch tool's --summary for
-// the same data, the answers about the pairs and the verdict; Save writes
+// the same data, the answers about the pairs, the verdict and the paragraph
+// of its --text, which Copy puts on the clipboard; Save writes
 // the batch tool's CSV byte for byte. Closing the window leaves the report
 // as it was.
 void MyFormTest::summaryWindow()
@@ -821,7 +835,7 @@ void MyFormTest::summaryWindow()
     QStringList figures;  // mismatches
     QStringList names;    // of the first block's rows
     int compared = 0;
-    QString answers, verdict;
+    QString answers, verdict, results, copied;
     shown.Modal(
         "SummaryWindow", [](QWidget* w) { return w->objectName() == "SummaryWindow"; },
         [&](QWidget* w) {
@@ -850,6 +864,10 @@ void MyFormTest::summaryWindow()
             }
             answers = w->findChild<QLabel*>("answers")->text();
             verdict = w->findChild<QLabel*>("verdict")->text();
+            results = w->findChild<QLabel*>("results")->text();
+            QGuiApplication::clipboard()->clear();
+            QTest::mouseClick(Button(*w, "buttonCopy"), Qt::LeftButton);
+            copied = QGuiApplication::clipboard()->text();
             QTest::mouseClick(Button(*w, "buttonSave"), Qt::LeftButton);
             static_cast<QDialog*>(w)->reject();
         });
@@ -881,6 +899,10 @@ void MyFormTest::summaryWindow()
           has(QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf10"), 2)))})
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY(!verdict.isEmpty());
+    // The paragraph is the batch tool's --text, which Copy puts on the
+    // clipboard.
+    QCOMPARE(results + "\n", QString::fromUtf8(BatchText(folder.path())));
+    QCOMPARE(copied, results);
 
     // A second showing gives the same window, from the summary kept.
     ModalDriver again;
