@@ -605,7 +605,7 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
     <message>
         <location filename="../batch/RunSummary.cpp" line="703"/>
         <source>Under a bivariate normal model with flat priors, the posterior median of the correlation ρ between %1 and %2 (n = %3 pairs) was %4, 95% credible interval [%5, %6], P(ρ &gt; 0) %7.</source>
-        <translation>2 変量正規モデルと平坦な事前分布のもとで、%1 と %2 の相関 ρ（n = %3 対）の事後中央値は %4、95% 確信区間は [%5, %6]、P(ρ &gt; 0) %7 であった。</translation>
+        <translation>2 変量正規モデルと平坦な事前分布のもとで、「%1」と「%2」の相関 ρ（n = %3 対）の事後中央値は %4、95% 確信区間は [%5, %6]、P(ρ &gt; 0) %7 であった。</translation>
     </message>
     <message>
         <location filename="../batch/RunSummary.cpp" line="710"/>
@@ -1092,42 +1092,42 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="65"/>
+        <location filename="../batch/ReplacingFile.cpp" line="86"/>
         <source>The draws file &quot;%1&quot; is the data file itself; writing the draws would destroy the data. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; はデータファイルそのものです。抽出値を書くとデータが失われます。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="73"/>
+        <location filename="../batch/ReplacingFile.cpp" line="94"/>
         <source>The draws file &quot;%1&quot; is the report file; the draws and the report cannot share one file. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="108"/>
+        <location filename="../batch/ReplacingFile.cpp" line="129"/>
         <source>The picture &quot;%1&quot; is the data file &quot;%2&quot;; drawing the pictures would destroy the data. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はデータファイル &quot;%2&quot; です。図を描くとデータが失われます。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="111"/>
+        <location filename="../batch/ReplacingFile.cpp" line="132"/>
         <source>The picture &quot;%1&quot; is the report &quot;%2&quot;; the pictures and the report cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は結果ファイル &quot;%2&quot; です。図と結果は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="115"/>
+        <location filename="../batch/ReplacingFile.cpp" line="136"/>
         <source>The picture &quot;%1&quot; is the draws file &quot;%2&quot;; the pictures and the draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は抽出値のファイル &quot;%2&quot; です。図と抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="119"/>
+        <location filename="../batch/ReplacingFile.cpp" line="140"/>
         <source>The picture &quot;%1&quot; is the summary file &quot;%2&quot;; the pictures and the summary cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="123"/>
+        <location filename="../batch/ReplacingFile.cpp" line="144"/>
         <source>The picture &quot;%1&quot; is the text file &quot;%2&quot;; the pictures and the text cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はテキストのファイル &quot;%2&quot; です。図とテキストは 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="438"/>
+        <location filename="../batch/ReplacingFile.cpp" line="457"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>

@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "batch/BatchTool.h"
 #include "batch/RunSummary.h"
 #include "platform/Translations.h"
+#include "tests/batch/BatchRun.h"
+#include "tests/batch/ParagraphCases.h"
 #include "tests/batch/SummaryCases.h"
+#include "tests/support/TempDir.h"
 
 namespace Kestrane {
 namespace {
@@ -146,6 +150,50 @@ TEST_F(SummaryInJapanese, ChainsAndAnswersInJapanese)
     const std::vector<std::string> verdict = Lines(Verdict(summary));
     for (std::size_t i = 1; i < verdict.size(); ++i)
         EXPECT_LT(Columns(verdict[i]), 80u) << verdict[i];
+}
+
+class ParagraphInJapanese : public ::testing::TestWithParam<testing::ParagraphCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(LoadProgramCatalogue()); }
+    testing::TempDir dir;
+};
+
+// --text - of each golden data set in Japanese, as a paper in Japanese
+// would quote it.
+TEST_P(ParagraphInJapanese, ForEachDataSet)
+{
+    const testing::ParagraphCase& c = GetParam();
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--text", "-", c.data, dir.File("report.txt")});
+    const auto run = testing::Batch(args);
+    ASSERT_EQ(run.status, kBatchDone) << run.err;
+    EXPECT_EQ(run.out, std::string(c.japanese) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSets, ParagraphInJapanese, ::testing::ValuesIn(testing::ParagraphCases()),
+                         testing::ParagraphCaseName);
+
+// The sentence on the checks where they fail, one chain and several.
+TEST_F(SummaryInJapanese, ParagraphSaysWhichParametersFallShort)
+{
+    RunSummary one = Summary();
+    one.params[3].chain.essTail = 12;
+    one.params[4].chain.rhat = 1.05;
+    const std::string oneText = ResultsParagraph(one);
+    const std::string oneSentence =
+        "100,000 個の抽出値からなるマルコフ連鎖は σ2 と ρ で収束の基準（分割 R-hat が 1.01 未満、バルクと"
+        "テールの有効サンプルサイズが 400 超）に届かず、これらの数値は表示された桁までは信頼できない。";
+    EXPECT_EQ(oneText.substr(oneText.size() - oneSentence.size()), oneSentence);
+    RunSummary apart = testing::Chains(3);
+    apart.params[0].disagreement.z = 5;
+    apart.params[1].chain.essBulk = 300;
+    apart.params[2].chain.rhat = 1.2;
+    const std::string apartText = ResultsParagraph(apart);
+    const std::string apartSentence =
+        "各 100,000 個の抽出値からなる 3 本のマルコフ連鎖は μ1、μ2 と σ1 で収束の基準（R-hat が 1.01 未満、"
+        "バルクとテールの有効サンプルサイズが 400 超、他と食い違う連鎖なし）に届かず、これらの数値は表示された"
+        "桁までは信頼できない。";
+    EXPECT_EQ(apartText.substr(apartText.size() - apartSentence.size()), apartSentence);
 }
 
 }  // namespace
