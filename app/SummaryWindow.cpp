@@ -2,8 +2,8 @@
 
 #include <QClipboard>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
@@ -155,7 +155,8 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
     }
     place(answers, layout.answers, "answers", Qt::AlignLeft);
     place(verdict, layout.verdict, "verdict", Qt::AlignLeft);
-    labelResults->setGeometry(layout.results.x, layout.results.y, layout.results.width, layout.results.height);
+    labelResults->setGeometry(layout.results.x, layout.results.y, layout.results.width,
+                              layout.results.height);
     buttonSave->setGeometry(layout.save.x, layout.save.y, layout.save.width, layout.save.height);
     buttonCopy->setGeometry(layout.copy.x, layout.copy.y, layout.copy.width, layout.copy.height);
     setFixedSize(layout.width, layout.height);

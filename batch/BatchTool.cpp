@@ -332,10 +332,10 @@ std::optional<int> CheckOutputs(const RunPaths& paths, std::ostream& err)
         for (const std::string* other : {&paths.data, &paths.report, &paths.draws, &paths.summary}) {
             if (other->empty() || !SameFile(paths.text, *other))
                 continue;
-            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                               "The text file \"%1\" is the data file, the report, the draws "
-                                               "or the summary file; writing the text would destroy it. Choose "
-                                               "another name for the text."),
+            err << Say(KESTRANE_TRANSLATE_NOOP(
+                           "kestrane-batch", "The text file \"%1\" is the data file, the report, the draws "
+                                             "or the summary file; writing the text would destroy it. Choose "
+                                             "another name for the text."),
                        {paths.text})
                 << "\n";
             return kBatchRefused;
@@ -404,7 +404,8 @@ std::optional<int> OpenOutputs(const BatchOptions& o, const RunPaths& paths, Out
 // written once every chain is done.
 bool KeepsChainOrder(const BatchOptions& o, const Outputs& outputs)
 {
-    return !o.summary.empty() || !o.text.empty() || !o.plots.empty() || (o.chains > 1 && outputs.draws.IsOpen());
+    return !o.summary.empty() || !o.text.empty() || !o.plots.empty() ||
+           (o.chains > 1 && outputs.draws.IsOpen());
 }
 
 // Running: the report's data sections and every chain, the report's chain
@@ -570,10 +571,11 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
             return kBatchWriteFailed;
         }
     }
-    // Where the summary or the draws went to standard output, that stream
+    // Where the summary, the text or the draws went to standard output, that stream
     // holds them alone.
-    const bool outTaken = f.paths.summaryToStdout || f.paths.textToStdout || outputs.draws.IsStandardOutput() ||
-                          outputs.summary.IsStandardOutput() || outputs.text.IsStandardOutput();
+    const bool outTaken = f.paths.summaryToStdout || f.paths.textToStdout ||
+                          outputs.draws.IsStandardOutput() || outputs.summary.IsStandardOutput() ||
+                          outputs.text.IsStandardOutput();
     (outTaken ? err : f.out) << f.paths.report << " was saved.\n";
     if (const int failure = FlushFailure(f.out)) {
         err << StandardOutputFailure(failure) << "\n";

@@ -35,8 +35,8 @@ constexpr int kMaxLinks = 40;
 fs::path DanglingTarget(fs::path path)
 {
     std::error_code ec;
-    for (int link = 0; link < kMaxLinks && fs::is_symlink(fs::symlink_status(path, ec)) && !fs::exists(path, ec);
-         ++link) {
+    for (int link = 0;
+         link < kMaxLinks && fs::is_symlink(fs::symlink_status(path, ec)) && !fs::exists(path, ec); ++link) {
         const fs::path target = fs::read_symlink(path, ec);
         if (ec)
             break;
@@ -156,7 +156,6 @@ std::optional<std::string> PicturePathClash(const std::string& folder, const Run
 }
 
 namespace {
-
 
 // The temporary files that a signal removes. A slot is claimed, its path
 // written, and only then marked live, so that the handler reads whole

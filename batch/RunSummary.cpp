@@ -294,11 +294,12 @@ std::string PairsAnswers(const RunSummary& summary)
     const double bayes = std::exp(e.logBayesFactor10);
     const std::string plain =
         std::isfinite(bayes) ? Significant(bayes, kBayesDigits) : "exp(" + Fixed(e.logBayesFactor10, 1) + ")";
-    std::string text = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                   "rho, exact posterior: median %1, 95% equal-tailed interval "
-                                                   "%2 to %3, P(rho > 0) %4."),
-                           {at(e.median), at(e.lower), at(e.upper), ProbabilityRelation(e.probPositive)}) +
-                       "\n";
+    std::string text =
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                    "rho, exact posterior: median %1, 95% equal-tailed interval "
+                                    "%2 to %3, P(rho > 0) %4."),
+            {at(e.median), at(e.lower), at(e.upper), ProbabilityRelation(e.probPositive)}) +
+        "\n";
     text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                         "Bayes factor of ρ ≠ 0 against ρ = 0, with %1: %2 "
                                         "(ln %3), %4."),
@@ -311,10 +312,11 @@ std::string PairsAnswers(const RunSummary& summary)
                 {Fixed(summary.rhoSign.above, kShareDecimals), McseText(summary.rhoSign.mcseAbove),
                  Fixed(std::fabs(rho.q50 - e.median) / rho.mcseMedian, kZDecimals)}) +
             "\n";
-    text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                        "Their 95% intervals: %1 to %2 equal-tailed, %3 to %4 highest-density."),
-                {at(rho.q025), at(rho.q975), at(rho.hpd.lower), at(rho.hpd.upper)}) +
-            "\n";
+    text +=
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                    "Their 95% intervals: %1 to %2 equal-tailed, %3 to %4 highest-density."),
+            {at(rho.q025), at(rho.q975), at(rho.hpd.lower), at(rho.hpd.upper)}) +
+        "\n";
     return text + SharesLine(summary.differenceSign, "mu1 > mu2", "mu1 < mu2");
 }
 
@@ -699,13 +701,13 @@ std::string ResultsParagraph(const RunSummary& summary)
     const int rhoDecimals =
         std::min(McseDecimals(rho.mcseMedian), std::max(kRhoDecimals, LocationDecimals(rho.sd) - 2));
     const auto atRho = [rhoDecimals](double v) { return PaperNumber(v, rhoDecimals, true); };
-    const std::string correlation =
-        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                    "Under a bivariate normal model with flat priors, the posterior median of "
-                                    "the correlation ρ between %1 and %2 (n = %3 pairs) was %4, 95% credible "
-                                    "interval [%5, %6], P(ρ > 0) %7."),
-            {x, y, Grouped(r.pairs), atRho(e.median), atRho(e.lower), atRho(e.upper),
-             PaperProbability(e.probPositive, kParagraphShareDecimals)});
+    const std::string correlation = Say(
+        KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                "Under a bivariate normal model with flat priors, the posterior median of "
+                                "the correlation ρ between %1 and %2 (n = %3 pairs) was %4, 95% credible "
+                                "interval [%5, %6], P(ρ > 0) %7."),
+        {x, y, Grouped(r.pairs), atRho(e.median), atRho(e.lower), atRho(e.upper),
+         PaperProbability(e.probPositive, kParagraphShareDecimals)});
     const std::string bayes =
         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                     "With %1, the Bayes factor for ρ ≠ 0 against ρ = 0 was BF10 = %2."),
@@ -719,7 +721,8 @@ std::string ResultsParagraph(const RunSummary& summary)
     const SignShares& sign = summary.differenceSign;
     // Every draw on one side leaves no MCSE: the share is then as far as
     // three decimals can say.
-    const int shareDecimals = std::isnan(sign.mcseAbove) ? kParagraphShareDecimals : McseDecimals(sign.mcseAbove);
+    const int shareDecimals =
+        std::isnan(sign.mcseAbove) ? kParagraphShareDecimals : McseDecimals(sign.mcseAbove);
     const std::string difference =
         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                     "The posterior median of the difference between the means, μ1 − μ2 (%1 − "
@@ -784,14 +787,14 @@ SummaryTableText SummaryTable(const RunSummary& summary)
     }
     for (std::size_t i = 0; i < kDerivedRows; ++i)
         addRows(RowName(summary.derived[i].name, r, 5 + i), summary.derived[i].chain, "", "");
-    table.blocks.push_back({Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                        "From the draws (95% intervals: 2.5% to 97.5% "
-                                                        "equal-tailed, hpd95 highest-density):")),
-                            {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean")),
-                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "sd")), "2.5%", "25%", "50%",
-                             "75%", "97.5%", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_lo")),
-                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_hi"))},
-                            std::move(where)});
+    table.blocks.push_back(
+        {Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "From the draws (95% intervals: 2.5% to 97.5% "
+                                                             "equal-tailed, hpd95 highest-density):")),
+         {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean")),
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "sd")), "2.5%", "25%", "50%", "75%", "97.5%",
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_lo")),
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_hi"))},
+         std::move(where)});
     table.blocks.push_back({"",
                             {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "ess_bulk")),
                              Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "ess_tail")), "rhat",

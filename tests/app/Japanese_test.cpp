@@ -152,7 +152,8 @@ void JapaneseTest::summaryInJapanese()
     QVERIFY2(settings.startsWith("Kestrane") && settings.contains("調整段階"), qPrintable(settings));
     QCOMPARE(window.findChild<QPushButton*>("buttonCopy")->text(), QString("文章をコピー"));
     const QString results = window.findChild<QLabel*>("results")->text();
-    QVERIFY2(results.startsWith("2 変量正規モデルと平坦な事前分布のもとで、「x」と「y」の相関 ρ"), qPrintable(results));
+    QVERIFY2(results.startsWith("2 変量正規モデルと平坦な事前分布のもとで、「x」と「y」の相関 ρ"),
+             qPrintable(results));
 }
 
 int main(int argc, char* argv[])

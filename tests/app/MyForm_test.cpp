@@ -1,13 +1,13 @@
 #include "app/MyForm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QClipboard>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -880,8 +880,8 @@ void MyFormTest::summaryWindow()
     VERIFY_DRIVER(shown);
     QVERIFY2(figures.isEmpty(), qPrintable(figures.join("; ")));
     QCOMPARE(compared, 2 * 7 * 9);
-    QCOMPARE(names, (QStringList{"mu1 (x)", "mu2 (y)", "sigma1 (x)", "sigma2 (y)", "rho", "mu1-mu2 (x \u2212 y)",
-                                 "sigma1/sigma2 (x / y)"}));
+    QCOMPARE(names, (QStringList{"mu1 (x)", "mu2 (y)", "sigma1 (x)", "sigma2 (y)", "rho",
+                                 "mu1-mu2 (x \u2212 y)", "sigma1/sigma2 (x / y)"}));
     QCOMPARE(ReadFileBytes(csv), expectedCsv);
 
     const auto has = [&answers](const QString& text) {

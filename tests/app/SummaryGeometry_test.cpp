@@ -155,7 +155,8 @@ TEST(SummaryGeometry, BlankLinesBetweenParts)
 // Save stays where it was.
 TEST(SummaryGeometry, ResultsParagraphAndCopyUnderTheVerdict)
 {
-    const SummaryLayout layout = LayOutSummary(Sizes(16, {kWhere}, {300, 1}, {500, 5}, {200, 3}, {480, 4}, 70));
+    const SummaryLayout layout =
+        LayOutSummary(Sizes(16, {kWhere}, {300, 1}, {500, 5}, {200, 3}, {480, 4}, 70));
     EXPECT_EQ(layout.results, (SummaryRect{kSummaryMargin, layout.verdict.Bottom() + 16, 480, 4 * 16}));
     EXPECT_EQ(layout.save, (SummaryRect{kSummaryMargin, layout.results.Bottom() + 16, 90, 30}));
     EXPECT_EQ(layout.copy, (SummaryRect{layout.save.Right() + kSummaryColumnGap, layout.save.y, 70, 30}));

@@ -60,7 +60,8 @@ TEST_F(TextFile, HoldsTheParagraphBesideTheSummary)
 {
     const std::string text = dir.File("results.txt"), alone = dir.File("alone.csv");
     testing::WriteBytes(text, "an older text\n");
-    const auto run = Batch({"--summary", dir.File("s.csv"), "--text", text, KESTRANE_EXAMPLE, dir.File("r.txt")});
+    const auto run =
+        Batch({"--summary", dir.File("s.csv"), "--text", text, KESTRANE_EXAMPLE, dir.File("r.txt")});
     ASSERT_EQ(run.status, kBatchDone) << run.err;
     const auto printed = Batch({"--text", "-", KESTRANE_EXAMPLE, dir.File("r2.txt")});
     EXPECT_EQ(ReadBytes(text), printed.out);
@@ -85,8 +86,12 @@ TEST_F(TextFile, NeverReplacesAnotherFileOfTheRun)
         {"the data file", {"--text", data, data, report}, kBatchRefused},
         {"the report", {"--text", report, data, report}, kBatchRefused},
         {"the report by a link", {"--text", dir.File("link.txt"), data, report}, kBatchRefused},
-        {"the summary", {"--summary", dir.File("s.csv"), "--text", dir.File("s.csv"), data, report}, kBatchRefused},
-        {"the draws", {"--draws", dir.File("d.csv"), "--text", dir.File("d.csv"), data, report}, kBatchRefused},
+        {"the summary",
+         {"--summary", dir.File("s.csv"), "--text", dir.File("s.csv"), data, report},
+         kBatchRefused},
+        {"the draws",
+         {"--draws", dir.File("d.csv"), "--text", dir.File("d.csv"), data, report},
+         kBatchRefused},
         {"standard output with the summary", {"--summary", "-", "--text", "-", data, report}, kBatchUsage},
     };
     for (const auto& c : cases) {
@@ -171,9 +176,12 @@ TEST(ResultsParagraph, WritesTheBayesFactorInEveryRange)
         double logBayesFactor;
         const char* shown;
     } cases[] = {
-        {std::log(7.389), "BF10 = 7.39."},         {std::log(160.4), "BF10 = 160."},
-        {std::log(0.5123), "BF10 = 0.512."},       {std::log(2.5e6), "BF10 = 2.5 × 10^6."},
-        {std::log(9.96e5), "BF10 = 1.0 × 10^6."},  {-10, "BF10 = 4.5 × 10^−5."},
+        {std::log(7.389), "BF10 = 7.39."},
+        {std::log(160.4), "BF10 = 160."},
+        {std::log(0.5123), "BF10 = 0.512."},
+        {std::log(2.5e6), "BF10 = 2.5 × 10^6."},
+        {std::log(9.96e5), "BF10 = 1.0 × 10^6."},
+        {-10, "BF10 = 4.5 × 10^−5."},
         {800, "BF10 = 2.7 × 10^347."},
     };
     for (const auto& c : cases) {
@@ -203,15 +211,18 @@ TEST(ResultsParagraph, SaysWhichParametersFallShort)
         const char* sentence;
     } cases[] = {
         {"one chain, one parameter", one,
-         "The Markov chain of 100,000 draws fell short of its convergence checks (split R-hat below 1.01, bulk "
+         "The Markov chain of 100,000 draws fell short of its convergence checks (split R-hat below 1.01, "
+         "bulk "
          "and tail effective sample sizes above 400) for σ2, so these figures are not reliable to the digits "
          "shown."},
         {"one chain, two parameters", two,
-         "The Markov chain of 100,000 draws fell short of its convergence checks (split R-hat below 1.01, bulk "
+         "The Markov chain of 100,000 draws fell short of its convergence checks (split R-hat below 1.01, "
+         "bulk "
          "and tail effective sample sizes above 400) for σ2 and ρ, so these figures are not reliable to the "
          "digits shown."},
         {"three chains, one apart", apart,
-         "The 3 Markov chains of 100,000 draws each fell short of their convergence checks (R-hat below 1.01, "
+         "The 3 Markov chains of 100,000 draws each fell short of their convergence checks (R-hat below "
+         "1.01, "
          "bulk and tail effective sample sizes above 400, no chain apart from the others) for μ1, μ2 and σ1, "
          "so these figures are not reliable to the digits shown."},
     };

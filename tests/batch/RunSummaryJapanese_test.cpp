@@ -136,7 +136,8 @@ TEST_F(SummaryInJapanese, ChainsAndAnswersInJapanese)
     summary.rhoSign.mcseAbove = std::numeric_limits<double>::quiet_NaN();
     std::ostringstream words;
     WriteSummaryTable(words, summary);
-    EXPECT_NE(words.str().find("P(rho > 0) = 0.8750（MCSE: 全抽出値が片側）。"), std::string::npos) << words.str();
+    EXPECT_NE(words.str().find("P(rho > 0) = 0.8750（MCSE: 全抽出値が片側）。"), std::string::npos)
+        << words.str();
     EXPECT_EQ(
         Lines(Verdict(summary)),
         (std::vector<std::string>{
@@ -191,7 +192,8 @@ TEST_F(SummaryInJapanese, ParagraphSaysWhichParametersFallShort)
     const std::string apartText = ResultsParagraph(apart);
     const std::string apartSentence =
         "各 100,000 個の抽出値からなる 3 本のマルコフ連鎖は μ1、μ2 と σ1 で収束の基準（R-hat が 1.01 未満、"
-        "バルクとテールの有効サンプルサイズが 400 超、他と食い違う連鎖なし）に届かず、これらの数値は表示された"
+        "バルクとテールの有効サンプルサイズが 400 "
+        "超、他と食い違う連鎖なし）に届かず、これらの数値は表示された"
         "桁までは信頼できない。";
     EXPECT_EQ(apartText.substr(apartText.size() - apartSentence.size()), apartSentence);
 }

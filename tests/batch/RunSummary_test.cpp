@@ -526,18 +526,19 @@ std::vector<std::string> LinesFrom(const std::vector<std::string>& lines, const 
 TEST(RunSummary, TableAnswersThePairsQuestions)
 {
     const std::vector<std::string> lines = TableLines(Summary());
-    EXPECT_EQ(LinesFrom(lines, "rho, exact posterior", 6),
-              (std::vector<std::string>{
-                  "rho, exact posterior: median 1.498, 95% equal-tailed interval 1.010 to 1.990, P(rho > 0) = "
-                  "0.9000.",
-                  "Bayes factor of ρ ≠ 0 against ρ = 0, with a uniform prior on ρ from −1 to 1: 7.39 (ln 2.00), "
-                  "positive evidence of a correlation.",
-                  "Check from the draws: P(rho > 0) = 0.8750 (MCSE 0.013); their median lies 0.5 MCSE from the "
-                  "exact one.",
-                  "Their 95% intervals: 1.000 to 2.000 equal-tailed, 0.950 to 1.900 highest-density.",
-                  "P(mu1 > mu2) = 0.2500 (MCSE 0.02), P(mu1 < mu2) = 0.7500 (MCSE 0.02).",
-                  "",
-              }));
+    EXPECT_EQ(
+        LinesFrom(lines, "rho, exact posterior", 6),
+        (std::vector<std::string>{
+            "rho, exact posterior: median 1.498, 95% equal-tailed interval 1.010 to 1.990, P(rho > 0) = "
+            "0.9000.",
+            "Bayes factor of ρ ≠ 0 against ρ = 0, with a uniform prior on ρ from −1 to 1: 7.39 (ln 2.00), "
+            "positive evidence of a correlation.",
+            "Check from the draws: P(rho > 0) = 0.8750 (MCSE 0.013); their median lies 0.5 MCSE from the "
+            "exact one.",
+            "Their 95% intervals: 1.000 to 2.000 equal-tailed, 0.950 to 1.900 highest-density.",
+            "P(mu1 > mu2) = 0.2500 (MCSE 0.02), P(mu1 < mu2) = 0.7500 (MCSE 0.02).",
+            "",
+        }));
     // The derived quantities in both blocks, without a tuning of their own
     // and without blanks after their last figure.
     std::vector<std::string> difference;
@@ -559,9 +560,9 @@ TEST(RunSummary, TableNamesTheDataColumns)
     for (const std::string& line : TableLines(summary))
         if (line.find("  1.500  0.250") != std::string::npos)
             names.push_back(line.substr(0, line.find("  ")));
-    EXPECT_EQ(names, (std::vector<std::string>{"mu1 (anxiety)", "mu2 (bell\\x07)", "sigma1 (anxiety)",
-                                               "sigma2 (bell\\x07)", "rho", "mu1-mu2 (anxiety \u2212 bell\\x07)",
-                                               "sigma1/sigma2 (anxiety / bell\\x07)"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "mu1 (anxiety)", "mu2 (bell\\x07)", "sigma1 (anxiety)", "sigma2 (bell\\x07)", "rho",
+                         "mu1-mu2 (anxiety \u2212 bell\\x07)", "sigma1/sigma2 (anxiety / bell\\x07)"}));
 }
 
 // The answers' probabilities and MCSE as a reader takes them: an exact
@@ -576,10 +577,14 @@ TEST(RunSummary, TableWordsWhatTheFiguresCannotSay)
         const char *answer, *check, *csv;
     } cases[] = {
         {"plain", 0.9, 0.875, 0.0125, "P(rho > 0) = 0.9000.", "P(rho > 0) = 0.8750 (MCSE 0.013);", "0.0125"},
-        {"nearly 1", 0.99996, 1, nan, "P(rho > 0) > 0.9999.", "P(rho > 0) = 1.0000 (MCSE: every draw on one side);", "NaN"},
-        {"nearly 0", 0.00004, 0, nan, "P(rho > 0) < 0.0001.", "P(rho > 0) = 0.0000 (MCSE: every draw on one side);", "NaN"},
-        {"exactly 1", 1, 1, nan, "P(rho > 0) = 1.0000.", "P(rho > 0) = 1.0000 (MCSE: every draw on one side);", "NaN"},
-        {"rounds to 0.9999", 0.99985, 0.99991, 0.00004, "P(rho > 0) = 0.9999.", "P(rho > 0) = 0.9999 (MCSE 4e-05);", "4e-05"},
+        {"nearly 1", 0.99996, 1, nan, "P(rho > 0) > 0.9999.",
+         "P(rho > 0) = 1.0000 (MCSE: every draw on one side);", "NaN"},
+        {"nearly 0", 0.00004, 0, nan, "P(rho > 0) < 0.0001.",
+         "P(rho > 0) = 0.0000 (MCSE: every draw on one side);", "NaN"},
+        {"exactly 1", 1, 1, nan, "P(rho > 0) = 1.0000.",
+         "P(rho > 0) = 1.0000 (MCSE: every draw on one side);", "NaN"},
+        {"rounds to 0.9999", 0.99985, 0.99991, 0.00004, "P(rho > 0) = 0.9999.",
+         "P(rho > 0) = 0.9999 (MCSE 4e-05);", "4e-05"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -622,9 +627,11 @@ TEST(RunSummary, TableReadsTheBayesFactor)
         SCOPED_TRACE(c.logBayesFactor);
         RunSummary summary = Summary();
         summary.exact.logBayesFactor10 = c.logBayesFactor;
-        EXPECT_EQ(LinesFrom(TableLines(summary), "Bayes factor", 1),
-                  std::vector<std::string>{std::string("Bayes factor of ρ ≠ 0 against ρ = 0, with a uniform prior on ρ from −1 to 1") +
-                                           c.line});
+        EXPECT_EQ(
+            LinesFrom(TableLines(summary), "Bayes factor", 1),
+            std::vector<std::string>{
+                std::string("Bayes factor of ρ ≠ 0 against ρ = 0, with a uniform prior on ρ from −1 to 1") +
+                c.line});
     }
 }
 
