@@ -436,6 +436,24 @@ ChainsResult RunAnalysis(const BatchOptions& o, const DataFile& file, int maxSta
     return run;
 }
 
+// The end of an output: `shown`, the standard output it went to, flushed,
+// or else its file put in place, `form` naming `path` where that fails. The
+// exit status of a failure, said on err.
+std::optional<int> EndOutput(std::ostream* shown, ReplacingFile& file, const std::string& path,
+                             const char* form, std::ostream& err)
+{
+    if (shown != nullptr) {
+        if (const int failure = FlushFailure(*shown)) {
+            err << StandardOutputFailure(failure) << "\n";
+            return kBatchWriteFailed;
+        }
+    } else if (const auto committed = file.Commit(); !committed) {
+        err << Say(form, {path, committed.error()}) << "\n";
+        return kBatchWriteFailed;
+    }
+    return std::nullopt;
+}
+
 // The summary into its file or onto standard output, from the figures of
 // every chain; the exit status of a failure, said on err.
 std::optional<int> WriteSummary(const RunPaths& paths, const RunSummary& summary, Outputs& outputs,
@@ -446,19 +464,11 @@ std::optional<int> WriteSummary(const RunPaths& paths, const RunSummary& summary
         WriteSummaryTable(out, summary);
     else
         WriteSummaryCsv(paths.summaryToStdout ? csv : outputs.summary.Stream(), summary);
-    if (paths.summaryToStdout) {
-        if (const int failure = FlushFailure(isatty(STDOUT_FILENO) ? out : csv)) {
-            err << StandardOutputFailure(failure) << "\n";
-            return kBatchWriteFailed;
-        }
-    } else if (const auto committed = outputs.summary.Commit(); !committed) {
-        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                           "The summary file \"%1\" could not be written completely: %2."),
-                   {paths.summary, committed.error()})
-            << "\n";
-        return kBatchWriteFailed;
-    }
-    return std::nullopt;
+    return EndOutput(paths.summaryToStdout ? (isatty(STDOUT_FILENO) ? &out : &csv) : nullptr, outputs.summary,
+                     paths.summary,
+                     KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                             "The summary file \"%1\" could not be written completely: %2."),
+                     err);
 }
 
 // The results paragraph into its file or onto standard output, in the
@@ -468,19 +478,10 @@ std::optional<int> WriteText(const RunPaths& paths, const RunSummary& summary, O
                              std::ostream& out, std::ostream& err)
 {
     (paths.textToStdout ? out : outputs.text.Stream()) << ResultsParagraph(summary) << '\n';
-    if (paths.textToStdout) {
-        if (const int failure = FlushFailure(out)) {
-            err << StandardOutputFailure(failure) << "\n";
-            return kBatchWriteFailed;
-        }
-    } else if (const auto committed = outputs.text.Commit(); !committed) {
-        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                           "The text file \"%1\" could not be written completely: %2."),
-                   {paths.text, committed.error()})
-            << "\n";
-        return kBatchWriteFailed;
-    }
-    return std::nullopt;
+    return EndOutput(paths.textToStdout ? &out : nullptr, outputs.text, paths.text,
+                     KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                             "The text file \"%1\" could not be written completely: %2."),
+                     err);
 }
 
 // What the finishing step needs besides the outputs.

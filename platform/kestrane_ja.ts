@@ -573,238 +573,238 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
         <translation>P(%1) = %2（%3）、P(%4) = %5（%6）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="297"/>
+        <location filename="../batch/RunSummary.cpp" line="298"/>
         <source>rho, exact posterior: median %1, 95% equal-tailed interval %2 to %3, P(rho &gt; 0) %4.</source>
         <translation>rho の厳密な事後分布: 中央値 %1、95% 等裾確信区間 %2 ～ %3、P(rho &gt; 0) %4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="302"/>
+        <location filename="../batch/RunSummary.cpp" line="303"/>
         <source>Bayes factor of ρ ≠ 0 against ρ = 0, with %1: %2 (ln %3), %4.</source>
         <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子（%1）: %2（ln %3）。%4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="308"/>
+        <location filename="../batch/RunSummary.cpp" line="309"/>
         <source>Check from the draws: P(rho &gt; 0) = %1 (%2); their median lies %3 MCSE from the exact one.</source>
         <translation>抽出値での確認: P(rho &gt; 0) = %1（%2）。抽出値の中央値は厳密な中央値から %3 MCSE 離れています。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="314"/>
+        <location filename="../batch/RunSummary.cpp" line="316"/>
         <source>Their 95% intervals: %1 to %2 equal-tailed, %3 to %4 highest-density.</source>
         <translation>抽出値の 95% 区間: 等裾 %1 ～ %2、最高密度 %3 ～ %4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="350"/>
+        <location filename="../batch/RunSummary.cpp" line="352"/>
         <source>%1 (%2)</source>
         <translation>%1（%2）</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="645"/>
+        <location filename="../batch/RunSummary.cpp" line="647"/>
         <source>%1 and %2</source>
         <translation>%1 と %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="703"/>
+        <location filename="../batch/RunSummary.cpp" line="705"/>
         <source>Under a bivariate normal model with flat priors, the posterior median of the correlation ρ between %1 and %2 (n = %3 pairs) was %4, 95% credible interval [%5, %6], P(ρ &gt; 0) %7.</source>
         <translation>2 変量正規モデルと平坦な事前分布のもとで、「%1」と「%2」の相関 ρ（n = %3 対）の事後中央値は %4、95% 確信区間は [%5, %6]、P(ρ &gt; 0) %7 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="710"/>
+        <location filename="../batch/RunSummary.cpp" line="712"/>
         <source>With %1, the Bayes factor for ρ ≠ 0 against ρ = 0 was BF10 = %2.</source>
         <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子は、%1のもとで BF10 = %2 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="724"/>
+        <location filename="../batch/RunSummary.cpp" line="727"/>
         <source>The posterior median of the difference between the means, μ1 − μ2 (%1 − %2), was %3, 95% credible interval [%4, %5], P(μ1 &gt; μ2) %6.</source>
         <translation>平均の差 μ1 − μ2（%1 − %2）の事後中央値は %3、95% 確信区間は [%4, %5]、P(μ1 &gt; μ2) %6 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="728"/>
+        <location filename="../batch/RunSummary.cpp" line="731"/>
         <source>%1 %2 %3 %4</source>
         <translation>%1%2%3%4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="734"/>
+        <location filename="../batch/RunSummary.cpp" line="737"/>
         <source>a uniform prior on ρ from −1 to 1</source>
         <translation>ρ に −1 から 1 の一様事前分布</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="750"/>
+        <location filename="../batch/RunSummary.cpp" line="753"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="755"/>
+        <location filename="../batch/RunSummary.cpp" line="758"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="762"/>
+        <location filename="../batch/RunSummary.cpp" line="765"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="787"/>
+        <location filename="../batch/RunSummary.cpp" line="791"/>
         <source>From the draws (95% intervals: 2.5% to 97.5% equal-tailed, hpd95 highest-density):</source>
         <translation>抽出値から（95% 区間: 2.5% ～ 97.5% は等裾、hpd95 は最高密度）:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="790"/>
+        <location filename="../batch/RunSummary.cpp" line="793"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="791"/>
+        <location filename="../batch/RunSummary.cpp" line="794"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="792"/>
+        <location filename="../batch/RunSummary.cpp" line="795"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="793"/>
+        <location filename="../batch/RunSummary.cpp" line="796"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="796"/>
+        <location filename="../batch/RunSummary.cpp" line="799"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="797"/>
+        <location filename="../batch/RunSummary.cpp" line="800"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="798"/>
+        <location filename="../batch/RunSummary.cpp" line="801"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="799"/>
+        <location filename="../batch/RunSummary.cpp" line="802"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="800"/>
+        <location filename="../batch/RunSummary.cpp" line="803"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="801"/>
+        <location filename="../batch/RunSummary.cpp" line="804"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="802"/>
+        <location filename="../batch/RunSummary.cpp" line="805"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="803"/>
+        <location filename="../batch/RunSummary.cpp" line="806"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="837"/>
+        <location filename="../batch/RunSummary.cpp" line="840"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="642"/>
-        <location filename="../batch/RunSummary.cpp" line="849"/>
+        <location filename="../batch/RunSummary.cpp" line="644"/>
+        <location filename="../batch/RunSummary.cpp" line="852"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="661"/>
+        <location filename="../batch/RunSummary.cpp" line="663"/>
         <source>The Markov chain of %1 draws passed its convergence checks: split R-hat below %2 and bulk and tail effective sample sizes above %3 for every parameter.</source>
         <translation>%1 個の抽出値からなるマルコフ連鎖は収束の基準を満たした（すべてのパラメータで分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="666"/>
+        <location filename="../batch/RunSummary.cpp" line="668"/>
         <source>The Markov chain of %1 draws fell short of its convergence checks (split R-hat below %2, bulk and tail effective sample sizes above %3) for %4, so these figures are not reliable to the digits shown.</source>
         <translation>%1 個の抽出値からなるマルコフ連鎖は %4 で収束の基準（分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="674"/>
+        <location filename="../batch/RunSummary.cpp" line="676"/>
         <source>The %1 Markov chains of %2 draws each passed their convergence checks: R-hat below %3 and bulk and tail effective sample sizes above %4 for every parameter, and no chain apart from the others.</source>
         <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は収束の基準を満たした（すべてのパラメータで R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="680"/>
+        <location filename="../batch/RunSummary.cpp" line="682"/>
         <source>The %1 Markov chains of %2 draws each fell short of their convergence checks (R-hat below %3, bulk and tail effective sample sizes above %4, no chain apart from the others) for %5, so these figures are not reliable to the digits shown.</source>
         <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は %5 で収束の基準（R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="852"/>
+        <location filename="../batch/RunSummary.cpp" line="855"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="855"/>
+        <location filename="../batch/RunSummary.cpp" line="858"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="857"/>
+        <location filename="../batch/RunSummary.cpp" line="860"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="858"/>
+        <location filename="../batch/RunSummary.cpp" line="861"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="864"/>
+        <location filename="../batch/RunSummary.cpp" line="867"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="869"/>
+        <location filename="../batch/RunSummary.cpp" line="872"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="876"/>
+        <location filename="../batch/RunSummary.cpp" line="879"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="881"/>
+        <location filename="../batch/RunSummary.cpp" line="884"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="889"/>
+        <location filename="../batch/RunSummary.cpp" line="892"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="891"/>
+        <location filename="../batch/RunSummary.cpp" line="894"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="899"/>
+        <location filename="../batch/RunSummary.cpp" line="902"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="900"/>
+        <location filename="../batch/RunSummary.cpp" line="903"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="905"/>
+        <location filename="../batch/RunSummary.cpp" line="908"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="908"/>
+        <location filename="../batch/RunSummary.cpp" line="911"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
@@ -827,12 +827,12 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
         <translation>文章をコピー</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="190"/>
+        <location filename="../app/SummaryWindow.cpp" line="191"/>
         <source>Save the summary as</source>
         <translation>要約の保存先</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="199"/>
+        <location filename="../app/SummaryWindow.cpp" line="200"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
@@ -1041,17 +1041,17 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>テキストのファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="476"/>
+        <location filename="../batch/BatchTool.cpp" line="482"/>
         <source>The text file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="592"/>
+        <location filename="../batch/BatchTool.cpp" line="595"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="172"/>
+        <location filename="../app/SummaryWindow.cpp" line="173"/>
         <location filename="../batch/BatchTool.cpp" line="322"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、結果ファイル、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
@@ -1072,22 +1072,22 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="530"/>
+        <location filename="../batch/BatchTool.cpp" line="532"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="542"/>
+        <location filename="../batch/BatchTool.cpp" line="544"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="454"/>
+        <location filename="../batch/BatchTool.cpp" line="469"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="518"/>
+        <location filename="../batch/BatchTool.cpp" line="520"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
@@ -1127,7 +1127,7 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>図 &quot;%1&quot; はテキストのファイル &quot;%2&quot; です。図とテキストは 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="457"/>
+        <location filename="../batch/ReplacingFile.cpp" line="456"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
