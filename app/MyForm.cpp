@@ -195,6 +195,8 @@ void MyForm::buttonGO_Click()
     settings_.shift = SamplerShift(file->data, file->summary);
     if (settings_.shift.Any())
         ShowMessageBox(this, QString::fromStdString(DataErrorText(ShiftNotice(file->path, settings_.shift))));
+    settings_.pairs = file->data.n();
+    settings_.r = file->summary.r;
     // The exact posterior of rho needs the number of pairs and r alone: it
     // is computed while the chain runs.
     exact_ = std::async(std::launch::async,
@@ -295,6 +297,8 @@ std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
     TablePairs& used = pairs.value();
     if (used.dropped > 0)
         ShowMessageBox(this, QString::fromStdString(DroppedRowsText(used)));
+    settings_.xColumn = ColumnLabel(table, chosen[0]);
+    settings_.yColumn = ColumnLabel(table, chosen[1]);
     settings_.rowsLeftOut = used.dropped;
     settings_.leftOutLines = used.droppedLines;
     return std::move(used.file);

@@ -45,8 +45,14 @@ SummaryLayout LayOutSummary(const SummarySizes& sizes)
     }
     layout.answers = paragraph(sizes.answers);
     layout.verdict = paragraph(sizes.verdict);
+    if (sizes.results.lines > 0)
+        layout.results = paragraph(sizes.results);
     layout.save = {kSummaryMargin, y, sizes.buttonWidth, sizes.buttonHeight};
     right = std::max(right, layout.save.Right());
+    if (sizes.copyWidth > 0) {
+        layout.copy = {layout.save.Right() + kSummaryColumnGap, y, sizes.copyWidth, sizes.buttonHeight};
+        right = std::max(right, layout.copy.Right());
+    }
     layout.width = right + kSummaryMargin;
     layout.height = layout.save.Bottom() + kSummaryMargin;
     return layout;

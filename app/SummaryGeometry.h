@@ -1,7 +1,8 @@
 // Where the summary window puts its texts: the settings' lines, each block
 // of the table as a grid of cells (a column as wide as its widest cell, the
 // names' column to the left, the figures' to the right), the answers about
-// the pairs, the verdict and the Save button, one under the other. Pixels
+// the pairs, the verdict, the results paragraph to quote, and the Save and
+// Copy buttons side by side under them, one under the other. Pixels
 // of the screen, from text sizes the window measures; no toolkit here, so
 // that the layout is tested without a display.
 #pragma once
@@ -35,7 +36,12 @@ struct SummarySizes {
     int lineHeight = 0;
     SummaryParagraph settings, answers, verdict;
     std::vector<SummaryBlockSizes> blocks;
-    int buttonWidth = 0, buttonHeight = 0;
+    int buttonWidth = 0, buttonHeight = 0;  // Save's
+    // The paragraph as wrapped to the width of everything above it (none
+    // where it has no lines), and the Copy button, as high as Save (none
+    // where its width is 0).
+    SummaryParagraph results;
+    int copyWidth = 0;
 };
 
 struct SummaryCellPlace {
@@ -49,7 +55,7 @@ struct SummaryBlockPlaces {
 };
 
 struct SummaryLayout {
-    SummaryRect settings, answers, verdict, save;
+    SummaryRect settings, answers, verdict, results, save, copy;  // results and copy empty where absent
     std::vector<SummaryBlockPlaces> blocks;
     int width = 0, height = 0;  // of the client area
 };

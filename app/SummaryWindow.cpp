@@ -1,7 +1,9 @@
 #include "app/SummaryWindow.h"
 
+#include <QClipboard>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
@@ -83,6 +85,16 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
     buttonSave = new QPushButton(tr("Save CSV..."), this);
     buttonSave->setObjectName("buttonSave");
     buttonSave->setAutoDefault(false);
+    buttonCopy = new QPushButton(tr("Copy text"), this);
+    buttonCopy->setObjectName("buttonCopy");
+    buttonCopy->setAutoDefault(false);
+    // The paragraph as --text writes it, full stops and all, for a paper in
+    // the messages' language; it wraps to the width of the table.
+    labelResults = new QLabel(Text(ResultsParagraph(summary)), this);
+    labelResults->setObjectName("results");
+    labelResults->setTextFormat(Qt::PlainText);
+    labelResults->setWordWrap(true);
+    labelResults->setTextInteractionFlags(Qt::TextSelectableByMouse);
     saveFileDialog1 = new FileDialog(FileDialog::Mode::Save, this);
     saveFileDialog1->setObjectName("saveFileDialog1");
 
@@ -116,6 +128,11 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
     const QSize button = buttonSave->sizeHint();
     sizes.buttonWidth = button.width();
     sizes.buttonHeight = button.height();
+    sizes.copyWidth = buttonCopy->sizeHint().width();
+    // The width of everything else, to which the paragraph wraps.
+    const int textWidth = LayOutSummary(sizes).width - 2 * kSummaryMargin;
+    sizes.results = {textWidth,
+                     (labelResults->heightForWidth(textWidth) + sizes.lineHeight - 1) / sizes.lineHeight};
     const SummaryLayout layout = LayOutSummary(sizes);
 
     const auto place = [this](const QString& text, const SummaryRect& rect, const char* name,
@@ -138,9 +155,13 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
     }
     place(answers, layout.answers, "answers", Qt::AlignLeft);
     place(verdict, layout.verdict, "verdict", Qt::AlignLeft);
+    labelResults->setGeometry(layout.results.x, layout.results.y, layout.results.width,
+                              layout.results.height);
     buttonSave->setGeometry(layout.save.x, layout.save.y, layout.save.width, layout.save.height);
+    buttonCopy->setGeometry(layout.copy.x, layout.copy.y, layout.copy.width, layout.copy.height);
     setFixedSize(layout.width, layout.height);
     connect(buttonSave, &QPushButton::clicked, this, &SummaryWindow::buttonSave_Click);
+    connect(buttonCopy, &QPushButton::clicked, this, &SummaryWindow::buttonCopy_Click);
 }
 
 cmmn::Expected<void, QString> SummaryWindow::SaveCsv(const QString& path) const
@@ -177,6 +198,11 @@ void SummaryWindow::buttonSave_Click()
         ShowMessageBox(this, file + " was saved.");
     else
         ShowMessageBox(this, tr("%1 could not be saved: %2.").arg(file, saved.error()));
+}
+
+void SummaryWindow::buttonCopy_Click()
+{
+    QGuiApplication::clipboard()->setText(labelResults->text());
 }
 
 }  // namespace Kestrane

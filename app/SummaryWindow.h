@@ -1,8 +1,10 @@
 // SummaryWindow: the --summary table of the report's chain in a window, in
 // the user's language and number locale: the run's settings, where the
 // posterior lies and how precisely the chain fixes it, the answers about
-// rho and mu1 - mu2, the verdict, and Save, which writes the summary CSV
-// exactly as kestrane-batch --summary FILE writes it.
+// rho and mu1 - mu2, the verdict, the results paragraph that a paper can
+// quote (as kestrane-batch --text writes it) with Copy, which puts it on
+// the clipboard, and Save, which writes the summary CSV exactly as
+// kestrane-batch --summary FILE writes it.
 #pragma once
 
 #include <QDialog>
@@ -39,10 +41,13 @@ public:
 
 private:
     void buttonSave_Click();
+    void buttonCopy_Click();
 
     const RunSummary& summary_;
     std::vector<std::string> kept_;
     QPushButton* buttonSave = nullptr;
+    QPushButton* buttonCopy = nullptr;
+    QLabel* labelResults = nullptr;
     FileDialog* saveFileDialog1 = nullptr;
 };
 

@@ -183,6 +183,11 @@ const OptionEntry kOptions[] = {
                                                "shortest 95% interval) and settings as CSV; with -, to\n"
                                                "standard output, as a table with a verdict on a terminal"),
      SetText<&BatchOptions::summary>},
+    {"--text", "FILE",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write a paragraph of the results for a paper, in the\n"
+                                               "messages' language, as UTF-8 text; with -, to standard\n"
+                                               "output"),
+     SetText<&BatchOptions::text>},
     {"--plots", "DIR",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also draw the five density pictures as BMP, PNG and SVG,\n"
                                                "a trace per parameter and an overview into the folder DIR"),
@@ -234,6 +239,10 @@ std::optional<std::string> CheckTogether(const BatchOptions& o)
 {
     if (o.plotWidth > 0 && o.plots.empty())
         return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--size applies to --plots only"));
+    if (o.summary == "-" && o.text == "-") {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--summary - and --text - cannot both go to standard output"));
+    }
     if (!o.columns.empty() && o.format.value_or(FormatOfPath(o.data)) != DataFormat::Table) {
         return Say(KESTRANE_TRANSLATE_NOOP(
             "kestrane-batch", "--columns applies to a table only (a .csv or .tsv file, or --format table)"));

@@ -21,6 +21,7 @@ struct BatchOptions {
     std::optional<DataFormat> format;  // from the name of DATA when not given
     std::string columns;               // "X,Y" as given; empty for the default choice
     std::string summary;               // "-" for standard output
+    std::string text;                  // the results paragraph's file; "-" for standard output
     std::string plots;
     int plotWidth = 0, plotHeight = 0;
     int chains = 1;  // 1 to kMaxChains; the first is the report's

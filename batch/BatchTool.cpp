@@ -196,8 +196,9 @@ cmmn::Expected<std::array<int, 2>, DataError> TakeDefaultColumns(const Table& ta
 
 // DATA by the reader its name or --format asks for; the count and the lines
 // of table rows left out for a missing value go to err and into `settings`,
-// and so do the columns of a table taken by default; the names of a table's
-// two columns, where it has a header, to *names. *unclear is set where the
+// and so do the columns of a table taken by default (their names go into
+// `settings` however they were chosen); the names of a table's two
+// columns, where it has a header, to *names. *unclear is set where the
 // table's columns of x and y must be named.
 cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::string& dataPath,
                                              std::ostream& err, RunSettings& settings,
@@ -220,9 +221,10 @@ cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::s
     auto read = TableDataFile(table.value(), columns.value());
     if (!read)
         return read.error();
+    settings.xColumn = ColumnLabel(table.value(), columns.value()[0]);
+    settings.yColumn = ColumnLabel(table.value(), columns.value()[1]);
     if (!table.value().header.empty())
-        *names = {ColumnLabel(table.value(), columns.value()[0]),
-                  ColumnLabel(table.value(), columns.value()[1])};
+        *names = {settings.xColumn, settings.yColumn};
     TablePairs& pairs = read.value();
     if (pairs.dropped > 0)
         err << DroppedRowsText(pairs) << "\n";
@@ -269,8 +271,8 @@ bool WriteDefaultDensity(LineSink& fout, const Posterior& posterior, Param p)
 // The absolute paths of the run's files; empty where the option is not
 // given (and for the summary where it goes to standard output).
 struct RunPaths {
-    std::string data, report, draws, summary, plots;
-    bool summaryToStdout = false;
+    std::string data, report, draws, summary, text, plots;
+    bool summaryToStdout = false, textToStdout = false;
 };
 
 RunPaths PathsOf(const BatchOptions& o)
@@ -283,6 +285,9 @@ RunPaths PathsOf(const BatchOptions& o)
     paths.summaryToStdout = o.summary == "-";
     if (!o.summary.empty() && !paths.summaryToStdout)
         paths.summary = AbsolutePath(o.summary);
+    paths.textToStdout = o.text == "-";
+    if (!o.text.empty() && !paths.textToStdout)
+        paths.text = AbsolutePath(o.text);
     if (!o.plots.empty())
         paths.plots = AbsolutePath(o.plots);
     return paths;
@@ -293,7 +298,7 @@ struct Outputs {
     // The draws and the summary are written under a temporary name until
     // the run has succeeded, so that a report that cannot be created, or a
     // failed run, leaves an existing file of that name alone.
-    ReplacingFile draws, summary;
+    ReplacingFile draws, summary, text;
     ReportWriter report;
 };
 
@@ -324,8 +329,21 @@ std::optional<int> CheckOutputs(const RunPaths& paths, std::ostream& err)
             return kBatchRefused;
         }
     }
+    if (!paths.text.empty()) {
+        for (const std::string* other : {&paths.data, &paths.report, &paths.draws, &paths.summary}) {
+            if (other->empty() || !SameFile(paths.text, *other))
+                continue;
+            err << Say(KESTRANE_TRANSLATE_NOOP(
+                           "kestrane-batch", "The text file \"%1\" is the data file, the report, the draws "
+                                             "or the summary file; writing the text would destroy it. Choose "
+                                             "another name for the text."),
+                       {paths.text})
+                << "\n";
+            return kBatchRefused;
+        }
+    }
     if (!paths.plots.empty()) {
-        const RunFiles files{paths.data, paths.report, paths.draws, paths.summary};
+        const RunFiles files{paths.data, paths.report, paths.draws, paths.summary, paths.text};
         if (const auto clash = PicturePathClash(paths.plots, files)) {
             err << *clash << "\n";
             return kBatchRefused;
@@ -361,6 +379,11 @@ std::optional<int> OpenOutputs(const BatchOptions& o, const RunPaths& paths, Out
             outputs.summary, o.summary, paths.summary,
             KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The summary file \"%1\" cannot be written: %2."), err))
         return kBatchWriteFailed;
+    if (!paths.text.empty() &&
+        !OpenOutput(outputs.text, o.text, paths.text,
+                    KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The text file \"%1\" cannot be written: %2."),
+                    err))
+        return kBatchWriteFailed;
     if (!o.plots.empty()) {
         if (const std::optional<std::string> why = MakeFolder(o.plots)) {
             err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
@@ -382,7 +405,8 @@ std::optional<int> OpenOutputs(const BatchOptions& o, const RunPaths& paths, Out
 // written once every chain is done.
 bool KeepsChainOrder(const BatchOptions& o, const Outputs& outputs)
 {
-    return !o.summary.empty() || !o.plots.empty() || (o.chains > 1 && outputs.draws.IsOpen());
+    return !o.summary.empty() || !o.text.empty() || !o.plots.empty() ||
+           (o.chains > 1 && outputs.draws.IsOpen());
 }
 
 // Running: the report's data sections and every chain, the report's chain
@@ -413,6 +437,24 @@ ChainsResult RunAnalysis(const BatchOptions& o, const DataFile& file, int maxSta
     return run;
 }
 
+// The end of an output: `shown`, the standard output it went to, flushed,
+// or else its file put in place, `form` naming `path` where that fails. The
+// exit status of a failure, said on err.
+std::optional<int> EndOutput(std::ostream* shown, ReplacingFile& file, const std::string& path,
+                             const char* form, std::ostream& err)
+{
+    if (shown != nullptr) {
+        if (const int failure = FlushFailure(*shown)) {
+            err << StandardOutputFailure(failure) << "\n";
+            return kBatchWriteFailed;
+        }
+    } else if (const auto committed = file.Commit(); !committed) {
+        err << Say(form, {path, committed.error()}) << "\n";
+        return kBatchWriteFailed;
+    }
+    return std::nullopt;
+}
+
 // The summary into its file or onto standard output, from the figures of
 // every chain; the exit status of a failure, said on err.
 std::optional<int> WriteSummary(const RunPaths& paths, const RunSummary& summary, Outputs& outputs,
@@ -423,19 +465,24 @@ std::optional<int> WriteSummary(const RunPaths& paths, const RunSummary& summary
         WriteSummaryTable(out, summary);
     else
         WriteSummaryCsv(paths.summaryToStdout ? csv : outputs.summary.Stream(), summary);
-    if (paths.summaryToStdout) {
-        if (const int failure = FlushFailure(isatty(STDOUT_FILENO) ? out : csv)) {
-            err << StandardOutputFailure(failure) << "\n";
-            return kBatchWriteFailed;
-        }
-    } else if (const auto committed = outputs.summary.Commit(); !committed) {
-        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                           "The summary file \"%1\" could not be written completely: %2."),
-                   {paths.summary, committed.error()})
-            << "\n";
-        return kBatchWriteFailed;
-    }
-    return std::nullopt;
+    return EndOutput(paths.summaryToStdout ? (isatty(STDOUT_FILENO) ? &out : &csv) : nullptr, outputs.summary,
+                     paths.summary,
+                     KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                             "The summary file \"%1\" could not be written completely: %2."),
+                     err);
+}
+
+// The results paragraph into its file or onto standard output, in the
+// user's language (on a terminal in its character set, as every message);
+// the exit status of a failure, said on err.
+std::optional<int> WriteText(const RunPaths& paths, const RunSummary& summary, Outputs& outputs,
+                             std::ostream& out, std::ostream& err)
+{
+    (paths.textToStdout ? out : outputs.text.Stream()) << ResultsParagraph(summary) << '\n';
+    return EndOutput(paths.textToStdout ? &out : nullptr, outputs.text, paths.text,
+                     KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                             "The text file \"%1\" could not be written completely: %2."),
+                     err);
 }
 
 // What the finishing step needs besides the outputs.
@@ -464,7 +511,7 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
     // The figures need nothing of the report: they are computed while it is
     // finished.
     std::future<ChainFigures> summaries;
-    if (unsettled == nullptr && !o.summary.empty())
+    if (unsettled == nullptr && (!o.summary.empty() || !o.text.empty()))
         summaries = StartChainSummaries(posterior, run.others);
 
     std::vector<Param> windows{Param::Mu1};
@@ -505,10 +552,14 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
     std::optional<RhoPosterior> exactRho;
     if (exact.valid())
         exactRho = exact.get();
-    if (!o.summary.empty()) {
+    if (!o.summary.empty() || !o.text.empty()) {
         const RunSummary summary = MakeRunSummary(summaries.get(), run, settings, *exactRho);
-        if (const auto failed = WriteSummary(f.paths, summary, outputs, f.out, f.csv, err))
-            return *failed;
+        if (!o.summary.empty())
+            if (const auto failed = WriteSummary(f.paths, summary, outputs, f.out, f.csv, err))
+                return *failed;
+        if (!o.text.empty())
+            if (const auto failed = WriteText(f.paths, summary, outputs, f.out, err))
+                return *failed;
     }
     if (!o.plots.empty()) {
         PlotRequest request(o.plots, o.plotWidth, o.plotHeight);
@@ -522,10 +573,11 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
             return kBatchWriteFailed;
         }
     }
-    // Where the summary or the draws went to standard output, that stream
+    // Where the summary, the text or the draws went to standard output, that stream
     // holds them alone.
-    const bool outTaken =
-        f.paths.summaryToStdout || outputs.draws.IsStandardOutput() || outputs.summary.IsStandardOutput();
+    const bool outTaken = f.paths.summaryToStdout || f.paths.textToStdout ||
+                          outputs.draws.IsStandardOutput() || outputs.summary.IsStandardOutput() ||
+                          outputs.text.IsStandardOutput();
     (outTaken ? err : f.out) << f.paths.report << " was saved.\n";
     if (const int failure = FlushFailure(f.out)) {
         err << StandardOutputFailure(failure) << "\n";
@@ -574,6 +626,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     settings.shift = SamplerShift(file.data, file.summary);
     if (settings.shift.Any())
         err << DataErrorText(ShiftNotice(file.path, settings.shift)) << "\n";
+    settings.pairs = file.data.n();
+    settings.r = file.summary.r;
 
     Outputs outputs;
     if (const auto failed = OpenOutputs(options, paths, outputs, err))
@@ -582,7 +636,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     // The exact posterior of rho, for the summary and the rho picture, needs
     // the number of pairs and r alone: it is computed while the chains run.
     std::future<RhoPosterior> exact;
-    if (!options.summary.empty() || !options.plots.empty())
+    if (!options.summary.empty() || !options.text.empty() || !options.plots.empty())
         exact = std::async(std::launch::async,
                            [&file] { return ExactRhoPosterior(file.data.n(), file.summary.r); });
     const ChainsResult run = RunAnalysis(options, file, maxStages, outputs, settings);

@@ -26,11 +26,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The absolute path with the symbolic links of its existing part followed;
-// the lexically clean absolute path where even that fails.
-fs::path Resolved(const std::string& path)
+// Linux follows at most this many symbolic links in one lookup.
+constexpr int kMaxLinks = 40;
+
+// A path whose last part is a symbolic link to nothing yet, as a file made
+// there would be: the link followed as far as it goes, since writing
+// through it creates its target.
+fs::path DanglingTarget(fs::path path)
 {
     std::error_code ec;
+    for (int link = 0;
+         link < kMaxLinks && fs::is_symlink(fs::symlink_status(path, ec)) && !fs::exists(path, ec); ++link) {
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec)
+            break;
+        path = target.is_absolute() ? target : fs::absolute(path, ec).parent_path() / target;
+    }
+    return path;
+}
+
+// The absolute path with the symbolic links of its existing part followed,
+// and a link to a file not yet made followed to it; the lexically clean
+// absolute path where even that fails.
+fs::path Resolved(const std::string& given)
+{
+    std::error_code ec;
+    const fs::path path = DanglingTarget(given);
     fs::path resolved = fs::weakly_canonical(path, ec);
     if (!ec)
         return resolved;
@@ -120,6 +141,10 @@ std::optional<std::string> PicturePathClash(const std::string& folder, const Run
                             "kestrane-batch", "The picture \"%1\" is the summary file \"%2\"; the pictures "
                                               "and the summary cannot share one file. Choose another folder "
                                               "for the pictures.")},
+        {files.text, KESTRANE_TRANSLATE_NOOP(
+                         "kestrane-batch", "The picture \"%1\" is the text file \"%2\"; the pictures and the "
+                                           "text cannot share one file. Choose another folder for the "
+                                           "pictures.")},
     };
     for (const std::string& name : PictureFileNames()) {
         const std::string picture = (fs::path(folder) / name).string();
@@ -131,9 +156,6 @@ std::optional<std::string> PicturePathClash(const std::string& folder, const Run
 }
 
 namespace {
-
-// Linux follows at most this many symbolic links in one lookup.
-constexpr int kMaxLinks = 40;
 
 // The temporary files that a signal removes. A slot is claimed, its path
 // written, and only then marked live, so that the handler reads whole

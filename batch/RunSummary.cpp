@@ -13,6 +13,7 @@
 #include <tuple>
 #include <utility>
 
+#include "analysis/DataError.h"
 #include "cmmn/Workers.h"
 #include "platform/Translations.h"
 
@@ -249,19 +250,41 @@ std::string BayesFactorReading(double logBayesFactor)
     return "";
 }
 
-// "P(rho > 0) = 0.9990 (MCSE 0.00031), P(rho < 0) = ...", for rho or for
-// mu1 against mu2.
+// "MCSE 0.00031", or in words where it cannot be computed, every draw
+// lying on one side of zero.
+std::string McseText(double mcse)
+{
+    if (std::isnan(mcse))
+        return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "MCSE: every draw on one side"));
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "MCSE %1"), {Significant(mcse, kErrorDigits)});
+}
+
+// "= 0.9990", or "> 0.9999" and "< 0.0001" for a probability that would
+// round to 1 or 0 without being either.
+std::string ProbabilityRelation(double p)
+{
+    const std::string shown = Fixed(p, kShareDecimals);
+    const std::string one = Fixed(1, kShareDecimals), zero = Fixed(0, kShareDecimals);
+    if (shown == one && p < 1)
+        return "> " + Fixed(1 - std::pow(10.0, -kShareDecimals), kShareDecimals);
+    if (shown == zero && p > 0)
+        return "< " + Fixed(std::pow(10.0, -kShareDecimals), kShareDecimals);
+    return "= " + shown;
+}
+
+// "P(mu1 > mu2) = 0.2500 (MCSE 0.02), P(mu1 < mu2) = ...".
 std::string SharesLine(const SignShares& s, const char* above, const char* below)
 {
     const auto share = [](double v) { return Fixed(v, kShareDecimals); };
-    const auto error = [](double v) { return Significant(v, kErrorDigits); };
-    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "P(%1) = %2 (MCSE %3), P(%4) = %5 (MCSE %6)."),
-               {above, share(s.above), error(s.mcseAbove), below, share(s.below), error(s.mcseBelow)});
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "P(%1) = %2 (%3), P(%4) = %5 (%6)."),
+               {above, share(s.above), McseText(s.mcseAbove), below, share(s.below), McseText(s.mcseBelow)});
 }
 
-// The answers to "is there a correlation?" and "is mu1 above mu2?", a line
-// each figure: the draws' shares, the exact posterior of rho, the distance
-// of the draws' median from the exact one, the Bayes factor.
+// The answers to "is there a correlation?" and "is mu1 above mu2?": the
+// exact posterior of rho, which is the answer, and its Bayes factor; then
+// the draws' share and intervals of rho as the check of the chain, with the
+// distance of their median from the exact one; then the draws' shares of
+// mu1 - mu2, which nothing exact backs.
 std::string PairsAnswers(const RunSummary& summary)
 {
     const RhoPosterior& e = summary.exact;
@@ -271,21 +294,62 @@ std::string PairsAnswers(const RunSummary& summary)
     const double bayes = std::exp(e.logBayesFactor10);
     const std::string plain =
         std::isfinite(bayes) ? Significant(bayes, kBayesDigits) : "exp(" + Fixed(e.logBayesFactor10, 1) + ")";
-    std::string text = SharesLine(summary.rhoSign, "rho > 0", "rho < 0") + "\n";
+    std::string text =
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                    "rho, exact posterior: median %1, 95% equal-tailed interval "
+                                    "%2 to %3, P(rho > 0) %4."),
+            {at(e.median), at(e.lower), at(e.upper), ProbabilityRelation(e.probPositive)}) +
+        "\n";
     text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                        "Exact posterior of rho: mean %1, median %2, 95% interval %3 to %4, "
-                                        "P(rho > 0) = %5."),
-                {at(e.mean), at(e.median), at(e.lower), at(e.upper), Fixed(e.probPositive, kShareDecimals)}) +
+                                        "Bayes factor of ρ ≠ 0 against ρ = 0, with %1: %2 "
+                                        "(ln %3), %4."),
+                {RhoPriorText(summary.settings), plain, Fixed(e.logBayesFactor10, 2),
+                 BayesFactorReading(e.logBayesFactor10)}) +
             "\n";
     text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                        "The draws' median of rho lies %1 MCSE from the exact median."),
-                {Fixed(std::fabs(rho.q50 - e.median) / rho.mcseMedian, kZDecimals)}) +
+                                        "Check from the draws: P(rho > 0) = %1 (%2); their median lies %3 "
+                                        "MCSE from the exact one."),
+                {Fixed(summary.rhoSign.above, kShareDecimals), McseText(summary.rhoSign.mcseAbove),
+                 Fixed(std::fabs(rho.q50 - e.median) / rho.mcseMedian, kZDecimals)}) +
             "\n";
-    text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                        "Bayes factor of rho != 0 against rho = 0: %1 (log %2), %3."),
-                {plain, Fixed(e.logBayesFactor10, 2), BayesFactorReading(e.logBayesFactor10)}) +
-            "\n";
+    text +=
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                    "Their 95% intervals: %1 to %2 equal-tailed, %3 to %4 highest-density."),
+            {at(rho.q025), at(rho.q975), at(rho.hpd.lower), at(rho.hpd.upper)}) +
+        "\n";
     return text + SharesLine(summary.differenceSign, "mu1 > mu2", "mu1 < mu2");
+}
+
+// The data's columns a row speaks of, as a reader sees them (control
+// characters escaped): x's for mu1 and sigma1, y's for mu2 and sigma2, both
+// for the derived rows ("height − weight", "height / weight"); none for rho.
+std::string RowColumns(const RunSettings& r, std::size_t row)
+{
+    const std::string x = EscapedValue(r.xColumn), y = EscapedValue(r.yColumn);
+    switch (row) {
+    case 0:
+    case 2:
+        return x;
+    case 1:
+    case 3:
+        return y;
+    case 5:
+        return x + " \u2212 " + y;
+    case 6:
+        return x + " / " + y;
+    default:
+        return "";
+    }
+}
+
+// "mu1 (height)": a row's name with the columns it speaks of, where it has
+// any.
+std::string RowName(const std::string& name, const RunSettings& r, std::size_t row)
+{
+    const std::string columns = RowColumns(r, row);
+    if (columns.empty())
+        return name;
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "%1 (%2)"), {name, columns});
 }
 
 // The indicator of draw > 0 (above) or draw < 0, chain by chain.
@@ -422,7 +486,7 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
            "most_disagreeing_chain,disagreement_z,rhat_without_it,"
            "p_gt_0,mcse_p_gt_0,p_lt_0,mcse_p_lt_0,"
            "exact_mean,exact_q2.5,exact_q50,exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,"
-           "log_bf10,bf10,shift_x,shift_y\n";
+           "log_bf10,bf10,shift_x,shift_y,x_column,y_column,n,r\n";
     const RunSettings& r = summary.settings;
     std::vector<double> stages;
     for (const ChainSettings& c : summary.chains)
@@ -433,6 +497,10 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
         ',' + StreamNumber(r.tuningStreams, true) + ',' + std::to_string(r.mainStream) + ',' +
         CsvField(r.dataFile) + ',' + std::to_string(r.rowsLeftOut) + ',' + LineList(r.leftOutLines) + ',' +
         std::to_string(summary.chains.size()) + ',' + NumberList(stages);
+    // After every column above on every row, so that a script that counts
+    // those keeps working: which pairs were analysed.
+    const std::string pairs = ',' + CsvField(r.xColumn) + ',' + CsvField(r.yColumn) + ',' +
+                              std::to_string(r.pairs) + ',' + RoundTrip(r.r);
     const auto numbers = [](std::initializer_list<double> values) {
         std::string text;
         for (double v : values)
@@ -480,15 +548,194 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
         } else {
             line += notApplicable(kShareColumns + kExactColumns);
         }
-        out << line << shift << '\n';
+        out << line << shift << pairs << '\n';
     }
     for (std::size_t i = 0; i < kDerivedRows; ++i) {
         const DerivedSummary& d = summary.derived[i];
         out << d.name << figures(d.chain) << notApplicable(2) << ',' << settings << notApplicable(2)
             << disagreement(d.disagreement)
             << (i == 0 ? shares(summary.differenceSign) : notApplicable(kShareColumns))
-            << notApplicable(kExactColumns) << shift << '\n';
+            << notApplicable(kExactColumns) << shift << pairs << '\n';
     }
+}
+
+namespace {
+
+// The paragraph's largest count of decimals: probabilities as APA style
+// gives them, three places.
+constexpr int kParagraphShareDecimals = 3;
+// rho's figures in two decimals unless the chain's MCSE allows fewer, or a
+// posterior narrower than a hundredth needs more.
+constexpr int kRhoDecimals = 2;
+
+// The decimals that `mcse` leaves a figure: the place of the last digit is
+// at least two MCSE, so that the digit shown is within one of the truth;
+// unbounded where there is no MCSE.
+int McseDecimals(double mcse)
+{
+    if (!(mcse > 0) || !std::isfinite(mcse))
+        return kMaxDecimals;
+    return std::clamp(static_cast<int>(std::floor(-std::log10(2 * mcse))), 0, kMaxDecimals);
+}
+
+// A figure of the paragraph: `decimals` places, the minus sign U+2212, and
+// without its leading zero where the figure can never reach 1 in size (a
+// correlation, a probability), as APA style writes those.
+std::string PaperNumber(double v, int decimals, bool noLeadingZero = false)
+{
+    std::string text = Fixed(std::fabs(v), decimals);
+    if (noLeadingZero && text.rfind("0.", 0) == 0)
+        text.erase(0, 1);
+    const bool negative = v < 0 && text.find_first_not_of("0.") != std::string::npos;
+    return negative ? "\u2212" + text : text;
+}
+
+// "= .998", or "> .999" and "< .001" where the share would round to 1 or 0;
+// `decimals` at most kParagraphShareDecimals.
+std::string PaperProbability(double p, int decimals)
+{
+    decimals = std::clamp(decimals, 1, kParagraphShareDecimals);
+    const std::string shown = PaperNumber(p, decimals, true);
+    if (shown == Fixed(1, decimals))
+        return "> " + PaperNumber(1 - std::pow(10.0, -decimals), decimals, true);
+    if (shown.find_first_not_of("0.") == std::string::npos)
+        return "< " + PaperNumber(std::pow(10.0, -decimals), decimals, true);
+    return "= " + shown;
+}
+
+// "160", "7.39", "0.512": three significant digits; a factor from 1000 or
+// below 1/1000 as "2.5 × 10^6", from its logarithm, so that it needs no
+// double beyond e^709.
+std::string PaperBayesFactor(double logBayesFactor)
+{
+    const double log10 = logBayesFactor / std::log(10.0);
+    if (std::fabs(log10) < 3)
+        return Significant(std::exp(logBayesFactor), kBayesDigits);
+    double exponent = std::floor(log10);
+    std::string mantissa = Fixed(std::pow(10.0, log10 - exponent), 1);
+    if (mantissa == "10.0") {
+        mantissa = "1.0";
+        exponent += 1;
+    }
+    return mantissa + " \u00d7 10^" + PaperNumber(exponent, 0);
+}
+
+// "100,000": a count with its thousands grouped, as both languages write it
+// in a paper.
+std::string Grouped(long long count)
+{
+    std::string digits = std::to_string(count);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
+// "μ1", "σ2", "ρ": a parameter as a paper writes it.
+std::string PaperName(Param p)
+{
+    static constexpr const char* kNames[] = {"\u03bc1", "\u03bc2", "\u03c31", "\u03c32", "\u03c1"};
+    return kNames[static_cast<std::size_t>(p)];
+}
+
+// "ρ", "μ1 and ρ", "μ1, σ2 and ρ".
+std::string NameList(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i + 1 < names.size(); ++i)
+        text += (i == 0 ? "" : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", ", "))) + names[i];
+    if (names.size() < 2)
+        return names.empty() ? "" : names.front();
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "%1 and %2"), {text, names.back()});
+}
+
+// The sentence on the chains' checks: they pass, or the parameters that
+// fall short of them or whose chains disagree.
+std::string ChecksSentence(const RunSummary& summary)
+{
+    std::vector<std::string> shortOf;
+    for (const ParamSummary& p : summary.params)
+        if (!Passes(p.chain) || Disagrees(p))
+            shortOf.push_back(PaperName(p.param));
+    const std::string chains = std::to_string(summary.chains.size());
+    const std::string draws = Grouped(summary.settings.mainIterations);
+    const std::string rhat = Fixed(kRhatLimit, 2), ess = Fixed(kEssLimit, 0);
+    if (summary.chains.size() < 2) {
+        if (shortOf.empty())
+            return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                               "The Markov chain of %1 draws passed its convergence "
+                                               "checks: split R-hat below %2 and bulk and tail effective "
+                                               "sample sizes above %3 for every parameter."),
+                       {draws, rhat, ess});
+        return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "The Markov chain of %1 draws fell short of its convergence "
+                                           "checks (split R-hat below %2, bulk and tail effective sample "
+                                           "sizes above %3) for %4, so these figures are not reliable to "
+                                           "the digits shown."),
+                   {draws, rhat, ess, NameList(shortOf)});
+    }
+    if (shortOf.empty())
+        return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "The %1 Markov chains of %2 draws each passed their convergence "
+                                           "checks: R-hat below %3 and bulk and tail effective sample sizes "
+                                           "above %4 for every parameter, and no chain apart from the "
+                                           "others."),
+                   {chains, draws, rhat, ess});
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                       "The %1 Markov chains of %2 draws each fell short of their "
+                                       "convergence checks (R-hat below %3, bulk and tail effective sample "
+                                       "sizes above %4, no chain apart from the others) for %5, so these "
+                                       "figures are not reliable to the digits shown."),
+               {chains, draws, rhat, ess, NameList(shortOf)});
+}
+
+}  // namespace
+
+std::string ResultsParagraph(const RunSummary& summary)
+{
+    const RunSettings& r = summary.settings;
+    const std::string x = EscapedValue(r.xColumn), y = EscapedValue(r.yColumn);
+    const RhoPosterior& e = summary.exact;
+
+    // rho's figures are the exact posterior's; the draws' median, which the
+    // chain checks them by, bounds their decimals by its MCSE.
+    const ChainSummary& rho = summary.params[4].chain;
+    const int rhoDecimals =
+        std::min(McseDecimals(rho.mcseMedian), std::max(kRhoDecimals, LocationDecimals(rho.sd) - 2));
+    const auto atRho = [rhoDecimals](double v) { return PaperNumber(v, rhoDecimals, true); };
+    const std::string correlation = Say(
+        KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                "Under a bivariate normal model with flat priors, the posterior median of "
+                                "the correlation ρ between %1 and %2 (n = %3 pairs) was %4, 95% credible "
+                                "interval [%5, %6], P(ρ > 0) %7."),
+        {x, y, Grouped(r.pairs), atRho(e.median), atRho(e.lower), atRho(e.upper),
+         PaperProbability(e.probPositive, kParagraphShareDecimals)});
+    const std::string bayes =
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                    "With %1, the Bayes factor for ρ ≠ 0 against ρ = 0 was BF10 = %2."),
+            {RhoPriorText(r), PaperBayesFactor(e.logBayesFactor10)});
+
+    // The difference's figures are the draws' own, each with its MCSE.
+    const ChainSummary& d = summary.derived[0].chain;
+    const int dDecimals = std::max(0, std::min(McseDecimals(std::max({d.mcseMedian, d.mcseQ025, d.mcseQ975})),
+                                               LocationDecimals(d.sd) - 1));
+    const auto atD = [dDecimals](double v) { return PaperNumber(v, dDecimals); };
+    const SignShares& sign = summary.differenceSign;
+    // Every draw on one side leaves no MCSE: the share is then as far as
+    // three decimals can say.
+    const int shareDecimals =
+        std::isnan(sign.mcseAbove) ? kParagraphShareDecimals : McseDecimals(sign.mcseAbove);
+    const std::string difference =
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                    "The posterior median of the difference between the means, μ1 − μ2 (%1 − "
+                                    "%2), was %3, 95% credible interval [%4, %5], P(μ1 > μ2) %6."),
+            {x, y, atD(d.q50), atD(d.q025), atD(d.q975), PaperProbability(sign.above, shareDecimals)});
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "%1 %2 %3 %4"),
+               {correlation, bayes, difference, ChecksSentence(summary)});
+}
+
+std::string RhoPriorText(const RunSettings&)
+{
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "a uniform prior on ρ from −1 to 1"));
 }
 
 SummaryTableText SummaryTable(const RunSummary& summary)
@@ -540,17 +787,21 @@ SummaryTableText SummaryTable(const RunSummary& summary)
                              sig(s.mcseMean), sig(s.mcseMedian), sig(s.mcseQ025), sig(s.mcseQ975), acceptance,
                              width});
     };
-    for (const ParamSummary& p : summary.params)
-        addRows(std::string(LongName(p.param)), p.chain, Fixed(p.acceptance, kRateDecimals),
+    for (std::size_t i = 0; i < summary.params.size(); ++i) {
+        const ParamSummary& p = summary.params[i];
+        addRows(RowName(std::string(LongName(p.param)), r, i), p.chain, Fixed(p.acceptance, kRateDecimals),
                 Significant(p.width, kWidthDigits));
-    for (const DerivedSummary& d : summary.derived)
-        addRows(d.name, d.chain, "", "");
-    table.blocks.push_back({"",
-                            {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean")),
-                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "sd")), "2.5%", "25%", "50%",
-                             "75%", "97.5%", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_lo")),
-                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_hi"))},
-                            std::move(where)});
+    }
+    for (std::size_t i = 0; i < kDerivedRows; ++i)
+        addRows(RowName(summary.derived[i].name, r, 5 + i), summary.derived[i].chain, "", "");
+    table.blocks.push_back(
+        {Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "From the draws (95% intervals: 2.5% to 97.5% "
+                                                             "equal-tailed, hpd95 highest-density):")),
+         {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean")),
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "sd")), "2.5%", "25%", "50%", "75%", "97.5%",
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_lo")),
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_hi"))},
+         std::move(where)});
     table.blocks.push_back({"",
                             {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "ess_bulk")),
                              Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "ess_tail")), "rhat",

@@ -11,6 +11,7 @@
 #include <array>
 #include <future>
 #include <iosfwd>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,6 +50,12 @@ struct RunSettings {
     int rowsLeftOut = 0;            // table rows without x or y
     std::vector<int> leftOutLines;  // where the first of them begin, ascending
     DataShift shift;                // what the samplers subtracted from x and y
+    // The pairs analysed: the columns of x and y (a table's header names,
+    // "column N" where it has none, "x" and "y" for a marker file), their
+    // number and their sample correlation.
+    std::string xColumn = "x", yColumn = "y";
+    int pairs = 0;
+    double r = std::numeric_limits<double>::quiet_NaN();
 };
 
 // One chain's own tuning: its stages, and its main run's acceptance rates
@@ -122,12 +129,28 @@ RunSummary MakeRunSummary(const ChainFigures& figures, const ChainsResult& run, 
 // type in every run, so that the summaries of many runs stack into one
 // table: the tuning streams as their first and last numbers, the lines of
 // the rows left out and each chain's settings as bracketed lists
-// ("[12;15;30]", "[]" for none) that no reader takes for a number. The last
-// two columns, shift_x and shift_y, hold the shift the samplers subtracted
-// from x and from y, 0 where none.
+// ("[12;15;30]", "[]" for none) that no reader takes for a number. After
+// today's columns come shift_x and shift_y, the shift the samplers
+// subtracted from x and from y (0 where none), then the pairs analysed:
+// x_column, y_column, n and r.
 void WriteSummaryCsv(std::ostream& out, const RunSummary& summary);
 
-// A block of the table: its title line (none for the first two), the
+// The prior of rho that the Bayes factor assumes, as a phrase in the
+// user's language that follows "with": "a uniform prior on ρ from −1 to 1"
+// (the flat prior of the chain, whose density at 0 is 1/2).
+std::string RhoPriorText(const RunSettings& settings);
+
+// A paragraph of the results that a paper can quote, in the user's
+// language, on one line: the correlation of the two columns by name with n,
+// the exact posterior median and 95% interval of rho and P(rho > 0), the
+// Bayes factor with its prior, the difference of the means with its 95%
+// interval and P(mu1 > mu2), and a sentence on the chains' checks. Figures
+// have no more decimals than their MCSE allows (rho's two, unless the
+// posterior is narrower than a hundredth), probabilities three at most,
+// and those that never exceed 1 in size no leading zero.
+std::string ResultsParagraph(const RunSummary& summary);
+
+// A block of the table: its title line (none for the second), the
 // column names and the rows of cells, names first, figures with a full stop.
 struct SummaryBlock {
     std::string title;

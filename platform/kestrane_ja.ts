@@ -6,6 +6,16 @@
     <message>
         <location filename="../analysis/AnalysisRun.cpp" line="244"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
+        <translatorcomment>Glossary: one Japanese term for each concept in every Japanese text of the program (this catalogue, the manual pages, the menu entry and metainfo, the lines ./run prints); the words after &quot;never&quot; are not used for that concept anywhere.
+chain: 連鎖 (never チェーン)
+main run: 本実行 (never 本計算)
+draws: 抽出値 (never 標本, which a psychologist reads as the data sample)
+tuning stage: 調整段階
+parameter: パラメータ (never 母数)
+report (the result file): 結果ファイル (never 報告, レポート)
+credible interval: 確信区間 (never 信用区間)
+generator stream: ストリーム (never 系列)
+analyse, analysis: 分析 (never 解析)</translatorcomment>
         <translation>調整段階を %1 回行っても提案分布の幅が定まらなかったため、分析を止めました。結果ファイルには、それまでに書いた段階のブロックが残っています。</translation>
     </message>
 </context>
@@ -394,7 +404,7 @@
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="396"/>
+        <location filename="../app/MyForm.cpp" line="400"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -404,7 +414,7 @@
     <message>
         <location filename="../graphs/PictureWords.cpp" line="10"/>
         <source>%1: %2 iterations of the main run</source>
-        <translation>%1: 本計算の %2 回の反復</translation>
+        <translation>%1: 本実行の %2 回の反復</translation>
     </message>
     <message>
         <location filename="../graphs/PictureWords.cpp" line="11"/>
@@ -449,7 +459,7 @@
     <message>
         <location filename="../graphs/PictureWords.cpp" line="21"/>
         <source>chain %1</source>
-        <translation>チェーン %1</translation>
+        <translation>連鎖 %1</translation>
     </message>
     <message>
         <location filename="../graphs/PictureWords.cpp" line="22"/>
@@ -493,242 +503,318 @@
 <context>
     <name>Kestrane::RunSummary</name>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="202"/>
+        <location filename="../batch/RunSummary.cpp" line="203"/>
         <source>chain</source>
         <translation>連鎖</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="205"/>
+        <location filename="../batch/RunSummary.cpp" line="206"/>
         <source>stages</source>
         <translation>段階数</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="204"/>
+        <location filename="../batch/RunSummary.cpp" line="205"/>
         <source>Acceptance rates of each chain&apos;s main run:</source>
         <translation>各連鎖の本実行の採択率:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="208"/>
+        <location filename="../batch/RunSummary.cpp" line="209"/>
         <source>Proposal widths of each chain:</source>
         <translation>各連鎖の提案幅:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="234"/>
+        <location filename="../batch/RunSummary.cpp" line="235"/>
         <source>very strong evidence of a correlation</source>
         <translation>相関があることの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="235"/>
+        <location filename="../batch/RunSummary.cpp" line="236"/>
         <source>very strong evidence of no correlation</source>
         <translation>相関がないことの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="236"/>
+        <location filename="../batch/RunSummary.cpp" line="237"/>
         <source>strong evidence of a correlation</source>
         <translation>相関があることの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="237"/>
+        <location filename="../batch/RunSummary.cpp" line="238"/>
         <source>strong evidence of no correlation</source>
         <translation>相関がないことの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="238"/>
+        <location filename="../batch/RunSummary.cpp" line="239"/>
         <source>positive evidence of a correlation</source>
         <translation>相関があることの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="239"/>
+        <location filename="../batch/RunSummary.cpp" line="240"/>
         <source>positive evidence of no correlation</source>
         <translation>相関がないことの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="241"/>
+        <location filename="../batch/RunSummary.cpp" line="242"/>
         <source>evidence of a correlation barely worth mentioning</source>
         <translation>相関があることの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="242"/>
+        <location filename="../batch/RunSummary.cpp" line="243"/>
         <source>evidence of no correlation barely worth mentioning</source>
         <translation>相関がないことの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
         <location filename="../batch/RunSummary.cpp" line="258"/>
-        <source>P(%1) = %2 (MCSE %3), P(%4) = %5 (MCSE %6).</source>
-        <translation>P(%1) = %2（MCSE %3）、P(%4) = %5（MCSE %6）。</translation>
+        <source>MCSE: every draw on one side</source>
+        <translation>MCSE: 全抽出値が片側</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="275"/>
-        <source>Exact posterior of rho: mean %1, median %2, 95% interval %3 to %4, P(rho &gt; 0) = %5.</source>
-        <translation>rho の厳密な事後分布: 平均 %1、中央値 %2、95% 区間 %3 ～ %4、P(rho &gt; 0) = %5。</translation>
+        <location filename="../batch/RunSummary.cpp" line="259"/>
+        <source>MCSE %1</source>
+        <translation>MCSE %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="280"/>
-        <source>The draws&apos; median of rho lies %1 MCSE from the exact median.</source>
-        <translation>標本の rho の中央値は、厳密な中央値から %1 MCSE 離れています。</translation>
+        <location filename="../batch/RunSummary.cpp" line="279"/>
+        <source>P(%1) = %2 (%3), P(%4) = %5 (%6).</source>
+        <translation>P(%1) = %2（%3）、P(%4) = %5（%6）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="284"/>
-        <source>Bayes factor of rho != 0 against rho = 0: %1 (log %2), %3.</source>
-        <translation>rho = 0 に対する rho != 0 のベイズ因子: %1（対数 %2）。%3。</translation>
+        <location filename="../batch/RunSummary.cpp" line="298"/>
+        <source>rho, exact posterior: median %1, 95% equal-tailed interval %2 to %3, P(rho &gt; 0) %4.</source>
+        <translation>rho の厳密な事後分布: 中央値 %1、95% 等裾確信区間 %2 ～ %3、P(rho &gt; 0) %4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="507"/>
+        <location filename="../batch/RunSummary.cpp" line="303"/>
+        <source>Bayes factor of ρ ≠ 0 against ρ = 0, with %1: %2 (ln %3), %4.</source>
+        <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子（%1）: %2（ln %3）。%4。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="309"/>
+        <source>Check from the draws: P(rho &gt; 0) = %1 (%2); their median lies %3 MCSE from the exact one.</source>
+        <translation>抽出値での確認: P(rho &gt; 0) = %1（%2）。抽出値の中央値は厳密な中央値から %3 MCSE 離れています。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="316"/>
+        <source>Their 95% intervals: %1 to %2 equal-tailed, %3 to %4 highest-density.</source>
+        <translation>抽出値の 95% 区間: 等裾 %1 ～ %2、最高密度 %3 ～ %4。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="352"/>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="648"/>
+        <source>%1 and %2</source>
+        <translation>%1 と %2</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="706"/>
+        <source>Under a bivariate normal model with flat priors, the posterior median of the correlation ρ between %1 and %2 (n = %3 pairs) was %4, 95% credible interval [%5, %6], P(ρ &gt; 0) %7.</source>
+        <translation>2 変量正規モデルと平坦な事前分布のもとで、「%1」と「%2」の相関 ρ（n = %3 対）の事後中央値は %4、95% 確信区間は [%5, %6]、P(ρ &gt; 0) %7 であった。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="713"/>
+        <source>With %1, the Bayes factor for ρ ≠ 0 against ρ = 0 was BF10 = %2.</source>
+        <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子は、%1のもとで BF10 = %2 であった。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="728"/>
+        <source>The posterior median of the difference between the means, μ1 − μ2 (%1 − %2), was %3, 95% credible interval [%4, %5], P(μ1 &gt; μ2) %6.</source>
+        <translation>平均の差 μ1 − μ2（%1 − %2）の事後中央値は %3、95% 確信区間は [%4, %5]、P(μ1 &gt; μ2) %6 であった。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="732"/>
+        <source>%1 %2 %3 %4</source>
+        <translation>%1%2%3%4</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="738"/>
+        <source>a uniform prior on ρ from −1 to 1</source>
+        <translation>ρ に −1 から 1 の一様事前分布</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="754"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="512"/>
+        <location filename="../batch/RunSummary.cpp" line="759"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="519"/>
+        <location filename="../batch/RunSummary.cpp" line="766"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="524"/>
+        <location filename="../batch/RunSummary.cpp" line="771"/>
         <source>The chains worked from x less %1 and y less %2, and every draw of mu1 and mu2 has them added back.</source>
         <translation>連鎖は x から %1、y から %2 を引いた値で計算し、mu1 と mu2 のすべての抽出値にそれを足し戻しています。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="549"/>
+        <location filename="../batch/RunSummary.cpp" line="798"/>
+        <source>From the draws (95% intervals: 2.5% to 97.5% equal-tailed, hpd95 highest-density):</source>
+        <translation>抽出値から（95% 区間: 2.5% ～ 97.5% は等裾、hpd95 は最高密度）:</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="800"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="550"/>
+        <location filename="../batch/RunSummary.cpp" line="801"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="551"/>
+        <location filename="../batch/RunSummary.cpp" line="802"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="552"/>
+        <location filename="../batch/RunSummary.cpp" line="803"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="555"/>
+        <location filename="../batch/RunSummary.cpp" line="806"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="556"/>
+        <location filename="../batch/RunSummary.cpp" line="807"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="557"/>
+        <location filename="../batch/RunSummary.cpp" line="808"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="558"/>
+        <location filename="../batch/RunSummary.cpp" line="809"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="559"/>
+        <location filename="../batch/RunSummary.cpp" line="810"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="560"/>
+        <location filename="../batch/RunSummary.cpp" line="811"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="561"/>
+        <location filename="../batch/RunSummary.cpp" line="812"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="562"/>
+        <location filename="../batch/RunSummary.cpp" line="813"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="596"/>
+        <location filename="../batch/RunSummary.cpp" line="847"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="608"/>
+        <location filename="../batch/RunSummary.cpp" line="645"/>
+        <location filename="../batch/RunSummary.cpp" line="859"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="611"/>
+        <location filename="../batch/RunSummary.cpp" line="664"/>
+        <source>The Markov chain of %1 draws passed its convergence checks: split R-hat below %2 and bulk and tail effective sample sizes above %3 for every parameter.</source>
+        <translation>%1 個の抽出値からなるマルコフ連鎖は収束の基準を満たした（すべてのパラメータで分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="669"/>
+        <source>The Markov chain of %1 draws fell short of its convergence checks (split R-hat below %2, bulk and tail effective sample sizes above %3) for %4, so these figures are not reliable to the digits shown.</source>
+        <translation>%1 個の抽出値からなるマルコフ連鎖は %4 で収束の基準（分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="677"/>
+        <source>The %1 Markov chains of %2 draws each passed their convergence checks: R-hat below %3 and bulk and tail effective sample sizes above %4 for every parameter, and no chain apart from the others.</source>
+        <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は収束の基準を満たした（すべてのパラメータで R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="683"/>
+        <source>The %1 Markov chains of %2 draws each fell short of their convergence checks (R-hat below %3, bulk and tail effective sample sizes above %4, no chain apart from the others) for %5, so these figures are not reliable to the digits shown.</source>
+        <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は %5 で収束の基準（R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="862"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="614"/>
+        <location filename="../batch/RunSummary.cpp" line="865"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="616"/>
+        <location filename="../batch/RunSummary.cpp" line="867"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="617"/>
+        <location filename="../batch/RunSummary.cpp" line="868"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="623"/>
+        <location filename="../batch/RunSummary.cpp" line="874"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="628"/>
+        <location filename="../batch/RunSummary.cpp" line="879"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="635"/>
+        <location filename="../batch/RunSummary.cpp" line="886"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="640"/>
+        <location filename="../batch/RunSummary.cpp" line="891"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="648"/>
+        <location filename="../batch/RunSummary.cpp" line="899"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="650"/>
+        <location filename="../batch/RunSummary.cpp" line="901"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="658"/>
+        <location filename="../batch/RunSummary.cpp" line="909"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="659"/>
+        <location filename="../batch/RunSummary.cpp" line="910"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="664"/>
+        <location filename="../batch/RunSummary.cpp" line="915"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="667"/>
+        <location filename="../batch/RunSummary.cpp" line="918"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
@@ -736,22 +822,27 @@
 <context>
     <name>Kestrane::SummaryWindow</name>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="79"/>
+        <location filename="../app/SummaryWindow.cpp" line="81"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="83"/>
+        <location filename="../app/SummaryWindow.cpp" line="85"/>
         <source>Save CSV...</source>
         <translation>CSV を保存...</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="170"/>
+        <location filename="../app/SummaryWindow.cpp" line="88"/>
+        <source>Copy text</source>
+        <translation>文章をコピー</translation>
+    </message>
+    <message>
+        <location filename="../app/SummaryWindow.cpp" line="191"/>
         <source>Save the summary as</source>
         <translation>要約の保存先</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="179"/>
+        <location filename="../app/SummaryWindow.cpp" line="200"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
@@ -759,7 +850,7 @@
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="272"/>
+        <location filename="../batch/BatchOptions.cpp" line="281"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
@@ -791,7 +882,7 @@
     <message>
         <location filename="../batch/BatchOptions.cpp" line="125"/>
         <source>--chains needs a whole number of chains from 1 to %1, not &quot;%2&quot;</source>
-        <translation>--chains には 1 から %1 までのチェーンの数（整数）が必要です。&quot;%2&quot; は使えません</translation>
+        <translation>--chains には 1 から %1 までの連鎖の数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
         <location filename="../batch/BatchOptions.cpp" line="159"/>
@@ -822,71 +913,84 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
-        <translation>N 本のチェーンを実行します（1 から 64、既定は 1）。
+        <translation>N 本の連鎖を実行します（1 から 64、既定は 1）。
 2 本目以降は散らばった初期値から始めます。結果ファイルは
-1 本目だけから、要約は全チェーンから作ります。抽出値の
-ファイルには全チェーンが入ります</translation>
+1 本目だけから、要約は全連鎖から作ります。抽出値の
+ファイルには全連鎖が入ります</translation>
     </message>
     <message>
         <location filename="../batch/BatchOptions.cpp" line="179"/>
         <source>also write the main run&apos;s draws in chain order as CSV</source>
-        <translation>本計算の抽出値をチェーンの順に CSV でも書き出します</translation>
+        <translation>本実行の抽出値を連鎖の順に CSV でも書き出します</translation>
     </message>
     <message>
         <location filename="../batch/BatchOptions.cpp" line="182"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
-        <translation>本計算の診断（ESS、R-hat、MCSE、最短 95% 区間）と設定を
+        <translation>本実行の診断（ESS、R-hat、MCSE、最短 95% 区間）と設定を
 CSV でも書き出します。- なら標準出力に、端末では判定付きの
 表として書きます</translation>
     </message>
     <message>
         <location filename="../batch/BatchOptions.cpp" line="187"/>
+        <source>also write a paragraph of the results for a paper, in the
+messages&apos; language, as UTF-8 text; with -, to standard
+output</source>
+        <translation>論文に引用できる結果の段落を、メッセージの言語の UTF-8
+テキストでも書き出します。- なら標準出力に書きます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="192"/>
         <source>also draw the five density pictures as BMP, PNG and SVG,
 a trace per parameter and an overview into the folder DIR</source>
         <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
 概観とともにフォルダー DIR にも描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="191"/>
+        <location filename="../batch/BatchOptions.cpp" line="196"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="194"/>
+        <location filename="../batch/BatchOptions.cpp" line="199"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="196"/>
+        <location filename="../batch/BatchOptions.cpp" line="201"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="264"/>
+        <location filename="../batch/BatchOptions.cpp" line="243"/>
+        <source>--summary - and --text - cannot both go to standard output</source>
+        <translation>--summary - と --text - を両方とも標準出力に書くことはできません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="273"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="281"/>
+        <location filename="../batch/BatchOptions.cpp" line="290"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="282"/>
+        <location filename="../batch/BatchOptions.cpp" line="291"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="294"/>
+        <location filename="../batch/BatchOptions.cpp" line="303"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="319"/>
+        <location filename="../batch/BatchOptions.cpp" line="328"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -897,7 +1001,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="340"/>
+        <location filename="../batch/BatchOptions.cpp" line="349"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks).
 </source>
@@ -907,12 +1011,12 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="236"/>
+        <location filename="../batch/BatchOptions.cpp" line="241"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="238"/>
+        <location filename="../batch/BatchOptions.cpp" line="247"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
@@ -937,83 +1041,103 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="544"/>
+        <location filename="../batch/BatchTool.cpp" line="336"/>
+        <source>The text file &quot;%1&quot; is the data file, the report, the draws or the summary file; writing the text would destroy it. Choose another name for the text.</source>
+        <translation>テキストのファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、または要約のファイルです。テキストを書くとそのファイルが失われます。テキストのファイルには別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="384"/>
+        <source>The text file &quot;%1&quot; cannot be written: %2.</source>
+        <translation>テキストのファイル &quot;%1&quot; に書き込めません: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="483"/>
+        <source>The text file &quot;%1&quot; could not be written completely: %2.</source>
+        <translation>テキストのファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="596"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="152"/>
-        <location filename="../batch/BatchTool.cpp" line="318"/>
+        <location filename="../app/SummaryWindow.cpp" line="173"/>
+        <location filename="../batch/BatchTool.cpp" line="323"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
-        <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
+        <translation>要約のファイル &quot;%1&quot; はデータファイル、結果ファイル、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="356"/>
+        <location filename="../batch/BatchTool.cpp" line="374"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="362"/>
+        <location filename="../batch/BatchTool.cpp" line="380"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="366"/>
+        <location filename="../batch/BatchTool.cpp" line="389"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="486"/>
+        <location filename="../batch/BatchTool.cpp" line="533"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
-        <translation>チェーン %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。チェーン 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
+        <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="498"/>
+        <location filename="../batch/BatchTool.cpp" line="545"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="432"/>
+        <location filename="../batch/BatchTool.cpp" line="470"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="474"/>
+        <location filename="../batch/BatchTool.cpp" line="521"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="65"/>
+        <location filename="../batch/ReplacingFile.cpp" line="86"/>
         <source>The draws file &quot;%1&quot; is the data file itself; writing the draws would destroy the data. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; はデータファイルそのものです。抽出値を書くとデータが失われます。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="73"/>
+        <location filename="../batch/ReplacingFile.cpp" line="94"/>
         <source>The draws file &quot;%1&quot; is the report file; the draws and the report cannot share one file. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="108"/>
+        <location filename="../batch/ReplacingFile.cpp" line="129"/>
         <source>The picture &quot;%1&quot; is the data file &quot;%2&quot;; drawing the pictures would destroy the data. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はデータファイル &quot;%2&quot; です。図を描くとデータが失われます。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="111"/>
+        <location filename="../batch/ReplacingFile.cpp" line="132"/>
         <source>The picture &quot;%1&quot; is the report &quot;%2&quot;; the pictures and the report cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は結果ファイル &quot;%2&quot; です。図と結果は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="115"/>
+        <location filename="../batch/ReplacingFile.cpp" line="136"/>
         <source>The picture &quot;%1&quot; is the draws file &quot;%2&quot;; the pictures and the draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は抽出値のファイル &quot;%2&quot; です。図と抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="119"/>
+        <location filename="../batch/ReplacingFile.cpp" line="140"/>
         <source>The picture &quot;%1&quot; is the summary file &quot;%2&quot;; the pictures and the summary cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="434"/>
+        <location filename="../batch/ReplacingFile.cpp" line="144"/>
+        <source>The picture &quot;%1&quot; is the text file &quot;%2&quot;; the pictures and the text cannot share one file. Choose another folder for the pictures.</source>
+        <translation>図 &quot;%1&quot; はテキストのファイル &quot;%2&quot; です。図とテキストは 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/ReplacingFile.cpp" line="456"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>

@@ -150,6 +150,10 @@ void JapaneseTest::summaryInJapanese()
     QCOMPARE(window.findChild<QPushButton*>("buttonSave")->text(), QString("CSV を保存..."));
     const QString settings = window.findChild<QLabel*>("settings")->text();
     QVERIFY2(settings.startsWith("Kestrane") && settings.contains("調整段階"), qPrintable(settings));
+    QCOMPARE(window.findChild<QPushButton*>("buttonCopy")->text(), QString("文章をコピー"));
+    const QString results = window.findChild<QLabel*>("results")->text();
+    QVERIFY2(results.startsWith("2 変量正規モデルと平坦な事前分布のもとで、「x」と「y」の相関 ρ"),
+             qPrintable(results));
 }
 
 int main(int argc, char* argv[])

@@ -1,11 +1,13 @@
 #include "app/MyForm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -113,6 +115,17 @@ QByteArray BatchSummary(const QString& folder)
     if (!batch.waitForFinished(-1) || batch.exitCode() != 0)
         return "(batch tool failed: " + batch.readAllStandardError() + ")";
     return ReadFileBytes(summary);
+}
+
+// The batch tool's --text FILE of the example.
+QByteArray BatchText(const QString& folder)
+{
+    const QString text = folder + "/batch-text.txt";
+    QProcess batch;
+    batch.start(KESTRANE_BATCH, {"--text", text, Example(), folder + "/batch-text-report.txt"});
+    if (!batch.waitForFinished(-1) || batch.exitCode() != 0)
+        return "(batch tool failed: " + batch.readAllStandardError() + ")";
+    return ReadFileBytes(text);
 }
 
 // A shown figure against the full one: equal within half a unit of its last
@@ -825,7 +838,8 @@ void MyFormTest::placesAndTabOrder()
 }
 
 // After a run, Summary shows the figures of the batch tool's --summary for
-// the same data, the answers about the pairs and the verdict; Save writes
+// the same data, the answers about the pairs, the verdict and the paragraph
+// of its --text, which Copy puts on the clipboard; Save writes
 // the batch tool's CSV byte for byte. Closing the window leaves the report
 // as it was.
 void MyFormTest::summaryWindow()
@@ -857,8 +871,9 @@ void MyFormTest::summaryWindow()
 
     ModalDriver shown;
     QStringList figures;  // mismatches
+    QStringList names;    // of the first block's rows
     int compared = 0;
-    QString answers, verdict;
+    QString answers, verdict, results, copied;
     shown.Modal(
         "SummaryWindow", [](QWidget* w) { return w->objectName() == "SummaryWindow"; },
         [&](QWidget* w) {
@@ -870,7 +885,11 @@ void MyFormTest::summaryWindow()
                 const qsizetype block = i / 80, row = i % 80 / 10, column = i % 10;
                 if (row == 0 || column == 0)
                     continue;
-                const QString name = cells[block * 80 + row * 10]->text();
+                // The row's name, with the data's columns after it.
+                const QString shownName = cells[block * 80 + row * 10]->text();
+                if (column == 1 && block == 0)
+                    names << shownName;
+                const QString name = shownName.section(" (", 0, 0);
                 const QStringList fields = rows.value(name);
                 if (fields.isEmpty()) {
                     figures << "row " + name;
@@ -883,6 +902,10 @@ void MyFormTest::summaryWindow()
             }
             answers = w->findChild<QLabel*>("answers")->text();
             verdict = w->findChild<QLabel*>("verdict")->text();
+            results = w->findChild<QLabel*>("results")->text();
+            QGuiApplication::clipboard()->clear();
+            QTest::mouseClick(Button(*w, "buttonCopy"), Qt::LeftButton);
+            copied = QGuiApplication::clipboard()->text();
             QTest::mouseClick(Button(*w, "buttonSave"), Qt::LeftButton);
             static_cast<QDialog*>(w)->reject();
         });
@@ -895,6 +918,8 @@ void MyFormTest::summaryWindow()
     VERIFY_DRIVER(shown);
     QVERIFY2(figures.isEmpty(), qPrintable(figures.join("; ")));
     QCOMPARE(compared, 2 * 7 * 9);
+    QCOMPARE(names, (QStringList{"mu1 (x)", "mu2 (y)", "sigma1 (x)", "sigma2 (y)", "rho",
+                                 "mu1-mu2 (x \u2212 y)", "sigma1/sigma2 (x / y)"}));
     QCOMPARE(ReadFileBytes(csv), expectedCsv);
 
     const auto has = [&answers](const QString& text) {
@@ -903,11 +928,19 @@ void MyFormTest::summaryWindow()
     const auto share = [](double v) { return QString::fromStdString(cmmn::FormatFixed(v, 4)); };
     for (const QString& missing :
          {has("P(rho > 0) = " + share(field("rho", "p_gt_0"))),
-          has("P(rho > 0) = " + share(field("rho", "exact_p_gt_0")) + "."),
+          // The exact share is the answer, bounded where it would show as 1.
+          has(share(field("rho", "exact_p_gt_0")) == "1.0000" && field("rho", "exact_p_gt_0") < 1
+                  ? QString("P(rho > 0) > 0.9999.")
+                  : "P(rho > 0) = " + share(field("rho", "exact_p_gt_0")) + "."),
+          has("Check from the draws: P(rho > 0) = " + share(field("rho", "p_gt_0"))),
           has("P(mu1 > mu2) = " + share(field("mu1-mu2", "p_gt_0"))),
           has(QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf10"), 2)))})
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY(!verdict.isEmpty());
+    // The paragraph is the batch tool's --text, which Copy puts on the
+    // clipboard.
+    QCOMPARE(results + "\n", QString::fromUtf8(BatchText(folder.path())));
+    QCOMPARE(copied, results);
 
     // A second showing gives the same window, from the summary kept.
     ModalDriver again;

@@ -32,7 +32,12 @@ std::vector<SummaryRect> Placed(const SummaryLayout& layout)
             for (const SummaryCellPlace& cell : row)
                 rects.push_back(cell.rect);
     }
-    rects.insert(rects.end(), {layout.answers, layout.verdict, layout.save});
+    rects.insert(rects.end(), {layout.answers, layout.verdict});
+    if (layout.results.height > 0)
+        rects.push_back(layout.results);
+    rects.push_back(layout.save);
+    if (layout.copy.width > 0)
+        rects.push_back(layout.copy);
     return rects;
 }
 
@@ -42,9 +47,10 @@ struct LayoutCase {
 };
 
 SummarySizes Sizes(int line, std::vector<SummaryBlockSizes> blocks, SummaryParagraph settings = {300, 1},
-                   SummaryParagraph answers = {500, 5}, SummaryParagraph verdict = {200, 1})
+                   SummaryParagraph answers = {500, 5}, SummaryParagraph verdict = {200, 1},
+                   SummaryParagraph results = {}, int copyWidth = 0)
 {
-    return {line, settings, answers, verdict, std::move(blocks), 90, 30};
+    return {line, settings, answers, verdict, std::move(blocks), 90, 30, results, copyWidth};
 }
 
 const SummaryBlockSizes kWhere{false, 0, {{0, 40, 20, 30}, {50, 60, 35, 70}, {30, 65, 40, 72}}};
@@ -56,6 +62,8 @@ const LayoutCase kCases[] = {
     {"a title wider than its block", Sizes(14, {kTitled})},
     {"answers wider than every block", Sizes(18, {kWhere}, {100, 2}, {1200, 6}, {40, 3})},
     {"no blocks", Sizes(16, {})},
+    {"a results paragraph and Copy", Sizes(16, {kWhere, kWhere}, {300, 1}, {500, 5}, {200, 1}, {500, 4}, 70)},
+    {"Copy wider than the texts", Sizes(16, {}, {40, 1}, {50, 1}, {60, 1}, {60, 9}, 400)},
 };
 
 class SummaryGeometryTest : public ::testing::TestWithParam<LayoutCase> {};
@@ -140,6 +148,23 @@ TEST(SummaryGeometry, BlankLinesBetweenParts)
     EXPECT_EQ(layout.answers.height, 5 * 16);
     EXPECT_EQ(layout.verdict.y, layout.answers.Bottom() + 16);
     EXPECT_EQ(layout.save, (SummaryRect{kSummaryMargin, layout.verdict.Bottom() + 16, 90, 30}));
+}
+
+// The results paragraph a blank line under the verdict, Save under it and
+// Copy beside Save, a column's gap apart; without the paragraph and Copy,
+// Save stays where it was.
+TEST(SummaryGeometry, ResultsParagraphAndCopyUnderTheVerdict)
+{
+    const SummaryLayout layout =
+        LayOutSummary(Sizes(16, {kWhere}, {300, 1}, {500, 5}, {200, 3}, {480, 4}, 70));
+    EXPECT_EQ(layout.results, (SummaryRect{kSummaryMargin, layout.verdict.Bottom() + 16, 480, 4 * 16}));
+    EXPECT_EQ(layout.save, (SummaryRect{kSummaryMargin, layout.results.Bottom() + 16, 90, 30}));
+    EXPECT_EQ(layout.copy, (SummaryRect{layout.save.Right() + kSummaryColumnGap, layout.save.y, 70, 30}));
+
+    const SummaryLayout plain = LayOutSummary(Sizes(16, {kWhere}, {300, 1}, {500, 5}, {200, 3}));
+    EXPECT_EQ(plain.results, SummaryRect{});
+    EXPECT_EQ(plain.copy, SummaryRect{});
+    EXPECT_EQ(plain.save.y, plain.verdict.Bottom() + 16);
 }
 
 }  // namespace

@@ -480,14 +480,16 @@ TEST_F(BatchTest, ShiftedDataGiveTheFiguresOfTheirTwin)
     const auto twinSummary = CsvCells(ReadBytes(dir.File("twin-summary.csv")));
     ASSERT_EQ(summary.size(), 8u);
     ASSERT_EQ(summary[0].size(), twinSummary[0].size());
-    EXPECT_EQ(std::vector<std::string>(summary[0].end() - 2, summary[0].end()),
-              (std::vector<std::string>{"shift_x", "shift_y"}));
+    const auto at = std::find(summary[0].begin(), summary[0].end(), "shift_x") - summary[0].begin();
+    ASSERT_LT(at + 1, static_cast<std::ptrdiff_t>(summary[0].size()));
+    EXPECT_EQ(summary[0][static_cast<std::size_t>(at) + 1], "shift_y");
+    const auto shiftCells = [at](const std::vector<std::string>& row) {
+        return std::vector<std::string>(row.begin() + at, row.begin() + at + 2);
+    };
     for (std::size_t r = 1; r < summary.size(); ++r) {
         SCOPED_TRACE(summary[r][0]);
-        EXPECT_EQ(std::vector<std::string>(summary[r].end() - 2, summary[r].end()),
-                  (std::vector<std::string>{"1048576", "3145728"}));
-        EXPECT_EQ(std::vector<std::string>(twinSummary[r].end() - 2, twinSummary[r].end()),
-                  (std::vector<std::string>{"0", "0"}));
+        EXPECT_EQ(shiftCells(summary[r]), (std::vector<std::string>{"1048576", "3145728"}));
+        EXPECT_EQ(shiftCells(twinSummary[r]), (std::vector<std::string>{"0", "0"}));
     }
     // sigma1, sigma2 and rho: every figure up to the settings the same text
     for (std::size_t r = 3; r <= 5; ++r)

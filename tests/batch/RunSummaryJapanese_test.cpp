@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "batch/BatchTool.h"
 #include "batch/RunSummary.h"
 #include "platform/Translations.h"
+#include "tests/batch/BatchRun.h"
+#include "tests/batch/ParagraphCases.h"
 #include "tests/batch/SummaryCases.h"
+#include "tests/support/TempDir.h"
 
 namespace Kestrane {
 namespace {
@@ -51,12 +56,15 @@ TEST_F(SummaryInJapanese, TableHeaderAndColumnsLineUpOnATerminal)
     std::ostringstream out;
     WriteSummaryTable(out, Summary());
     const std::vector<std::string> lines = Lines(out.str());
-    ASSERT_GE(lines.size(), 4u);
+    ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0],
               "Kestrane 0.1.0: 10000 回の調整段階を 3 回、続いて 100000 回の本実行。生成器 MRG32k3a、"
               "調整段階のストリーム 0-2、本実行のストリーム 3。");
-    const std::string& header = lines[2];
-    const std::string& row = lines[3];
+    EXPECT_EQ(lines[2], "抽出値から（95% 区間: 2.5% ～ 97.5% は等裾、hpd95 は最高密度）:");
+    const std::string& header = lines[3];
+    const std::string& row = lines[4];
+    // The row names its column as a Japanese text names it.
+    EXPECT_EQ(row.rfind("mu1（height）", 0), 0u) << row;
     EXPECT_EQ(Columns(header), Columns(row));
     // The mean of 1.5 ends under the end of its heading, two columns wide
     // per character.
@@ -115,14 +123,21 @@ TEST_F(SummaryInJapanese, ChainsAndAnswersInJapanese)
                   "各連鎖の本実行の採択率:", "連鎖  段階数    mu1    mu2  sigma1  sigma2    rho",
                   "1          3  0.450  0.450   0.450   0.450  0.450"}));
     EXPECT_EQ(
-        from("P(rho > 0)", 5),
+        from("rho の厳密な事後分布", 5),
         (std::vector<std::string>{
-            "P(rho > 0) = 0.8750（MCSE 0.013）、P(rho < 0) = 0.1250（MCSE 0.013）。",
-            "rho の厳密な事後分布: 平均 1.450、中央値 1.498、95% 区間 1.010 ～ 1.990、P(rho > 0) = 0.9000。",
-            "標本の rho の中央値は、厳密な中央値から 0.5 MCSE 離れています。",
-            "rho = 0 に対する rho != 0 のベイズ因子: 7.39（対数 2.00）。相関があることの肯定的な証拠です。",
+            "rho の厳密な事後分布: 中央値 1.498、95% 等裾確信区間 1.010 ～ 1.990、P(rho > 0) = 0.9000。",
+            "ρ = 0 に対する ρ ≠ 0 のベイズ因子（ρ に −1 から 1 の一様事前分布）: 7.39（ln 2.00）。相関がある"
+            "ことの肯定的な証拠です。",
+            "抽出値での確認: P(rho > 0) = 0.8750（MCSE 0.013）。抽出値の中央値は厳密な中央値から 0.5 MCSE "
+            "離れています。",
+            "抽出値の 95% 区間: 等裾 1.000 ～ 2.000、最高密度 0.950 ～ 1.900。",
             "P(mu1 > mu2) = 0.2500（MCSE 0.02）、P(mu1 < mu2) = 0.7500（MCSE 0.02）。",
         }));
+    summary.rhoSign.mcseAbove = std::numeric_limits<double>::quiet_NaN();
+    std::ostringstream words;
+    WriteSummaryTable(words, summary);
+    EXPECT_NE(words.str().find("P(rho > 0) = 0.8750（MCSE: 全抽出値が片側）。"), std::string::npos)
+        << words.str();
     EXPECT_EQ(
         Lines(Verdict(summary)),
         (std::vector<std::string>{
@@ -136,6 +151,51 @@ TEST_F(SummaryInJapanese, ChainsAndAnswersInJapanese)
     const std::vector<std::string> verdict = Lines(Verdict(summary));
     for (std::size_t i = 1; i < verdict.size(); ++i)
         EXPECT_LT(Columns(verdict[i]), 80u) << verdict[i];
+}
+
+class ParagraphInJapanese : public ::testing::TestWithParam<testing::ParagraphCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(LoadProgramCatalogue()); }
+    testing::TempDir dir;
+};
+
+// --text - of each golden data set in Japanese, as a paper in Japanese
+// would quote it.
+TEST_P(ParagraphInJapanese, ForEachDataSet)
+{
+    const testing::ParagraphCase& c = GetParam();
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--text", "-", c.data, dir.File("report.txt")});
+    const auto run = testing::Batch(args);
+    ASSERT_EQ(run.status, kBatchDone) << run.err;
+    EXPECT_EQ(run.out, std::string(c.japanese) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSets, ParagraphInJapanese, ::testing::ValuesIn(testing::ParagraphCases()),
+                         testing::ParagraphCaseName);
+
+// The sentence on the checks where they fail, one chain and several.
+TEST_F(SummaryInJapanese, ParagraphSaysWhichParametersFallShort)
+{
+    RunSummary one = Summary();
+    one.params[3].chain.essTail = 12;
+    one.params[4].chain.rhat = 1.05;
+    const std::string oneText = ResultsParagraph(one);
+    const std::string oneSentence =
+        "100,000 個の抽出値からなるマルコフ連鎖は σ2 と ρ で収束の基準（分割 R-hat が 1.01 未満、バルクと"
+        "テールの有効サンプルサイズが 400 超）に届かず、これらの数値は表示された桁までは信頼できない。";
+    EXPECT_EQ(oneText.substr(oneText.size() - oneSentence.size()), oneSentence);
+    RunSummary apart = testing::Chains(3);
+    apart.params[0].disagreement.z = 5;
+    apart.params[1].chain.essBulk = 300;
+    apart.params[2].chain.rhat = 1.2;
+    const std::string apartText = ResultsParagraph(apart);
+    const std::string apartSentence =
+        "各 100,000 個の抽出値からなる 3 本のマルコフ連鎖は μ1、μ2 と σ1 で収束の基準（R-hat が 1.01 未満、"
+        "バルクとテールの有効サンプルサイズが 400 "
+        "超、他と食い違う連鎖なし）に届かず、これらの数値は表示された"
+        "桁までは信頼できない。";
+    EXPECT_EQ(apartText.substr(apartText.size() - apartSentence.size()), apartSentence);
 }
 
 }  // namespace

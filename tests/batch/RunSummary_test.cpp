@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <ostream>
@@ -24,7 +25,7 @@ constexpr char kHeader[] =
     "main_iterations,generator,tuning_stream_first,tuning_stream_last,main_stream,data_file,rows_left_out,"
     "left_out_lines,chains,chain_tuning_stages,chain_acceptance,chain_proposal_width,most_disagreeing_chain,"
     "disagreement_z,rhat_without_it,p_gt_0,mcse_p_gt_0,p_lt_0,mcse_p_lt_0,exact_mean,exact_q2.5,exact_q50,"
-    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10,shift_x,shift_y";
+    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10,shift_x,shift_y,x_column,y_column,n,r";
 
 TEST(RunSummary, CsvRowsInShortestRoundTripForm)
 {
@@ -38,7 +39,7 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
         text.find(
             "\nsigma1,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,8000,1.0001,0.003,0.004,0.01,0.02,0.45,"
             "0.30000000000000004,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],[0.45],"
-            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,0,0\n"),
+            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75\n"),
         std::string::npos)
         << text;
     EXPECT_NE(text.find("\nrho,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,NaN,"), std::string::npos) << text;
@@ -51,7 +52,7 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
     EXPECT_EQ(
         last.substr(last.find(",NA,NA,0.1.0,")),
         ",NA,NA,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],NA,NA,NA,NA,NA,NA,NA,NA,NA,"
-        "NA,NA,NA,NA,NA,NA,NA,NA,0,0\n");
+        "NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75\n");
 }
 
 // The fields of one CSV line, quoted fields unquoted.
@@ -149,20 +150,28 @@ TEST(RunSummary, CsvColumnsKeepTheirTypeInEveryRun)
     RunSummary oneLeftOut = Summary();
     oneLeftOut.settings.rowsLeftOut = 1;
     oneLeftOut.settings.leftOutLines = {7};
+    oneLeftOut.settings.xColumn = "column 2";
+    oneLeftOut.settings.yColumn = "column 3";
+    many.settings.xColumn = "不安得点, 前";
+    many.settings.yColumn = "\"抑うつ\"";
     RunSummary chains = testing::Chains(4);
+    chains.settings.xColumn = "x";
+    chains.settings.yColumn = "y";
+    chains.settings.pairs = 3;
+    chains.settings.r = -0.125;
     chains.exact.logBayesFactor10 = 1e6;
     chains.params[2].disagreement = {};  // no chain told apart: NaN
 
     const std::vector<std::string> a = FirstRow(oneStage), b = FirstRow(many), c = FirstRow(oneLeftOut);
-    ASSERT_EQ(a.size(), 51u);
+    ASSERT_EQ(a.size(), 55u);
     EXPECT_EQ(std::vector<std::string>(a.begin() + 24, a.begin() + 30),
               (std::vector<std::string>{"0", "0", "1", "/data/pairs.csv", "0", "[]"}));
     EXPECT_EQ(std::vector<std::string>(b.begin() + 24, b.begin() + 30),
               (std::vector<std::string>{"0", "11", "12", "/data/height, \"weight\" 2026.csv", "9",
                                         "[12;15;30;31;40]"}));
     EXPECT_EQ(c[29], "[7]");
-    EXPECT_EQ(std::vector<std::string>(a.end() - 2, a.end()), (std::vector<std::string>{"0", "0"}));
-    EXPECT_EQ(std::vector<std::string>(b.end() - 2, b.end()),
+    EXPECT_EQ(std::vector<std::string>(a.begin() + 49, a.begin() + 51), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(std::vector<std::string>(b.begin() + 49, b.begin() + 51),
               (std::vector<std::string>{"5e+05", "1.25e-05"}));
 
     std::vector<std::string> types(a.size(), "missing");
@@ -227,6 +236,49 @@ TEST(RunSummary, CsvAnswersThePairsQuestionsInTheirRows)
     EXPECT_EQ(four.At("sigma2", "disagreement_z"), "1.5");
     EXPECT_EQ(four.At("sigma2", "rhat_without_it"), "1.0001");
     EXPECT_EQ(four.At("mu1-mu2", "disagreement_z"), "-0.5");
+}
+
+// Which pairs were analysed closes every row, after the columns a script
+// may count: the columns' names as they stand in the table (quoted where a
+// name holds a comma or a quote), the number of pairs and their r.
+TEST(RunSummary, CsvNamesThePairsAnalysedOnEveryRow)
+{
+    const struct {
+        const char *x, *y;
+        int pairs;
+        double r;
+        const char* fields;  // the row's last four fields as written
+    } cases[] = {
+        {"height", "weight", 40, 0.75, ",height,weight,40,0.75"},
+        {"x", "y", 3, -0.5, ",x,y,3,-0.5"},
+        {"column 2", "column 4", 10000000, 0.1, ",column 2,column 4,10000000,0.1"},
+        {"不安得点", "抑うつ得点", 78, 0.4123456789012346, ",不安得点,抑うつ得点,78,0.4123456789012346"},
+        {"a,b", "say \"hi\"", 5, 1e-300, ",\"a,b\",\"say \"\"hi\"\"\",5,1e-300"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        RunSummary summary = Summary();
+        summary.settings.xColumn = c.x;
+        summary.settings.yColumn = c.y;
+        summary.settings.pairs = c.pairs;
+        summary.settings.r = c.r;
+        std::ostringstream out;
+        WriteSummaryCsv(out, summary);
+        std::istringstream in(out.str());
+        std::string line;
+        std::getline(in, line);
+        int rows = 0;
+        while (std::getline(in, line)) {
+            ++rows;
+            ASSERT_GT(line.size(), std::strlen(c.fields));
+            EXPECT_EQ(line.substr(line.size() - std::strlen(c.fields)), c.fields) << line;
+            const std::vector<std::string> fields = CsvFields(line);
+            ASSERT_EQ(fields.size(), 55u);
+            EXPECT_EQ(fields[51], c.x);
+            EXPECT_EQ(fields[52], c.y);
+        }
+        EXPECT_EQ(rows, 7);
+    }
 }
 
 // Each chain's tuning stands in bracketed lists in chain order: the stages
@@ -440,11 +492,13 @@ TEST(RunSummary, TableLinesUpItsColumns)
               "Kestrane 0.1.0: 3 tuning stages of 10000 iterations, then a main run of 100000; generator "
               "MRG32k3a, tuning streams 0-2, main stream 3.");
     std::getline(in, line);
+    std::getline(in, line);
+    EXPECT_EQ(line, "From the draws (95% intervals: 2.5% to 97.5% equal-tailed, hpd95 highest-density):");
     std::string header, row;
     std::getline(in, header);
     std::getline(in, row);
     EXPECT_EQ(header.size(), row.size());
-    EXPECT_EQ(row.rfind("mu1 ", 0), 0u);
+    EXPECT_EQ(row.rfind("mu1 (height) ", 0), 0u);
     // Decimals that show the standard deviation 0.25 to three digits;
     // figures end under the end of their heading.
     EXPECT_NE(row.find(" 1.500  0.250  1.000 "), std::string::npos) << row;
@@ -476,25 +530,82 @@ std::vector<std::string> LinesFrom(const std::vector<std::string>& lines, const 
 TEST(RunSummary, TableAnswersThePairsQuestions)
 {
     const std::vector<std::string> lines = TableLines(Summary());
-    EXPECT_EQ(LinesFrom(lines, "P(rho > 0)", 6),
-              (std::vector<std::string>{
-                  "P(rho > 0) = 0.8750 (MCSE 0.013), P(rho < 0) = 0.1250 (MCSE 0.013).",
-                  "Exact posterior of rho: mean 1.450, median 1.498, 95% interval 1.010 to 1.990, P(rho > 0) "
-                  "= 0.9000.",
-                  "The draws' median of rho lies 0.5 MCSE from the exact median.",
-                  "Bayes factor of rho != 0 against rho = 0: 7.39 (log 2.00), positive evidence of a "
-                  "correlation.",
-                  "P(mu1 > mu2) = 0.2500 (MCSE 0.02), P(mu1 < mu2) = 0.7500 (MCSE 0.02).",
-                  "",
-              }));
+    EXPECT_EQ(
+        LinesFrom(lines, "rho, exact posterior", 6),
+        (std::vector<std::string>{
+            "rho, exact posterior: median 1.498, 95% equal-tailed interval 1.010 to 1.990, P(rho > 0) = "
+            "0.9000.",
+            "Bayes factor of ρ ≠ 0 against ρ = 0, with a uniform prior on ρ from −1 to 1: 7.39 (ln 2.00), "
+            "positive evidence of a correlation.",
+            "Check from the draws: P(rho > 0) = 0.8750 (MCSE 0.013); their median lies 0.5 MCSE from the "
+            "exact one.",
+            "Their 95% intervals: 1.000 to 2.000 equal-tailed, 0.950 to 1.900 highest-density.",
+            "P(mu1 > mu2) = 0.2500 (MCSE 0.02), P(mu1 < mu2) = 0.7500 (MCSE 0.02).",
+            "",
+        }));
     // The derived quantities in both blocks, without a tuning of their own
     // and without blanks after their last figure.
     std::vector<std::string> difference;
     std::copy_if(lines.begin(), lines.end(), std::back_inserter(difference),
                  [](const std::string& line) { return line.rfind("mu1-mu2 ", 0) == 0; });
     ASSERT_EQ(difference.size(), 2u);
-    EXPECT_EQ(difference[0].substr(0, 20), "mu1-mu2        1.500");
+    EXPECT_EQ(difference[0].substr(0, 40), "mu1-mu2 (height \u2212 weight)        1.500");
     EXPECT_EQ(difference[1].substr(difference[1].size() - 6), "  0.02") << difference[1];
+}
+
+// The rows of the data's columns carry their names, control characters
+// escaped; rho's row has none.
+TEST(RunSummary, TableNamesTheDataColumns)
+{
+    RunSummary summary = Summary();
+    summary.settings.xColumn = "anxiety";
+    summary.settings.yColumn = "bell\a";
+    std::vector<std::string> names;
+    for (const std::string& line : TableLines(summary))
+        if (line.find("  1.500  0.250") != std::string::npos)
+            names.push_back(line.substr(0, line.find("  ")));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "mu1 (anxiety)", "mu2 (bell\\x07)", "sigma1 (anxiety)", "sigma2 (bell\\x07)", "rho",
+                         "mu1-mu2 (anxiety \u2212 bell\\x07)", "sigma1/sigma2 (anxiety / bell\\x07)"}));
+}
+
+// The answers' probabilities and MCSE as a reader takes them: an exact
+// probability that would round to 1 or 0 is bounded, and an MCSE that
+// cannot be computed is said in words; the CSV keeps the figures.
+TEST(RunSummary, TableWordsWhatTheFiguresCannotSay)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        double exact, above, mcse;
+        const char *answer, *check, *csv;
+    } cases[] = {
+        {"plain", 0.9, 0.875, 0.0125, "P(rho > 0) = 0.9000.", "P(rho > 0) = 0.8750 (MCSE 0.013);", "0.0125"},
+        {"nearly 1", 0.99996, 1, nan, "P(rho > 0) > 0.9999.",
+         "P(rho > 0) = 1.0000 (MCSE: every draw on one side);", "NaN"},
+        {"nearly 0", 0.00004, 0, nan, "P(rho > 0) < 0.0001.",
+         "P(rho > 0) = 0.0000 (MCSE: every draw on one side);", "NaN"},
+        {"exactly 1", 1, 1, nan, "P(rho > 0) = 1.0000.",
+         "P(rho > 0) = 1.0000 (MCSE: every draw on one side);", "NaN"},
+        {"rounds to 0.9999", 0.99985, 0.99991, 0.00004, "P(rho > 0) = 0.9999.",
+         "P(rho > 0) = 0.9999 (MCSE 4e-05);", "4e-05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunSummary summary = Summary();
+        summary.exact.probPositive = c.exact;
+        summary.rhoSign = {c.above, c.mcse, 1 - c.above, c.mcse};
+        const std::vector<std::string> lines = TableLines(summary);
+        const std::vector<std::string> answer = LinesFrom(lines, "rho, exact posterior", 1);
+        ASSERT_EQ(answer.size(), 1u);
+        EXPECT_EQ(answer[0].substr(answer[0].find("P(rho > 0)")), c.answer);
+        const std::vector<std::string> check = LinesFrom(lines, "Check from the draws", 1);
+        ASSERT_EQ(check.size(), 1u);
+        EXPECT_NE(check[0].find(c.check), std::string::npos) << check[0];
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+        EXPECT_EQ(ReadCsv(summary).At("rho", "mcse_p_gt_0"), c.csv);
+    }
 }
 
 // Kass and Raftery's reading of the Bayes factor B: 3, 20 and 150 on B for
@@ -505,23 +616,26 @@ TEST(RunSummary, TableReadsTheBayesFactor)
         double logBayesFactor;
         const char* line;
     } cases[] = {
-        {std::log(200.0), ": 200 (log 5.30), very strong evidence of a correlation."},
-        {std::log(100.0), ": 100 (log 4.61), strong evidence of a correlation."},
-        {std::log(10.0), ": 10 (log 2.30), positive evidence of a correlation."},
-        {std::log(2.0), ": 2 (log 0.69), evidence of a correlation barely worth mentioning."},
-        {0, ": 1 (log 0.00), evidence of a correlation barely worth mentioning."},
-        {-std::log(2.0), ": 0.5 (log -0.69), evidence of no correlation barely worth mentioning."},
-        {-std::log(10.0), ": 0.1 (log -2.30), positive evidence of no correlation."},
-        {-std::log(100.0), ": 0.01 (log -4.61), strong evidence of no correlation."},
-        {-std::log(1000.0), ": 0.001 (log -6.91), very strong evidence of no correlation."},
-        {800, ": exp(800.0) (log 800.00), very strong evidence of a correlation."},
+        {std::log(200.0), ": 200 (ln 5.30), very strong evidence of a correlation."},
+        {std::log(100.0), ": 100 (ln 4.61), strong evidence of a correlation."},
+        {std::log(10.0), ": 10 (ln 2.30), positive evidence of a correlation."},
+        {std::log(2.0), ": 2 (ln 0.69), evidence of a correlation barely worth mentioning."},
+        {0, ": 1 (ln 0.00), evidence of a correlation barely worth mentioning."},
+        {-std::log(2.0), ": 0.5 (ln -0.69), evidence of no correlation barely worth mentioning."},
+        {-std::log(10.0), ": 0.1 (ln -2.30), positive evidence of no correlation."},
+        {-std::log(100.0), ": 0.01 (ln -4.61), strong evidence of no correlation."},
+        {-std::log(1000.0), ": 0.001 (ln -6.91), very strong evidence of no correlation."},
+        {800, ": exp(800.0) (ln 800.00), very strong evidence of a correlation."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logBayesFactor);
         RunSummary summary = Summary();
         summary.exact.logBayesFactor10 = c.logBayesFactor;
-        EXPECT_EQ(LinesFrom(TableLines(summary), "Bayes factor", 1),
-                  std::vector<std::string>{std::string("Bayes factor of rho != 0 against rho = 0") + c.line});
+        EXPECT_EQ(
+            LinesFrom(TableLines(summary), "Bayes factor", 1),
+            std::vector<std::string>{
+                std::string("Bayes factor of ρ ≠ 0 against ρ = 0, with a uniform prior on ρ from −1 to 1") +
+                c.line});
     }
 }
 

@@ -32,6 +32,10 @@ inline RunSummary Summary()
 {
     RunSummary summary;
     summary.settings = {"0.1.0", 3, 10000, 100000, {0, 1, 2}, 3, "/data/pairs.csv", 0, {}, {}};
+    summary.settings.xColumn = "height";
+    summary.settings.yColumn = "weight";
+    summary.settings.pairs = 40;
+    summary.settings.r = 0.75;
     ChainSettings chain{3, {}, {}};
     for (std::size_t i = 0; i < 5; ++i)
         summary.params[i] = {kParams[i], Passing(), 0.45, 0.1 + 0.1 * static_cast<double>(i), {}};

@@ -24,6 +24,10 @@ depends=$(field Depends)
 for needed in fonts-ipafont-gothic libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
   holds "Depends names $needed: $depends" '[[ ", $depends," == *", $needed"[\ ,]* ]]'
 done
+recommends=$(field Recommends)
+for wanted in qt6-translations-l10n bash-completion; do
+  holds "Recommends names $wanted: $recommends" '[[ ", $recommends," == *", $wanted"[\ ,]* ]]'
+done
 maintainer=$(field Maintainer)
 name_and_address='^[^<>]+ <[^<>@]+@[^<>@]+>$'
 holds "Maintainer is a name and an address: $maintainer" '[[ $maintainer =~ $name_and_address ]]'

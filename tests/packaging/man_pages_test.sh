@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The manual pages, English and Japanese, format without a single warning
 # of groff's (-ww) or of man's as lintian runs it, and kestrane-batch's
-# pages have an entry for every option its --help lists.
-#   man_pages_test.sh MAN_DIR KESTRANE_BATCH
+# pages have an entry for every option its --help lists and name every
+# picture that its --plots draws.
+#   man_pages_test.sh MAN_DIR KESTRANE_BATCH DATA
 set -euo pipefail
-dir=$1 batch=$2
+dir=$1 batch=$2 data=$3
 . "$(dirname "$0")/check.sh"
 need groff man
 
@@ -25,6 +26,19 @@ for page in "$dir"/en/kestrane-batch.1 "$dir"/ja/kestrane-batch.1; do
   tags=$(sed 's/\\-/-/g' "$page" | awk 'tag { print } { tag = $0 == ".TP" }')
   for option in $options; do
     holds "${page#"$dir"/} has an entry for $option" 'grep -qE "^\.(B|BI|BR) $option( |\$)" <<<"$tags"'
+  done
+done
+
+# The pictures of a small run, each named in both pages of kestrane-batch.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+"$batch" --plots "$scratch/pictures" --size 100x100 "$data" "$scratch/report.txt" >/dev/null 2>&1
+pictures=$(ls "$scratch/pictures")
+holds "--plots draws at least the twenty densities and traces" '[ "$(wc -l <<<"$pictures")" -ge 20 ]'
+for page in "$dir"/en/kestrane-batch.1 "$dir"/ja/kestrane-batch.1; do
+  text=$(sed 's/\\-/-/g' "$page")
+  for picture in $pictures; do
+    holds "${page#"$dir"/} names the picture $picture" 'grep -qE "(^|[ ,\"])$picture([ ,\"]|\$)" <<<"$text"'
   done
 done
 
