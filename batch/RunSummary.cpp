@@ -13,6 +13,7 @@
 #include <tuple>
 #include <utility>
 
+#include "cmmn/Elementary.h"
 #include "cmmn/Workers.h"
 #include "platform/Translations.h"
 
@@ -74,7 +75,7 @@ int LocationDecimals(double sd)
 {
     if (!(sd > 0) || !std::isfinite(sd))
         return kSdDigits;
-    const int magnitude = static_cast<int>(std::floor(std::log10(sd)));
+    const int magnitude = static_cast<int>(std::floor(cmmn::log10(sd)));
     return std::clamp(kSdDigits - 1 - magnitude, 0, kMaxDecimals);
 }
 
@@ -244,7 +245,7 @@ std::string BayesFactorReading(double logBayesFactor)
     };
     const double size = std::fabs(logBayesFactor);
     for (const auto& r : kReadings)
-        if (size > std::log(r.above) || r.above == 1)
+        if (size > cmmn::log(r.above) || r.above == 1)
             return Say(logBayesFactor < 0 ? r.against : r.of);
     return "";
 }
@@ -268,7 +269,7 @@ std::string PairsAnswers(const RunSummary& summary)
     const ChainSummary& rho = summary.params[4].chain;
     const int decimals = LocationDecimals(rho.sd);
     const auto at = [decimals](double v) { return Fixed(v, decimals); };
-    const double bayes = std::exp(e.logBayesFactor10);
+    const double bayes = cmmn::exp(e.logBayesFactor10);
     const std::string plain =
         std::isfinite(bayes) ? Significant(bayes, kBayesDigits) : "exp(" + Fixed(e.logBayesFactor10, 1) + ")";
     std::string text = SharesLine(summary.rhoSign, "rho > 0", "rho < 0") + "\n";
@@ -471,7 +472,7 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
                            disagreement(p.disagreement);
         if (p.param == Param::Rho) {
             const RhoPosterior& e = summary.exact;
-            const double bayes = std::exp(e.logBayesFactor10);
+            const double bayes = cmmn::exp(e.logBayesFactor10);
             line +=
                 shares(summary.rhoSign) + numbers({e.mean, e.lower, e.median, e.upper, e.probPositive,
                                                    (s.q50 - e.median) / s.mcseMedian, e.logBayesFactor10});

@@ -1,0 +1,450 @@
+#include "cmmn/Elementary.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include <sleef.h>
+
+namespace cmmn {
+
+namespace {
+
+struct LogEntry {
+    double hi, lo;  // log(1 + i / 128): hi a multiple of 2^-42, lo the rest
+};
+struct ExpEntry {
+    double hi, lo;  // 2^(j / 128): hi the nearest double, lo the rest
+};
+
+// Made by scripts/elementary_tables.c from MPFR at 200 bits. kLn2Hi and
+// kLogTable's hi are multiples of 2^-42 below 1, so k * kLn2Hi (|k| < 2^11)
+// and k * kLn2Hi + hi (below 2^10) are exact; kLn2By128Hi has 34 significant
+// bits, so kd * kLn2By128Hi is exact for |kd| < 2^19.
+constexpr double kLn2Hi = 0x1.62e42fefa38p-1, kLn2Lo = 0x1.ef35793c7673p-45;
+constexpr double kLn2By128Hi = 0x1.62e42fefcp-8, kLn2By128Lo = -0x1.c610ca86c3899p-44;
+constexpr double k128ByLn2 = 0x1.71547652b82fep+7;
+
+constexpr LogEntry kLogTable[128] = {
+    {0x0p+0, 0x0p+0},
+    {0x1.fe02a6b1p-8, 0x1.9e23f0dda40e4p-46},
+    {0x1.fc0a8b0fcp-7, 0x1.f1e7cf6d3a69cp-50},
+    {0x1.7b91b07d6p-6, -0x1.3b955b602ace4p-44},
+    {0x1.f829b0e78p-6, 0x1.980267c7e09e4p-45},
+    {0x1.39e87b9fe8p-5, 0x1.eafd480ad9015p-44},
+    {0x1.77458f633p-5, -0x1.181dce586af09p-44},
+    {0x1.b42dd71198p-5, -0x1.c827ae5d6704cp-46},
+    {0x1.f0a30c0118p-5, -0x1.d599e83368e91p-45},
+    {0x1.16536eea38p-4, -0x1.47c5e768fa309p-46},
+    {0x1.341d7961bcp-4, 0x1.1d0929983761p-44},
+    {0x1.51b073f06p-4, 0x1.83f69278e686ap-44},
+    {0x1.6f0d28ae58p-4, -0x1.4b4641b664613p-44},
+    {0x1.8c345d6318p-4, 0x1.b20f5acb42a66p-44},
+    {0x1.a926d3a4acp-4, 0x1.563650bd22a9cp-44},
+    {0x1.c5e548f5bcp-4, 0x1.d0c57585fbe06p-46},
+    {0x1.e27076e2bp-4, -0x1.a342c2af0003cp-45},
+    {0x1.fec9131dcp-4, -0x1.54555d1ae6607p-44},
+    {0x1.0d77e7cd08p-3, 0x1.cb2cd2ee2f482p-44},
+    {0x1.1b72ad52f6p-3, 0x1.e80a41811a396p-45},
+    {0x1.29552f82p-3, -0x1.5b967f4471dfcp-44},
+    {0x1.371fc201e8p-3, 0x1.ee8779b2d8abcp-44},
+    {0x1.44d2b6ccb8p-3, -0x1.70cc16135783cp-46},
+    {0x1.526e5e3a1cp-3, -0x1.790ba37fc5238p-44},
+    {0x1.5ff3070a7ap-3, -0x1.8586f183bebf2p-44},
+    {0x1.6d60fe719ep-3, -0x1.bc6e557134767p-44},
+    {0x1.7ab890210ep-3, -0x1.bdb9072534a58p-45},
+    {0x1.87fa06520cp-3, 0x1.22120401202fcp-44},
+    {0x1.9525a9cf46p-3, -0x1.297137d9f158fp-44},
+    {0x1.a23bc1fe2cp-3, -0x1.539cd91dc9f0bp-44},
+    {0x1.af3c94e80cp-3, -0x1.a4e633fcd9066p-52},
+    {0x1.bc286742d8p-3, 0x1.9ac53f39d121cp-44},
+    {0x1.c8ff7c79aap-3, -0x1.7794f689f8434p-45},
+    {0x1.d5c216b4fcp-3, -0x1.1ba91bbca681bp-45},
+    {0x1.e27076e2bp-3, -0x1.a342c2af0003cp-44},
+    {0x1.ef0adcbdc6p-3, -0x1.b26b79c86af24p-45},
+    {0x1.fb9186d5e4p-3, -0x1.d572aab993c87p-47},
+    {0x1.0402594b4dp-2, 0x1.036b89ef42d7fp-48},
+    {0x1.0a324e2739p-2, 0x1.c6bee7ef4030ep-47},
+    {0x1.1058bf9ae5p-2, -0x1.4ab9d817d52cdp-44},
+    {0x1.1675cababap-2, 0x1.8380e731f55c4p-44},
+    {0x1.1c898c169ap-2, -0x1.81410e5c62affp-44},
+    {0x1.22941fbcf8p-2, -0x1.a6976f5eb0963p-44},
+    {0x1.2895a13de8p-2, 0x1.a8d7ad24c13fp-44},
+    {0x1.2e8e2bae12p-2, -0x1.67b1e99b72bd8p-45},
+    {0x1.347dd9a988p-2, -0x1.5594dd4c58092p-45},
+    {0x1.3a64c55694p-2, 0x1.7a71cbcd735dp-44},
+    {0x1.404308686ap-2, 0x1.f8ef43049f7d3p-44},
+    {0x1.4618bc21c6p-2, -0x1.3d82f484c84ccp-46},
+    {0x1.4be5f95778p-2, -0x1.d7c92cd9ad824p-44},
+    {0x1.51aad872ep-2, -0x1.f4bd8db0a7cc1p-44},
+    {0x1.5767717456p-2, -0x1.64ead9524d7cap-44},
+    {0x1.5d1bdbf581p-2, -0x1.8d6bdc9c7c238p-44},
+    {0x1.62c82f2b9cp-2, 0x1.e54bdbd7c8a98p-44},
+    {0x1.686c81e9b1p-2, 0x1.2bb110af84054p-44},
+    {0x1.6e08eaa2bap-2, 0x1.e38c139318d71p-46},
+    {0x1.739d7f6bbdp-2, 0x1.a7389314feb5p-52},
+    {0x1.792a55fdd4p-2, 0x1.e89f057691feap-44},
+    {0x1.7eaf83b82bp-2, -0x1.e4da62d0c25adp-49},
+    {0x1.842d1da1e9p-2, -0x1.3a2db13ae687cp-44},
+    {0x1.89a3386c14p-2, 0x1.2d5ad38c40882p-45},
+    {0x1.8f11e87366p-2, 0x1.63bf0bb4eab4cp-45},
+    {0x1.947941c211p-2, 0x1.beae9337451f4p-44},
+    {0x1.99d958117ep-2, 0x1.1597525dd88fp-47},
+    {0x1.9f323ecbfap-2, -0x1.ed03525ca2643p-44},
+    {0x1.a484090e5cp-2, -0x1.3d7500d6523c5p-44},
+    {0x1.a9cec9a9a1p-2, -0x1.ed9cadec02b43p-44},
+    {0x1.af12932478p-2, -0x1.e53bb31eed7a9p-44},
+    {0x1.b44f77bcc9p-2, -0x1.3ae68224aa2cep-47},
+    {0x1.b985896931p-2, 0x1.f6b31f629f11ep-47},
+    {0x1.beb4d9da72p-2, -0x1.21021e78b2151p-44},
+    {0x1.c3dd7a7cdbp-2, -0x1.5946261f5a42bp-45},
+    {0x1.c8ff7c79aap-2, -0x1.7794f689f8434p-44},
+    {0x1.ce1af0b85fp-2, 0x1.f5bdbe95e5568p-45},
+    {0x1.d32fe7e00fp-2, -0x1.0aa7884dcd05p-44},
+    {0x1.d83e7258a3p-2, -0x1.835f5d48ba26dp-47},
+    {0x1.dd46a04c1cp-2, 0x1.282fb989a9274p-44},
+    {0x1.e24881a7c7p-2, -0x1.ecf1a1385d356p-45},
+    {0x1.e744261d68p-2, 0x1.e1f8df68dbcf3p-44},
+    {0x1.ec399d2469p-2, -0x1.9ff45188d6065p-45},
+    {0x1.f128f5fafp-2, 0x1.bb2cd720ec44cp-44},
+    {0x1.f6123fa703p-2, -0x1.d4e7aea4f0d25p-44},
+    {0x1.faf588f78fp-2, 0x1.8f6cd7d9f2754p-45},
+    {0x1.ffd2e0857fp-2, 0x1.261565f40d932p-44},
+    {0x1.02552a5a5dp-1, 0x1.fd8d38d2bafddp-46},
+    {0x1.04bdf9da928p-1, -0x1.2d9a033eff74ep-45},
+    {0x1.0723e5c1cep-1, -0x1.7f6350d38edddp-46},
+    {0x1.0986f4f5738p-1, -0x1.6fa37012b5806p-44},
+    {0x1.0be72e42528p-1, 0x1.415b4c4bdd99fp-44},
+    {0x1.0e44985d1dp-1, -0x1.ba048a8d10b4bp-44},
+    {0x1.109f39e2d5p-1, -0x1.b4810e09b27a4p-44},
+    {0x1.12f719593fp-1, -0x1.0eb3fb7398e0cp-47},
+    {0x1.154c3d2f4d8p-1, -0x1.0b2b38662e34dp-44},
+    {0x1.179eabbd898p-1, 0x1.a0bfc60e6fa08p-45},
+    {0x1.19ee6b467c8p-1, 0x1.6ecc5cbdd7782p-45},
+    {0x1.1c3b81f714p-1, -0x1.eda1b58389902p-44},
+    {0x1.1e85f5e704p-1, 0x1.a07bd8b34be7cp-46},
+    {0x1.20cdcd192a8p-1, 0x1.b6c9a81e87baep-44},
+    {0x1.23130d7becp-1, -0x1.7afa4392f1ba7p-46},
+    {0x1.2555bce98f8p-1, -0x1.a61fde292977ep-48},
+    {0x1.2795e1289bp-1, 0x1.1aeb783f3db97p-45},
+    {0x1.29d37fec2bp-1, 0x1.1590b9ad974bap-46},
+    {0x1.2c0e9ed449p-1, -0x1.74468563ce45dp-45},
+    {0x1.2e47436e4p-1, 0x1.34202a10c3491p-44},
+    {0x1.307d7334f1p-1, 0x1.7c3f6b2143eadp-46},
+    {0x1.32b1339122p-1, -0x1.4766fd54a4c27p-44},
+    {0x1.34e289d9cep-1, 0x1.d316eb92d885dp-45},
+    {0x1.37117b54748p-1, -0x1.28e88bf6deec9p-47},
+    {0x1.393e0d35628p-1, 0x1.0cd4e221301b7p-44},
+    {0x1.3b6844ap-1, -0x1.eea838909f3d3p-44},
+    {0x1.3d9026a7158p-1, -0x1.055bfbd9c2f53p-45},
+    {0x1.3fb5b84d17p-1, -0x1.7b4962c55f46bp-46},
+    {0x1.41d8fe8467p-1, 0x1.5732325e617a3p-44},
+    {0x1.43f9fe2f9dp-1, -0x1.98858d84649f1p-45},
+    {0x1.4618bc21c6p-1, -0x1.3d82f484c84ccp-45},
+    {0x1.48353d1ea88p-1, 0x1.bee7abd176604p-46},
+    {0x1.4a4f85db04p-1, -0x1.44fdd840b8591p-45},
+    {0x1.4c679afccfp-1, -0x1.c64e971322ce8p-45},
+    {0x1.4e7d811b758p-1, 0x1.d84e584c2b22cp-44},
+    {0x1.50913cc0168p-1, 0x1.ad2f2ce96c2d6p-47},
+    {0x1.52a2d265bc8p-1, -0x1.2a88c41ba8752p-44},
+    {0x1.54b24679998p-1, -0x1.b42b755eba5e1p-44},
+    {0x1.56bf9d5b3fp-1, 0x1.cca08e310b9b2p-44},
+    {0x1.58cadb5cd78p-1, 0x1.893092f25d931p-45},
+    {0x1.5ad404c35ap-1, -0x1.a609acaab41fcp-46},
+    {0x1.5cdb1dc6c18p-1, -0x1.36e612387451fp-46},
+    {0x1.5ee02a92418p-1, -0x1.8a8f29f6a02dcp-45},
+    {0x1.60e32f44788p-1, 0x1.b194f912b416ap-46},
+};
+constexpr ExpEntry kExpTable[128] = {
+    {0x1p+0, 0x0p+0},
+    {0x1.0163da9fb3335p+0, 0x1.b61299ab8cdb7p-54},
+    {0x1.02c9a3e778061p+0, -0x1.19083535b085dp-56},
+    {0x1.04315e86e7f85p+0, -0x1.0a31c1977c96ep-54},
+    {0x1.059b0d3158574p+0, 0x1.d73e2a475b465p-55},
+    {0x1.0706b29ddf6dep+0, -0x1.c91dfe2b13c27p-55},
+    {0x1.0874518759bc8p+0, 0x1.186be4bb284ffp-57},
+    {0x1.09e3ecac6f383p+0, 0x1.1487818316136p-54},
+    {0x1.0b5586cf9890fp+0, 0x1.8a62e4adc610bp-54},
+    {0x1.0cc922b7247f7p+0, 0x1.01edc16e24f71p-54},
+    {0x1.0e3ec32d3d1a2p+0, 0x1.03a1727c57b53p-59},
+    {0x1.0fb66affed31bp+0, -0x1.b9bedc44ebd7bp-57},
+    {0x1.11301d0125b51p+0, -0x1.6c51039449b3ap-54},
+    {0x1.12abdc06c31ccp+0, -0x1.1b514b36ca5c7p-58},
+    {0x1.1429aaea92dep+0, -0x1.32fbf9af1369ep-54},
+    {0x1.15a98c8a58e51p+0, 0x1.2406ab9eeab0ap-55},
+    {0x1.172b83c7d517bp+0, -0x1.19041b9d78a76p-55},
+    {0x1.18af9388c8deap+0, -0x1.11023d1970f6cp-54},
+    {0x1.1a35beb6fcb75p+0, 0x1.e5b4c7b4968e4p-55},
+    {0x1.1bbe084045cd4p+0, -0x1.95386352ef607p-54},
+    {0x1.1d4873168b9aap+0, 0x1.e016e00a2643cp-54},
+    {0x1.1ed5022fcd91dp+0, -0x1.1df98027bb78cp-54},
+    {0x1.2063b88628cd6p+0, 0x1.dc775814a8495p-55},
+    {0x1.21f49917ddc96p+0, 0x1.2a97e9494a5eep-55},
+    {0x1.2387a6e756238p+0, 0x1.9b07eb6c70573p-54},
+    {0x1.251ce4fb2a63fp+0, 0x1.ac155bef4f4a4p-55},
+    {0x1.26b4565e27cddp+0, 0x1.2bd339940e9d9p-55},
+    {0x1.284dfe1f56381p+0, -0x1.a4c3a8c3f0d7ep-54},
+    {0x1.29e9df51fdee1p+0, 0x1.612e8afad1255p-55},
+    {0x1.2b87fd0dad99p+0, -0x1.10adcd6381aa4p-59},
+    {0x1.2d285a6e4030bp+0, 0x1.0024754db41d5p-54},
+    {0x1.2ecafa93e2f56p+0, 0x1.1ca0f45d52383p-56},
+    {0x1.306fe0a31b715p+0, 0x1.6f46ad23182e4p-55},
+    {0x1.32170fc4cd831p+0, 0x1.a9ce78e18047cp-55},
+    {0x1.33c08b26416ffp+0, 0x1.32721843659a6p-54},
+    {0x1.356c55f929ff1p+0, -0x1.b5cee5c4e4628p-55},
+    {0x1.371a7373aa9cbp+0, -0x1.63aeabf42eae2p-54},
+    {0x1.38cae6d05d866p+0, -0x1.e958d3c9904bdp-54},
+    {0x1.3a7db34e59ff7p+0, -0x1.5e436d661f5e3p-56},
+    {0x1.3c32dc313a8e5p+0, -0x1.efff8375d29c3p-54},
+    {0x1.3dea64c123422p+0, 0x1.ada0911f09ebcp-55},
+    {0x1.3fa4504ac801cp+0, -0x1.7d023f956f9f3p-54},
+    {0x1.4160a21f72e2ap+0, -0x1.ef3691c309278p-58},
+    {0x1.431f5d950a897p+0, -0x1.1c7dde35f7999p-55},
+    {0x1.44e086061892dp+0, 0x1.89b7a04ef80dp-59},
+    {0x1.46a41ed1d0057p+0, 0x1.c944bd1648a76p-54},
+    {0x1.486a2b5c13cdp+0, 0x1.3c1a3b69062fp-56},
+    {0x1.4a32af0d7d3dep+0, 0x1.9cb62f3d1be56p-54},
+    {0x1.4bfdad5362a27p+0, 0x1.d4397afec42e2p-56},
+    {0x1.4dcb299fddd0dp+0, 0x1.8ecdbbc6a7833p-54},
+    {0x1.4f9b2769d2ca7p+0, -0x1.4b309d25957e3p-54},
+    {0x1.516daa2cf6642p+0, -0x1.f768569bd93efp-55},
+    {0x1.5342b569d4f82p+0, -0x1.07abe1db13cadp-55},
+    {0x1.551a4ca5d920fp+0, -0x1.d689cefede59bp-55},
+    {0x1.56f4736b527dap+0, 0x1.9bb2c011d93adp-54},
+    {0x1.58d12d497c7fdp+0, 0x1.295e15b9a1de8p-55},
+    {0x1.5ab07dd485429p+0, 0x1.6324c054647adp-54},
+    {0x1.5c9268a5946b7p+0, 0x1.c4b1b816986a2p-60},
+    {0x1.5e76f15ad2148p+0, 0x1.ba6f93080e65ep-54},
+    {0x1.605e1b976dc09p+0, -0x1.3e2429b56de47p-54},
+    {0x1.6247eb03a5585p+0, -0x1.383c17e40b497p-54},
+    {0x1.6434634ccc32p+0, -0x1.c483c759d8933p-55},
+    {0x1.6623882552225p+0, -0x1.bb60987591c34p-54},
+    {0x1.68155d44ca973p+0, 0x1.038ae44f73e65p-57},
+    {0x1.6a09e667f3bcdp+0, -0x1.bdd3413b26456p-54},
+    {0x1.6c012750bdabfp+0, -0x1.2895667ff0b0dp-56},
+    {0x1.6dfb23c651a2fp+0, -0x1.bbe3a683c88abp-57},
+    {0x1.6ff7df9519484p+0, -0x1.83c0f25860ef6p-55},
+    {0x1.71f75e8ec5f74p+0, -0x1.16e4786887a99p-55},
+    {0x1.73f9a48a58174p+0, -0x1.0a8d96c65d53cp-54},
+    {0x1.75feb564267c9p+0, -0x1.0245957316dd3p-54},
+    {0x1.780694fde5d3fp+0, 0x1.866b80a02162dp-54},
+    {0x1.7a11473eb0187p+0, -0x1.41577ee04992fp-55},
+    {0x1.7c1ed0130c132p+0, 0x1.f124cd1164dd6p-54},
+    {0x1.7e2f336cf4e62p+0, 0x1.05d02ba15797ep-56},
+    {0x1.80427543e1a12p+0, -0x1.27c86626d972bp-54},
+    {0x1.82589994cce13p+0, -0x1.d4c1dd41532d8p-54},
+    {0x1.8471a4623c7adp+0, -0x1.8d684a341cdfbp-55},
+    {0x1.868d99b4492edp+0, -0x1.fc6f89bd4f6bap-54},
+    {0x1.88ac7d98a6699p+0, 0x1.994c2f37cb53ap-54},
+    {0x1.8ace5422aa0dbp+0, 0x1.6e9f156864b27p-54},
+    {0x1.8cf3216b5448cp+0, -0x1.0d55e32e9e3aap-56},
+    {0x1.8f1ae99157736p+0, 0x1.5cc13a2e3976cp-55},
+    {0x1.9145b0b91ffc6p+0, -0x1.dd6792e582524p-54},
+    {0x1.93737b0cdc5e5p+0, -0x1.75fc781b57ebcp-57},
+    {0x1.95a44cbc8520fp+0, -0x1.64b7c96a5f039p-56},
+    {0x1.97d829fde4e5p+0, -0x1.d185b7c1b85d1p-54},
+    {0x1.9a0f170ca07bap+0, -0x1.173bd91cee632p-54},
+    {0x1.9c49182a3f09p+0, 0x1.c7c46b071f2bep-56},
+    {0x1.9e86319e32323p+0, 0x1.824ca78e64c6ep-56},
+    {0x1.a0c667b5de565p+0, -0x1.359495d1cd533p-54},
+    {0x1.a309bec4a2d33p+0, 0x1.6305c7ddc36abp-54},
+    {0x1.a5503b23e255dp+0, -0x1.d2f6edb8d41e1p-54},
+    {0x1.a799e1330b358p+0, 0x1.bcb7ecac563c7p-54},
+    {0x1.a9e6b5579fdbfp+0, 0x1.0fac90ef7fd31p-54},
+    {0x1.ac36bbfd3f37ap+0, -0x1.f9234cae76cdp-55},
+    {0x1.ae89f995ad3adp+0, 0x1.7a1cd345dcc81p-54},
+    {0x1.b0e07298db666p+0, -0x1.bdef54c80e425p-54},
+    {0x1.b33a2b84f15fbp+0, -0x1.2805e3084d708p-57},
+    {0x1.b59728de5593ap+0, -0x1.c71dfbbba6de3p-54},
+    {0x1.b7f76f2fb5e47p+0, -0x1.5584f7e54ac3bp-56},
+    {0x1.ba5b030a1064ap+0, -0x1.efcd30e54292ep-54},
+    {0x1.bcc1e904bc1d2p+0, 0x1.23dd07a2d9e84p-55},
+    {0x1.bf2c25bd71e09p+0, -0x1.efdca3f6b9c73p-54},
+    {0x1.c199bdd85529cp+0, 0x1.11065895048ddp-55},
+    {0x1.c40ab5fffd07ap+0, 0x1.b4537e083c60ap-54},
+    {0x1.c67f12e57d14bp+0, 0x1.2884dff483cadp-54},
+    {0x1.c8f6d9406e7b5p+0, 0x1.1acbc48805c44p-56},
+    {0x1.cb720dcef9069p+0, 0x1.503cbd1e949dbp-56},
+    {0x1.cdf0b555dc3fap+0, -0x1.dd83b53829d72p-55},
+    {0x1.d072d4a07897cp+0, -0x1.cbc3743797a9cp-54},
+    {0x1.d2f87080d89f2p+0, -0x1.d487b719d8578p-54},
+    {0x1.d5818dcfba487p+0, 0x1.2ed02d75b3707p-55},
+    {0x1.d80e316c98398p+0, -0x1.11ec18beddfe8p-54},
+    {0x1.da9e603db3285p+0, 0x1.c2300696db532p-54},
+    {0x1.dd321f301b46p+0, 0x1.2da5778f018c3p-54},
+    {0x1.dfc97337b9b5fp+0, -0x1.1a5cd4f184b5cp-54},
+    {0x1.e264614f5a129p+0, -0x1.7b627817a1496p-54},
+    {0x1.e502ee78b3ff6p+0, 0x1.39e8980a9cc8fp-55},
+    {0x1.e7a51fbc74c83p+0, 0x1.2d522ca0c8de2p-54},
+    {0x1.ea4afa2a490dap+0, -0x1.e9c23179c2893p-54},
+    {0x1.ecf482d8e67f1p+0, -0x1.c93f3b411ad8cp-54},
+    {0x1.efa1bee615a27p+0, 0x1.dc7f486a4b6bp-54},
+    {0x1.f252b376bba97p+0, 0x1.3a1a5bf0d8e43p-54},
+    {0x1.f50765b6e454p+0, 0x1.9d3e12dd8a18bp-54},
+    {0x1.f7bfdad9cbe14p+0, -0x1.dbb12d006350ap-54},
+    {0x1.fa7c1819e90d8p+0, 0x1.74853f3a5931ep-55},
+    {0x1.fd3c22b8f71f1p+0, 0x1.2eb74966579e7p-57},
+};
+
+constexpr std::uint64_t kExponentOne = 0x3ff0000000000000;
+constexpr std::uint64_t kMantissaMask = 0x000fffffffffffff;
+constexpr std::uint64_t kLowestNormal = 0x0010000000000000;
+constexpr std::uint64_t kInfinity = 0x7ff0000000000000;
+constexpr double kTwo52 = 0x1p52;
+// Added and taken away, rounds a double below 2^51 in magnitude to an integer,
+// ties to even.
+constexpr double kRoundShift = 0x1.8p52;
+// Beyond these exp is +inf or 0 (exp(-745.14) lies below half the smallest
+// subnormal).
+constexpr double kExpOverflow = 0x1.62e42fefa39efp+9;
+constexpr double kExpUnderflow = -746;
+
+double FromBits(std::uint64_t bits)
+{
+    return std::bit_cast<double>(bits);
+}
+
+// u with its 27 low mantissa bits cleared: at most 26 significant bits, so
+// its product with a number of 27 bits or fewer is exact.
+double High26(double u)
+{
+    return FromBits(std::bit_cast<std::uint64_t>(u) & ~std::uint64_t{0x7ffffff});
+}
+
+// log(1 + u) - u for |u| <= 2^-8, the series to u^8 (the rest below 2^-72).
+double Log1pTail(double u)
+{
+    const double p =
+        -0.5 + u * (1.0 / 3 + u * (-0.25 + u * (0.2 + u * (-1.0 / 6 + u * (1.0 / 7 + u * -0.125)))));
+    return (u * u) * p;
+}
+
+// log of a positive normal x: x = 2^k m with m in [1, 2), c = 1 + i / 128 the
+// nearest such to m (m in [1 - 2^-9, 1) once i = 128 is folded into k), so
+// f = m - c is exact and |f / c| <= 2^-8. u + ulo is f / c to twice double
+// precision, because c has 8 significant bits and u's two halves times c are
+// exact. The sum hi + u is split by Fast2Sum, |hi| >= |u| whenever hi != 0.
+double LogNormal(std::uint64_t ix, int k)
+{
+    k += static_cast<int>(ix >> 52) - 1023;
+    const std::uint64_t mant = ix & kMantissaMask;
+    int i = static_cast<int>((mant + (std::uint64_t{1} << 44)) >> 45);
+    double m = FromBits(mant | kExponentOne);
+    if (i == 128) {
+        m *= 0.5;
+        ++k;
+        i = 0;
+    }
+    const double c = 1 + i / 128.0;
+    const double f = m - c;
+    const double u = f / c;
+    const double uh = High26(u);
+    const double ul = u - uh;
+    const double ulo = ((f - uh * c) - ul * c) / c;
+    const LogEntry& e = kLogTable[i];
+    const double kd = k;
+    const double hi = kd * kLn2Hi + e.hi;
+    const double t = hi + u;
+    const double err = (hi - t) + u;
+    const double lo = ((kd * kLn2Lo + e.lo) + ulo) + Log1pTail(u);
+    return t + (err + lo);
+}
+
+// 2^k (hi + tail) for k <= -1022, rounded once to the subnormal grid: with
+// t = 2^(k + 1022) (hi + tail) below 1, the grid is that of 1 + t in [1, 2),
+// so h + l rounds as the subnormal result does, where a rounded hi + tail
+// scaled afterwards would round twice.
+double ExpBelowNormal(double hi, double tail, std::int64_t k)
+{
+    const double y = hi + tail;
+    const double yerr = (hi - y) + tail;
+    const double s = FromBits(static_cast<std::uint64_t>(k + 1022 + 1023) << 52);
+    const double t = y * s;
+    if (t >= 1)
+        return t * 0x1p-1022;
+    const double h = 1 + t;
+    const double l = ((1 - h) + t) + yerr * s;
+    return ((h + l) - 1) * 0x1p-1022;
+}
+
+}  // namespace
+
+double log(double x)
+{
+    const std::uint64_t ix = std::bit_cast<std::uint64_t>(x);
+    if (ix - kLowestNormal < kInfinity - kLowestNormal)
+        return LogNormal(ix, 0);
+    if (x != x || ix == kInfinity)
+        return x + x;
+    if ((ix << 1) == 0)
+        return -std::numeric_limits<double>::infinity();
+    if ((ix >> 63) != 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    return LogNormal(std::bit_cast<std::uint64_t>(x * kTwo52), -52);
+}
+
+// exp(x) = 2^k 2^(j / 128) e^r with kd = 128 k + j the nearest integer to
+// x 128 / ln 2 and r = x - kd ln 2 / 128 (|r| <= 0.00271, the first product
+// exact and the difference exact by Sterbenz); e^r - 1 is the series to r^5
+// (the rest below 2^-60). A result below the normal range is formed in the
+// normal range and scaled by 2^-1000 in one rounding.
+double exp(double x)
+{
+    if (!(x <= kExpOverflow))
+        return x != x ? x + x : std::numeric_limits<double>::infinity();
+    if (x < kExpUnderflow)
+        return 0;
+    const double kd = (x * k128ByLn2 + kRoundShift) - kRoundShift;
+    const double r = (x - kd * kLn2By128Hi) - kd * kLn2By128Lo;
+    const auto n = static_cast<std::int64_t>(kd);
+    const ExpEntry& e = kExpTable[static_cast<std::size_t>(n & 127)];
+    const std::int64_t k = n >> 7;
+    const double p = r + (r * r) * (0.5 + r * (1.0 / 6 + r * (1.0 / 24 + r * (1.0 / 120))));
+    const double tail = e.lo + e.hi * p;
+    if (k < -1021)
+        return ExpBelowNormal(e.hi, tail, k);
+    const double y = e.hi + tail;
+    if (k > 1023)
+        return (y * FromBits(static_cast<std::uint64_t>(k - 1 + 1023) << 52)) * 2;
+    return y * FromBits(static_cast<std::uint64_t>(k + 1023) << 52);
+}
+
+double log1p(double x)
+{
+    return Sleef_cinz_log1pd1_u10purec(x);
+}
+double log10(double x)
+{
+    return Sleef_cinz_log10d1_u10purec(x);
+}
+double pow(double x, double y)
+{
+    return Sleef_cinz_powd1_u10purec(x, y);
+}
+double tanh(double x)
+{
+    return Sleef_cinz_tanhd1_u10purec(x);
+}
+double atanh(double x)
+{
+    return Sleef_cinz_atanhd1_u10purec(x);
+}
+double lgamma(double x)
+{
+    return Sleef_cinz_lgammad1_u10purec(x);
+}
+double sin(double x)
+{
+    return Sleef_cinz_sind1_u10purec(x);
+}
+double cos(double x)
+{
+    return Sleef_cinz_cosd1_u10purec(x);
+}
+double atan(double x)
+{
+    return Sleef_cinz_atand1_u10purec(x);
+}
+
+}  // namespace cmmn
