@@ -24,9 +24,9 @@ static void split(const mpfr_t v, int bits, double* hi, double* lo)
 
 int main(void)
 {
-    mpfr_t v;
+    mpfr_t v, w;
     double hi, lo;
-    mpfr_init2(v, PREC);
+    mpfr_inits2(PREC, v, w, (mpfr_ptr)0);
 
     mpfr_const_log2(v, MPFR_RNDN);
     split(v, 42, &hi, &lo);
@@ -42,9 +42,10 @@ int main(void)
     for (int i = 0; i < 128; ++i) {
         mpfr_set_ui(v, 128 + i, MPFR_RNDN);
         mpfr_div_ui(v, v, 128, MPFR_RNDN);
+        mpfr_ui_div(w, 1, v, MPFR_RNDN);
         mpfr_log(v, v, MPFR_RNDN);
         split(v, 42, &hi, &lo);
-        printf("    {%a, %a},\n", hi, lo);
+        printf("    {%a, %a, %a},\n", mpfr_get_d(w, MPFR_RNDN), hi, lo);
     }
     printf("};\n");
 
@@ -59,6 +60,6 @@ int main(void)
         printf("    {%a, %a},\n", hi, lo);
     }
     printf("};\n");
-    mpfr_clear(v);
+    mpfr_clears(v, w, (mpfr_ptr)0);
     return 0;
 }
