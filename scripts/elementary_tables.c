@@ -45,7 +45,7 @@ int main(void)
         mpfr_ui_div(w, 1, v, MPFR_RNDN);
         mpfr_log(v, v, MPFR_RNDN);
         split(v, 42, &hi, &lo);
-        printf("    {%a, %a, %a},\n", mpfr_get_d(w, MPFR_RNDN), hi, lo);
+        printf("    {%a, %a, %a, %a},\n", (128 + i) / 128.0, mpfr_get_d(w, MPFR_RNDN), hi, lo);
     }
     printf("};\n");
 
