@@ -12,7 +12,7 @@ namespace cmmn {
 namespace {
 
 struct LogEntry {
-    double c;       // 1 + i / 128, exact
+    double c;       // 1 + i / 128, exact, i in 0 .. 128
     double invc;    // 1 / c, the nearest double
     double hi, lo;  // log(1 + i / 128): hi a multiple of 2^-42, lo the rest
 };
@@ -28,7 +28,7 @@ constexpr double kLn2Hi = 0x1.62e42fefa38p-1, kLn2Lo = 0x1.ef35793c7673p-45;
 constexpr double kLn2By128Hi = 0x1.62e42fefcp-8, kLn2By128Lo = -0x1.c610ca86c3899p-44;
 constexpr double k128ByLn2 = 0x1.71547652b82fep+7;
 
-constexpr LogEntry kLogTable[128] = {
+constexpr LogEntry kLogTable[129] = {
     {0x1p+0, 0x1p+0, 0x0p+0, 0x0p+0},
     {0x1.02p+0, 0x1.fc07f01fc07fp-1, 0x1.fe02a6b1p-8, 0x1.9e23f0dda40e4p-46},
     {0x1.04p+0, 0x1.f81f81f81f82p-1, 0x1.fc0a8b0fcp-7, 0x1.f1e7cf6d3a69cp-50},
@@ -157,6 +157,7 @@ constexpr LogEntry kLogTable[128] = {
     {0x1.fap+0, 0x1.03091b51f5e1ap-1, 0x1.5cdb1dc6c18p-1, -0x1.36e612387451fp-46},
     {0x1.fcp+0, 0x1.0204081020408p-1, 0x1.5ee02a92418p-1, -0x1.8a8f29f6a02dcp-45},
     {0x1.fep+0, 0x1.010101010101p-1, 0x1.60e32f44788p-1, 0x1.b194f912b416ap-46},
+    {0x1p+1, 0x1p-1, 0x1.62e42fefa38p-1, 0x1.ef35793c7673p-45},
 };
 constexpr ExpEntry kExpTable[128] = {
     {0x1p+0, 0x0p+0},
@@ -328,23 +329,19 @@ double Log1pTail(double u)
     return u2 * p;
 }
 
-// log of a positive normal x: x = 2^k m with m in [1, 2), c = 1 + i / 128 the
-// nearest such to m (m in [1 - 2^-9, 1) once i = 128 is folded into k), so
-// f = m - c is exact and |f / c| <= 2^-8. u + ulo is f / c to twice double
-// precision: c has 8 significant bits, so u's two halves times c are exact
-// and f - u c is exact, whatever the rounding of u = f (1 / c). The sum hi + u is split by Fast2Sum, |hi| >=
-// |u| whenever hi != 0.
+// log of a positive normal x: x = 2^k m with m in [1, 2) and c = 1 + i / 128
+// the nearest such to m (i in 0 .. 128), so f = m - c is exact and
+// |f / c| <= 2^-8. u + ulo is f / c to twice double precision: c has at most
+// 8 significant bits, so u's two halves times c are exact and f - u c is
+// exact, whatever the rounding of u = f (1 / c). The sum hi + u is split by
+// Fast2Sum: |hi| >= |u| whenever hi != 0 (hi is 0 for k = -1, i = 128, where
+// the lo parts cancel exactly too).
 double LogNormal(std::uint64_t ix, int k)
 {
     k += static_cast<int>(ix >> 52) - 1023;
     const std::uint64_t mant = ix & kMantissaMask;
-    int i = static_cast<int>((mant + (std::uint64_t{1} << 44)) >> 45);
-    double m = FromBits(mant | kExponentOne);
-    if (i == 128) {
-        m *= 0.5;
-        ++k;
-        i = 0;
-    }
+    const auto i = static_cast<std::size_t>((mant + (std::uint64_t{1} << 44)) >> 45);
+    const double m = FromBits(mant | kExponentOne);
     const LogEntry& e = kLogTable[i];
     const double c = e.c;
     const double f = m - c;
@@ -356,8 +353,8 @@ double LogNormal(std::uint64_t ix, int k)
     const double hi = kd * kLn2Hi + e.hi;
     const double t = hi + u;
     const double err = (hi - t) + u;
-    const double lo = ((kd * kLn2Lo + e.lo) + ulo) + Log1pTail(u);
-    return t + (err + lo);
+    const double lo = err + (kd * kLn2Lo + e.lo);
+    return t + (lo + (ulo + Log1pTail(u)));
 }
 
 // 2^k (hi + tail) for k <= -1022, rounded once to the subnormal grid: with

@@ -38,8 +38,8 @@ int main(void)
     mpfr_ui_div(v, 128, v, MPFR_RNDN);
     printf("constexpr double k128ByLn2 = %a;\n", mpfr_get_d(v, MPFR_RNDN));
 
-    printf("constexpr LogEntry kLogTable[128] = {\n");
-    for (int i = 0; i < 128; ++i) {
+    printf("constexpr LogEntry kLogTable[129] = {\n");
+    for (int i = 0; i <= 128; ++i) {
         mpfr_set_ui(v, 128 + i, MPFR_RNDN);
         mpfr_div_ui(v, v, 128, MPFR_RNDN);
         mpfr_ui_div(w, 1, v, MPFR_RNDN);
