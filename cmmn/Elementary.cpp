@@ -17,7 +17,8 @@ struct LogEntry {
     double hi, lo;  // log(1 + i / 128): hi a multiple of 2^-42, lo the rest
 };
 struct ExpEntry {
-    double hi, lo;  // 2^(j / 128): hi the nearest double, lo the rest
+    double hi;   // 2^(j / 128), the nearest double
+    double rel;  // (2^(j / 128) - hi) / hi
 };
 
 // Made by scripts/elementary_tables.c from MPFR at 200 bits. kLn2Hi and
@@ -161,133 +162,133 @@ constexpr LogEntry kLogTable[129] = {
 };
 constexpr ExpEntry kExpTable[128] = {
     {0x1p+0, 0x0p+0},
-    {0x1.0163da9fb3335p+0, 0x1.b61299ab8cdb7p-54},
-    {0x1.02c9a3e778061p+0, -0x1.19083535b085dp-56},
-    {0x1.04315e86e7f85p+0, -0x1.0a31c1977c96ep-54},
-    {0x1.059b0d3158574p+0, 0x1.d73e2a475b465p-55},
-    {0x1.0706b29ddf6dep+0, -0x1.c91dfe2b13c27p-55},
-    {0x1.0874518759bc8p+0, 0x1.186be4bb284ffp-57},
-    {0x1.09e3ecac6f383p+0, 0x1.1487818316136p-54},
-    {0x1.0b5586cf9890fp+0, 0x1.8a62e4adc610bp-54},
-    {0x1.0cc922b7247f7p+0, 0x1.01edc16e24f71p-54},
-    {0x1.0e3ec32d3d1a2p+0, 0x1.03a1727c57b53p-59},
-    {0x1.0fb66affed31bp+0, -0x1.b9bedc44ebd7bp-57},
-    {0x1.11301d0125b51p+0, -0x1.6c51039449b3ap-54},
-    {0x1.12abdc06c31ccp+0, -0x1.1b514b36ca5c7p-58},
-    {0x1.1429aaea92dep+0, -0x1.32fbf9af1369ep-54},
-    {0x1.15a98c8a58e51p+0, 0x1.2406ab9eeab0ap-55},
-    {0x1.172b83c7d517bp+0, -0x1.19041b9d78a76p-55},
-    {0x1.18af9388c8deap+0, -0x1.11023d1970f6cp-54},
-    {0x1.1a35beb6fcb75p+0, 0x1.e5b4c7b4968e4p-55},
-    {0x1.1bbe084045cd4p+0, -0x1.95386352ef607p-54},
-    {0x1.1d4873168b9aap+0, 0x1.e016e00a2643cp-54},
-    {0x1.1ed5022fcd91dp+0, -0x1.1df98027bb78cp-54},
-    {0x1.2063b88628cd6p+0, 0x1.dc775814a8495p-55},
-    {0x1.21f49917ddc96p+0, 0x1.2a97e9494a5eep-55},
-    {0x1.2387a6e756238p+0, 0x1.9b07eb6c70573p-54},
-    {0x1.251ce4fb2a63fp+0, 0x1.ac155bef4f4a4p-55},
-    {0x1.26b4565e27cddp+0, 0x1.2bd339940e9d9p-55},
-    {0x1.284dfe1f56381p+0, -0x1.a4c3a8c3f0d7ep-54},
-    {0x1.29e9df51fdee1p+0, 0x1.612e8afad1255p-55},
-    {0x1.2b87fd0dad99p+0, -0x1.10adcd6381aa4p-59},
-    {0x1.2d285a6e4030bp+0, 0x1.0024754db41d5p-54},
-    {0x1.2ecafa93e2f56p+0, 0x1.1ca0f45d52383p-56},
-    {0x1.306fe0a31b715p+0, 0x1.6f46ad23182e4p-55},
-    {0x1.32170fc4cd831p+0, 0x1.a9ce78e18047cp-55},
-    {0x1.33c08b26416ffp+0, 0x1.32721843659a6p-54},
-    {0x1.356c55f929ff1p+0, -0x1.b5cee5c4e4628p-55},
-    {0x1.371a7373aa9cbp+0, -0x1.63aeabf42eae2p-54},
-    {0x1.38cae6d05d866p+0, -0x1.e958d3c9904bdp-54},
-    {0x1.3a7db34e59ff7p+0, -0x1.5e436d661f5e3p-56},
-    {0x1.3c32dc313a8e5p+0, -0x1.efff8375d29c3p-54},
-    {0x1.3dea64c123422p+0, 0x1.ada0911f09ebcp-55},
-    {0x1.3fa4504ac801cp+0, -0x1.7d023f956f9f3p-54},
-    {0x1.4160a21f72e2ap+0, -0x1.ef3691c309278p-58},
-    {0x1.431f5d950a897p+0, -0x1.1c7dde35f7999p-55},
-    {0x1.44e086061892dp+0, 0x1.89b7a04ef80dp-59},
-    {0x1.46a41ed1d0057p+0, 0x1.c944bd1648a76p-54},
-    {0x1.486a2b5c13cdp+0, 0x1.3c1a3b69062fp-56},
-    {0x1.4a32af0d7d3dep+0, 0x1.9cb62f3d1be56p-54},
-    {0x1.4bfdad5362a27p+0, 0x1.d4397afec42e2p-56},
-    {0x1.4dcb299fddd0dp+0, 0x1.8ecdbbc6a7833p-54},
-    {0x1.4f9b2769d2ca7p+0, -0x1.4b309d25957e3p-54},
-    {0x1.516daa2cf6642p+0, -0x1.f768569bd93efp-55},
-    {0x1.5342b569d4f82p+0, -0x1.07abe1db13cadp-55},
-    {0x1.551a4ca5d920fp+0, -0x1.d689cefede59bp-55},
-    {0x1.56f4736b527dap+0, 0x1.9bb2c011d93adp-54},
-    {0x1.58d12d497c7fdp+0, 0x1.295e15b9a1de8p-55},
-    {0x1.5ab07dd485429p+0, 0x1.6324c054647adp-54},
-    {0x1.5c9268a5946b7p+0, 0x1.c4b1b816986a2p-60},
-    {0x1.5e76f15ad2148p+0, 0x1.ba6f93080e65ep-54},
-    {0x1.605e1b976dc09p+0, -0x1.3e2429b56de47p-54},
-    {0x1.6247eb03a5585p+0, -0x1.383c17e40b497p-54},
-    {0x1.6434634ccc32p+0, -0x1.c483c759d8933p-55},
-    {0x1.6623882552225p+0, -0x1.bb60987591c34p-54},
-    {0x1.68155d44ca973p+0, 0x1.038ae44f73e65p-57},
-    {0x1.6a09e667f3bcdp+0, -0x1.bdd3413b26456p-54},
-    {0x1.6c012750bdabfp+0, -0x1.2895667ff0b0dp-56},
-    {0x1.6dfb23c651a2fp+0, -0x1.bbe3a683c88abp-57},
-    {0x1.6ff7df9519484p+0, -0x1.83c0f25860ef6p-55},
-    {0x1.71f75e8ec5f74p+0, -0x1.16e4786887a99p-55},
-    {0x1.73f9a48a58174p+0, -0x1.0a8d96c65d53cp-54},
-    {0x1.75feb564267c9p+0, -0x1.0245957316dd3p-54},
-    {0x1.780694fde5d3fp+0, 0x1.866b80a02162dp-54},
-    {0x1.7a11473eb0187p+0, -0x1.41577ee04992fp-55},
-    {0x1.7c1ed0130c132p+0, 0x1.f124cd1164dd6p-54},
-    {0x1.7e2f336cf4e62p+0, 0x1.05d02ba15797ep-56},
-    {0x1.80427543e1a12p+0, -0x1.27c86626d972bp-54},
-    {0x1.82589994cce13p+0, -0x1.d4c1dd41532d8p-54},
-    {0x1.8471a4623c7adp+0, -0x1.8d684a341cdfbp-55},
-    {0x1.868d99b4492edp+0, -0x1.fc6f89bd4f6bap-54},
-    {0x1.88ac7d98a6699p+0, 0x1.994c2f37cb53ap-54},
-    {0x1.8ace5422aa0dbp+0, 0x1.6e9f156864b27p-54},
-    {0x1.8cf3216b5448cp+0, -0x1.0d55e32e9e3aap-56},
-    {0x1.8f1ae99157736p+0, 0x1.5cc13a2e3976cp-55},
-    {0x1.9145b0b91ffc6p+0, -0x1.dd6792e582524p-54},
-    {0x1.93737b0cdc5e5p+0, -0x1.75fc781b57ebcp-57},
-    {0x1.95a44cbc8520fp+0, -0x1.64b7c96a5f039p-56},
-    {0x1.97d829fde4e5p+0, -0x1.d185b7c1b85d1p-54},
-    {0x1.9a0f170ca07bap+0, -0x1.173bd91cee632p-54},
-    {0x1.9c49182a3f09p+0, 0x1.c7c46b071f2bep-56},
-    {0x1.9e86319e32323p+0, 0x1.824ca78e64c6ep-56},
-    {0x1.a0c667b5de565p+0, -0x1.359495d1cd533p-54},
-    {0x1.a309bec4a2d33p+0, 0x1.6305c7ddc36abp-54},
-    {0x1.a5503b23e255dp+0, -0x1.d2f6edb8d41e1p-54},
-    {0x1.a799e1330b358p+0, 0x1.bcb7ecac563c7p-54},
-    {0x1.a9e6b5579fdbfp+0, 0x1.0fac90ef7fd31p-54},
-    {0x1.ac36bbfd3f37ap+0, -0x1.f9234cae76cdp-55},
-    {0x1.ae89f995ad3adp+0, 0x1.7a1cd345dcc81p-54},
-    {0x1.b0e07298db666p+0, -0x1.bdef54c80e425p-54},
-    {0x1.b33a2b84f15fbp+0, -0x1.2805e3084d708p-57},
-    {0x1.b59728de5593ap+0, -0x1.c71dfbbba6de3p-54},
-    {0x1.b7f76f2fb5e47p+0, -0x1.5584f7e54ac3bp-56},
-    {0x1.ba5b030a1064ap+0, -0x1.efcd30e54292ep-54},
-    {0x1.bcc1e904bc1d2p+0, 0x1.23dd07a2d9e84p-55},
-    {0x1.bf2c25bd71e09p+0, -0x1.efdca3f6b9c73p-54},
-    {0x1.c199bdd85529cp+0, 0x1.11065895048ddp-55},
-    {0x1.c40ab5fffd07ap+0, 0x1.b4537e083c60ap-54},
-    {0x1.c67f12e57d14bp+0, 0x1.2884dff483cadp-54},
-    {0x1.c8f6d9406e7b5p+0, 0x1.1acbc48805c44p-56},
-    {0x1.cb720dcef9069p+0, 0x1.503cbd1e949dbp-56},
-    {0x1.cdf0b555dc3fap+0, -0x1.dd83b53829d72p-55},
-    {0x1.d072d4a07897cp+0, -0x1.cbc3743797a9cp-54},
-    {0x1.d2f87080d89f2p+0, -0x1.d487b719d8578p-54},
-    {0x1.d5818dcfba487p+0, 0x1.2ed02d75b3707p-55},
-    {0x1.d80e316c98398p+0, -0x1.11ec18beddfe8p-54},
-    {0x1.da9e603db3285p+0, 0x1.c2300696db532p-54},
-    {0x1.dd321f301b46p+0, 0x1.2da5778f018c3p-54},
-    {0x1.dfc97337b9b5fp+0, -0x1.1a5cd4f184b5cp-54},
-    {0x1.e264614f5a129p+0, -0x1.7b627817a1496p-54},
-    {0x1.e502ee78b3ff6p+0, 0x1.39e8980a9cc8fp-55},
-    {0x1.e7a51fbc74c83p+0, 0x1.2d522ca0c8de2p-54},
-    {0x1.ea4afa2a490dap+0, -0x1.e9c23179c2893p-54},
-    {0x1.ecf482d8e67f1p+0, -0x1.c93f3b411ad8cp-54},
-    {0x1.efa1bee615a27p+0, 0x1.dc7f486a4b6bp-54},
-    {0x1.f252b376bba97p+0, 0x1.3a1a5bf0d8e43p-54},
-    {0x1.f50765b6e454p+0, 0x1.9d3e12dd8a18bp-54},
-    {0x1.f7bfdad9cbe14p+0, -0x1.dbb12d006350ap-54},
-    {0x1.fa7c1819e90d8p+0, 0x1.74853f3a5931ep-55},
-    {0x1.fd3c22b8f71f1p+0, 0x1.2eb74966579e7p-57},
+    {0x1.0163da9fb3335p+0, 0x1.b3b4f1a88bf6ep-54},
+    {0x1.02c9a3e778061p+0, -0x1.160139cd8dc5dp-56},
+    {0x1.04315e86e7f85p+0, -0x1.05e7a108766d1p-54},
+    {0x1.059b0d3158574p+0, 0x1.cd2523567f613p-55},
+    {0x1.0706b29ddf6dep+0, -0x1.bce8023f98efap-55},
+    {0x1.0874518759bc8p+0, 0x1.0f74e61e6c861p-57},
+    {0x1.09e3ecac6f383p+0, 0x1.0a3e45b33d399p-54},
+    {0x1.0b5586cf9890fp+0, 0x1.79aa65d837b6dp-54},
+    {0x1.0cc922b7247f7p+0, 0x1.eb51a92fdeffcp-55},
+    {0x1.0e3ec32d3d1a2p+0, 0x1.ebe3d702f9cd1p-60},
+    {0x1.0fb66affed31bp+0, -0x1.a033489906e0bp-57},
+    {0x1.11301d0125b51p+0, -0x1.556522a2fbd0ep-54},
+    {0x1.12abdc06c31ccp+0, -0x1.080ef8c4eea55p-58},
+    {0x1.1429aaea92dep+0, -0x1.1c923b9d5f416p-54},
+    {0x1.15a98c8a58e51p+0, 0x1.0d3e3e95c55afp-55},
+    {0x1.172b83c7d517bp+0, -0x1.01b15eaa59348p-55},
+    {0x1.18af9388c8deap+0, -0x1.f1ff055de323dp-55},
+    {0x1.1a35beb6fcb75p+0, 0x1.b898c3f1353bfp-55},
+    {0x1.1bbe084045cd4p+0, -0x1.6d99c7611eb26p-54},
+    {0x1.1d4873168b9aap+0, 0x1.aecf73e3a2f6p-54},
+    {0x1.1ed5022fcd91dp+0, -0x1.fe782cb86389dp-55},
+    {0x1.2063b88628cd6p+0, 0x1.a6f4144a6c38dp-55},
+    {0x1.21f49917ddc96p+0, 0x1.07a05b0e4047dp-55},
+    {0x1.2387a6e756238p+0, 0x1.68efde3a8a894p-54},
+    {0x1.251ce4fb2a63fp+0, 0x1.75e18f274487dp-55},
+    {0x1.26b4565e27cddp+0, 0x1.0472b981fe7f2p-55},
+    {0x1.284dfe1f56381p+0, -0x1.6b87b3f71085ep-54},
+    {0x1.29e9df51fdee1p+0, 0x1.2f7e16d09ab31p-55},
+    {0x1.2b87fd0dad99p+0, -0x1.d219b1a6fbffap-60},
+    {0x1.2d285a6e4030bp+0, 0x1.b3782720c0ab4p-55},
+    {0x1.2ecafa93e2f56p+0, 0x1.e149289cecb8fp-57},
+    {0x1.306fe0a31b715p+0, 0x1.34d754db0abb6p-55},
+    {0x1.32170fc4cd831p+0, 0x1.64201e2ac744cp-55},
+    {0x1.33c08b26416ffp+0, 0x1.fdd395dd3f84ap-55},
+    {0x1.356c55f929ff1p+0, -0x1.6a3803b8e5b04p-55},
+    {0x1.371a7373aa9cbp+0, -0x1.24aedcc4b5068p-54},
+    {0x1.38cae6d05d866p+0, -0x1.907f81b512d8ep-54},
+    {0x1.3a7db34e59ff7p+0, -0x1.1d1e83e9436d2p-56},
+    {0x1.3c32dc313a8e5p+0, -0x1.91919b3ce1b15p-54},
+    {0x1.3dea64c123422p+0, 0x1.59f48a72a4c6dp-55},
+    {0x1.3fa4504ac801cp+0, -0x1.312607a28698ap-54},
+    {0x1.4160a21f72e2ap+0, -0x1.8a78f4817895bp-58},
+    {0x1.431f5d950a897p+0, -0x1.c2c9b67499a1bp-56},
+    {0x1.44e086061892dp+0, 0x1.363ed60c2ac11p-59},
+    {0x1.46a41ed1d0057p+0, 0x1.666093b0664efp-54},
+    {0x1.486a2b5c13cdp+0, 0x1.ecce1daa10379p-57},
+    {0x1.4a32af0d7d3dep+0, 0x1.3ff8e3f0f123p-54},
+    {0x1.4bfdad5362a27p+0, 0x1.690cebb7aafbp-56},
+    {0x1.4dcb299fddd0dp+0, 0x1.31dbdeb54e077p-54},
+    {0x1.4f9b2769d2ca7p+0, -0x1.f94340071a38ep-55},
+    {0x1.516daa2cf6642p+0, -0x1.7deccdc93a349p-55},
+    {0x1.5342b569d4f82p+0, -0x1.8dec6bd0f385fp-56},
+    {0x1.551a4ca5d920fp+0, -0x1.61246ec7b5cf6p-55},
+    {0x1.56f4736b527dap+0, 0x1.3350518fdd78ep-54},
+    {0x1.58d12d497c7fdp+0, 0x1.b98b72f8a9b05p-56},
+    {0x1.5ab07dd485429p+0, 0x1.063e1e21c5409p-54},
+    {0x1.5c9268a5946b7p+0, 0x1.4c7855019c6eap-60},
+    {0x1.5e76f15ad2148p+0, 0x1.432e62b64c035p-54},
+    {0x1.605e1b976dc09p+0, -0x1.ce44a6199769fp-55},
+    {0x1.6247eb03a5585p+0, -0x1.c33c53bef4da8p-55},
+    {0x1.6434634ccc32p+0, -0x1.45378892be9aep-55},
+    {0x1.6623882552225p+0, -0x1.3cedd78565858p-54},
+    {0x1.68155d44ca973p+0, 0x1.710aa807e1964p-58},
+    {0x1.6a09e667f3bcdp+0, -0x1.3b3efbf5e2228p-54},
+    {0x1.6c012750bdabfp+0, -0x1.a12ad8734b982p-57},
+    {0x1.6dfb23c651a2fp+0, -0x1.367efb86da9eep-57},
+    {0x1.6ff7df9519484p+0, -0x1.0dc3d54e08851p-55},
+    {0x1.71f75e8ec5f74p+0, -0x1.81f647e5a3ecfp-56},
+    {0x1.73f9a48a58174p+0, -0x1.6ee4ac08b7dbp-55},
+    {0x1.75feb564267c9p+0, -0x1.619321e55e68ap-55},
+    {0x1.780694fde5d3fp+0, 0x1.09ccb5e09d4d3p-54},
+    {0x1.7a11473eb0187p+0, -0x1.b32dcb94da51dp-56},
+    {0x1.7c1ed0130c132p+0, 0x1.4ecfd5467c06bp-54},
+    {0x1.7e2f336cf4e62p+0, 0x1.5ebe1abd66c55p-57},
+    {0x1.80427543e1a12p+0, -0x1.8a1c52fb3cf42p-55},
+    {0x1.82589994cce13p+0, -0x1.369b6f13b3734p-54},
+    {0x1.8471a4623c7adp+0, -0x1.05e843a19ff1ep-55},
+    {0x1.868d99b4492edp+0, -0x1.4d450d872576ep-54},
+    {0x1.88ac7d98a6699p+0, 0x1.0ad675b0e8ap-54},
+    {0x1.8ace5422aa0dbp+0, 0x1.db72fc1f0eab4p-55},
+    {0x1.8cf3216b5448cp+0, -0x1.5b6609cc5e7ffp-57},
+    {0x1.8f1ae99157736p+0, 0x1.bf68359f35f44p-56},
+    {0x1.9145b0b91ffc6p+0, -0x1.3091fa71e3d83p-54},
+    {0x1.93737b0cdc5e5p+0, -0x1.da9b88b6c1e29p-58},
+    {0x1.95a44cbc8520fp+0, -0x1.c23f97c90b959p-57},
+    {0x1.97d829fde4e5p+0, -0x1.2434322f4f9aap-54},
+    {0x1.9a0f170ca07bap+0, -0x1.5ca6cd7668e4bp-55},
+    {0x1.9c49182a3f09p+0, 0x1.1affc2b91ce27p-56},
+    {0x1.9e86319e32323p+0, 0x1.dd235e10a73bbp-57},
+    {0x1.a0c667b5de565p+0, -0x1.7c50422622263p-55},
+    {0x1.a309bec4a2d33p+0, 0x1.b1c86e3e231d5p-55},
+    {0x1.a5503b23e255dp+0, -0x1.1bbd1d3bcbb15p-54},
+    {0x1.a799e1330b358p+0, 0x1.0cc319cee31d2p-54},
+    {0x1.a9e6b5579fdbfp+0, 0x1.469846e735ab3p-55},
+    {0x1.ac36bbfd3f37ap+0, -0x1.2dfcd978e9db4p-55},
+    {0x1.ae89f995ad3adp+0, 0x1.c1a7792cb3387p-55},
+    {0x1.b0e07298db666p+0, -0x1.07b8f4ad1d9fap-54},
+    {0x1.b33a2b84f15fbp+0, -0x1.5c3d956dcaebap-58},
+    {0x1.b59728de5593ap+0, -0x1.0a40e3da6f64p-54},
+    {0x1.b7f76f2fb5e47p+0, -0x1.8d6f438ad9334p-57},
+    {0x1.ba5b030a1064ap+0, -0x1.1eee26b588a35p-54},
+    {0x1.bcc1e904bc1d2p+0, 0x1.4ffd70a5fddcdp-56},
+    {0x1.bf2c25bd71e09p+0, -0x1.1bdfbfa9298acp-54},
+    {0x1.c199bdd85529cp+0, 0x1.36eae30af0cb3p-56},
+    {0x1.c40ab5fffd07ap+0, 0x1.ee3325c9ffd94p-55},
+    {0x1.c67f12e57d14bp+0, 0x1.4e08fd10959acp-55},
+    {0x1.c8f6d9406e7b5p+0, 0x1.3cdaf384e1a67p-57},
+    {0x1.cb720dcef9069p+0, 0x1.76b2c6c921968p-57},
+    {0x1.cdf0b555dc3fap+0, -0x1.08a1883ccb5d2p-55},
+    {0x1.d072d4a07897cp+0, -0x1.fad5d3ffffa6fp-55},
+    {0x1.d2f87080d89f2p+0, -0x1.00dae3875a949p-54},
+    {0x1.d5818dcfba487p+0, 0x1.4a385a63d07a7p-56},
+    {0x1.d80e316c98398p+0, -0x1.2919e2040220fp-55},
+    {0x1.da9e603db3285p+0, 0x1.e5a50d5c192acp-55},
+    {0x1.dd321f301b46p+0, 0x1.43a59ac016b4bp-55},
+    {0x1.dfc97337b9b5fp+0, -0x1.2d52107b43e1fp-55},
+    {0x1.e264614f5a129p+0, -0x1.92ab93b470dc9p-55},
+    {0x1.e502ee78b3ff6p+0, 0x1.4b604603a88d3p-56},
+    {0x1.e7a51fbc74c83p+0, 0x1.3c5ec519d7271p-55},
+    {0x1.ea4afa2a490dap+0, -0x1.ff7128fd391fp-55},
+    {0x1.ecf482d8e67f1p+0, -0x1.dae98e223747dp-55},
+    {0x1.efa1bee615a27p+0, 0x1.ec3bc41aa2008p-55},
+    {0x1.f252b376bba97p+0, 0x1.42b94c3a9eb32p-55},
+    {0x1.f50765b6e454p+0, 0x1.a64a931d185eep-55},
+    {0x1.f7bfdad9cbe14p+0, -0x1.e37bae43be3edp-55},
+    {0x1.fa7c1819e90d8p+0, 0x1.7893b4d91cd9dp-56},
+    {0x1.fd3c22b8f71f1p+0, 0x1.305c14160cc89p-58},
 };
 
 constexpr std::uint64_t kExponentOne = 0x3ff0000000000000;
@@ -302,9 +303,10 @@ constexpr double kRoundShift = 0x1.8p52;
 // subnormal).
 constexpr double kExpOverflow = 0x1.62e42fefa39efp+9;
 constexpr double kExpUnderflow = -746;
-// From this k on, 2^k times each of kExpTable's entries (the smallest nonzero
-// lo is above 2^-62) is a normal double, so exp scales them before the sum
-// instead of after it, one multiply fewer on the way to the result.
+// From this k on, exp scales the table's hi by 2^k before the sum instead of
+// after it, one multiply fewer on the way to the result: 2^k hi is a normal
+// double, and a product 2^k hi q that is not lies far below the result's
+// last place.
 constexpr std::int64_t kExpScaledFirst = -960;
 
 double FromBits(std::uint64_t bits)
@@ -374,11 +376,11 @@ double ExpBelowNormal(double hi, double tail, std::int64_t k)
     return ((h + l) - 1) * 0x1p-1022;
 }
 
-// exp's 2^k 2^(j / 128) (1 + p) where 2^k does not scale the table's entries
-// to normal doubles (k > 1023 overflows 2^k itself).
-double ExpFarOut(const ExpEntry& e, double p, std::int64_t k)
+// exp's 2^k hi (1 + q) where 2^k hi would leave the range in which exp
+// scales before the sum (k > 1023 overflows 2^k itself).
+double ExpFarOut(const ExpEntry& e, double q, std::int64_t k)
 {
-    const double tail = e.lo + e.hi * p;
+    const double tail = e.hi * q;
     if (k < -1021)
         return ExpBelowNormal(e.hi, tail, k);
     const double y = e.hi + tail;
@@ -405,9 +407,9 @@ double log(double x)
 
 // exp(x) = 2^k 2^(j / 128) e^r with kd = 128 k + j the nearest integer to
 // x 128 / ln 2 and r = x - kd ln 2 / 128 (|r| <= 0.00271, the first product
-// exact and the difference exact by Sterbenz); e^r - 1 is the series to r^5
-// (the rest below 2^-60). A result below the normal range is formed in the
-// normal range and scaled by 2^-1000 in one rounding.
+// exact and the difference exact by Sterbenz). 2^(j / 128) e^r is hi (1 + q)
+// with q = rel + (e^r - 1), rel (e^r - 1) (below 2^-61) left out and e^r - 1
+// the series to r^5 (the rest below 2^-60).
 double exp(double x)
 {
     if (!(x <= kExpOverflow))
@@ -420,12 +422,11 @@ double exp(double x)
     const ExpEntry& e = kExpTable[static_cast<std::size_t>(n & 127)];
     const std::int64_t k = n >> 7;
     const double r2 = r * r;
-    const double p = r + (r2 * (0.5 + r * (1.0 / 6)) + (r2 * r2) * (1.0 / 24 + r * (1.0 / 120)));
+    const double q = (e.rel + r) + (r2 * (0.5 + r * (1.0 / 6)) + (r2 * r2) * (1.0 / 24 + r * (1.0 / 120)));
     if (k < kExpScaledFirst || k > 1023)
-        return ExpFarOut(e, p, k);
-    const double s = FromBits(static_cast<std::uint64_t>(k + 1023) << 52);
-    const double sh = e.hi * s;
-    return sh + (e.lo * s + sh * p);
+        return ExpFarOut(e, q, k);
+    const double sh = e.hi * FromBits(static_cast<std::uint64_t>(k + 1023) << 52);
+    return sh + sh * q;
 }
 
 double log1p(double x)

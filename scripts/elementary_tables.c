@@ -56,8 +56,8 @@ int main(void)
         mpfr_exp2(v, v, MPFR_RNDN);
         hi = mpfr_get_d(v, MPFR_RNDN);
         mpfr_sub_d(v, v, hi, MPFR_RNDN);
-        lo = mpfr_get_d(v, MPFR_RNDN);
-        printf("    {%a, %a},\n", hi, lo);
+        mpfr_div_d(v, v, hi, MPFR_RNDN);
+        printf("    {%a, %a},\n", hi, mpfr_get_d(v, MPFR_RNDN));
     }
     printf("};\n");
     mpfr_clears(v, w, (mpfr_ptr)0);
