@@ -1,6 +1,7 @@
 // What determinism costs: each function of cmmn/Elementary.h beside the C
 // library's, over 1024 arguments from the range the program gives it
-// (throughput, the calls independent).
+// (throughput, the calls independent), and log and exp in a chain of calls
+// each waiting for the one before (latency, as in the sampler).
 #include "cmmn/Elementary.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +28,17 @@ void Unary(benchmark::State& state, double (*f)(double), double lo, double hi)
         for (double v : x)
             benchmark::DoNotOptimize(f(v));
     state.SetItemsProcessed(state.iterations() * static_cast<long>(x.size()));
+}
+
+// x = f(x) * scale + start: each call takes the result of the one before,
+// which stays in the range the start lies in.
+void Chained(benchmark::State& state, double (*f)(double), double start, double scale)
+{
+    double x = start;
+    for (auto _ : state) {
+        x = f(x) * scale + start;
+        benchmark::DoNotOptimize(x);
+    }
 }
 
 double StdLog(double x)
@@ -66,6 +78,10 @@ BENCHMARK_CAPTURE(Unary, log_ours, cmmn::log, 1e-3, 1e3);
 BENCHMARK_CAPTURE(Unary, log_glibc, StdLog, 1e-3, 1e3);
 BENCHMARK_CAPTURE(Unary, exp_ours, cmmn::exp, -30, 0);
 BENCHMARK_CAPTURE(Unary, exp_glibc, StdExp, -30, 0);
+BENCHMARK_CAPTURE(Chained, log_ours, cmmn::log, 0.6, 0.01);
+BENCHMARK_CAPTURE(Chained, log_glibc, StdLog, 0.6, 0.01);
+BENCHMARK_CAPTURE(Chained, exp_ours, cmmn::exp, -3, 0.01);
+BENCHMARK_CAPTURE(Chained, exp_glibc, StdExp, -3, 0.01);
 BENCHMARK_CAPTURE(Unary, log1p_sleef, cmmn::log1p, -0.99, 1);
 BENCHMARK_CAPTURE(Unary, log1p_glibc, StdLog1p, -0.99, 1);
 BENCHMARK_CAPTURE(Unary, tanh_sleef, cmmn::tanh, -18, 18);
