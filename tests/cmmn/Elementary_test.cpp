@@ -99,6 +99,7 @@ const std::vector<Function>& Functions()
           {"near 0", -0x1p-20, 0x1p-20, Spread::Linear},
           {"densities and Bayes factors", -50, 50, Spread::Linear},
           {"subnormal results", -745.2, -708, Spread::Linear},
+          {"the normal results scaled after the sum", -708.5, -660, Spread::Linear},
           {"near overflow", 700, 709.78, Spread::Linear}}},
         {"log1p",
          cmmn::log1p,
