@@ -14,6 +14,7 @@
 
 #include "analysis/DataShift.h"
 #include "analysis/Density.h"
+#include "cmmn/Elementary.h"
 #include "cmmn/MessageForm.h"
 #include "cmmn/qSort.h"
 #include "report/Report.h"
@@ -322,10 +323,10 @@ ParamValues DispersedStartOf(const DataSummary& d, int pairs, int chain)
     // least one).
     const double logSdScale = std::sqrt(2 * (n - 1));
     const double fisherScale = std::sqrt(std::max(n - 3, 1.0));
-    const double fisher = std::atanh(d.r) + 2 * z[4] / fisherScale;
+    const double fisher = cmmn::atanh(d.r) + 2 * z[4] / fisherScale;
     return {d.m1 + 2 * (d.s1 / std::sqrt(n)) * z[0], d.m2 + 2 * (d.s2 / std::sqrt(n)) * z[1],
-            d.s1 * std::exp(2 * z[2] / logSdScale), d.s2 * std::exp(2 * z[3] / logSdScale),
-            std::tanh(std::clamp(fisher, -kMaxFisherZ, kMaxFisherZ))};
+            d.s1 * cmmn::exp(2 * z[2] / logSdScale), d.s2 * cmmn::exp(2 * z[3] / logSdScale),
+            cmmn::tanh(std::clamp(fisher, -kMaxFisherZ, kMaxFisherZ))};
 }
 
 }  // namespace

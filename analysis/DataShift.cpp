@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cmmn/Elementary.h"
 #include "cmmn/NumberFormat.h"
 
 namespace Kestrane {
@@ -45,7 +46,7 @@ double RoundShift(double mean, double sd)
         return 0;
     // The decimal exponent of sd: 10^k <= sd < 10^(k + 1). log10 gives it
     // to within one; the comparisons settle it.
-    int k = static_cast<int>(std::floor(std::log10(sd)));
+    int k = static_cast<int>(std::floor(cmmn::log10(sd)));
     while (k > -330 && PowerOfTen(k) > sd)
         --k;
     while (k < 330 && PowerOfTen(k + 1) <= sd)

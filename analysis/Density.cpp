@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/Posterior.h"
+#include "cmmn/Elementary.h"
 #include "cmmn/k_smoother.h"
 #include "cmmn/qSort.h"
 #include "report/Report.h"
@@ -23,7 +24,7 @@ std::string DefaultBandwidthText(double range, const cmmn::NumberLocale& loc)
     if (back && *back == 0.0 && h > 0 && std::isfinite(h)) {
         // Three decimals lose a width below 0.0005; three significant
         // digits keep the density drawable.
-        const int decimals = 2 - static_cast<int>(std::floor(std::log10(h)));
+        const int decimals = 2 - static_cast<int>(std::floor(cmmn::log10(h)));
         text = cmmn::FormatFixed(h, decimals, loc);
     }
     return text;

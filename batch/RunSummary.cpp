@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "analysis/DataError.h"
+#include "cmmn/Elementary.h"
 #include "cmmn/Workers.h"
 #include "platform/Translations.h"
 
@@ -75,7 +76,7 @@ int LocationDecimals(double sd)
 {
     if (!(sd > 0) || !std::isfinite(sd))
         return kSdDigits;
-    const int magnitude = static_cast<int>(std::floor(std::log10(sd)));
+    const int magnitude = static_cast<int>(std::floor(cmmn::log10(sd)));
     return std::clamp(kSdDigits - 1 - magnitude, 0, kMaxDecimals);
 }
 
@@ -245,7 +246,7 @@ std::string BayesFactorReading(double logBayesFactor)
     };
     const double size = std::fabs(logBayesFactor);
     for (const auto& r : kReadings)
-        if (size > std::log(r.above) || r.above == 1)
+        if (size > cmmn::log(r.above) || r.above == 1)
             return Say(logBayesFactor < 0 ? r.against : r.of);
     return "";
 }
@@ -266,9 +267,9 @@ std::string ProbabilityRelation(double p)
     const std::string shown = Fixed(p, kShareDecimals);
     const std::string one = Fixed(1, kShareDecimals), zero = Fixed(0, kShareDecimals);
     if (shown == one && p < 1)
-        return "> " + Fixed(1 - std::pow(10.0, -kShareDecimals), kShareDecimals);
+        return "> " + Fixed(1 - cmmn::pow(10.0, -kShareDecimals), kShareDecimals);
     if (shown == zero && p > 0)
-        return "< " + Fixed(std::pow(10.0, -kShareDecimals), kShareDecimals);
+        return "< " + Fixed(cmmn::pow(10.0, -kShareDecimals), kShareDecimals);
     return "= " + shown;
 }
 
@@ -291,7 +292,7 @@ std::string PairsAnswers(const RunSummary& summary)
     const ChainSummary& rho = summary.params[4].chain;
     const int decimals = LocationDecimals(rho.sd);
     const auto at = [decimals](double v) { return Fixed(v, decimals); };
-    const double bayes = std::exp(e.logBayesFactor10);
+    const double bayes = cmmn::exp(e.logBayesFactor10);
     const std::string plain =
         std::isfinite(bayes) ? Significant(bayes, kBayesDigits) : "exp(" + Fixed(e.logBayesFactor10, 1) + ")";
     std::string text =
@@ -540,7 +541,7 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
                            disagreement(p.disagreement);
         if (p.param == Param::Rho) {
             const RhoPosterior& e = summary.exact;
-            const double bayes = std::exp(e.logBayesFactor10);
+            const double bayes = cmmn::exp(e.logBayesFactor10);
             line +=
                 shares(summary.rhoSign) + numbers({e.mean, e.lower, e.median, e.upper, e.probPositive,
                                                    (s.q50 - e.median) / s.mcseMedian, e.logBayesFactor10});
@@ -575,7 +576,7 @@ int McseDecimals(double mcse)
 {
     if (!(mcse > 0) || !std::isfinite(mcse))
         return kMaxDecimals;
-    return std::clamp(static_cast<int>(std::floor(-std::log10(2 * mcse))), 0, kMaxDecimals);
+    return std::clamp(static_cast<int>(std::floor(-cmmn::log10(2 * mcse))), 0, kMaxDecimals);
 }
 
 // A figure of the paragraph: `decimals` places, the minus sign U+2212, and
@@ -597,9 +598,9 @@ std::string PaperProbability(double p, int decimals)
     decimals = std::clamp(decimals, 1, kParagraphShareDecimals);
     const std::string shown = PaperNumber(p, decimals, true);
     if (shown == Fixed(1, decimals))
-        return "> " + PaperNumber(1 - std::pow(10.0, -decimals), decimals, true);
+        return "> " + PaperNumber(1 - cmmn::pow(10.0, -decimals), decimals, true);
     if (shown.find_first_not_of("0.") == std::string::npos)
-        return "< " + PaperNumber(std::pow(10.0, -decimals), decimals, true);
+        return "< " + PaperNumber(cmmn::pow(10.0, -decimals), decimals, true);
     return "= " + shown;
 }
 
@@ -608,11 +609,11 @@ std::string PaperProbability(double p, int decimals)
 // double beyond e^709.
 std::string PaperBayesFactor(double logBayesFactor)
 {
-    const double log10 = logBayesFactor / std::log(10.0);
+    const double log10 = logBayesFactor / cmmn::log(10.0);
     if (std::fabs(log10) < 3)
-        return Significant(std::exp(logBayesFactor), kBayesDigits);
+        return Significant(cmmn::exp(logBayesFactor), kBayesDigits);
     double exponent = std::floor(log10);
-    std::string mantissa = Fixed(std::pow(10.0, log10 - exponent), 1);
+    std::string mantissa = Fixed(cmmn::pow(10.0, log10 - exponent), 1);
     if (mantissa == "10.0") {
         mantissa = "1.0";
         exponent += 1;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "cmmn/Elementary.h"
+
 namespace cmmn {
 
 namespace {
@@ -17,7 +19,7 @@ namespace {
 // sqrt(2 pi), with 2 pi formed as 8 * atan(1).
 double Sqrt2Pi()
 {
-    static const double sqrt2pi = std::sqrt(8 * std::atan(1.0));
+    static const double sqrt2pi = std::sqrt(8 * cmmn::atan(1.0));
     return sqrt2pi;
 }
 
@@ -30,7 +32,7 @@ bool InsideCut(double d, double cut)
 double Term(double d, double sgm)
 {
     const double z = d / sgm;
-    return std::exp(-0.5 * (z * z));
+    return cmmn::exp(-0.5 * (z * z));
 }
 
 double Normalise(double sum, int N, double sgm)

@@ -19,6 +19,7 @@
 #include <immintrin.h>
 #endif
 
+#include "cmmn/Elementary.h"
 #include "cmmn/qSort.h"
 #include "diagnostics/Distributions.h"
 
@@ -802,7 +803,7 @@ double GeyerEss(std::size_t n, std::size_t chains, double varOfMeans, Autocovari
     const double draws = nchains * niter;
     // The last even lag enters once: this lowers the variance for antithetic
     // chains. The bound caps the ESS at draws * log10(draws).
-    const double tau = std::max(-1 + 2 * sum + rho[maxT], 1 / std::log10(draws));
+    const double tau = std::max(-1 + 2 * sum + rho[maxT], 1 / cmmn::log10(draws));
     return draws / tau;
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "cmmn/Elementary.h"
+
 namespace Kestrane {
 
 namespace {
@@ -141,7 +143,7 @@ double NormalQuantile(double p)
     if (std::fabs(q) <= kCentral)
         return CentralQuantile(q);
     const double tail = q < 0 ? p : 1.0 - p;
-    const double z = TailQuantile(std::sqrt(-std::log(tail)));
+    const double z = TailQuantile(std::sqrt(-cmmn::log(tail)));
     return q < 0 ? -z : z;
 }
 
@@ -151,8 +153,8 @@ double BetaCdf(double x, double a, double b)
         return 0;
     if (x >= 1)
         return 1;
-    const double front =
-        std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log1p(-x));
+    const double front = cmmn::exp(cmmn::lgamma(a + b) - cmmn::lgamma(a) - cmmn::lgamma(b) +
+                                   a * cmmn::log(x) + b * cmmn::log1p(-x));
     if (x < (a + 1.0) / (a + b + 2.0))
         return front * BetaFraction(x, a, b) / a;
     return 1.0 - front * BetaFraction(1.0 - x, b, a) / b;

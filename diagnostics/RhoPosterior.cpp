@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "cmmn/Elementary.h"
+
 namespace Kestrane {
 
 namespace {
@@ -23,7 +25,7 @@ GaussLegendre MakeGaussLegendre()
 {
     GaussLegendre g;
     for (int i = 0; i < kNodes; ++i) {
-        double x = std::cos(std::numbers::pi * (i + 0.75) / (kNodes + 0.5));
+        double x = cmmn::cos(std::numbers::pi * (i + 0.75) / (kNodes + 0.5));
         double dp = 0;
         for (int iteration = 0; iteration < 100; ++iteration) {
             double p0 = 1, p1 = x;
@@ -58,7 +60,7 @@ const GaussLegendre& Nodes()
 // double up to pi/2, each integrated by Gauss-Legendre.
 double LogInner(double m, double k, double a)
 {
-    const double reference = -k * std::log1p(-a);
+    const double reference = -k * cmmn::log1p(-a);
     const double b = a / (1 - a);
     const double c = m + k * b;
     const double width = c > 1 ? std::min(kHalfPi, 1 / std::sqrt(c)) : kHalfPi;
@@ -71,24 +73,24 @@ double LogInner(double m, double k, double a)
         const double mid = (to + from) / 2;
         for (int i = 0; i < kNodes; ++i) {
             const double u = mid + half * g.x[static_cast<std::size_t>(i)];
-            const double s = std::sin(u / 2);
+            const double s = cmmn::sin(u / 2);
             const double oneMinusCos = 2 * s * s;
-            const double rel = m * std::log1p(-oneMinusCos) - k * std::log1p(b * oneMinusCos);
-            sum += half * g.w[static_cast<std::size_t>(i)] * std::exp(rel);
+            const double rel = m * cmmn::log1p(-oneMinusCos) - k * cmmn::log1p(b * oneMinusCos);
+            sum += half * g.w[static_cast<std::size_t>(i)] * cmmn::exp(rel);
         }
         if (to >= kHalfPi)
             break;
         from = to;
         to = std::min(kHalfPi, 2 * to);
     }
-    return reference + std::log(sum);
+    return reference + cmmn::log(sum);
 }
 
 // log cosh(z) without overflow: |z| + log(1 + e^-2|z|) - log 2.
 double LogCosh(double z)
 {
     const double a = std::fabs(z);
-    return a + std::log1p(std::exp(-2 * a)) - std::numbers::ln2;
+    return a + cmmn::log1p(cmmn::exp(-2 * a)) - std::numbers::ln2;
 }
 
 // The log kernel at rho = tanh(z), with log(1 - rho^2) = -2 log cosh(z)
@@ -96,7 +98,7 @@ double LogCosh(double z)
 double LogKernelAtZ(long long n, double r, double z)
 {
     const double nd = static_cast<double>(n);
-    return (nd - 3) / 2 * (-2 * LogCosh(z)) + LogInner(nd - 3, nd - 2, std::tanh(z) * r);
+    return (nd - 3) / 2 * (-2 * LogCosh(z)) + LogInner(nd - 3, nd - 2, cmmn::tanh(z) * r);
 }
 
 // Points of the z grid: an odd count, for Simpson's rule.
@@ -112,7 +114,7 @@ constexpr int kCurveStep = 4;
 
 double LogRhoKernel(long long n, double r, double rho)
 {
-    return LogKernelAtZ(n, r, std::atanh(rho));
+    return LogKernelAtZ(n, r, cmmn::atanh(rho));
 }
 
 RhoPosterior ExactRhoPosterior(long long n, double r)
@@ -121,7 +123,7 @@ RhoPosterior ExactRhoPosterior(long long n, double r)
     // atanh(r) with a standard deviation of about 1/sqrt(n - 3); the density
     // on z carries the Jacobian 1 - rho^2.
     const double nd = static_cast<double>(n);
-    const double centre = std::atanh(r);
+    const double centre = cmmn::atanh(r);
     const double halfWidth = kHalfWidth / std::sqrt(nd - 2);
     const double step = 2 * halfWidth / (kGrid - 1);
     std::vector<double> z(kGrid), logKernel(kGrid), logOnZ(kGrid);
@@ -138,10 +140,10 @@ RhoPosterior ExactRhoPosterior(long long n, double r)
     double moment = 0;
     for (int i = 0; i < kGrid; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        w[u] = std::exp(logOnZ[u] - peak);
+        w[u] = cmmn::exp(logOnZ[u] - peak);
         const double weight = (i == 0 || i == kGrid - 1) ? 1 : (i % 2 == 1 ? 4 : 2);
         simpson += weight * w[u];
-        moment += weight * w[u] * std::tanh(z[u]);
+        moment += weight * w[u] * cmmn::tanh(z[u]);
     }
     const double norm = simpson * step / 3;  // ∫ e^(log density - peak) dz
 
@@ -167,9 +169,9 @@ RhoPosterior ExactRhoPosterior(long long n, double r)
         const double t = (p - cdf[i - 1]) / (cdf[i] - cdf[i - 1]);
         return z[i - 1] + t * (z[i] - z[i - 1]);
     };
-    post.median = std::tanh(zAt(0.5));
-    post.lower = std::tanh(zAt(0.025));
-    post.upper = std::tanh(zAt(0.975));
+    post.median = cmmn::tanh(zAt(0.5));
+    post.lower = cmmn::tanh(zAt(0.025));
+    post.upper = cmmn::tanh(zAt(0.975));
     if (0 <= z.front()) {
         post.probPositive = 1;
     } else if (0 >= z.back()) {
@@ -182,13 +184,13 @@ RhoPosterior ExactRhoPosterior(long long n, double r)
 
     // The density on rho at 0: the kernel there over the normaliser, which
     // is the same integral on z as on rho.
-    post.logDensityAtZero = LogKernelAtZ(n, r, 0) - peak - std::log(norm);
-    post.logBayesFactor10 = std::log(0.5) - post.logDensityAtZero;
+    post.logDensityAtZero = LogKernelAtZ(n, r, 0) - peak - cmmn::log(norm);
+    post.logBayesFactor10 = cmmn::log(0.5) - post.logDensityAtZero;
 
     for (int i = 0; i < kGrid; i += kCurveStep) {
         const auto u = static_cast<std::size_t>(i);
-        post.rho.push_back(std::tanh(z[u]));
-        post.density.push_back(std::exp(logKernel[u] - peak) / norm);
+        post.rho.push_back(cmmn::tanh(z[u]));
+        post.density.push_back(cmmn::exp(logKernel[u] - peak) / norm);
     }
     return post;
 }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "cmmn/Elementary.h"
+
 namespace Kestrane {
 
 namespace {
@@ -34,8 +36,9 @@ struct NiceStep {
     // gives the double nearest 0.3.
     double Value(double k) const
     {
-        const double v = exponent >= 0 || exponent < -kExactPowers ? k * mantissa * std::pow(10.0, exponent)
-                                                                   : k * mantissa / std::pow(10.0, -exponent);
+        const double v = exponent >= 0 || exponent < -kExactPowers
+                             ? k * mantissa * cmmn::pow(10.0, exponent)
+                             : k * mantissa / cmmn::pow(10.0, -exponent);
         return v + 0.0;  // no negative zero
     }
     double Size() const { return Value(1); }
@@ -43,8 +46,8 @@ struct NiceStep {
 
 NiceStep Nice(double x, bool round)
 {
-    int exponent = static_cast<int>(std::floor(std::log10(x)));
-    const double fraction = x / std::pow(10.0, exponent);
+    int exponent = static_cast<int>(std::floor(cmmn::log10(x)));
+    const double fraction = x / cmmn::pow(10.0, exponent);
     double mantissa = 0;
     if (round)
         mantissa = fraction < 1.5 ? 1 : fraction < 3 ? 2 : fraction < 7 ? 5 : 10;
@@ -168,7 +171,7 @@ AxisTicks TightTicks(double min, double max, int wanted, bool integral)
 
 std::vector<int> NiceStrides(const AxisTicks& ticks)
 {
-    const long mantissa = std::lround(ticks.step / std::pow(10.0, ticks.stepPower));
+    const long mantissa = std::lround(ticks.step / cmmn::pow(10.0, ticks.stepPower));
     if (mantissa == 2)
         return {1, 5};
     if (mantissa == 5)
@@ -191,9 +194,9 @@ std::string TickLabel(double value, const AxisTicks& ticks, const cmmn::NumberLo
     if (value == 0)
         return cmmn::FormatFixed(0, 0, loc);
     // One exponent for the whole axis, that of its largest value.
-    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    const int exponent = static_cast<int>(std::floor(cmmn::log10(magnitude)));
     const double mantissa =
-        exponent >= 0 ? value / std::pow(10.0, exponent) : value * std::pow(10.0, -exponent);
+        exponent >= 0 ? value / cmmn::pow(10.0, exponent) : value * cmmn::pow(10.0, -exponent);
     char power[16];
     std::snprintf(power, sizeof power, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     return cmmn::FormatFixed(mantissa, std::max(0, exponent - ticks.stepPower), loc) + power;

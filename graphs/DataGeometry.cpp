@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "cmmn/Elementary.h"
 #include "cmmn/MessageForm.h"
 #include "graphs/AxesGeometry.h"
 
@@ -45,13 +46,13 @@ std::vector<PointF> EllipsePoints(const ParamValues& b, double p)
 {
     // x = mu1 + sgm1 z1, y = mu2 + sgm2 (rho z1 + sqrt(1 - rho^2) z2) for
     // (z1, z2) on the circle of radius r, whose Mahalanobis distance is r.
-    const double r = std::sqrt(-2 * std::log(1 - p));
+    const double r = std::sqrt(-2 * cmmn::log(1 - p));
     const double across = std::sqrt(std::max(0.0, 1 - b[Param::Rho] * b[Param::Rho]));
     std::vector<PointF> points;
     points.reserve(kEllipsePoints + 1);
     for (int k = 0; k < kEllipsePoints; ++k) {
         const double t = 2 * std::numbers::pi * k / kEllipsePoints;
-        const double z1 = r * std::cos(t), z2 = r * std::sin(t);
+        const double z1 = r * cmmn::cos(t), z2 = r * cmmn::sin(t);
         points.push_back({b[Param::Mu1] + b[Param::Sgm1] * z1,
                           b[Param::Mu2] + b[Param::Sgm2] * (b[Param::Rho] * z1 + across * z2)});
     }
@@ -78,7 +79,7 @@ DataPicture LayoutDataPicture(int pw, int ph, const DataSet& data, const ParamCh
                               const cmmn::NumberLocale& loc, const PictureWords& words)
 {
     const ParamValues mean = PosteriorMeans(chains);
-    const double reach = std::sqrt(-2 * std::log(1 - kOuter));
+    const double reach = std::sqrt(-2 * cmmn::log(1 - kOuter));
     AxesRequest request;
     const std::string pairs = std::to_string(data.n());
     request.titles = {DataTitle(data.n(), words), cmmn::FillForm(words.dataMiddleTitle, {pairs}),

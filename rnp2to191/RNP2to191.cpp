@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cmmn/Elementary.h"
 #include "cmmn/NumberFormat.h"
 
 namespace rnp2to191 {
@@ -216,7 +217,7 @@ double PolarFactor(RNP2to191& g, double& u1, double& u2)
         const double s = u2 * u2 + u1 * u1;
         if (s >= 1 || s <= 0)
             continue;
-        return std::sqrt((std::log(s) * -2) / s);
+        return std::sqrt((cmmn::log(s) * -2) / s);
     }
 }
 
@@ -276,34 +277,34 @@ double RNP2to191::gamma(double a, double b)
             const double w = (c * u1) / (d * u2);
             if ((u2 - 1) * 2 / d + w + 1 / w <= 2)
                 return (d * b) * w;
-            if (std::log(u2) * 2 / d - std::log(w) + w <= 1)
+            if (cmmn::log(u2) * 2 / d - cmmn::log(w) + w <= 1)
                 return (d * b) * w;
         }
     }
 
     if (a == 1)
-        return -(std::log(uni()) * b);
+        return -(cmmn::log(uni()) * b);
 
     // 0 < a < 1: Best's rejection method RGS; u is drawn before v.
     const double q = 1 - a;
     const double t = std::sqrt(q) * 0.75 + 0.07;
-    const double e = (std::exp(-t) * a) / t + 1;
+    const double e = (cmmn::exp(-t) * a) / t + 1;
     for (;;) {
         const double u = uni();
         const double v = uni();
         const double p = u * e;
         if (p <= 1) {
-            const double x = std::pow(p, 1 / a) * t;
+            const double x = cmmn::pow(p, 1 / a) * t;
             if (v <= (2 - x) / (x + 2))
                 return x * b;
-            if (v <= std::exp(-x))
+            if (v <= cmmn::exp(-x))
                 return x * b;
         } else {
-            const double y = -std::log(((e - p) * t) / a);
+            const double y = -cmmn::log(((e - p) * t) / a);
             const double z = y / t;
             if ((q * z + a) * v <= 1)
                 return y * b;
-            if (v <= std::pow(z, a - 1))
+            if (v <= cmmn::pow(z, a - 1))
                 return y * b;
         }
     }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "cmmn/Elementary.h"
 #include "cmmn/Workers.h"
 
 namespace Kestrane {
@@ -327,7 +328,7 @@ double Exp0(double v)
 {
     if (v > 0)
         return 1.0;
-    return std::exp(v);
+    return cmmn::exp(v);
 }
 
 MCMC::MCMC(const ProgressViewFactory& views) : dmf(views ? views() : nullptr) {}

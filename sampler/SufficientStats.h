@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "cmmn/Elementary.h"
+
 namespace Kestrane {
 
 // Raw (uncentred) sums over the rows (x1, x2) of a data set; all 0 when n <= 0.
@@ -33,11 +35,11 @@ namespace logl {
 
 inline double LogSgm1(const SufficientStats& s, double sgm1)
 {
-    return std::log(sgm1) * static_cast<double>(-s.n);
+    return cmmn::log(sgm1) * static_cast<double>(-s.n);
 }
 inline double LogSgm2(const SufficientStats& s, double sgm2)
 {
-    return std::log(sgm2) * static_cast<double>(s.n);
+    return cmmn::log(sgm2) * static_cast<double>(s.n);
 }
 inline double OneMinusR2(double r)
 {
@@ -45,7 +47,7 @@ inline double OneMinusR2(double r)
 }
 inline double LogW(const SufficientStats& s, double w)
 {
-    return std::log(w) * (static_cast<double>(s.n) * 0.5);
+    return cmmn::log(w) * (static_cast<double>(s.n) * 0.5);
 }
 // The three logarithm terms: -n ln(sgm1) - n ln(sgm2) - (n / 2) ln(w).
 inline double LogTerms(double logSgm1, double logSgm2, double logW)

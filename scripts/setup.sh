@@ -5,6 +5,9 @@ kestrane_packages=(
   cmake g++ make
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev fonts-ipafont-gothic
+  # The elementary functions' SLEEF (its runtime libsleef3 comes with it) and
+  # MPFR, which the tests hold them against.
+  libsleef-dev libmpfr-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   locales
   # The package (CPack's DEB generator runs file and dpkg-shlibdeps) and the

@@ -21,7 +21,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 same "Package" kestrane "$(field Package)"
 same "Version" "$version" "$(field Version)"
 depends=$(field Depends)
-for needed in fonts-ipafont-gothic libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
+for needed in fonts-ipafont-gothic libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libsleef3; do
   holds "Depends names $needed: $depends" '[[ ", $depends," == *", $needed"[\ ,]* ]]'
 done
 recommends=$(field Recommends)

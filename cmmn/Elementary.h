@@ -1,0 +1,27 @@
+// The elementary functions of every figure the program writes. Each gives the
+// same bits on every processor and machine that builds the program: log and
+// exp, which the chain evaluates several times an iteration, are this
+// unit's own, table-driven, in a fixed order of operations with no fused
+// multiply-add; the others come from SLEEF's pure C scalar functions, which
+// use no fused multiply-add and choose no code path at run time. All are
+// within 1 ulp of the exact value, and none writes global state (the C
+// library's lgamma writes signgam). Use these, never <cmath>'s, wherever a
+// result can reach a report, a draw, a summary or a picture; std::sqrt and
+// the arithmetic operators are exact already.
+#pragma once
+
+namespace cmmn {
+
+double log(double x);
+double exp(double x);
+double log1p(double x);
+double log10(double x);
+double pow(double x, double y);
+double tanh(double x);
+double atanh(double x);
+double lgamma(double x);
+double sin(double x);
+double cos(double x);
+double atan(double x);
+
+}  // namespace cmmn
