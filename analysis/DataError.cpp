@@ -269,6 +269,11 @@ constexpr CodeForm kForms[] = {
          "locale in force (%5) is the full stop, so the comma separates fields and line %2 "
          "is read as x = %6, y = %7. If the commas are decimal separators, run under a "
          "locale that has them, such as LC_NUMERIC=de_DE.UTF-8 with LC_ALL unset.")},
+    {DataErrorCode::Utf16Table,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\" begins with a UTF-16 byte-order mark, as Excel's \"Unicode text\" does, which "
+         "no file in the marker format can: it is read as a table.")},
 };
 
 constexpr bool InCodeOrder()

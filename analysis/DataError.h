@@ -78,6 +78,7 @@ enum class DataErrorCode {
     NumberTooLarge,      // %3 the field
     DecimalCommas,       // a notice: %2 the first data line, %3 and %4 its fields, %5 the locale,
                          // %6 and %7 the pair read
+    Utf16Table,          // a notice: a file named as a marker file begins with a UTF-16 byte-order mark
     End,                 // one past the last code
 };
 

@@ -577,6 +577,26 @@ DataFormat FormatOfPath(std::string_view path)
     return ext == ".csv" || ext == ".tsv" ? DataFormat::Table : DataFormat::Marker;
 }
 
+DataFormat FormatOfFile(const std::string& path)
+{
+    if (FormatOfPath(path) == DataFormat::Table)
+        return DataFormat::Table;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return DataFormat::Marker;
+    std::ifstream in(path, std::ios::binary);
+    char start[2] = {};
+    if (!in.read(start, sizeof start))
+        return DataFormat::Marker;
+    const std::string_view mark(start, sizeof start);
+    return mark == kUtf16LeMark || mark == kUtf16BeMark ? DataFormat::Table : DataFormat::Marker;
+}
+
+DataError Utf16TableNotice(const std::string& path)
+{
+    return MakeDataError(DataErrorCode::Utf16Table, 0, {path});
+}
+
 cmmn::Expected<Table, DataError> ReadTable(const std::string& path, std::string_view wanted)
 {
     Table table;

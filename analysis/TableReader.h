@@ -25,6 +25,18 @@ enum class DataFormat { Marker, Table };
 // other name.
 DataFormat FormatOfPath(std::string_view path);
 
+// The format of a file when none is asked for: Table for a name that
+// FormatOfPath takes for one, and for a regular file that begins with a
+// UTF-16 byte-order mark, which no marker file can (Excel saves its
+// "Unicode text" so, as a .txt: tab-separated, CR LF, a header row); Marker
+// for every other file. A pipe or a device is not looked into, since the
+// bytes read from it would be gone.
+DataFormat FormatOfFile(const std::string& path);
+
+// What the user is told when FormatOfFile reads a file that its name gives
+// to the marker format as a table.
+DataError Utf16TableNotice(const std::string& path);
+
 // A row of a table holds at most this many fields, as many columns as a
 // spreadsheet has.
 inline constexpr int kMaximumTableColumns = 16384;

@@ -29,10 +29,13 @@ namespace {
 
 constexpr double kLabelPoints = 10.8;
 const char kTextFilter[] = "Text File (*.txt)|*.txt";
-// The open dialog offers tables beside the marker files; its second entry
-// reads the chosen file as a table whatever its name.
-const char kOpenFilter[] = "Text File (*.txt)|*.txt|CSV File (*.csv *.tsv)|*.csv;*.tsv|All Files (*)|*";
-constexpr int kTableFilterIndex = 2;
+// The open dialog offers tables beside the marker files: after its first
+// entry, every data file in the user's language, chosen whenever it opens,
+// its third reads the chosen file as a table whatever its name.
+const char kOpenFilterEntries[] =
+    "|*.txt;*.csv;*.tsv|Text File (*.txt)|*.txt|CSV File (*.csv *.tsv)|*.csv;*.tsv|All "
+    "Files (*)|*";
+constexpr int kTableFilterIndex = 3;
 
 // The parameter buttons in kParams order: object name and design place; the
 // text is the parameter's long name.
@@ -175,9 +178,10 @@ void MyForm::buttonGO_Click()
 {
     QString inputPath;
     QString reportPath;
-    if (!AskFile(*openFileDialog1, "入力データファイル名 ?", kOpenFilter, inputPath))
+    const QString openFilter = tr("Data Files (*.txt *.csv *.tsv)") + QString::fromUtf8(kOpenFilterEntries);
+    if (!AskFile(*openFileDialog1, "入力データファイル名 ?", openFilter, inputPath))
         return;
-    if (!AskFile(*saveFileDialog1, "出力データファイル名 ?", kTextFilter, reportPath))
+    if (!AskFile(*saveFileDialog1, "出力データファイル名 ?", QString::fromUtf8(kTextFilter), reportPath))
         return;
     if (IsSameFile(inputPath, reportPath))
         return;
@@ -225,10 +229,10 @@ void MyForm::buttonGO_Click()
         FinishClose();
 }
 
-bool MyForm::AskFile(FileDialog& dialog, const char* title, const char* filter, QString& path)
+bool MyForm::AskFile(FileDialog& dialog, const char* title, const QString& filter, QString& path)
 {
     dialog.Title = QString::fromUtf8(title);
-    dialog.Filter = QString::fromUtf8(filter);
+    dialog.Filter = filter;
     dialog.FileName.clear();
     if (!dialog.ShowDialog(this))
         return false;
@@ -248,7 +252,7 @@ bool MyForm::IsSameFile(const QString& inputPath, const QString& reportPath)
 std::optional<DataFile> MyForm::ReadInput(const QString& path)
 {
     if (openFileDialog1->FilterIndex == kTableFilterIndex ||
-        FormatOfPath(path.toStdString()) == DataFormat::Table)
+        FormatOfFile(path.toStdString()) == DataFormat::Table)
         return ReadTableInput(path);
     cmmn::Expected<DataFile, DataError> read = ReadDataFile(path.toStdString());
     if (!read) {

@@ -66,7 +66,7 @@ private:
     void buttonSummary_Click();
 
     // The phases of GO.
-    bool AskFile(FileDialog& dialog, const char* title, const char* filter, QString& path);
+    bool AskFile(FileDialog& dialog, const char* title, const QString& filter, QString& path);
     // The report would replace the data file: refused with a message.
     bool IsSameFile(const QString& inputPath, const QString& reportPath);
     std::optional<DataFile> ReadInput(const QString& path);

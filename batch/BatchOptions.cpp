@@ -234,7 +234,7 @@ std::optional<std::string> CheckTogether(const BatchOptions& o)
 {
     if (o.plotWidth > 0 && o.plots.empty())
         return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--size applies to --plots only"));
-    if (!o.columns.empty() && o.format.value_or(FormatOfPath(o.data)) != DataFormat::Table) {
+    if (!o.columns.empty() && o.format.value_or(FormatOfFile(o.data)) != DataFormat::Table) {
         return Say(KESTRANE_TRANSLATE_NOOP(
             "kestrane-batch", "--columns applies to a table only (a .csv or .tsv file, or --format table)"));
     }

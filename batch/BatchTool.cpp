@@ -202,13 +202,16 @@ cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::s
                                              std::ostream& err, RunSettings& settings,
                                              std::array<std::string, 2>* names, bool* unclear)
 {
-    if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker) {
+    const DataFormat format = o.format.value_or(FormatOfFile(dataPath));
+    if (format == DataFormat::Marker) {
         auto read = ReadDataFile(dataPath);
         if (read)
             for (const DataError& notice : read.value().notices)
                 err << DataErrorText(notice) << "\n";
         return read;
     }
+    if (!o.format && FormatOfPath(dataPath) == DataFormat::Marker)
+        err << DataErrorText(Utf16TableNotice(dataPath)) << "\n";
     const auto table = ReadTable(dataPath, o.columns);
     if (!table)
         return table.error();

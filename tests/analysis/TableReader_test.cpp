@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "tests/support/TempDir.h"
 #include "tests/support/Utf16.h"
 
@@ -29,6 +31,37 @@ TEST(FormatOfPath, TablesByTheirExtensionInAnyCase)
         SCOPED_TRACE(c.path);
         EXPECT_EQ(FormatOfPath(c.path), c.format);
     }
+}
+
+// A .txt is a table where it begins with a UTF-16 byte-order mark, which no
+// marker file can; a pipe is never looked into, so its bytes stay unread.
+TEST(FormatOfFile, TablesByTheirNameOrTheirUtf16Mark)
+{
+    TempDir dir;
+    const struct {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        DataFormat format;
+    } cases[] = {
+        {"UTF-16 LE text", "a.txt", ToUtf16("x\ty\r\n1\t2\r\n", false, true), DataFormat::Table},
+        {"UTF-16 BE text", "b.txt", ToUtf16("x\ty\r\n1\t2\r\n", true, true), DataFormat::Table},
+        {"UTF-16 without a mark", "c.txt", ToUtf16("x\ty\r\n1\t2\r\n", false, false), DataFormat::Marker},
+        {"UTF-8 with a mark", "d.txt", "\xEF\xBB\xBFx,y\n1,2\n", DataFormat::Marker},
+        {"marker file", "e.txt", "/\r\n1 2\r\n/\r\n", DataFormat::Marker},
+        {"one byte", "f.txt", "\xFF", DataFormat::Marker},
+        {"empty", "g.dat", "", DataFormat::Marker},
+        {"csv by its name", "h.csv", "/\r\n1 2\r\n/\r\n", DataFormat::Table},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatOfFile(dir.Write(c.file, c.bytes)), c.format);
+    }
+    EXPECT_EQ(FormatOfFile(dir.File("missing.txt")), DataFormat::Marker);
+    EXPECT_EQ(FormatOfFile(dir.Path().string()), DataFormat::Marker);
+    const std::string fifo = dir.File("fifo.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(FormatOfFile(fifo), DataFormat::Marker);
 }
 
 struct RefusalCase {

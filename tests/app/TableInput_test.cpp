@@ -20,6 +20,7 @@
 #include "tests/support/DialogTitles.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Utf16.h"
 #include "toolkit/Toolkit.h"
 
 using namespace Kestrane;
@@ -88,7 +89,8 @@ void TableInputTest::openDialogOffersTextTablesAndAll()
         });
     QTest::mouseClick(form.findChild<QPushButton*>("buttonGO"), Qt::LeftButton);
     VERIFY_MODAL_DRIVER(driver);
-    QCOMPARE(filters, QStringList({"Text File (*.txt)", kTableFilter, "All Files (*)"}));
+    QCOMPARE(filters, QStringList({"Data Files (*.txt *.csv *.tsv)", "Text File (*.txt)", kTableFilter,
+                                   "All Files (*)"}));
 }
 
 void TableInputTest::wholeRunMatchesTheBatchTool_data()
@@ -120,6 +122,12 @@ void TableInputTest::wholeRunMatchesTheBatchTool_data()
         << "people.csv" << kThreeWithoutHeader << false << QStringList{"column 1", "column 2", "column 3"}
         << QStringList{"column 1", "column 2"} << QStringList{"column 1", "column 2"}
         << QStringList{"--columns", "1,2"} << "";
+    QTest::newRow("Excel's Unicode text as .txt")
+        << "pairs.txt"
+        << QByteArray::fromStdString(
+               ToUtf16(QString::fromUtf8(kTwoColumns).replace("\n", "\r\n").replace(',', '\t').toStdString(),
+                       false, true))
+        << false << QStringList() << QStringList() << QStringList() << QStringList() << "";
     QTest::newRow("row names of R left out")
         << "people.csv" << kRowNames << false << QStringList() << QStringList() << QStringList()
         << QStringList{"--columns", "height,weight"} << "";

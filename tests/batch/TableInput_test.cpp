@@ -350,6 +350,39 @@ TEST_P(TableColumnsSaid, OnStandardError)
 INSTANTIATE_TEST_SUITE_P(Tables, TableColumnsSaid, ::testing::ValuesIn(SaidCases()),
                          [](const ::testing::TestParamInfo<SaidCase>& row) { return row.param.name; });
 
+// Excel's "Unicode text" is a .txt in UTF-16 with a byte-order mark, tab
+// separated, with CR LF and a header row: no marker file begins so, and it
+// gives the report of the same table saved as CSV, saying why on stderr.
+TEST(TableInputUsage, UnicodeTextOfASpreadsheetIsReadAsTheTableItIs)
+{
+    TempDir dir;
+    const std::string header = "学籍番号\t不安得点\t抑うつ得点\r\n";
+    std::string rows;
+    int id = 2023001;
+    for (const auto& pair : kPairs)
+        rows += std::to_string(id++) + "\t" + pair[0] + "\t" + pair[1] + "\r\n";
+    std::string err;
+    const std::string csv = dir.Write("survey.csv", kBom + header + rows);
+    const std::string csvReport = dir.File("csv.report.txt");
+    ASSERT_EQ(RunTool({csv, csvReport}, &err), kBatchDone) << err;
+    const std::string taken = ": x and y are its columns \"不安得点\" and \"抑うつ得点\".\n";
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "UTF-16 BE" : "UTF-16 LE");
+        const std::string text = dir.Write("survey.txt", ToUtf16(header + rows, bigEndian, true));
+        const std::string report = dir.File("txt.report.txt");
+        ASSERT_EQ(RunTool({text, report}, &err), kBatchDone) << err;
+        EXPECT_EQ(AfterHeaderLine(ReadBytes(report)), AfterHeaderLine(ReadBytes(csvReport)));
+        const std::string file = "The data file \"" + text + "\"";
+        EXPECT_EQ(err.substr(0, err.find('\n') + 1),
+                  file + " begins with a UTF-16 byte-order mark, as Excel's \"Unicode text\" does, which no "
+                         "file in the marker format can: it is read as a table.\n");
+        EXPECT_NE(err.find(file + taken), std::string::npos) << err;
+        EXPECT_EQ(RunTool({"--columns", "抑うつ得点,不安得点", text, report}, &err), kBatchDone) << err;
+        EXPECT_EQ(RunTool({"--format", "marker", text, report}, &err), kBatchRefused);
+        EXPECT_NE(err.find("byte-order mark of UTF-16"), std::string::npos) << err;
+    }
+}
+
 TEST(TableInputUsage, ColumnsOfAMarkerFileAreBadUsage)
 {
     TempDir dir;
