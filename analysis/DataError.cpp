@@ -119,6 +119,12 @@ constexpr CodeForm kForms[] = {
          "Kestrane::DataError",
          "The data file \"%1\": apart from column %2, which holds row numbers (it has no name, or 1, 2, 3, "
          "... in order), it has fewer than two columns of numbers; two are needed, x and y.")},
+    {DataErrorCode::TableIdentifiersOnly,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\": fewer than two of its columns of numbers are measures; the others (%2) look "
+         "like identifiers of the rows, by their names. Name the columns of x and y (with --columns in "
+         "kestrane-batch).")},
     {DataErrorCode::CannotRead,
      KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "The data file \"%1\" cannot be read: %2.")},
     {DataErrorCode::ReadIncomplete,

@@ -41,6 +41,7 @@ enum class DataErrorCode {
     TableUtf16NoMark,      //
     TableBadUtf16,         // %2 "UTF-16 LE" or "UTF-16 BE"
     TableRowNumbersOnly,   // %2 the 1-based column of row numbers
+    TableIdentifiersOnly,  // %2 the columns taken for identifiers, quoted, separated by commas
     // Marker files: %1 is always the file's path; %2 the line where a form
     // names one.
     CannotRead,      // %2 the system's reason

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -432,6 +433,51 @@ bool FirstColumnNumbersTheRows(const Table& table)
     return i > 0;
 }
 
+// Which of `columns` hold distinct whole numbers that run up, or down, with
+// the rows, at least three of them, missing fields passed over; *down says
+// which way each runs. One walk over the rows for every column.
+std::vector<bool> RunningColumns(const Table& table, const std::vector<int>& columns, std::vector<bool>* down)
+{
+    struct Run {
+        double last = 0;
+        int count = 0;
+        int way = 0;  // +1 up, -1 down, 0 not known yet
+        bool broken = false;
+    };
+    std::vector<Run> runs(columns.size());
+    std::size_t open = columns.size();
+    for (TableRows rows(table); open > 0 && rows.Next();) {
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            Run& run = runs[k];
+            const std::string_view field = rows.Field(columns[k]);
+            if (run.broken || IsMissing(field))
+                continue;
+            const std::optional<double> v = AnyNumber(field);
+            const int way = !v || !(*v == std::floor(*v)) ? 0
+                            : run.count == 0              ? 1
+                            : *v > run.last               ? 1
+                            : *v < run.last               ? -1
+                                                          : 0;
+            if (way == 0 || (run.count > 1 && way != run.way)) {
+                run.broken = true;
+                --open;
+                continue;
+            }
+            if (run.count == 1)
+                run.way = way;
+            run.last = *v;
+            ++run.count;
+        }
+    }
+    std::vector<bool> running(columns.size());
+    down->assign(columns.size(), false);
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        running[k] = !runs[k].broken && runs[k].count >= 3;
+        (*down)[k] = runs[k].way < 0;
+    }
+    return running;
+}
+
 // Column c (0-based) by a header name, or else by a 1-based number.
 std::optional<int> ColumnNamed(const Table& table, std::string_view name)
 {
@@ -630,35 +676,134 @@ std::string ColumnLabel(const Table& table, int column)
     return "column " + std::to_string(column + 1);
 }
 
+bool NamesAnIdentifier(std::string_view header)
+{
+    // Full-width ASCII (U+FF01 to U+FF5E, EF BC 81 to EF BD 9E in UTF-8) as
+    // half-width, blanks around the name dropped.
+    std::string name;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const auto b = static_cast<unsigned char>(header[i]);
+        const auto second = i + 2 < header.size() ? static_cast<unsigned char>(header[i + 1]) : 0u;
+        const auto third = i + 2 < header.size() ? static_cast<unsigned char>(header[i + 2]) : 0u;
+        if (b == 0xEF && ((second == 0xBC && third >= 0x81 && third <= 0xBF) ||
+                          (second == 0xBD && third >= 0x80 && third <= 0x9E))) {
+            name += static_cast<char>((second == 0xBC ? 0x21 - 0x81 : 0x61 - 0x81) + third);
+            i += 2;
+        } else {
+            name += header[i];
+        }
+    }
+    const std::size_t first = name.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+    std::string lower = name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (const std::string_view word :
+         {"id", "no", "no.", "nr", "nr.", "number", "code", "subject", "participant", "case"}) {
+        if (lower.size() < word.size() || lower.compare(lower.size() - word.size(), word.size(), word) != 0)
+            continue;
+        const std::size_t at = lower.size() - word.size();
+        if (at == 0 || !isLetter(name[at - 1]))
+            return true;
+        const char before = name[at - 1], start = name[at];
+        if (before >= 'a' && before <= 'z' && start >= 'A' && start <= 'Z')
+            return true;
+    }
+    for (const std::string_view word : {"番号", "参加者", "被験者", "対象者", "コード"}) {
+        if (name.size() >= word.size() && name.compare(name.size() - word.size(), word.size(), word) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool ColumnChoice::Guessed() const
+{
+    return std::any_of(identifiers.begin(), identifiers.end(),
+                       [](const Identifier& id) { return id.kind != IdentifierKind::RowNumbers; });
+}
+
 ColumnChoice DefaultColumns(const Table& table)
 {
     ColumnChoice choice;
+    std::vector<int> named;  // the columns of numbers that have a name, or a table without header
     for (int c : table.numericColumns) {
-        const auto named = static_cast<std::size_t>(c);
-        if (named < table.header.size() && table.header[named].empty())
-            choice.rowNumbers.push_back(c);
+        const auto at = static_cast<std::size_t>(c);
+        if (at < table.header.size() && table.header[at].empty())
+            choice.identifiers.push_back({c, IdentifierKind::RowNumbers});
         else
-            choice.candidates.push_back(c);
+            named.push_back(c);
     }
-    // A first column of 1, 2, ..., n is how R and spreadsheets number rows;
-    // where it would be one of only two columns it is taken for data.
-    if (choice.candidates.size() > 2 && choice.candidates.front() == 0 && FirstColumnNumbersTheRows(table)) {
-        choice.rowNumbers.insert(choice.rowNumbers.begin(), 0);
-        choice.candidates.erase(choice.candidates.begin());
+    if (named.size() <= 2) {
+        choice.candidates = named;
+    } else {
+        std::vector<bool> down;
+        const std::vector<bool> running = RunningColumns(table, named, &down);
+        // A first column of 1, 2, ..., n is how R and spreadsheets number
+        // rows.
+        const bool firstNumbers = named.front() == 0 && FirstColumnNumbersTheRows(table);
+        std::vector<Identifier> runningIds;
+        for (std::size_t k = 0; k < named.size(); ++k) {
+            const int c = named[k];
+            const auto at = static_cast<std::size_t>(c);
+            if (c == 0 && firstNumbers)
+                choice.identifiers.push_back({c, IdentifierKind::RowNumbers});
+            else if (at < table.header.size() && NamesAnIdentifier(table.header[at]))
+                choice.identifiers.push_back({c, IdentifierKind::Named});
+            else if (running[k])
+                runningIds.push_back({c, IdentifierKind::Running, down[k]});
+            else
+                choice.candidates.push_back(c);
+        }
+        // Values alone are a guess that gives way where it would leave fewer
+        // than two measures: a dose of 1, 2, 3 beside an ID is x.
+        if (choice.candidates.size() + runningIds.size() > 0 && choice.candidates.size() < 2) {
+            for (const Identifier& id : runningIds)
+                choice.candidates.push_back(id.column);
+            std::sort(choice.candidates.begin(), choice.candidates.end());
+        } else {
+            choice.identifiers.insert(choice.identifiers.end(), runningIds.begin(), runningIds.end());
+        }
+        std::sort(choice.identifiers.begin(), choice.identifiers.end(),
+                  [](const Identifier& a, const Identifier& b) { return a.column < b.column; });
     }
     if (choice.candidates.size() >= 2)
         choice.columns = {choice.candidates[0], choice.candidates[1]};
     choice.ambiguous = choice.candidates.size() > 2;
+    choice.unclear = choice.candidates.size() < 2 && choice.Guessed();
     return choice;
+}
+
+std::vector<int> ListedColumns(const Table& table, const ColumnChoice& choice)
+{
+    std::vector<bool> identifier(static_cast<std::size_t>(table.columns), false);
+    for (const Identifier& id : choice.identifiers)
+        identifier[static_cast<std::size_t>(id.column)] = true;
+    std::vector<int> listed;
+    for (int c = 0; c < table.columns; ++c)
+        if (!identifier[static_cast<std::size_t>(c)])
+            listed.push_back(c);
+    for (const Identifier& id : choice.identifiers)
+        listed.push_back(id.column);
+    return listed;
 }
 
 cmmn::Expected<std::array<int, 2>, DataError> ChosenColumns(const Table& table, const ColumnChoice& choice)
 {
     if (choice.candidates.size() >= 2)
         return choice.columns;
-    if (!choice.rowNumbers.empty()) {
+    if (choice.unclear) {
+        std::string list;
+        for (const Identifier& id : choice.identifiers)
+            list += (list.empty() ? "" : ", ") + Quoted(ColumnLabel(table, id.column));
+        return MakeDataError(DataErrorCode::TableIdentifiersOnly, 0, {table.path, list});
+    }
+    if (!choice.identifiers.empty()) {
         return MakeDataError(DataErrorCode::TableRowNumbersOnly, 0,
-                             {table.path, std::to_string(choice.rowNumbers.front() + 1)});
+                             {table.path, std::to_string(choice.identifiers.front().column + 1)});
     }
     if (choice.candidates.size() == 1)
         return MakeDataError(DataErrorCode::TableOneColumn, 0, {table.path});

@@ -143,13 +143,21 @@ std::string ColumnsOption(const Table& table, const std::array<int, 2>& columns)
     return "--columns " + quoted + "'";
 }
 
-// The columns of x and y where --columns names none: said on err, with any
-// column left out as row numbers. Where more than two columns of numbers
-// remain, the message that lists them, with *unclear set.
+// The columns of x and y where --columns names none: said on err, with each
+// column of numbers left out and why. Where more than two measures remain,
+// or fewer than two beside identifiers the user could name, the message
+// that asks for --columns, with *unclear set; the columns left out for a
+// guess (their names or values) are said before it.
 cmmn::Expected<std::array<int, 2>, DataError> TakeDefaultColumns(const Table& table, std::ostream& err,
                                                                  bool* unclear)
 {
     const ColumnChoice choice = DefaultColumns(table);
+    if (choice.ambiguous || choice.unclear) {
+        for (const Identifier& id : choice.identifiers)
+            if (id.kind != IdentifierKind::RowNumbers)
+                err << LeftOutColumnText(table, id) << "\n";
+        *unclear = true;
+    }
     if (choice.ambiguous) {
         std::string list;
         for (const int c : choice.candidates) {
@@ -157,7 +165,6 @@ cmmn::Expected<std::array<int, 2>, DataError> TakeDefaultColumns(const Table& ta
                 list += ", ";
             list += table.header.empty() ? std::to_string(c + 1) : "\"" + ColumnLabel(table, c) + "\"";
         }
-        *unclear = true;
         return DataError{
             "kestrane-batch: " +
             Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
@@ -183,13 +190,8 @@ cmmn::Expected<std::array<int, 2>, DataError> TakeDefaultColumns(const Table& ta
                    {table.path, ColumnLabel(table, xy[0]), ColumnLabel(table, xy[1])})
             << "\n";
     }
-    for (const int c : choice.rowNumbers) {
-        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                           "Column %1 holds row numbers (it has no name, or 1, 2, 3, ... in "
-                                           "order) and was left out."),
-                   {std::to_string(c + 1)})
-            << "\n";
-    }
+    for (const Identifier& id : choice.identifiers)
+        err << LeftOutColumnText(table, id) << "\n";
     return chosen;
 }
 
