@@ -73,6 +73,25 @@ private:
     int& busy_;
 };
 
+// The columns of a table as the column window lists them, identifiers last,
+// and why each identifier was left out.
+std::pair<std::vector<ColumnDialog::Column>, std::vector<std::string>>
+ColumnsToChoose(const Table& table, const ColumnChoice& choice)
+{
+    std::vector<ColumnDialog::Column> columns;
+    std::vector<bool> identifier(static_cast<std::size_t>(table.columns), false);
+    for (const Identifier& id : choice.identifiers)
+        identifier[static_cast<std::size_t>(id.column)] = true;
+    for (const int c : ListedColumns(table, choice)) {
+        const auto at = static_cast<std::size_t>(c);
+        columns.push_back({at < table.header.size() ? table.header[at] : std::string(), c, identifier[at]});
+    }
+    std::vector<std::string> notes;
+    for (const Identifier& id : choice.identifiers)
+        notes.push_back(LeftOutColumnText(table, id));
+    return {columns, notes};
+}
+
 // Each sampler run shows its progress in a DispMessageWindow of its own.
 RunHooks WindowHooks()
 {
@@ -276,10 +295,15 @@ std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
     const Table& table = read.value();
     std::array<int, 2> chosen{};
     const ColumnChoice choice = DefaultColumns(table);
-    if (choice.ambiguous) {
-        std::vector<std::string> names(static_cast<std::size_t>(table.columns));
-        std::copy(table.header.begin(), table.header.end(), names.begin());
-        ColumnDialog dialog(names, choice.columns[0], choice.columns[1], this);
+    // The window asks where the choice is not plain, and where it rests on
+    // a guess the user should see: identifiers left out for their names or
+    // values. Row numbers alone are certain and left out without a word.
+    if (choice.ambiguous || choice.unclear || choice.Guessed()) {
+        const auto [columns, notes] = ColumnsToChoose(table, choice);
+        const auto preset = [&choice](std::size_t k) {
+            return k < choice.candidates.size() ? choice.candidates[k] : -1;
+        };
+        ColumnDialog dialog(columns, preset(0), preset(1), notes, this);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         chosen = {dialog.XIndex(), dialog.YIndex()};
