@@ -93,6 +93,7 @@ struct DataError {
 // The English form of a code, with its numbered places; "" for None.
 const char* DataErrorForm(DataErrorCode code);
 
+using cmmn::FillEscaped;
 using cmmn::FillForm;
 
 // A DataError of `code` whose English message is its form filled in. The
@@ -101,12 +102,7 @@ using cmmn::FillForm;
 // terminal or the message box.
 DataError MakeDataError(DataErrorCode code, int line, std::vector<std::string> values);
 
-// `value` with each control character written as an escape: NUL as "\0",
-// tab, LF and CR as "\t", "\n" and "\r", the other C0 controls and DEL as
-// "\x1b" and the like, the C1 controls U+0080 to U+009F as "\u009b" and the
-// like. Printable text, backslashes and bytes that are not UTF-8 included,
-// stays as it is.
-std::string EscapedValue(std::string_view value);
+using cmmn::EscapedValue;
 
 // The context of the forms in the catalogue.
 inline constexpr char kDataErrorContext[] = "Kestrane::DataError";

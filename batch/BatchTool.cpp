@@ -130,8 +130,13 @@ std::string ColumnsOption(const Table& table, const std::array<int, 2>& columns)
             value += ',';
         const auto named = static_cast<std::size_t>(c);
         const std::string name = named < table.header.size() ? table.header[named] : std::string();
+        // A name with a control character would reach the user escaped,
+        // no longer the name: such a column is named by its number.
+        const bool control = std::any_of(name.begin(), name.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x20 || ch == '\x7F';
+        });
         const bool byName =
-            !name.empty() && name.find(',') == std::string::npos &&
+            !name.empty() && !control && name.find(',') == std::string::npos &&
             std::find(table.header.begin(), table.header.end(), name) == table.header.begin() + c;
         value += byName ? name : std::to_string(c + 1);
     }
@@ -530,7 +535,7 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
     // holds them alone.
     const bool outTaken =
         f.paths.summaryToStdout || outputs.draws.IsStandardOutput() || outputs.summary.IsStandardOutput();
-    (outTaken ? err : f.out) << f.paths.report << " was saved.\n";
+    (outTaken ? err : f.out) << EscapedValue(f.paths.report) << " was saved.\n";
     if (const int failure = FlushFailure(f.out)) {
         err << StandardOutputFailure(failure) << "\n";
         return kBatchWriteFailed;

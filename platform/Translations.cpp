@@ -101,14 +101,14 @@ std::string Translated(const char* context, const char* english)
 
 std::string TranslatedForm(const char* context, const char* form, const std::vector<std::string>& values)
 {
-    return FillForm(Translated(context, form), values);
+    return FillEscaped(Translated(context, form), values);
 }
 
 std::string DataErrorText(const DataError& error)
 {
     if (error.code == DataErrorCode::None)
-        return error.message;
-    return FillForm(Translated(kDataErrorContext, DataErrorForm(error.code)), error.values);
+        return error.message;  // its values were escaped when it was made
+    return FillEscaped(Translated(kDataErrorContext, DataErrorForm(error.code)), error.values);
 }
 
 std::string LeftOutLinesText(int dropped, const std::vector<int>& lines)
@@ -185,7 +185,7 @@ std::string ReportFailureText(const ReportFailure& failure, const std::string& e
 {
     if (failure.code == ReportFailureCode::None)
         return english;
-    return FillForm(Translated(kReportFailureContext, ReportFailureForm(failure.code)), failure.values);
+    return FillEscaped(Translated(kReportFailureContext, ReportFailureForm(failure.code)), failure.values);
 }
 
 }  // namespace Kestrane

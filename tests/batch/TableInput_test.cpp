@@ -366,6 +366,22 @@ std::vector<SaidCase> SaidCases()
          kBatchUsage,
          "kestrane-batch: The data file \"PATH\" has 3 columns of numbers (\"x\", \"y\", \"z\")" + unclear +
              "--columns x,y.\n"},
+        {"ControlBytesOfTheHeaderEscaped",
+         "\"\x1bID\",\"a\x1b[31mb\",\"c\x07\x7f\rd\"\n" + Numbered(comma, 2023001, false),
+         {},
+         kBatchDone,
+         "The data file \"PATH\": x and y are its columns \"a\\x1b[31mb\" and \"c\\x07\\x7f\\rd\".\nColumn "
+         "\"\\x1bID\" was left out: its name says that it identifies the rows (an ID or a number), not a "
+         "measure.\n"},
+        {"ControlBytesOfTheHeaderInTheSuggestion",
+         "\"a\x1b[31mb\",\"c\x07"
+         "d\",z\n" +
+             Rows("", ",", ",30", "\n"),
+         {},
+         kBatchUsage,
+         "kestrane-batch: The data file \"PATH\" has 3 columns of numbers (\"a\\x1b[31mb\", \"c\\x07d\", "
+         "\"z\")" +
+             unclear + "--columns 1,2.\n"},
         {"YearsForAHeaderAreData",
          "2020,2021\n" + comma,
          {},
