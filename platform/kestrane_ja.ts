@@ -12,24 +12,34 @@
 <context>
     <name>Kestrane::ColumnDialog</name>
     <message>
-        <location filename="../app/ColumnDialog.cpp" line="20"/>
+        <location filename="../app/ColumnDialog.cpp" line="23"/>
         <source>Columns of x and y</source>
         <translation>x と y の列</translation>
     </message>
     <message>
-        <location filename="../app/ColumnDialog.cpp" line="22"/>
+        <location filename="../app/ColumnDialog.cpp" line="25"/>
+        <source>Choose the two measures whose correlation is to be examined.</source>
+        <translation>相関を調べる 2 つの測定値を選んでください</translation>
+    </message>
+    <message>
+        <location filename="../app/ColumnDialog.cpp" line="27"/>
         <source>x (mu1, sigma1):</source>
         <translation>x（mu1、sigma1）:</translation>
     </message>
     <message>
-        <location filename="../app/ColumnDialog.cpp" line="26"/>
+        <location filename="../app/ColumnDialog.cpp" line="31"/>
         <source>y (mu2, sigma2):</source>
         <translation>y（mu2、sigma2）:</translation>
     </message>
     <message>
-        <location filename="../app/ColumnDialog.cpp" line="31"/>
+        <location filename="../app/ColumnDialog.cpp" line="36"/>
         <source>column %1</source>
         <translation>%1 列目</translation>
+    </message>
+    <message>
+        <location filename="../app/ColumnDialog.cpp" line="38"/>
+        <source>%1 (identifier)</source>
+        <translation>%1（識別子）</translation>
     </message>
 </context>
 <context>
@@ -156,173 +166,183 @@
     </message>
     <message>
         <location filename="../analysis/DataError.cpp" line="123"/>
+        <source>The data file &quot;%1&quot;: fewer than two of its columns of numbers are measures; the others (%2) look like identifiers of the rows, by their names. Name the columns of x and y (with --columns in kestrane-batch).</source>
+        <translation>データファイル &quot;%1&quot;: 数値の列のうち測定値は 2 列に足りません。ほかの列（%2）は名前から行の識別子と判断しました。x と y の列を指定してください（kestrane-batch では --columns で指定します）。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="129"/>
         <source>The data file &quot;%1&quot; cannot be read: %2.</source>
         <translation>データファイル &quot;%1&quot; を読めません: %2。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="125"/>
+        <location filename="../analysis/DataError.cpp" line="131"/>
         <source>The data file &quot;%1&quot;, line %2: the file could not be read to its end (%3).</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: ファイルを最後まで読めませんでした（%3）。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="128"/>
+        <location filename="../analysis/DataError.cpp" line="134"/>
         <source>The data file &quot;%1&quot;, line %2: the line runs on for more than %3 MiB without a line end; no line of a data file is that long, so this is not a data file (a device or a binary file?).</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行末のないまま %3 MiB を超えて行が続いています。データファイルの行がこれほど長いことはないので、これはデータファイルではありません（デバイスかバイナリファイルでは?）。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="133"/>
+        <location filename="../analysis/DataError.cpp" line="139"/>
         <source>The data file &quot;%1&quot;, line %2: it is not a regular file but a pipe or a device, and it sent more than %3 MiB without the end of the data; no data file is that long. Save the data in a regular file and choose that one.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 通常のファイルではなくパイプかデバイスで、データの終わりのないまま %3 MiB を超えて送ってきました。これほど長いデータファイルはありません。データを通常のファイルに保存して、そのファイルを選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="138"/>
+        <location filename="../analysis/DataError.cpp" line="144"/>
         <source>The data file &quot;%1&quot;: no start marker was found: the data must follow a line whose first character is &quot;/&quot;.</source>
         <translation>データファイル &quot;%1&quot;: 開始マーカーが見つかりません。データは最初の文字が &quot;/&quot; の行の後に置いてください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="142"/>
+        <location filename="../analysis/DataError.cpp" line="148"/>
         <source>The data file &quot;%1&quot;: no end marker was found: after the start marker on line %2, no line begins with &quot;/&quot; to end the data.</source>
         <translation>データファイル &quot;%1&quot;: 終了マーカーが見つかりません。%2 行目の開始マーカーの後に、データを終える &quot;/&quot; で始まる行がありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="146"/>
+        <location filename="../analysis/DataError.cpp" line="152"/>
         <source>The data file &quot;%1&quot;, line %2: the line is not valid Shift-JIS (code page 932) text.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: この行は正しい Shift-JIS（コードページ 932）のテキストではありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="150"/>
+        <location filename="../analysis/DataError.cpp" line="156"/>
         <source>The data file &quot;%1&quot;, line %2: the data block holds more lines than can be counted.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: データの行が数えきれないほど多くあります。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="154"/>
+        <location filename="../analysis/DataError.cpp" line="160"/>
         <source>The data file &quot;%1&quot;, line %2: the line is empty; every line between the two marker lines must hold two numbers, x and y.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行が空です。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="158"/>
+        <location filename="../analysis/DataError.cpp" line="164"/>
         <source>The data file &quot;%1&quot;, line %2: the line holds no field; every line between the two marker lines must hold two numbers, x and y.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行にフィールドがありません。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="162"/>
+        <location filename="../analysis/DataError.cpp" line="168"/>
         <source>The data file &quot;%1&quot;, line %2: the line holds only one field, &quot;%3&quot;; every line between the two marker lines must hold two numbers, x and y.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行のフィールドは &quot;%3&quot; の 1 つだけです。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="166"/>
+        <location filename="../analysis/DataError.cpp" line="172"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は数値ではありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="169"/>
+        <location filename="../analysis/DataError.cpp" line="175"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number in the locale in force (%4), whose decimal separator is &quot;%5&quot;.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は、現在のロケール（%4）では数値ではありません。このロケールの小数点は &quot;%5&quot; です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="173"/>
+        <location filename="../analysis/DataError.cpp" line="179"/>
         <source>The data file &quot;%1&quot;: the first variable has no spread: all its values are equal.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数にばらつきがありません。値がすべて等しくなっています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="177"/>
+        <location filename="../analysis/DataError.cpp" line="183"/>
         <source>The data file &quot;%1&quot;: the second variable has no spread: all its values are equal.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数にばらつきがありません。値がすべて等しくなっています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="181"/>
+        <location filename="../analysis/DataError.cpp" line="187"/>
         <source>The data file &quot;%1&quot;: the values of the first variable differ, but they are so close to zero that the squares of their deviations from the mean underflow to zero, so their spread cannot be computed. Multiply the variable by a large power of ten (1e200, say) and read the results in that unit.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数の値は異なりますが、0 に近すぎて平均からの偏差の 2 乗が 0 にアンダーフローするため、ばらつきを計算できません。変数に 10 の大きなべき（たとえば 1e200）を掛け、結果をその単位で読んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="187"/>
+        <location filename="../analysis/DataError.cpp" line="193"/>
         <source>The data file &quot;%1&quot;: the values of the second variable differ, but they are so close to zero that the squares of their deviations from the mean underflow to zero, so their spread cannot be computed. Multiply the variable by a large power of ten (1e200, say) and read the results in that unit.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数の値は異なりますが、0 に近すぎて平均からの偏差の 2 乗が 0 にアンダーフローするため、ばらつきを計算できません。変数に 10 の大きなべき（たとえば 1e200）を掛け、結果をその単位で読んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="193"/>
+        <location filename="../analysis/DataError.cpp" line="199"/>
         <source>The data file &quot;%1&quot;: the spread of the first variable cannot be computed: its values are too large.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数のばらつきを計算できません。値が大きすぎます。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="196"/>
+        <location filename="../analysis/DataError.cpp" line="202"/>
         <source>The data file &quot;%1&quot;: the spread of the second variable cannot be computed: its values are too large.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数のばらつきを計算できません。値が大きすぎます。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="199"/>
+        <location filename="../analysis/DataError.cpp" line="205"/>
         <source>The data file &quot;%1&quot;: the two variables are perfectly correlated (the points lie on a straight line), so there is no correlation to estimate.</source>
         <translation>データファイル &quot;%1&quot;: 2 つの変数は完全に相関しています（点が一直線上にあります）。推定する相関がありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="203"/>
+        <location filename="../analysis/DataError.cpp" line="209"/>
         <source>The data file &quot;%1&quot;: the values are too large: their sums of squares overflow, so the likelihood cannot be computed.</source>
         <translation>データファイル &quot;%1&quot;: 値が大きすぎます。平方和がオーバーフローするため、尤度を計算できません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="207"/>
+        <location filename="../analysis/DataError.cpp" line="213"/>
         <source>The data file &quot;%1&quot;: the values of the first variable are very large compared with their spread (their mean is 67108864 or more times their standard deviation), so the sums of squares the likelihood is computed from cannot resolve the spread. Subtract a constant close to the mean from every value of the first variable and analyse the differences.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数の値がばらつきに比べて非常に大きく（平均が標準偏差の 67108864 倍以上）、尤度の計算に使う平方和ではばらつきを区別できません。1 つ目の変数のすべての値から平均に近い定数を引き、その差を分析してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="214"/>
+        <location filename="../analysis/DataError.cpp" line="220"/>
         <source>The data file &quot;%1&quot;: the values of the second variable are very large compared with their spread (their mean is 67108864 or more times their standard deviation), so the sums of squares the likelihood is computed from cannot resolve the spread. Subtract a constant close to the mean from every value of the second variable and analyse the differences.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数の値がばらつきに比べて非常に大きく（平均が標準偏差の 67108864 倍以上）、尤度の計算に使う平方和ではばらつきを区別できません。2 つ目の変数のすべての値から平均に近い定数を引き、その差を分析してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="221"/>
+        <location filename="../analysis/DataError.cpp" line="227"/>
         <source>The report file &quot;%1&quot; is the data file itself; writing the report would destroy the data. Choose another name for the report.</source>
         <translation>結果ファイル &quot;%1&quot; はデータファイルそのものです。結果を書くとデータが失われます。結果ファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="225"/>
+        <location filename="../analysis/DataError.cpp" line="231"/>
         <source>The data file &quot;%1&quot;: it holds %2 pairs between its markers; at least %3 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: マーカーの間の組は %2 組だけです。相関を推定するには少なくとも %3 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="229"/>
+        <location filename="../analysis/DataError.cpp" line="235"/>
         <source>The data file &quot;%1&quot;: it holds 1 pair between its markers; at least %2 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: マーカーの間の組は 1 組だけです。相関を推定するには少なくとも %2 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="233"/>
+        <location filename="../analysis/DataError.cpp" line="239"/>
         <source>The data file &quot;%1&quot;: the file changed while it was being read.</source>
         <translation>データファイル &quot;%1&quot;: 読んでいる間にファイルが変わりました。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="236"/>
+        <location filename="../analysis/DataError.cpp" line="242"/>
         <source>The data file &quot;%1&quot;: it is a folder, not a file. Choose the data file itself, inside the folder.</source>
         <translation>データファイル &quot;%1&quot;: ファイルではなくフォルダーです。フォルダーの中のデータファイルそのものを選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="239"/>
+        <location filename="../analysis/DataError.cpp" line="245"/>
         <source>The data file &quot;%1&quot;, line 1: the file begins with a byte-order mark of %2, so its first line does not begin with &quot;/&quot; and is not taken as the start marker. Save the file as Shift-JIS (code page 932) text without a byte-order mark.</source>
         <translation>データファイル &quot;%1&quot; の 1 行目: ファイルが %2 のバイト順マークで始まっているため、最初の行は &quot;/&quot; で始まらず、開始マーカーとみなされません。ファイルをバイト順マークなしの Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="244"/>
+        <location filename="../analysis/DataError.cpp" line="250"/>
         <source>The data file &quot;%1&quot;: the file is UTF-16 text (every other byte of its first lines is zero), not Shift-JIS (code page 932) text. Save the file as Shift-JIS (code page 932) text.</source>
         <translation>データファイル &quot;%1&quot;: ファイルは UTF-16 のテキストで（最初の行のバイトが 1 つおきに 0 です）、Shift-JIS（コードページ 932）のテキストではありません。ファイルを Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="249"/>
+        <location filename="../analysis/DataError.cpp" line="255"/>
         <source>The data file &quot;%1&quot;: no start marker was found: the data must follow a line whose first character is &quot;/&quot;. Its lines look like a table: to read it as one, rename it to end in .csv or .tsv, choose &quot;CSV File&quot; in the open dialog, or run kestrane-batch with --format table.</source>
         <translation>データファイル &quot;%1&quot;: 開始マーカーが見つかりません。データは最初の文字が &quot;/&quot; の行の後に置いてください。このファイルの行は表のように見えます。表として読むには、名前の末尾を .csv か .tsv に変えるか、開くダイアログで &quot;CSV File&quot; を選ぶか、kestrane-batch を --format table を付けて実行してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="256"/>
+        <location filename="../analysis/DataError.cpp" line="262"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number: it holds full-width characters. Type numbers in half-width characters, as &quot;%4&quot;.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は数値ではありません。全角文字が含まれています。数値は &quot;%4&quot; のように半角で入力してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="260"/>
+        <location filename="../analysis/DataError.cpp" line="266"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is a number too large to hold (beyond about 1.8e308). Values beyond about 1e154 cannot be analysed: divide the variable by a power of ten and read the results in that unit.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は大きすぎて保持できない数値です（約 1.8e308 を超えています）。約 1e154 を超える値は分析できません。変数を 10 のべきで割り、結果をその単位で読んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="265"/>
+        <location filename="../analysis/DataError.cpp" line="271"/>
         <source>The data file &quot;%1&quot;: every data line looks like two numbers with decimal commas, such as &quot;%3&quot; and &quot;%4&quot; on line %2, but the decimal separator of the locale in force (%5) is the full stop, so the comma separates fields and line %2 is read as x = %6, y = %7. If the commas are decimal separators, run under a locale that has them, such as LC_NUMERIC=de_DE.UTF-8 with LC_ALL unset.</source>
         <translation>データファイル &quot;%1&quot;: どのデータ行も、%2 行目の &quot;%3&quot; と &quot;%4&quot; のように小数点にコンマを使った 2 つの数値に見えますが、現在のロケール（%5）の小数点はピリオドなので、コンマがフィールドを区切り、%2 行目は x = %6、y = %7 と読まれます。コンマが小数点であれば、小数点がコンマのロケールで実行してください（たとえば LC_ALL を設定せずに LC_NUMERIC=de_DE.UTF-8）。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="279"/>
+        <source>The data file &quot;%1&quot; begins with a UTF-16 byte-order mark, as Excel&apos;s &quot;Unicode text&quot; does, which no file in the marker format can: it is read as a table.</source>
+        <translation>データファイル &quot;%1&quot; は、Excel の &quot;Unicode テキスト&quot; と同じく UTF-16 のバイト順マークで始まります。マーカー形式のファイルはこのように始まらないため、表として読みます。</translation>
     </message>
     <message>
         <location filename="Translations.cpp" line="120"/>
@@ -384,12 +404,17 @@
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="130"/>
+        <location filename="../app/MyForm.cpp" line="152"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="392"/>
+        <location filename="../app/MyForm.cpp" line="200"/>
+        <source>Data Files (*.txt *.csv *.tsv)</source>
+        <translation>データファイル (*.txt *.csv *.tsv)</translation>
+    </message>
+    <message>
+        <location filename="../app/MyForm.cpp" line="420"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -907,103 +932,118 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="163"/>
+        <location filename="../batch/BatchTool.cpp" line="175"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="175"/>
+        <location filename="../batch/BatchTool.cpp" line="187"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="181"/>
+        <location filename="../batch/BatchTool.cpp" line="193"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="187"/>
+        <location filename="Translations.cpp" line="150"/>
         <source>Column %1 holds row numbers (it has no name, or 1, 2, 3, ... in order) and was left out.</source>
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="543"/>
+        <location filename="Translations.cpp" line="157"/>
+        <source>Column %1 was left out: its name says that it identifies the rows (an ID or a number), not a measure.</source>
+        <translation>列 %1 は、名前から行の識別子（ID や番号）であって測定値ではないと判断し、使いませんでした。</translation>
+    </message>
+    <message>
+        <location filename="Translations.cpp" line="166"/>
+        <source>Column %1 was left out: its values are distinct whole numbers that run down with the rows, as the numbers that identify rows do.</source>
+        <translation>列 %1 は、値が行とともに減っていく互いに異なる整数で、行を識別する番号と同じ形なので、使いませんでした。</translation>
+    </message>
+    <message>
+        <location filename="Translations.cpp" line="172"/>
+        <source>Column %1 was left out: its values are distinct whole numbers that run up with the rows, as the numbers that identify rows do.</source>
+        <translation>列 %1 は、値が行とともに増えていく互いに異なる整数で、行を識別する番号と同じ形なので、使いませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="553"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
         <location filename="../app/SummaryWindow.cpp" line="152"/>
-        <location filename="../batch/BatchTool.cpp" line="317"/>
+        <location filename="../batch/BatchTool.cpp" line="327"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="355"/>
+        <location filename="../batch/BatchTool.cpp" line="365"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="361"/>
+        <location filename="../batch/BatchTool.cpp" line="371"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="365"/>
+        <location filename="../batch/BatchTool.cpp" line="375"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="485"/>
+        <location filename="../batch/BatchTool.cpp" line="495"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>チェーン %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。チェーン 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="497"/>
+        <location filename="../batch/BatchTool.cpp" line="507"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="431"/>
+        <location filename="../batch/BatchTool.cpp" line="441"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="473"/>
+        <location filename="../batch/BatchTool.cpp" line="483"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="65"/>
+        <location filename="../batch/ReplacingFile.cpp" line="66"/>
         <source>The draws file &quot;%1&quot; is the data file itself; writing the draws would destroy the data. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; はデータファイルそのものです。抽出値を書くとデータが失われます。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="73"/>
+        <location filename="../batch/ReplacingFile.cpp" line="74"/>
         <source>The draws file &quot;%1&quot; is the report file; the draws and the report cannot share one file. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="108"/>
+        <location filename="../batch/ReplacingFile.cpp" line="109"/>
         <source>The picture &quot;%1&quot; is the data file &quot;%2&quot;; drawing the pictures would destroy the data. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はデータファイル &quot;%2&quot; です。図を描くとデータが失われます。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="111"/>
+        <location filename="../batch/ReplacingFile.cpp" line="112"/>
         <source>The picture &quot;%1&quot; is the report &quot;%2&quot;; the pictures and the report cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は結果ファイル &quot;%2&quot; です。図と結果は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="115"/>
+        <location filename="../batch/ReplacingFile.cpp" line="116"/>
         <source>The picture &quot;%1&quot; is the draws file &quot;%2&quot;; the pictures and the draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は抽出値のファイル &quot;%2&quot; です。図と抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="119"/>
+        <location filename="../batch/ReplacingFile.cpp" line="120"/>
         <source>The picture &quot;%1&quot; is the summary file &quot;%2&quot;; the pictures and the summary cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="434"/>
+        <location filename="../batch/ReplacingFile.cpp" line="435"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
