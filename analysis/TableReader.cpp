@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -433,6 +434,23 @@ bool FirstColumnNumbersTheRows(const Table& table)
     return i > 0;
 }
 
+// AnyNumber of a field, read directly where it is an optional minus and at
+// most 15 digits, the form of every identifier: such a number is exact in a
+// double, so the value is AnyNumber's.
+std::optional<double> WholeOrAnyNumber(std::string_view field)
+{
+    const std::size_t digits = field.size() - (field.front() == '-' ? 1 : 0);
+    if (digits == 0 || digits > 15)
+        return AnyNumber(field);
+    long long whole = 0;
+    for (std::size_t i = field.size() - digits; i < field.size(); ++i) {
+        if (field[i] < '0' || field[i] > '9')
+            return AnyNumber(field);
+        whole = whole * 10 + (field[i] - '0');
+    }
+    return static_cast<double>(field.front() == '-' ? -whole : whole);
+}
+
 // Which of `columns` hold distinct whole numbers that run up, or down, with
 // the rows, at least three of them, missing fields passed over; *down says
 // which way each runs. One walk over the rows for every column.
@@ -446,13 +464,30 @@ std::vector<bool> RunningColumns(const Table& table, const std::vector<int>& col
     };
     std::vector<Run> runs(columns.size());
     std::size_t open = columns.size();
-    for (TableRows rows(table); open > 0 && rows.Next();) {
+    // The rows are walked in the text itself, each only as far as the last
+    // column asked for: a column that runs makes this walk read every row.
+    const std::string_view text = table.text;
+    for (std::size_t start = table.bodyStart; open > 0 && start < text.size();) {
+        const std::size_t end = std::min(text.find(Table::kRowEnd, start), text.size());
+        const std::string_view row = text.substr(start, end - start);
+        start = end + 1;
+        if (row.empty())
+            continue;  // a blank row
+        std::size_t from = 0;
+        int at = 0;  // the column that begins at `from`
         for (std::size_t k = 0; k < columns.size(); ++k) {
             Run& run = runs[k];
-            const std::string_view field = rows.Field(columns[k]);
+            while (at < columns[k] && from <= row.size()) {
+                const std::size_t next = row.find(Table::kFieldEnd, from);
+                from = next == std::string_view::npos ? row.size() + 1 : next + 1;
+                ++at;
+            }
+            const std::string_view field = from > row.size()
+                                               ? std::string_view()
+                                               : row.substr(from, row.find(Table::kFieldEnd, from) - from);
             if (run.broken || IsMissing(field))
                 continue;
-            const std::optional<double> v = AnyNumber(field);
+            const std::optional<double> v = WholeOrAnyNumber(field);
             const int way = !v || !(*v == std::floor(*v)) ? 0
                             : run.count == 0              ? 1
                             : *v > run.last               ? 1
@@ -508,13 +543,15 @@ std::string ColumnList(const Table& table)
 // The columns whose fields in the first row decide whether it is a header:
 // those of x and y, as asked for or by default, else every column of
 // numbers.
-std::vector<int> DecidingColumns(const Table& table, std::string_view wanted)
+std::vector<int> DecidingColumns(const Table& table, std::string_view wanted,
+                                 std::shared_ptr<const ColumnChoice>* computed)
 {
     if (!wanted.empty()) {
         if (const auto chosen = ChooseColumns(table, wanted))
             return {chosen.value()[0], chosen.value()[1]};
     }
-    const ColumnChoice choice = DefaultColumns(table);
+    *computed = std::make_shared<const ColumnChoice>(DefaultColumns(table));
+    const ColumnChoice& choice = **computed;
     if (choice.candidates.size() >= 2)
         return {choice.columns[0], choice.columns[1]};
     return table.numericColumns;
@@ -536,7 +573,8 @@ cmmn::Expected<void, DataError> DecideHeader(Table& table, int rows, std::string
         table.rows = rows - 1;
         table.numericColumns = NumericColumns(table);
         std::optional<std::string_view> number, name;
-        for (int c : DecidingColumns(table, wanted)) {
+        std::shared_ptr<const ColumnChoice> computed;
+        for (int c : DecidingColumns(table, wanted, &computed)) {
             const std::string_view field = first.Field(c);
             if (IsMissing(field))
                 continue;
@@ -549,8 +587,12 @@ cmmn::Expected<void, DataError> DecideHeader(Table& table, int rows, std::string
                 DataErrorCode::TableFirstRowMixed, first.Line(),
                 {table.path, std::to_string(first.Line()), std::string(*number), std::string(*name)});
         }
-        if (name)
+        if (name) {
+            // The table stays as it was decided on: its default choice is
+            // that one.
+            table.defaultChoice = std::move(computed);
             return {};
+        }
         table.header.clear();
         table.bodyStart = 0;
         table.bodyLine = 1;
@@ -728,6 +770,8 @@ bool ColumnChoice::Guessed() const
 
 ColumnChoice DefaultColumns(const Table& table)
 {
+    if (table.defaultChoice)
+        return *table.defaultChoice;
     ColumnChoice choice;
     std::vector<int> named;  // the columns of numbers that have a name, or a table without header
     for (int c : table.numericColumns) {
@@ -740,23 +784,29 @@ ColumnChoice DefaultColumns(const Table& table)
     if (named.size() <= 2) {
         choice.candidates = named;
     } else {
-        std::vector<bool> down;
-        const std::vector<bool> running = RunningColumns(table, named, &down);
         // A first column of 1, 2, ..., n is how R and spreadsheets number
         // rows.
         const bool firstNumbers = named.front() == 0 && FirstColumnNumbersTheRows(table);
-        std::vector<Identifier> runningIds;
-        for (std::size_t k = 0; k < named.size(); ++k) {
-            const int c = named[k];
+        std::vector<int> rest;  // neither row numbers nor named so: their values decide
+        for (const int c : named) {
             const auto at = static_cast<std::size_t>(c);
             if (c == 0 && firstNumbers)
                 choice.identifiers.push_back({c, IdentifierKind::RowNumbers});
             else if (at < table.header.size() && NamesAnIdentifier(table.header[at]))
                 choice.identifiers.push_back({c, IdentifierKind::Named});
-            else if (running[k])
-                runningIds.push_back({c, IdentifierKind::Running, down[k]});
             else
-                choice.candidates.push_back(c);
+                rest.push_back(c);
+        }
+        // Measures stop the walk over the rows at their first decimal or
+        // turn, so it reads the whole table only for a column that runs.
+        std::vector<bool> down;
+        const std::vector<bool> running = RunningColumns(table, rest, &down);
+        std::vector<Identifier> runningIds;
+        for (std::size_t k = 0; k < rest.size(); ++k) {
+            if (running[k])
+                runningIds.push_back({rest[k], IdentifierKind::Running, down[k]});
+            else
+                choice.candidates.push_back(rest[k]);
         }
         // Values alone are a guess that gives way where it would leave fewer
         // than two measures: a dose of 1, 2, 3 beside an ID is x.

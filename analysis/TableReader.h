@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ DataError Utf16TableNotice(const std::string& path);
 // spreadsheet has.
 inline constexpr int kMaximumTableColumns = 16384;
 
+struct ColumnChoice;
+
 // A whole table as read, before two of its columns are chosen. `text` holds
 // every row of the file in order, blank rows included, each field unquoted
 // and trimmed and ended by kFieldEnd, the last field of a row by kRowEnd
@@ -61,6 +64,9 @@ struct Table {
     std::size_t bodyStart = 0;      // where in `text` the rows after the header begin
     int bodyLine = 1;               // the file's line there, 1-based
     bool lineEndsInFields = false;  // some quoted field holds a line end
+    // DefaultColumns of the table as read, where deciding on its header
+    // computed it (it walks every row for a column that runs).
+    std::shared_ptr<const ColumnChoice> defaultChoice;
 };
 
 // The rows after the header in file order, one at a time; blank rows are
