@@ -119,6 +119,12 @@ constexpr CodeForm kForms[] = {
          "Kestrane::DataError",
          "The data file \"%1\": apart from column %2, which holds row numbers (it has no name, or 1, 2, 3, "
          "... in order), it has fewer than two columns of numbers; two are needed, x and y.")},
+    {DataErrorCode::TableIdentifiersOnly,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\": fewer than two of its columns of numbers are measures; the others (%2) look "
+         "like identifiers of the rows, by their names. Name the columns of x and y (with --columns in "
+         "kestrane-batch).")},
     {DataErrorCode::CannotRead,
      KESTRANE_TRANSLATE_NOOP("Kestrane::DataError", "The data file \"%1\" cannot be read: %2.")},
     {DataErrorCode::ReadIncomplete,
@@ -276,6 +282,11 @@ constexpr CodeForm kForms[] = {
          "locale in force (%5) is the full stop, so the comma separates fields and line %2 "
          "is read as x = %6, y = %7. If the commas are decimal separators, run under a "
          "locale that has them, such as LC_NUMERIC=de_DE.UTF-8 with LC_ALL unset.")},
+    {DataErrorCode::Utf16Table,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\" begins with a UTF-16 byte-order mark, as Excel's \"Unicode text\" does, which "
+         "no file in the marker format can: it is read as a table.")},
 };
 
 constexpr bool InCodeOrder()
@@ -296,45 +307,12 @@ const char* DataErrorForm(DataErrorCode code)
     return i < std::size(kForms) ? kForms[i].form : "";
 }
 
-std::string EscapedValue(std::string_view value)
-{
-    constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(value[i]);
-        // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
-        const auto next = i + 1 < value.size() ? static_cast<unsigned char>(value[i + 1]) : 0u;
-        if (byte == 0xC2u && next >= 0x80u && next <= 0x9Fu) {
-            out += "\\u00";
-            out += kHex[next >> 4];
-            out += kHex[next & 0xFu];
-            ++i;
-        } else if (byte == 0) {
-            out += "\\0";
-        } else if (byte == '\t') {
-            out += "\\t";
-        } else if (byte == '\n') {
-            out += "\\n";
-        } else if (byte == '\r') {
-            out += "\\r";
-        } else if (byte < 0x20u || byte == 0x7Fu) {
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xFu];
-        } else {
-            out += value[i];
-        }
-    }
-    return out;
-}
-
 DataError MakeDataError(DataErrorCode code, int line, std::vector<std::string> values)
 {
     for (std::string& value : values)
         value = EscapedValue(value);
     DataError error;
-    error.message = FillForm(DataErrorForm(code), values);
+    error.message = cmmn::FillForm(DataErrorForm(code), values);
     error.line = line;
     error.code = code;
     error.values = std::move(values);

@@ -41,6 +41,7 @@ enum class DataErrorCode {
     TableUtf16NoMark,      //
     TableBadUtf16,         // %2 "UTF-16 LE" or "UTF-16 BE"
     TableRowNumbersOnly,   // %2 the 1-based column of row numbers
+    TableIdentifiersOnly,  // %2 the columns taken for identifiers, quoted, separated by commas
     // Marker files: %1 is always the file's path; %2 the line where a form
     // names one.
     CannotRead,      // %2 the system's reason
@@ -79,6 +80,7 @@ enum class DataErrorCode {
     NumberTooLarge,      // %3 the field
     DecimalCommas,       // a notice: %2 the first data line, %3 and %4 its fields, %5 the locale,
                          // %6 and %7 the pair read
+    Utf16Table,          // a notice: a file named as a marker file begins with a UTF-16 byte-order mark
     End,                 // one past the last code
 };
 
@@ -92,6 +94,7 @@ struct DataError {
 // The English form of a code, with its numbered places; "" for None.
 const char* DataErrorForm(DataErrorCode code);
 
+using cmmn::FillEscaped;
 using cmmn::FillForm;
 
 // A DataError of `code` whose English message is its form filled in. The
@@ -100,12 +103,7 @@ using cmmn::FillForm;
 // terminal or the message box.
 DataError MakeDataError(DataErrorCode code, int line, std::vector<std::string> values);
 
-// `value` with each control character written as an escape: NUL as "\0",
-// tab, LF and CR as "\t", "\n" and "\r", the other C0 controls and DEL as
-// "\x1b" and the like, the C1 controls U+0080 to U+009F as "\u009b" and the
-// like. Printable text, backslashes and bytes that are not UTF-8 included,
-// stays as it is.
-std::string EscapedValue(std::string_view value);
+using cmmn::EscapedValue;
 
 // The context of the forms in the catalogue.
 inline constexpr char kDataErrorContext[] = "Kestrane::DataError";

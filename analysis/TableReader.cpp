@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -432,6 +434,85 @@ bool FirstColumnNumbersTheRows(const Table& table)
     return i > 0;
 }
 
+// AnyNumber of a field, read directly where it is an optional minus and at
+// most 15 digits, the form of every identifier: such a number is exact in a
+// double, so the value is AnyNumber's.
+std::optional<double> WholeOrAnyNumber(std::string_view field)
+{
+    const std::size_t digits = field.size() - (field.front() == '-' ? 1 : 0);
+    if (digits == 0 || digits > 15)
+        return AnyNumber(field);
+    long long whole = 0;
+    for (std::size_t i = field.size() - digits; i < field.size(); ++i) {
+        if (field[i] < '0' || field[i] > '9')
+            return AnyNumber(field);
+        whole = whole * 10 + (field[i] - '0');
+    }
+    return static_cast<double>(field.front() == '-' ? -whole : whole);
+}
+
+// Which of `columns` hold distinct whole numbers that run up, or down, with
+// the rows, at least three of them, missing fields passed over; *down says
+// which way each runs. One walk over the rows for every column.
+std::vector<bool> RunningColumns(const Table& table, const std::vector<int>& columns, std::vector<bool>* down)
+{
+    struct Run {
+        double last = 0;
+        int count = 0;
+        int way = 0;  // +1 up, -1 down, 0 not known yet
+        bool broken = false;
+    };
+    std::vector<Run> runs(columns.size());
+    std::size_t open = columns.size();
+    // The rows are walked in the text itself, each only as far as the last
+    // column asked for: a column that runs makes this walk read every row.
+    const std::string_view text = table.text;
+    for (std::size_t start = table.bodyStart; open > 0 && start < text.size();) {
+        const std::size_t end = std::min(text.find(Table::kRowEnd, start), text.size());
+        const std::string_view row = text.substr(start, end - start);
+        start = end + 1;
+        if (row.empty())
+            continue;  // a blank row
+        std::size_t from = 0;
+        int at = 0;  // the column that begins at `from`
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            Run& run = runs[k];
+            while (at < columns[k] && from <= row.size()) {
+                const std::size_t next = row.find(Table::kFieldEnd, from);
+                from = next == std::string_view::npos ? row.size() + 1 : next + 1;
+                ++at;
+            }
+            const std::string_view field = from > row.size()
+                                               ? std::string_view()
+                                               : row.substr(from, row.find(Table::kFieldEnd, from) - from);
+            if (run.broken || IsMissing(field))
+                continue;
+            const std::optional<double> v = WholeOrAnyNumber(field);
+            const int way = !v || !(*v == std::floor(*v)) ? 0
+                            : run.count == 0              ? 1
+                            : *v > run.last               ? 1
+                            : *v < run.last               ? -1
+                                                          : 0;
+            if (way == 0 || (run.count > 1 && way != run.way)) {
+                run.broken = true;
+                --open;
+                continue;
+            }
+            if (run.count == 1)
+                run.way = way;
+            run.last = *v;
+            ++run.count;
+        }
+    }
+    std::vector<bool> running(columns.size());
+    down->assign(columns.size(), false);
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        running[k] = !runs[k].broken && runs[k].count >= 3;
+        (*down)[k] = runs[k].way < 0;
+    }
+    return running;
+}
+
 // Column c (0-based) by a header name, or else by a 1-based number.
 std::optional<int> ColumnNamed(const Table& table, std::string_view name)
 {
@@ -462,13 +543,15 @@ std::string ColumnList(const Table& table)
 // The columns whose fields in the first row decide whether it is a header:
 // those of x and y, as asked for or by default, else every column of
 // numbers.
-std::vector<int> DecidingColumns(const Table& table, std::string_view wanted)
+std::vector<int> DecidingColumns(const Table& table, std::string_view wanted,
+                                 std::shared_ptr<const ColumnChoice>* computed)
 {
     if (!wanted.empty()) {
         if (const auto chosen = ChooseColumns(table, wanted))
             return {chosen.value()[0], chosen.value()[1]};
     }
-    const ColumnChoice choice = DefaultColumns(table);
+    *computed = std::make_shared<const ColumnChoice>(DefaultColumns(table));
+    const ColumnChoice& choice = **computed;
     if (choice.candidates.size() >= 2)
         return {choice.columns[0], choice.columns[1]};
     return table.numericColumns;
@@ -490,7 +573,8 @@ cmmn::Expected<void, DataError> DecideHeader(Table& table, int rows, std::string
         table.rows = rows - 1;
         table.numericColumns = NumericColumns(table);
         std::optional<std::string_view> number, name;
-        for (int c : DecidingColumns(table, wanted)) {
+        std::shared_ptr<const ColumnChoice> computed;
+        for (int c : DecidingColumns(table, wanted, &computed)) {
             const std::string_view field = first.Field(c);
             if (IsMissing(field))
                 continue;
@@ -503,8 +587,12 @@ cmmn::Expected<void, DataError> DecideHeader(Table& table, int rows, std::string
                 DataErrorCode::TableFirstRowMixed, first.Line(),
                 {table.path, std::to_string(first.Line()), std::string(*number), std::string(*name)});
         }
-        if (name)
+        if (name) {
+            // The table stays as it was decided on: its default choice is
+            // that one.
+            table.defaultChoice = std::move(computed);
             return {};
+        }
         table.header.clear();
         table.bodyStart = 0;
         table.bodyLine = 1;
@@ -577,6 +665,26 @@ DataFormat FormatOfPath(std::string_view path)
     return ext == ".csv" || ext == ".tsv" ? DataFormat::Table : DataFormat::Marker;
 }
 
+DataFormat FormatOfFile(const std::string& path)
+{
+    if (FormatOfPath(path) == DataFormat::Table)
+        return DataFormat::Table;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return DataFormat::Marker;
+    std::ifstream in(path, std::ios::binary);
+    char start[2] = {};
+    if (!in.read(start, sizeof start))
+        return DataFormat::Marker;
+    const std::string_view mark(start, sizeof start);
+    return mark == kUtf16LeMark || mark == kUtf16BeMark ? DataFormat::Table : DataFormat::Marker;
+}
+
+DataError Utf16TableNotice(const std::string& path)
+{
+    return MakeDataError(DataErrorCode::Utf16Table, 0, {path});
+}
+
 cmmn::Expected<Table, DataError> ReadTable(const std::string& path, std::string_view wanted)
 {
     Table table;
@@ -610,35 +718,142 @@ std::string ColumnLabel(const Table& table, int column)
     return "column " + std::to_string(column + 1);
 }
 
+bool NamesAnIdentifier(std::string_view header)
+{
+    // Full-width ASCII (U+FF01 to U+FF5E, EF BC 81 to EF BD 9E in UTF-8) as
+    // half-width, blanks around the name dropped.
+    std::string name;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const auto b = static_cast<unsigned char>(header[i]);
+        const auto second = i + 2 < header.size() ? static_cast<unsigned char>(header[i + 1]) : 0u;
+        const auto third = i + 2 < header.size() ? static_cast<unsigned char>(header[i + 2]) : 0u;
+        if (b == 0xEF && ((second == 0xBC && third >= 0x81 && third <= 0xBF) ||
+                          (second == 0xBD && third >= 0x80 && third <= 0x9E))) {
+            name += static_cast<char>((second == 0xBC ? 0x21 - 0x81 : 0x61 - 0x81) + third);
+            i += 2;
+        } else {
+            name += header[i];
+        }
+    }
+    const std::size_t first = name.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+    std::string lower = name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (const std::string_view word :
+         {"id", "no", "no.", "nr", "nr.", "number", "code", "subject", "participant", "case"}) {
+        if (lower.size() < word.size() || lower.compare(lower.size() - word.size(), word.size(), word) != 0)
+            continue;
+        const std::size_t at = lower.size() - word.size();
+        if (at == 0 || !isLetter(name[at - 1]))
+            return true;
+        const char before = name[at - 1], start = name[at];
+        if (before >= 'a' && before <= 'z' && start >= 'A' && start <= 'Z')
+            return true;
+    }
+    for (const std::string_view word : {"番号", "参加者", "被験者", "対象者", "コード"}) {
+        if (name.size() >= word.size() && name.compare(name.size() - word.size(), word.size(), word) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool ColumnChoice::Guessed() const
+{
+    return std::any_of(identifiers.begin(), identifiers.end(),
+                       [](const Identifier& id) { return id.kind != IdentifierKind::RowNumbers; });
+}
+
 ColumnChoice DefaultColumns(const Table& table)
 {
+    if (table.defaultChoice)
+        return *table.defaultChoice;
     ColumnChoice choice;
+    std::vector<int> named;  // the columns of numbers that have a name, or a table without header
     for (int c : table.numericColumns) {
-        const auto named = static_cast<std::size_t>(c);
-        if (named < table.header.size() && table.header[named].empty())
-            choice.rowNumbers.push_back(c);
+        const auto at = static_cast<std::size_t>(c);
+        if (at < table.header.size() && table.header[at].empty())
+            choice.identifiers.push_back({c, IdentifierKind::RowNumbers});
         else
-            choice.candidates.push_back(c);
+            named.push_back(c);
     }
-    // A first column of 1, 2, ..., n is how R and spreadsheets number rows;
-    // where it would be one of only two columns it is taken for data.
-    if (choice.candidates.size() > 2 && choice.candidates.front() == 0 && FirstColumnNumbersTheRows(table)) {
-        choice.rowNumbers.insert(choice.rowNumbers.begin(), 0);
-        choice.candidates.erase(choice.candidates.begin());
+    if (named.size() <= 2) {
+        choice.candidates = named;
+    } else {
+        // A first column of 1, 2, ..., n is how R and spreadsheets number
+        // rows.
+        const bool firstNumbers = named.front() == 0 && FirstColumnNumbersTheRows(table);
+        std::vector<int> rest;  // neither row numbers nor named so: their values decide
+        for (const int c : named) {
+            const auto at = static_cast<std::size_t>(c);
+            if (c == 0 && firstNumbers)
+                choice.identifiers.push_back({c, IdentifierKind::RowNumbers});
+            else if (at < table.header.size() && NamesAnIdentifier(table.header[at]))
+                choice.identifiers.push_back({c, IdentifierKind::Named});
+            else
+                rest.push_back(c);
+        }
+        // Measures stop the walk over the rows at their first decimal or
+        // turn, so it reads the whole table only for a column that runs.
+        std::vector<bool> down;
+        const std::vector<bool> running = RunningColumns(table, rest, &down);
+        std::vector<Identifier> runningIds;
+        for (std::size_t k = 0; k < rest.size(); ++k) {
+            if (running[k])
+                runningIds.push_back({rest[k], IdentifierKind::Running, down[k]});
+            else
+                choice.candidates.push_back(rest[k]);
+        }
+        // Values alone are a guess that gives way where it would leave fewer
+        // than two measures: a dose of 1, 2, 3 beside an ID is x.
+        if (choice.candidates.size() + runningIds.size() > 0 && choice.candidates.size() < 2) {
+            for (const Identifier& id : runningIds)
+                choice.candidates.push_back(id.column);
+            std::sort(choice.candidates.begin(), choice.candidates.end());
+        } else {
+            choice.identifiers.insert(choice.identifiers.end(), runningIds.begin(), runningIds.end());
+        }
+        std::sort(choice.identifiers.begin(), choice.identifiers.end(),
+                  [](const Identifier& a, const Identifier& b) { return a.column < b.column; });
     }
     if (choice.candidates.size() >= 2)
         choice.columns = {choice.candidates[0], choice.candidates[1]};
     choice.ambiguous = choice.candidates.size() > 2;
+    choice.unclear = choice.candidates.size() < 2 && choice.Guessed();
     return choice;
+}
+
+std::vector<int> ListedColumns(const Table& table, const ColumnChoice& choice)
+{
+    std::vector<bool> identifier(static_cast<std::size_t>(table.columns), false);
+    for (const Identifier& id : choice.identifiers)
+        identifier[static_cast<std::size_t>(id.column)] = true;
+    std::vector<int> listed;
+    for (int c = 0; c < table.columns; ++c)
+        if (!identifier[static_cast<std::size_t>(c)])
+            listed.push_back(c);
+    for (const Identifier& id : choice.identifiers)
+        listed.push_back(id.column);
+    return listed;
 }
 
 cmmn::Expected<std::array<int, 2>, DataError> ChosenColumns(const Table& table, const ColumnChoice& choice)
 {
     if (choice.candidates.size() >= 2)
         return choice.columns;
-    if (!choice.rowNumbers.empty()) {
+    if (choice.unclear) {
+        std::string list;
+        for (const Identifier& id : choice.identifiers)
+            list += (list.empty() ? "" : ", ") + Quoted(ColumnLabel(table, id.column));
+        return MakeDataError(DataErrorCode::TableIdentifiersOnly, 0, {table.path, list});
+    }
+    if (!choice.identifiers.empty()) {
         return MakeDataError(DataErrorCode::TableRowNumbersOnly, 0,
-                             {table.path, std::to_string(choice.rowNumbers.front() + 1)});
+                             {table.path, std::to_string(choice.identifiers.front().column + 1)});
     }
     if (choice.candidates.size() == 1)
         return MakeDataError(DataErrorCode::TableOneColumn, 0, {table.path});

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,23 @@ enum class DataFormat { Marker, Table };
 // other name.
 DataFormat FormatOfPath(std::string_view path);
 
+// The format of a file when none is asked for: Table for a name that
+// FormatOfPath takes for one, and for a regular file that begins with a
+// UTF-16 byte-order mark, which no marker file can (Excel saves its
+// "Unicode text" so, as a .txt: tab-separated, CR LF, a header row); Marker
+// for every other file. A pipe or a device is not looked into, since the
+// bytes read from it would be gone.
+DataFormat FormatOfFile(const std::string& path);
+
+// What the user is told when FormatOfFile reads a file that its name gives
+// to the marker format as a table.
+DataError Utf16TableNotice(const std::string& path);
+
 // A row of a table holds at most this many fields, as many columns as a
 // spreadsheet has.
 inline constexpr int kMaximumTableColumns = 16384;
+
+struct ColumnChoice;
 
 // A whole table as read, before two of its columns are chosen. `text` holds
 // every row of the file in order, blank rows included, each field unquoted
@@ -49,6 +64,9 @@ struct Table {
     std::size_t bodyStart = 0;      // where in `text` the rows after the header begin
     int bodyLine = 1;               // the file's line there, 1-based
     bool lineEndsInFields = false;  // some quoted field holds a line end
+    // DefaultColumns of the table as read, where deciding on its header
+    // computed it (it walks every row for a column that runs).
+    std::shared_ptr<const ColumnChoice> defaultChoice;
 };
 
 // The rows after the header in file order, one at a time; blank rows are
@@ -89,17 +107,55 @@ cmmn::Expected<Table, DataError> ReadTable(const std::string& path, std::string_
 // The header name of a 0-based column, or "column N" (1-based) without one.
 std::string ColumnLabel(const Table& table, int column);
 
-// The columns of x and y when the user names none. A column of row numbers
-// is never among them: one whose header name is empty, or the first column
-// where it holds 1, 2, ..., n in file order and at least two other columns
-// of numbers remain.
+// Whether a header name says that its column identifies the rows: ID, No,
+// No., Nr, Nr., number, code, subject, participant or case in any case
+// (full-width forms included), or 番号, 学籍番号, 参加者, 被験者, 対象者 or
+// コード; or a name that ends in one of them after a character that is no
+// ASCII letter ("participant_id", "Sample No.", "患者ID", "参加者番号") or
+// where a lower-case letter meets the word's upper-case first letter
+// ("subjectId"). "showcase" or "humid" end in letters of a word, not in
+// the word, and name measures.
+bool NamesAnIdentifier(std::string_view header);
+
+// Why a column of numbers is not taken for x or y by default.
+enum class IdentifierKind {
+    RowNumbers,  // no header name (R's write.csv, pandas' to_csv), or the first column holding 1, 2, ..., n
+    Named,       // NamesAnIdentifier of its header name
+    Running,     // distinct whole numbers that run up, or down, with the rows
+};
+
+struct Identifier {
+    int column = 0;  // 0-based
+    IdentifierKind kind = IdentifierKind::RowNumbers;
+    bool down = false;  // Running down rather than up
+};
+
+// The columns of x and y when the user names none. An identifier is never
+// among them: a table of at most two columns of numbers with a name keeps
+// both whatever they hold; beyond that, a column of row numbers, one whose
+// header name says it identifies the rows, and one whose values are
+// distinct whole numbers that run up or down the rows (at least three of
+// them) are left out. Where that would leave fewer than two measures, the
+// running columns count as measures again; where even then fewer than two
+// remain, the user must choose.
 struct ColumnChoice {
-    std::array<int, 2> columns{};  // the first two candidates, where there are two
-    std::vector<int> candidates;   // the columns of numbers that are not row numbers
-    std::vector<int> rowNumbers;   // the columns of numbers taken for row numbers
-    bool ambiguous = false;        // more than two candidates: the user should choose
+    std::array<int, 2> columns{};         // the first two candidates, where there are two
+    std::vector<int> candidates;          // the measures: the columns of numbers that are not identifiers
+    std::vector<Identifier> identifiers;  // the columns of numbers left out, ascending
+    bool ambiguous = false;               // more than two candidates: the user should choose
+    // Fewer than two candidates, but identifiers besides them that the
+    // user could name: the user must choose.
+    bool unclear = false;
+    // Whether the choice rests on a guess that the user should see: an
+    // identifier left out for its name or its values, not for plain row
+    // numbers.
+    bool Guessed() const;
 };
 ColumnChoice DefaultColumns(const Table& table);
+
+// The columns as a window lists them for the user to choose from: every
+// column in file order, the identifiers of `choice` last.
+std::vector<int> ListedColumns(const Table& table, const ColumnChoice& choice);
 
 // The two columns of a choice, or the refusal where it has fewer than two
 // candidates.

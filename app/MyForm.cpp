@@ -30,10 +30,13 @@ namespace {
 
 constexpr double kLabelPoints = 10.8;
 const char kTextFilter[] = "Text File (*.txt)|*.txt";
-// The open dialog offers tables beside the marker files; its second entry
-// reads the chosen file as a table whatever its name.
-const char kOpenFilter[] = "Text File (*.txt)|*.txt|CSV File (*.csv *.tsv)|*.csv;*.tsv|All Files (*)|*";
-constexpr int kTableFilterIndex = 2;
+// The open dialog offers tables beside the marker files: after its first
+// entry, every data file in the user's language, chosen whenever it opens,
+// its third reads the chosen file as a table whatever its name.
+const char kOpenFilterEntries[] =
+    "|*.txt;*.csv;*.tsv|Text File (*.txt)|*.txt|CSV File (*.csv *.tsv)|*.csv;*.tsv|All "
+    "Files (*)|*";
+constexpr int kTableFilterIndex = 3;
 
 // The parameter buttons in kParams order: object name and design place; the
 // text is the parameter's long name.
@@ -70,6 +73,25 @@ public:
 private:
     int& busy_;
 };
+
+// The columns of a table as the column window lists them, identifiers last,
+// and why each identifier was left out.
+std::pair<std::vector<ColumnDialog::Column>, std::vector<std::string>>
+ColumnsToChoose(const Table& table, const ColumnChoice& choice)
+{
+    std::vector<ColumnDialog::Column> columns;
+    std::vector<bool> identifier(static_cast<std::size_t>(table.columns), false);
+    for (const Identifier& id : choice.identifiers)
+        identifier[static_cast<std::size_t>(id.column)] = true;
+    for (const int c : ListedColumns(table, choice)) {
+        const auto at = static_cast<std::size_t>(c);
+        columns.push_back({at < table.header.size() ? table.header[at] : std::string(), c, identifier[at]});
+    }
+    std::vector<std::string> notes;
+    for (const Identifier& id : choice.identifiers)
+        notes.push_back(LeftOutColumnText(table, id));
+    return {columns, notes};
+}
 
 // Each sampler run shows its progress in a DispMessageWindow of its own.
 RunHooks WindowHooks()
@@ -176,9 +198,10 @@ void MyForm::buttonGO_Click()
 {
     QString inputPath;
     QString reportPath;
-    if (!AskFile(*openFileDialog1, "入力データファイル名 ?", kOpenFilter, inputPath))
+    const QString openFilter = tr("Data Files (*.txt *.csv *.tsv)") + QString::fromUtf8(kOpenFilterEntries);
+    if (!AskFile(*openFileDialog1, "入力データファイル名 ?", openFilter, inputPath))
         return;
-    if (!AskFile(*saveFileDialog1, "出力データファイル名 ?", kTextFilter, reportPath))
+    if (!AskFile(*saveFileDialog1, "出力データファイル名 ?", QString::fromUtf8(kTextFilter), reportPath))
         return;
     if (IsSameFile(inputPath, reportPath))
         return;
@@ -231,10 +254,10 @@ void MyForm::buttonGO_Click()
         FinishClose();
 }
 
-bool MyForm::AskFile(FileDialog& dialog, const char* title, const char* filter, QString& path)
+bool MyForm::AskFile(FileDialog& dialog, const char* title, const QString& filter, QString& path)
 {
     dialog.Title = QString::fromUtf8(title);
-    dialog.Filter = QString::fromUtf8(filter);
+    dialog.Filter = filter;
     dialog.FileName.clear();
     if (!dialog.ShowDialog(this))
         return false;
@@ -254,7 +277,7 @@ bool MyForm::IsSameFile(const QString& inputPath, const QString& reportPath)
 std::optional<DataFile> MyForm::ReadInput(const QString& path)
 {
     if (openFileDialog1->FilterIndex == kTableFilterIndex ||
-        FormatOfPath(path.toStdString()) == DataFormat::Table)
+        FormatOfFile(path.toStdString()) == DataFormat::Table)
         return ReadTableInput(path);
     cmmn::Expected<DataFile, DataError> read = ReadDataFile(path.toStdString());
     if (!read) {
@@ -278,10 +301,15 @@ std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
     const Table& table = read.value();
     std::array<int, 2> chosen{};
     const ColumnChoice choice = DefaultColumns(table);
-    if (choice.ambiguous) {
-        std::vector<std::string> names(static_cast<std::size_t>(table.columns));
-        std::copy(table.header.begin(), table.header.end(), names.begin());
-        ColumnDialog dialog(names, choice.columns[0], choice.columns[1], this);
+    // The window asks where the choice is not plain, and where it rests on
+    // a guess the user should see: identifiers left out for their names or
+    // values. Row numbers alone are certain and left out without a word.
+    if (choice.ambiguous || choice.unclear || choice.Guessed()) {
+        const auto [columns, notes] = ColumnsToChoose(table, choice);
+        const auto preset = [&choice](std::size_t k) {
+            return k < choice.candidates.size() ? choice.candidates[k] : -1;
+        };
+        ColumnDialog dialog(columns, preset(0), preset(1), notes, this);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         chosen = {dialog.XIndex(), dialog.YIndex()};

@@ -66,13 +66,13 @@ private:
     void buttonSummary_Click();
 
     // The phases of GO.
-    bool AskFile(FileDialog& dialog, const char* title, const char* filter, QString& path);
+    bool AskFile(FileDialog& dialog, const char* title, const QString& filter, QString& path);
     // The report would replace the data file: refused with a message.
     bool IsSameFile(const QString& inputPath, const QString& reportPath);
     std::optional<DataFile> ReadInput(const QString& path);
-    // A CSV or TSV table; asks for the two columns where more than two
-    // columns of numbers remain beside its row numbers, and says how many
-    // rows were left out.
+    // A CSV or TSV table; asks for the two columns where the default choice
+    // is not plain or leaves identifiers out for their names or values, and
+    // says how many rows were left out.
     std::optional<DataFile> ReadTableInput(const QString& path);
     bool CreateReport(const QString& path);
     void ShowRunning();

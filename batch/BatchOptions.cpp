@@ -243,7 +243,7 @@ std::optional<std::string> CheckTogether(const BatchOptions& o)
         return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
                                            "--summary - and --text - cannot both go to standard output"));
     }
-    if (!o.columns.empty() && o.format.value_or(FormatOfPath(o.data)) != DataFormat::Table) {
+    if (!o.columns.empty() && o.format.value_or(FormatOfFile(o.data)) != DataFormat::Table) {
         return Say(KESTRANE_TRANSLATE_NOOP(
             "kestrane-batch", "--columns applies to a table only (a .csv or .tsv file, or --format table)"));
     }

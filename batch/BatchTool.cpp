@@ -131,8 +131,13 @@ std::string ColumnsOption(const Table& table, const std::array<int, 2>& columns)
             value += ',';
         const auto named = static_cast<std::size_t>(c);
         const std::string name = named < table.header.size() ? table.header[named] : std::string();
+        // A name with a control character would reach the user escaped,
+        // no longer the name: such a column is named by its number.
+        const bool control = std::any_of(name.begin(), name.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x20 || ch == '\x7F';
+        });
         const bool byName =
-            !name.empty() && name.find(',') == std::string::npos &&
+            !name.empty() && !control && name.find(',') == std::string::npos &&
             std::find(table.header.begin(), table.header.end(), name) == table.header.begin() + c;
         value += byName ? name : std::to_string(c + 1);
     }
@@ -144,13 +149,21 @@ std::string ColumnsOption(const Table& table, const std::array<int, 2>& columns)
     return "--columns " + quoted + "'";
 }
 
-// The columns of x and y where --columns names none: said on err, with any
-// column left out as row numbers. Where more than two columns of numbers
-// remain, the message that lists them, with *unclear set.
+// The columns of x and y where --columns names none: said on err, with each
+// column of numbers left out and why. Where more than two measures remain,
+// or fewer than two beside identifiers the user could name, the message
+// that asks for --columns, with *unclear set; the columns left out for a
+// guess (their names or values) are said before it.
 cmmn::Expected<std::array<int, 2>, DataError> TakeDefaultColumns(const Table& table, std::ostream& err,
                                                                  bool* unclear)
 {
     const ColumnChoice choice = DefaultColumns(table);
+    if (choice.ambiguous || choice.unclear) {
+        for (const Identifier& id : choice.identifiers)
+            if (id.kind != IdentifierKind::RowNumbers)
+                err << LeftOutColumnText(table, id) << "\n";
+        *unclear = true;
+    }
     if (choice.ambiguous) {
         std::string list;
         for (const int c : choice.candidates) {
@@ -158,7 +171,6 @@ cmmn::Expected<std::array<int, 2>, DataError> TakeDefaultColumns(const Table& ta
                 list += ", ";
             list += table.header.empty() ? std::to_string(c + 1) : "\"" + ColumnLabel(table, c) + "\"";
         }
-        *unclear = true;
         return DataError{
             "kestrane-batch: " +
             Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
@@ -184,13 +196,8 @@ cmmn::Expected<std::array<int, 2>, DataError> TakeDefaultColumns(const Table& ta
                    {table.path, ColumnLabel(table, xy[0]), ColumnLabel(table, xy[1])})
             << "\n";
     }
-    for (const int c : choice.rowNumbers) {
-        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                           "Column %1 holds row numbers (it has no name, or 1, 2, 3, ... in "
-                                           "order) and was left out."),
-                   {std::to_string(c + 1)})
-            << "\n";
-    }
+    for (const Identifier& id : choice.identifiers)
+        err << LeftOutColumnText(table, id) << "\n";
     return chosen;
 }
 
@@ -204,13 +211,16 @@ cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::s
                                              std::ostream& err, RunSettings& settings,
                                              std::array<std::string, 2>* names, bool* unclear)
 {
-    if (o.format.value_or(FormatOfPath(dataPath)) == DataFormat::Marker) {
+    const DataFormat format = o.format.value_or(FormatOfFile(dataPath));
+    if (format == DataFormat::Marker) {
         auto read = ReadDataFile(dataPath);
         if (read)
             for (const DataError& notice : read.value().notices)
                 err << DataErrorText(notice) << "\n";
         return read;
     }
+    if (!o.format && FormatOfPath(dataPath) == DataFormat::Marker)
+        err << DataErrorText(Utf16TableNotice(dataPath)) << "\n";
     const auto table = ReadTable(dataPath, o.columns);
     if (!table)
         return table.error();
@@ -578,7 +588,7 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
     const bool outTaken = f.paths.summaryToStdout || f.paths.textToStdout ||
                           outputs.draws.IsStandardOutput() || outputs.summary.IsStandardOutput() ||
                           outputs.text.IsStandardOutput();
-    (outTaken ? err : f.out) << f.paths.report << " was saved.\n";
+    (outTaken ? err : f.out) << EscapedValue(f.paths.report) << " was saved.\n";
     if (const int failure = FlushFailure(f.out)) {
         err << StandardOutputFailure(failure) << "\n";
         return kBatchWriteFailed;

@@ -55,7 +55,7 @@ struct Destination {
 
 Written Failed(const Destination& to, const QString& path, const QString& why)
 {
-    return cmmn::FillForm(
+    return cmmn::FillEscaped(
         to.services.translated(
             "kestrane-batch",
             KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The picture \"%1\" cannot be written: %2.")),

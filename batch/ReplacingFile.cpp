@@ -18,6 +18,7 @@
 
 #include "cmmn/Param.h"
 #include "cmmn/SystemError.h"
+#include "platform/TerminalCharset.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {
@@ -461,6 +462,10 @@ int FlushFailure(std::ostream& stream)
 {
     errno = 0;
     stream.flush();
+    // Messages pass through a converter to the terminal's character set: the
+    // stream below it knows the reason of a failed write.
+    if (auto* converted = dynamic_cast<CharsetStreamBuf*>(stream.rdbuf()))
+        return FlushFailure(converted->Target());
     if (const auto* written = dynamic_cast<const DescriptorBuffer*>(stream.rdbuf());
         written != nullptr && written->Error() != 0)
         return written->Error();

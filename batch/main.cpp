@@ -43,17 +43,13 @@ int main(int argc, char** argv)
     std::ostream rawOut(&standardOutput);
 
     // Every message goes through these two streams, in the terminal's
-    // character set where that is not UTF-8; the CSV summary on standard
-    // output is written as it is.
+    // character set, with what that set cannot show escaped; the CSV
+    // summary on standard output is written as it is.
     const std::string charset = Kestrane::TerminalCharset();
     Kestrane::UseTerminalCharset(charset);
-    std::unique_ptr<Kestrane::CharsetStreamBuf> outBuf, errBuf;
-    if (!charset.empty()) {
-        outBuf = std::make_unique<Kestrane::CharsetStreamBuf>(rawOut, charset);
-        errBuf = std::make_unique<Kestrane::CharsetStreamBuf>(std::cerr, charset);
-    }
-    std::ostream out(outBuf ? static_cast<std::streambuf*>(outBuf.get()) : &standardOutput);
-    std::ostream err(errBuf ? errBuf.get() : std::cerr.rdbuf());
+    Kestrane::CharsetStreamBuf outBuf(rawOut, charset), errBuf(std::cerr, charset);
+    std::ostream out(&outBuf);
+    std::ostream err(&errBuf);
 
     // Only a run that draws opens the picture module; one that cannot be
     // opened leaves --plots unavailable, which is bad usage.

@@ -1,6 +1,7 @@
 // Reading a CSV table of a million pairs with an id column and a header, as
 // a spreadsheet exports it: decoding, cutting, header and column detection,
-// the pairs, the checks and the summary. BM_ReadDataFile reads the same
+// the pairs, the checks and the summary, with the columns named or taken by
+// default. BM_ReadDataFile reads the same
 // number of pairs in the marker format. BM_ReadSparseTable reads a table
 // whose rows are mostly empty fields, the shape that costs a reader the
 // most bookkeeping per byte, and counts the bytes the table holds per byte
@@ -17,12 +18,12 @@
 
 namespace {
 
-std::string WriteTable(int pairs)
+std::string WriteTable(int pairs, const char* header = "id,x,y\n")
 {
     const Kestrane::DataSet data = Kestrane::bench::CorrelatedPairs(pairs);
     const auto path = std::filesystem::temp_directory_path() / "kestrane-bench-table.csv";
     std::ofstream out(path, std::ios::binary);
-    out << "id,x,y\n";
+    out << header;
     char buf[32];
     std::string line;
     for (int i = 0; i < data.n(); ++i) {
@@ -51,6 +52,24 @@ void BM_ReadTableFile(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadTableFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same table with its columns taken by default, "id" left out for its
+// name; and under a header that does not name it, "serial", left out for
+// its values, which are read in every row.
+void BM_ReadTableFileDefaultColumns(benchmark::State& state)
+{
+    const int pairs = 1000000;
+    const std::string path = WriteTable(pairs, state.range(0) == 0 ? "id,x,y\n" : "serial,x,y\n");
+    for (auto _ : state) {
+        auto result = Kestrane::ReadTableFile(path);
+        if (!std::holds_alternative<Kestrane::TablePairs>(result))
+            state.SkipWithError("the benchmark table was refused");
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations() * pairs);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadTableFileDefaultColumns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A small table, then `rows` rows of `width` empty fields.
 std::string WriteSparseTable(int rows, int width)

@@ -18,4 +18,18 @@ namespace cmmn {
 // value holding "%2" stays as it is. A place without a value stays as it is.
 std::string FillForm(std::string_view form, const std::vector<std::string>& values);
 
+// `value` with each control character written as an escape: NUL as "\0",
+// tab, LF and CR as "\t", "\n" and "\r", the other C0 controls and DEL as
+// "\x1b" and the like, the C1 controls U+0080 to U+009F as "\u009b" and the
+// like. Printable text, backslashes and bytes that are not UTF-8 included,
+// stays as it is, so escaping twice changes nothing more. The values of
+// every message the program shows come from files and command lines: this
+// is the one way they are escaped, so that no message sends a control
+// character to a terminal or a message box.
+std::string EscapedValue(std::string_view value);
+
+// FillForm with each value escaped by EscapedValue: the form of every
+// message shown to the user.
+std::string FillEscaped(std::string_view form, std::vector<std::string> values);
+
 }  // namespace cmmn

@@ -59,8 +59,21 @@ bool IsUtf8Text(std::string_view bytes)
     return true;
 }
 
-// Converts one run of UTF-8 into *out, "?" for each character that the
-// converter's set lacks; the count of those.
+// `bytes` as escapes of their values, "\xf0\x9f", as a message writes what
+// it cannot show.
+void AppendEscaped(std::string_view bytes, std::string* out)
+{
+    constexpr char kHex[] = "0123456789abcdef";
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out += "\\x";
+        *out += kHex[b >> 4];
+        *out += kHex[b & 0xF];
+    }
+}
+
+// Converts one run of UTF-8 into *out, each character that the converter's
+// set lacks as the escapes of its bytes; the count of those.
 long ConvertRun(iconv_t cd, std::string_view run, std::string* out)
 {
     long missing = 0;
@@ -78,7 +91,7 @@ long ConvertRun(iconv_t cd, std::string_view run, std::string* out)
             continue;
         const std::size_t length = std::max<std::size_t>(1, SequenceLength(std::string_view(from, left)));
         ++missing;
-        *out += '?';
+        AppendEscaped(std::string_view(from, length), out);
         from += length;
         left -= length;
     }
@@ -90,30 +103,129 @@ long ConvertRun(iconv_t cd, std::string_view run, std::string* out)
     return missing;
 }
 
+// Passes a run of bytes that are not UTF-8 (a file name in the locale's own
+// set, or in another) character by character as far as it is text of the
+// set `back` converts from, and each byte that is not, or that is a C1
+// control of it, as its escape; the count of those.
+long PassRun(iconv_t back, std::string_view run, std::string* out, bool* lastEscaped)
+{
+    constexpr std::size_t kLongest = 4;  // bytes of a character in any set a locale has
+    long missing = 0;
+    *lastEscaped = false;
+    for (std::size_t i = 0; i < run.size();) {
+        std::size_t taken = 0;
+        char decoded[4 * kLongest];
+        std::size_t made = 0;
+        for (std::size_t length = 1; length <= kLongest && i + length <= run.size(); ++length) {
+            std::string input(run.substr(i, length));
+            char* from = input.data();
+            std::size_t left = length;
+            char* to = decoded;
+            std::size_t room = sizeof decoded;
+            iconv(back, nullptr, nullptr, nullptr, nullptr);
+            const bool done = iconv(back, &from, &left, &to, &room) != static_cast<std::size_t>(-1);
+            const int err = errno;
+            if (done && left == 0) {
+                taken = length;
+                made = sizeof decoded - room;
+                break;
+            }
+            if (err != EINVAL)
+                break;
+        }
+        // U+0080 to U+009F, C2 80 to C2 9F in UTF-8.
+        const bool control = made == 2 && static_cast<unsigned char>(decoded[0]) == 0xC2 &&
+                             static_cast<unsigned char>(decoded[1]) < 0xA0;
+        if (taken == 0 || control) {
+            ++missing;
+            AppendEscaped(run.substr(i, 1), out);
+            ++i;
+            *lastEscaped = i == run.size();
+            continue;
+        }
+        out->append(run.substr(i, taken));
+        i += taken;
+        *lastEscaped = false;
+    }
+    return missing;
+}
+
+// Passes bytes meant as UTF-8: each sequence that is UTF-8 as it is, each
+// byte of one that is not as its escape; the count of those.
+long PassUtf8(std::string_view run, std::string* out, bool* lastEscaped)
+{
+    long missing = 0;
+    *lastEscaped = false;
+    for (std::size_t i = 0; i < run.size();) {
+        const std::size_t length = SequenceLength(run.substr(i));
+        if (length == 0) {
+            ++missing;
+            AppendEscaped(run.substr(i, 1), out);
+            ++i;
+            *lastEscaped = i == run.size();
+            continue;
+        }
+        out->append(run.substr(i, length));
+        i += length;
+    }
+    return missing;
+}
+
 // Converts `text` into *out run by run of non-ASCII bytes: a run that is
 // UTF-8 is converted, any other (a file name in the locale's own set, whose
-// bytes may happen to hold a UTF-8 sequence or two) passes unchanged, as
-// ASCII does. The count of characters the set lacks; -1 where there is no
-// converter to `charset`.
+// bytes may happen to hold a UTF-8 sequence or two) passes as far as it is
+// text of that set, as ASCII does. What cannot be shown, a character the
+// set lacks or a byte of no character, is written as escapes of its bytes.
+// An empty `charset` is UTF-8's: only bytes of no character are escaped.
+// The count of what was escaped; -1 where there is no converter to
+// `charset`.
 long Convert(std::string_view text, const std::string& charset, std::string* out)
 {
-    const iconv_t cd = iconv_open(charset.c_str(), "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return -1;
+    iconv_t cd = reinterpret_cast<iconv_t>(-1), back = reinterpret_cast<iconv_t>(-1);
+    if (!charset.empty()) {
+        cd = iconv_open(charset.c_str(), "UTF-8");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return -1;
+        back = iconv_open("UTF-8", charset.c_str());
+        if (back == reinterpret_cast<iconv_t>(-1)) {
+            iconv_close(cd);
+            return -1;
+        }
+    }
     long missing = 0;
+    bool leadEscaped = false;  // the byte before i was escaped and leads a code page 932 pair
     for (std::size_t i = 0; i < text.size();) {
         std::size_t end = i;
         const bool ascii = static_cast<unsigned char>(text[i]) < 0x80;
+        // A code page 932 pair whose lead could not be shown keeps its
+        // trail, an ASCII letter or sign, with it.
+        const auto trail = static_cast<unsigned char>(text[i]);
+        if (ascii && leadEscaped && trail >= 0x40 && trail <= 0x7E) {
+            AppendEscaped(text.substr(i, 1), out);
+            ++i;
+            leadEscaped = false;
+            continue;
+        }
         while (end < text.size() && (static_cast<unsigned char>(text[end]) < 0x80) == ascii)
             ++end;
         const std::string_view run = text.substr(i, end - i);
-        if (ascii || !IsUtf8Text(run))
+        bool lastEscaped = false;
+        if (ascii)
             out->append(run);
-        else
+        else if (charset.empty())
+            missing += PassUtf8(run, out, &lastEscaped);
+        else if (IsUtf8Text(run))
             missing += ConvertRun(cd, run, out);
+        else
+            missing += PassRun(back, run, out, &lastEscaped);
+        const auto last = static_cast<unsigned char>(run.back());
+        leadEscaped = lastEscaped && ((last >= 0x81 && last <= 0x9F) || (last >= 0xE0 && last <= 0xFC));
         i = end;
     }
-    iconv_close(cd);
+    if (!charset.empty()) {
+        iconv_close(cd);
+        iconv_close(back);
+    }
     return missing;
 }
 

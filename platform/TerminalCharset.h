@@ -20,20 +20,27 @@ namespace Kestrane {
 // stays as it is (UTF-8, or the C locale, whose programs write UTF-8 too).
 std::string TerminalCharset();
 
-// `utf8` in `charset`. A run of non-ASCII bytes that is not UTF-8 (a file
-// name given in the locale's own set) passes unchanged; a character that
-// `charset` lacks becomes "?".
+// `utf8` in `charset`, empty for UTF-8 itself. A run of non-ASCII bytes
+// that is not UTF-8 (a file name given in the locale's own set) passes as
+// far as it is text of `charset`. What cannot be shown is written as the
+// escapes of its bytes, "\xf0\x9f\x98\x80": a character that `charset`
+// lacks, and a byte that is no character of it (a file name in code page
+// 932 under a UTF-8 or EUC-JP locale).
 std::string FromUtf8(std::string_view utf8, const std::string& charset);
 
 // Whether every character of `utf8` has a form in `charset`.
 bool Representable(std::string_view utf8, const std::string& charset);
 
 // A stream buffer that converts each line written through it from UTF-8 to
-// `charset` and passes it on to `target`, at each line end and flush.
+// `charset` (empty for UTF-8) as FromUtf8 does and passes it on to
+// `target`, at each line end and flush.
 class CharsetStreamBuf : public std::streambuf {
 public:
     CharsetStreamBuf(std::ostream& target, std::string charset);
     ~CharsetStreamBuf() override;
+
+    // The stream the converted lines go to.
+    std::ostream& Target() const { return target_; }
 
 protected:
     int_type overflow(int_type c) override;

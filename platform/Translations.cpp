@@ -101,14 +101,14 @@ std::string Translated(const char* context, const char* english)
 
 std::string TranslatedForm(const char* context, const char* form, const std::vector<std::string>& values)
 {
-    return FillForm(Translated(context, form), values);
+    return FillEscaped(Translated(context, form), values);
 }
 
 std::string DataErrorText(const DataError& error)
 {
     if (error.code == DataErrorCode::None)
-        return error.message;
-    return FillForm(Translated(kDataErrorContext, DataErrorForm(error.code)), error.values);
+        return error.message;  // its values were escaped when it was made
+    return FillEscaped(Translated(kDataErrorContext, DataErrorForm(error.code)), error.values);
 }
 
 std::string LeftOutLinesText(int dropped, const std::vector<int>& lines)
@@ -138,6 +138,44 @@ std::string DroppedRowsText(const TablePairs& pairs)
         {DataErrorText(DroppedRowsNotice(pairs)), LeftOutLinesText(pairs.dropped, pairs.droppedLines)});
 }
 
+std::string LeftOutColumnText(const Table& table, const Identifier& id)
+{
+    const auto at = static_cast<std::size_t>(id.column);
+    const std::string column = at < table.header.size() ? "\"" + ColumnLabel(table, id.column) + "\""
+                                                        : std::to_string(id.column + 1);
+    switch (id.kind) {
+    case IdentifierKind::RowNumbers:
+        return TranslatedForm(
+            "kestrane-batch",
+            KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                    "Column %1 holds row numbers (it has no name, or 1, 2, 3, "
+                                    "... in order) and was left out."),
+            {std::to_string(id.column + 1)});
+    case IdentifierKind::Named:
+        return TranslatedForm(
+            "kestrane-batch",
+            KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                    "Column %1 was left out: its name says that it identifies "
+                                    "the rows (an ID or a number), not a measure."),
+            {column});
+    case IdentifierKind::Running:
+        break;
+    }
+    return id.down
+               ? TranslatedForm("kestrane-batch",
+                                KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                                        "Column %1 was left out: its values are distinct "
+                                                        "whole numbers that run down with the rows, as the "
+                                                        "numbers that identify rows do."),
+                                {column})
+               : TranslatedForm("kestrane-batch",
+                                KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                                        "Column %1 was left out: its values are distinct "
+                                                        "whole numbers that run up with the rows, as the "
+                                                        "numbers that identify rows do."),
+                                {column});
+}
+
 std::string StageLimitMessage(int stages)
 {
     return FillForm(Translated(kAnalysisRunContext, StageLimitForm()), {std::to_string(stages)});
@@ -147,7 +185,7 @@ std::string ReportFailureText(const ReportFailure& failure, const std::string& e
 {
     if (failure.code == ReportFailureCode::None)
         return english;
-    return FillForm(Translated(kReportFailureContext, ReportFailureForm(failure.code)), failure.values);
+    return FillEscaped(Translated(kReportFailureContext, ReportFailureForm(failure.code)), failure.values);
 }
 
 }  // namespace Kestrane

@@ -61,6 +61,11 @@ std::string LeftOutLinesText(int dropped, const std::vector<int>& lines);
 // The notice on rows left out of a table, with the lines where they begin.
 std::string DroppedRowsText(const TablePairs& pairs);
 
+// Why a column of numbers was left out of the default choice of x and y, in
+// the user's language, naming the column by its header name (by its number
+// where the table has none).
+std::string LeftOutColumnText(const Table& table, const Identifier& id);
+
 // The message of a run that ended at the stage limit, in the user's
 // language.
 std::string StageLimitMessage(int stages);

@@ -4,7 +4,7 @@
 <context>
     <name>Kestrane::AnalysisRun</name>
     <message>
-        <location filename="../analysis/AnalysisRun.cpp" line="244"/>
+        <location filename="../analysis/AnalysisRun.cpp" line="245"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
         <translatorcomment>Glossary: one Japanese term for each concept in every Japanese text of the program (this catalogue, the manual pages, the menu entry and metainfo, the lines ./run prints); the words after &quot;never&quot; are not used for that concept anywhere.
 chain: 連鎖 (never チェーン)
@@ -22,24 +22,34 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::ColumnDialog</name>
     <message>
-        <location filename="../app/ColumnDialog.cpp" line="20"/>
+        <location filename="../app/ColumnDialog.cpp" line="23"/>
         <source>Columns of x and y</source>
         <translation>x と y の列</translation>
     </message>
     <message>
-        <location filename="../app/ColumnDialog.cpp" line="22"/>
+        <location filename="../app/ColumnDialog.cpp" line="25"/>
+        <source>Choose the two measures whose correlation is to be examined.</source>
+        <translation>相関を調べる 2 つの測定値を選んでください</translation>
+    </message>
+    <message>
+        <location filename="../app/ColumnDialog.cpp" line="27"/>
         <source>x (mu1, sigma1):</source>
         <translation>x（mu1、sigma1）:</translation>
     </message>
     <message>
-        <location filename="../app/ColumnDialog.cpp" line="26"/>
+        <location filename="../app/ColumnDialog.cpp" line="31"/>
         <source>y (mu2, sigma2):</source>
         <translation>y（mu2、sigma2）:</translation>
     </message>
     <message>
-        <location filename="../app/ColumnDialog.cpp" line="31"/>
+        <location filename="../app/ColumnDialog.cpp" line="36"/>
         <source>column %1</source>
         <translation>%1 列目</translation>
+    </message>
+    <message>
+        <location filename="../app/ColumnDialog.cpp" line="38"/>
+        <source>%1 (identifier)</source>
+        <translation>%1（識別子）</translation>
     </message>
 </context>
 <context>
@@ -166,178 +176,188 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
     </message>
     <message>
         <location filename="../analysis/DataError.cpp" line="123"/>
+        <source>The data file &quot;%1&quot;: fewer than two of its columns of numbers are measures; the others (%2) look like identifiers of the rows, by their names. Name the columns of x and y (with --columns in kestrane-batch).</source>
+        <translation>データファイル &quot;%1&quot;: 数値の列のうち測定値は 2 列に足りません。ほかの列（%2）は名前から行の識別子と判断しました。x と y の列を指定してください（kestrane-batch では --columns で指定します）。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="129"/>
         <source>The data file &quot;%1&quot; cannot be read: %2.</source>
         <translation>データファイル &quot;%1&quot; を読めません: %2。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="125"/>
+        <location filename="../analysis/DataError.cpp" line="131"/>
         <source>The data file &quot;%1&quot;, line %2: the file could not be read to its end (%3).</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: ファイルを最後まで読めませんでした（%3）。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="128"/>
+        <location filename="../analysis/DataError.cpp" line="134"/>
         <source>The data file &quot;%1&quot;, line %2: the line runs on for more than %3 MiB without a line end; no line of a data file is that long, so this is not a data file (a device or a binary file?).</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行末のないまま %3 MiB を超えて行が続いています。データファイルの行がこれほど長いことはないので、これはデータファイルではありません（デバイスかバイナリファイルでは?）。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="133"/>
+        <location filename="../analysis/DataError.cpp" line="139"/>
         <source>The data file &quot;%1&quot;, line %2: it is not a regular file but a pipe or a device, and it sent more than %3 MiB without the end of the data; no data file is that long. Save the data in a regular file and choose that one.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 通常のファイルではなくパイプかデバイスで、データの終わりのないまま %3 MiB を超えて送ってきました。これほど長いデータファイルはありません。データを通常のファイルに保存して、そのファイルを選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="138"/>
+        <location filename="../analysis/DataError.cpp" line="144"/>
         <source>The data file &quot;%1&quot;: no start marker was found: the data must follow a line whose first character is &quot;/&quot;.</source>
         <translation>データファイル &quot;%1&quot;: 開始マーカーが見つかりません。データは最初の文字が &quot;/&quot; の行の後に置いてください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="142"/>
+        <location filename="../analysis/DataError.cpp" line="148"/>
         <source>The data file &quot;%1&quot;: no end marker was found: after the start marker on line %2, no line begins with &quot;/&quot; to end the data.</source>
         <translation>データファイル &quot;%1&quot;: 終了マーカーが見つかりません。%2 行目の開始マーカーの後に、データを終える &quot;/&quot; で始まる行がありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="146"/>
+        <location filename="../analysis/DataError.cpp" line="152"/>
         <source>The data file &quot;%1&quot;, line %2: the line is not valid Shift-JIS (code page 932) text.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: この行は正しい Shift-JIS（コードページ 932）のテキストではありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="150"/>
+        <location filename="../analysis/DataError.cpp" line="156"/>
         <source>The data file &quot;%1&quot;, line %2: the data block holds more lines than can be counted.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: データの行が数えきれないほど多くあります。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="154"/>
+        <location filename="../analysis/DataError.cpp" line="160"/>
         <source>The data file &quot;%1&quot;, line %2: the line is empty; every line between the two marker lines must hold two numbers, x and y.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行が空です。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="158"/>
+        <location filename="../analysis/DataError.cpp" line="164"/>
         <source>The data file &quot;%1&quot;, line %2: the line holds no field; every line between the two marker lines must hold two numbers, x and y.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行にフィールドがありません。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="162"/>
+        <location filename="../analysis/DataError.cpp" line="168"/>
         <source>The data file &quot;%1&quot;, line %2: the line holds only one field, &quot;%3&quot;; every line between the two marker lines must hold two numbers, x and y.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行のフィールドは &quot;%3&quot; の 1 つだけです。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="166"/>
+        <location filename="../analysis/DataError.cpp" line="172"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は数値ではありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="169"/>
+        <location filename="../analysis/DataError.cpp" line="175"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number in the locale in force (%4), whose decimal separator is &quot;%5&quot;.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は、現在のロケール（%4）では数値ではありません。このロケールの小数点は &quot;%5&quot; です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="173"/>
+        <location filename="../analysis/DataError.cpp" line="179"/>
         <source>The data file &quot;%1&quot;: the first variable has no spread: all its values are equal.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数にばらつきがありません。値がすべて等しくなっています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="177"/>
+        <location filename="../analysis/DataError.cpp" line="183"/>
         <source>The data file &quot;%1&quot;: the second variable has no spread: all its values are equal.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数にばらつきがありません。値がすべて等しくなっています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="181"/>
+        <location filename="../analysis/DataError.cpp" line="187"/>
         <source>The data file &quot;%1&quot;: the values of the first variable differ, but they are so close to zero that the squares of their deviations from the mean underflow to zero, so their spread cannot be computed. Multiply the variable by a large power of ten (1e200, say) and read the results in that unit.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数の値は異なりますが、0 に近すぎて平均からの偏差の 2 乗が 0 にアンダーフローするため、ばらつきを計算できません。変数に 10 の大きなべき（たとえば 1e200）を掛け、結果をその単位で読んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="187"/>
+        <location filename="../analysis/DataError.cpp" line="193"/>
         <source>The data file &quot;%1&quot;: the values of the second variable differ, but they are so close to zero that the squares of their deviations from the mean underflow to zero, so their spread cannot be computed. Multiply the variable by a large power of ten (1e200, say) and read the results in that unit.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数の値は異なりますが、0 に近すぎて平均からの偏差の 2 乗が 0 にアンダーフローするため、ばらつきを計算できません。変数に 10 の大きなべき（たとえば 1e200）を掛け、結果をその単位で読んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="193"/>
+        <location filename="../analysis/DataError.cpp" line="199"/>
         <source>The data file &quot;%1&quot;: the spread of the first variable cannot be computed: its values are too large.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数のばらつきを計算できません。値が大きすぎます。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="196"/>
+        <location filename="../analysis/DataError.cpp" line="202"/>
         <source>The data file &quot;%1&quot;: the spread of the second variable cannot be computed: its values are too large.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数のばらつきを計算できません。値が大きすぎます。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="199"/>
+        <location filename="../analysis/DataError.cpp" line="205"/>
         <source>The data file &quot;%1&quot;: the two variables are perfectly correlated (the points lie on a straight line), so there is no correlation to estimate.</source>
         <translation>データファイル &quot;%1&quot;: 2 つの変数は完全に相関しています（点が一直線上にあります）。推定する相関がありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="203"/>
+        <location filename="../analysis/DataError.cpp" line="209"/>
         <source>The data file &quot;%1&quot;: the values are too large: their sums of squares overflow, so the likelihood cannot be computed.</source>
         <translation>データファイル &quot;%1&quot;: 値が大きすぎます。平方和がオーバーフローするため、尤度を計算できません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="207"/>
+        <location filename="../analysis/DataError.cpp" line="213"/>
         <source>The data file &quot;%1&quot;: the values of the first variable are large compared with their spread, so the sums the likelihood is computed from would lose the spread. The chains work from each value of the first variable less %2 and add %2 back to every draw of mu1; the report lists the data as read.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数の値がばらつきに比べて大きく、尤度の計算に使う和ではばらつきが失われます。連鎖は 1 つ目の変数の各値から %2 を引いた値で計算し、mu1 のすべての抽出値に %2 を足し戻します。結果ファイルには読み込んだとおりのデータを載せています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="214"/>
+        <location filename="../analysis/DataError.cpp" line="220"/>
         <source>The data file &quot;%1&quot;: the values of the second variable are large compared with their spread, so the sums the likelihood is computed from would lose the spread. The chains work from each value of the second variable less %2 and add %2 back to every draw of mu2; the report lists the data as read.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数の値がばらつきに比べて大きく、尤度の計算に使う和ではばらつきが失われます。連鎖は 2 つ目の変数の各値から %2 を引いた値で計算し、mu2 のすべての抽出値に %2 を足し戻します。結果ファイルには読み込んだとおりのデータを載せています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="221"/>
+        <location filename="../analysis/DataError.cpp" line="227"/>
         <source>The data file &quot;%1&quot;: the values are large compared with their spread, so the sums the likelihood is computed from would lose the spread. The chains work from each value of the first variable less %2 and of the second less %3, and add %2 back to every draw of mu1 and %3 to every draw of mu2; the report lists the data as read.</source>
         <translation>データファイル &quot;%1&quot;: 値がばらつきに比べて大きく、尤度の計算に使う和ではばらつきが失われます。連鎖は 1 つ目の変数の各値から %2 を、2 つ目の変数の各値から %3 を引いた値で計算し、mu1 のすべての抽出値に %2 を、mu2 のすべての抽出値に %3 を足し戻します。結果ファイルには読み込んだとおりのデータを載せています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="228"/>
+        <location filename="../analysis/DataError.cpp" line="234"/>
         <source>The report file &quot;%1&quot; is the data file itself; writing the report would destroy the data. Choose another name for the report.</source>
         <translation>結果ファイル &quot;%1&quot; はデータファイルそのものです。結果を書くとデータが失われます。結果ファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="232"/>
+        <location filename="../analysis/DataError.cpp" line="238"/>
         <source>The data file &quot;%1&quot;: it holds %2 pairs between its markers; at least %3 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: マーカーの間の組は %2 組だけです。相関を推定するには少なくとも %3 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="236"/>
+        <location filename="../analysis/DataError.cpp" line="242"/>
         <source>The data file &quot;%1&quot;: it holds 1 pair between its markers; at least %2 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: マーカーの間の組は 1 組だけです。相関を推定するには少なくとも %2 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="240"/>
+        <location filename="../analysis/DataError.cpp" line="246"/>
         <source>The data file &quot;%1&quot;: the file changed while it was being read.</source>
         <translation>データファイル &quot;%1&quot;: 読んでいる間にファイルが変わりました。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="243"/>
+        <location filename="../analysis/DataError.cpp" line="249"/>
         <source>The data file &quot;%1&quot;: it is a folder, not a file. Choose the data file itself, inside the folder.</source>
         <translation>データファイル &quot;%1&quot;: ファイルではなくフォルダーです。フォルダーの中のデータファイルそのものを選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="246"/>
+        <location filename="../analysis/DataError.cpp" line="252"/>
         <source>The data file &quot;%1&quot;, line 1: the file begins with a byte-order mark of %2, so its first line does not begin with &quot;/&quot; and is not taken as the start marker. Save the file as Shift-JIS (code page 932) text without a byte-order mark.</source>
         <translation>データファイル &quot;%1&quot; の 1 行目: ファイルが %2 のバイト順マークで始まっているため、最初の行は &quot;/&quot; で始まらず、開始マーカーとみなされません。ファイルをバイト順マークなしの Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="251"/>
+        <location filename="../analysis/DataError.cpp" line="257"/>
         <source>The data file &quot;%1&quot;: the file is UTF-16 text (every other byte of its first lines is zero), not Shift-JIS (code page 932) text. Save the file as Shift-JIS (code page 932) text.</source>
         <translation>データファイル &quot;%1&quot;: ファイルは UTF-16 のテキストで（最初の行のバイトが 1 つおきに 0 です）、Shift-JIS（コードページ 932）のテキストではありません。ファイルを Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="256"/>
+        <location filename="../analysis/DataError.cpp" line="262"/>
         <source>The data file &quot;%1&quot;: no start marker was found: the data must follow a line whose first character is &quot;/&quot;. Its lines look like a table: to read it as one, rename it to end in .csv or .tsv, choose &quot;CSV File&quot; in the open dialog, or run kestrane-batch with --format table.</source>
         <translation>データファイル &quot;%1&quot;: 開始マーカーが見つかりません。データは最初の文字が &quot;/&quot; の行の後に置いてください。このファイルの行は表のように見えます。表として読むには、名前の末尾を .csv か .tsv に変えるか、開くダイアログで &quot;CSV File&quot; を選ぶか、kestrane-batch を --format table を付けて実行してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="263"/>
+        <location filename="../analysis/DataError.cpp" line="269"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number: it holds full-width characters. Type numbers in half-width characters, as &quot;%4&quot;.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は数値ではありません。全角文字が含まれています。数値は &quot;%4&quot; のように半角で入力してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="267"/>
+        <location filename="../analysis/DataError.cpp" line="273"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is a number too large to hold (beyond about 1.8e308). Values beyond about 1e154 cannot be analysed: divide the variable by a power of ten and read the results in that unit.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は大きすぎて保持できない数値です（約 1.8e308 を超えています）。約 1e154 を超える値は分析できません。変数を 10 のべきで割り、結果をその単位で読んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="272"/>
+        <location filename="../analysis/DataError.cpp" line="278"/>
         <source>The data file &quot;%1&quot;: every data line looks like two numbers with decimal commas, such as &quot;%3&quot; and &quot;%4&quot; on line %2, but the decimal separator of the locale in force (%5) is the full stop, so the comma separates fields and line %2 is read as x = %6, y = %7. If the commas are decimal separators, run under a locale that has them, such as LC_NUMERIC=de_DE.UTF-8 with LC_ALL unset.</source>
         <translation>データファイル &quot;%1&quot;: どのデータ行も、%2 行目の &quot;%3&quot; と &quot;%4&quot; のように小数点にコンマを使った 2 つの数値に見えますが、現在のロケール（%5）の小数点はピリオドなので、コンマがフィールドを区切り、%2 行目は x = %6、y = %7 と読まれます。コンマが小数点であれば、小数点がコンマのロケールで実行してください（たとえば LC_ALL を設定せずに LC_NUMERIC=de_DE.UTF-8）。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="286"/>
+        <source>The data file &quot;%1&quot; begins with a UTF-16 byte-order mark, as Excel&apos;s &quot;Unicode text&quot; does, which no file in the marker format can: it is read as a table.</source>
+        <translation>データファイル &quot;%1&quot; は、Excel の &quot;Unicode テキスト&quot; と同じく UTF-16 のバイト順マークで始まります。マーカー形式のファイルはこのように始まらないため、表として読みます。</translation>
     </message>
     <message>
         <location filename="Translations.cpp" line="120"/>
@@ -399,12 +419,17 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="131"/>
+        <location filename="../app/MyForm.cpp" line="153"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="400"/>
+        <location filename="../app/MyForm.cpp" line="201"/>
+        <source>Data Files (*.txt *.csv *.tsv)</source>
+        <translation>データファイル (*.txt *.csv *.tsv)</translation>
+    </message>
+    <message>
+        <location filename="../app/MyForm.cpp" line="428"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -503,318 +528,318 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::RunSummary</name>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="203"/>
+        <location filename="../batch/RunSummary.cpp" line="204"/>
         <source>chain</source>
         <translation>連鎖</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="206"/>
+        <location filename="../batch/RunSummary.cpp" line="207"/>
         <source>stages</source>
         <translation>段階数</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="205"/>
+        <location filename="../batch/RunSummary.cpp" line="206"/>
         <source>Acceptance rates of each chain&apos;s main run:</source>
         <translation>各連鎖の本実行の採択率:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="209"/>
+        <location filename="../batch/RunSummary.cpp" line="210"/>
         <source>Proposal widths of each chain:</source>
         <translation>各連鎖の提案幅:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="235"/>
+        <location filename="../batch/RunSummary.cpp" line="236"/>
         <source>very strong evidence of a correlation</source>
         <translation>相関があることの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="236"/>
+        <location filename="../batch/RunSummary.cpp" line="237"/>
         <source>very strong evidence of no correlation</source>
         <translation>相関がないことの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="237"/>
+        <location filename="../batch/RunSummary.cpp" line="238"/>
         <source>strong evidence of a correlation</source>
         <translation>相関があることの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="238"/>
+        <location filename="../batch/RunSummary.cpp" line="239"/>
         <source>strong evidence of no correlation</source>
         <translation>相関がないことの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="239"/>
+        <location filename="../batch/RunSummary.cpp" line="240"/>
         <source>positive evidence of a correlation</source>
         <translation>相関があることの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="240"/>
+        <location filename="../batch/RunSummary.cpp" line="241"/>
         <source>positive evidence of no correlation</source>
         <translation>相関がないことの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="242"/>
+        <location filename="../batch/RunSummary.cpp" line="243"/>
         <source>evidence of a correlation barely worth mentioning</source>
         <translation>相関があることの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="243"/>
+        <location filename="../batch/RunSummary.cpp" line="244"/>
         <source>evidence of no correlation barely worth mentioning</source>
         <translation>相関がないことの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="258"/>
+        <location filename="../batch/RunSummary.cpp" line="259"/>
         <source>MCSE: every draw on one side</source>
         <translation>MCSE: 全抽出値が片側</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="259"/>
+        <location filename="../batch/RunSummary.cpp" line="260"/>
         <source>MCSE %1</source>
         <translation>MCSE %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="279"/>
+        <location filename="../batch/RunSummary.cpp" line="280"/>
         <source>P(%1) = %2 (%3), P(%4) = %5 (%6).</source>
         <translation>P(%1) = %2（%3）、P(%4) = %5（%6）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="298"/>
+        <location filename="../batch/RunSummary.cpp" line="299"/>
         <source>rho, exact posterior: median %1, 95% equal-tailed interval %2 to %3, P(rho &gt; 0) %4.</source>
         <translation>rho の厳密な事後分布: 中央値 %1、95% 等裾確信区間 %2 ～ %3、P(rho &gt; 0) %4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="303"/>
+        <location filename="../batch/RunSummary.cpp" line="304"/>
         <source>Bayes factor of ρ ≠ 0 against ρ = 0, with %1: %2 (ln %3), %4.</source>
         <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子（%1）: %2（ln %3）。%4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="309"/>
+        <location filename="../batch/RunSummary.cpp" line="310"/>
         <source>Check from the draws: P(rho &gt; 0) = %1 (%2); their median lies %3 MCSE from the exact one.</source>
         <translation>抽出値での確認: P(rho &gt; 0) = %1（%2）。抽出値の中央値は厳密な中央値から %3 MCSE 離れています。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="316"/>
+        <location filename="../batch/RunSummary.cpp" line="317"/>
         <source>Their 95% intervals: %1 to %2 equal-tailed, %3 to %4 highest-density.</source>
         <translation>抽出値の 95% 区間: 等裾 %1 ～ %2、最高密度 %3 ～ %4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="352"/>
+        <location filename="../batch/RunSummary.cpp" line="353"/>
         <source>%1 (%2)</source>
         <translation>%1（%2）</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="648"/>
+        <location filename="../batch/RunSummary.cpp" line="649"/>
         <source>%1 and %2</source>
         <translation>%1 と %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="706"/>
+        <location filename="../batch/RunSummary.cpp" line="707"/>
         <source>Under a bivariate normal model with flat priors, the posterior median of the correlation ρ between %1 and %2 (n = %3 pairs) was %4, 95% credible interval [%5, %6], P(ρ &gt; 0) %7.</source>
         <translation>2 変量正規モデルと平坦な事前分布のもとで、「%1」と「%2」の相関 ρ（n = %3 対）の事後中央値は %4、95% 確信区間は [%5, %6]、P(ρ &gt; 0) %7 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="713"/>
+        <location filename="../batch/RunSummary.cpp" line="714"/>
         <source>With %1, the Bayes factor for ρ ≠ 0 against ρ = 0 was BF10 = %2.</source>
         <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子は、%1のもとで BF10 = %2 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="728"/>
+        <location filename="../batch/RunSummary.cpp" line="729"/>
         <source>The posterior median of the difference between the means, μ1 − μ2 (%1 − %2), was %3, 95% credible interval [%4, %5], P(μ1 &gt; μ2) %6.</source>
         <translation>平均の差 μ1 − μ2（%1 − %2）の事後中央値は %3、95% 確信区間は [%4, %5]、P(μ1 &gt; μ2) %6 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="732"/>
+        <location filename="../batch/RunSummary.cpp" line="733"/>
         <source>%1 %2 %3 %4</source>
         <translation>%1%2%3%4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="738"/>
+        <location filename="../batch/RunSummary.cpp" line="739"/>
         <source>a uniform prior on ρ from −1 to 1</source>
         <translation>ρ に −1 から 1 の一様事前分布</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="754"/>
+        <location filename="../batch/RunSummary.cpp" line="755"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="759"/>
+        <location filename="../batch/RunSummary.cpp" line="760"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="766"/>
+        <location filename="../batch/RunSummary.cpp" line="767"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="771"/>
+        <location filename="../batch/RunSummary.cpp" line="772"/>
         <source>The chains worked from x less %1 and y less %2, and every draw of mu1 and mu2 has them added back.</source>
         <translation>連鎖は x から %1、y から %2 を引いた値で計算し、mu1 と mu2 のすべての抽出値にそれを足し戻しています。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="798"/>
+        <location filename="../batch/RunSummary.cpp" line="799"/>
         <source>From the draws (95% intervals: 2.5% to 97.5% equal-tailed, hpd95 highest-density):</source>
         <translation>抽出値から（95% 区間: 2.5% ～ 97.5% は等裾、hpd95 は最高密度）:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="800"/>
+        <location filename="../batch/RunSummary.cpp" line="801"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="801"/>
+        <location filename="../batch/RunSummary.cpp" line="802"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="802"/>
+        <location filename="../batch/RunSummary.cpp" line="803"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="803"/>
+        <location filename="../batch/RunSummary.cpp" line="804"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="806"/>
+        <location filename="../batch/RunSummary.cpp" line="807"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="807"/>
+        <location filename="../batch/RunSummary.cpp" line="808"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="808"/>
+        <location filename="../batch/RunSummary.cpp" line="809"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="809"/>
+        <location filename="../batch/RunSummary.cpp" line="810"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="810"/>
+        <location filename="../batch/RunSummary.cpp" line="811"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="811"/>
+        <location filename="../batch/RunSummary.cpp" line="812"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="812"/>
+        <location filename="../batch/RunSummary.cpp" line="813"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="813"/>
+        <location filename="../batch/RunSummary.cpp" line="814"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="847"/>
+        <location filename="../batch/RunSummary.cpp" line="848"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="645"/>
-        <location filename="../batch/RunSummary.cpp" line="859"/>
+        <location filename="../batch/RunSummary.cpp" line="646"/>
+        <location filename="../batch/RunSummary.cpp" line="860"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="664"/>
+        <location filename="../batch/RunSummary.cpp" line="665"/>
         <source>The Markov chain of %1 draws passed its convergence checks: split R-hat below %2 and bulk and tail effective sample sizes above %3 for every parameter.</source>
         <translation>%1 個の抽出値からなるマルコフ連鎖は収束の基準を満たした（すべてのパラメータで分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="669"/>
+        <location filename="../batch/RunSummary.cpp" line="670"/>
         <source>The Markov chain of %1 draws fell short of its convergence checks (split R-hat below %2, bulk and tail effective sample sizes above %3) for %4, so these figures are not reliable to the digits shown.</source>
         <translation>%1 個の抽出値からなるマルコフ連鎖は %4 で収束の基準（分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="677"/>
+        <location filename="../batch/RunSummary.cpp" line="678"/>
         <source>The %1 Markov chains of %2 draws each passed their convergence checks: R-hat below %3 and bulk and tail effective sample sizes above %4 for every parameter, and no chain apart from the others.</source>
         <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は収束の基準を満たした（すべてのパラメータで R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="683"/>
+        <location filename="../batch/RunSummary.cpp" line="684"/>
         <source>The %1 Markov chains of %2 draws each fell short of their convergence checks (R-hat below %3, bulk and tail effective sample sizes above %4, no chain apart from the others) for %5, so these figures are not reliable to the digits shown.</source>
         <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は %5 で収束の基準（R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="862"/>
+        <location filename="../batch/RunSummary.cpp" line="863"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="865"/>
+        <location filename="../batch/RunSummary.cpp" line="866"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="867"/>
+        <location filename="../batch/RunSummary.cpp" line="868"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="868"/>
+        <location filename="../batch/RunSummary.cpp" line="869"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="874"/>
+        <location filename="../batch/RunSummary.cpp" line="875"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="879"/>
+        <location filename="../batch/RunSummary.cpp" line="880"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="886"/>
+        <location filename="../batch/RunSummary.cpp" line="887"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="891"/>
+        <location filename="../batch/RunSummary.cpp" line="892"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="899"/>
+        <location filename="../batch/RunSummary.cpp" line="900"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="901"/>
+        <location filename="../batch/RunSummary.cpp" line="902"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="909"/>
+        <location filename="../batch/RunSummary.cpp" line="910"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="910"/>
+        <location filename="../batch/RunSummary.cpp" line="911"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="915"/>
+        <location filename="../batch/RunSummary.cpp" line="916"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="918"/>
+        <location filename="../batch/RunSummary.cpp" line="919"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
@@ -1021,123 +1046,138 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="164"/>
+        <location filename="../batch/BatchTool.cpp" line="176"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="176"/>
+        <location filename="../batch/BatchTool.cpp" line="188"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="182"/>
+        <location filename="../batch/BatchTool.cpp" line="194"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="188"/>
+        <location filename="Translations.cpp" line="150"/>
         <source>Column %1 holds row numbers (it has no name, or 1, 2, 3, ... in order) and was left out.</source>
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="336"/>
+        <location filename="../batch/BatchTool.cpp" line="346"/>
         <source>The text file &quot;%1&quot; is the data file, the report, the draws or the summary file; writing the text would destroy it. Choose another name for the text.</source>
         <translation>テキストのファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、または要約のファイルです。テキストを書くとそのファイルが失われます。テキストのファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="384"/>
+        <location filename="../batch/BatchTool.cpp" line="394"/>
         <source>The text file &quot;%1&quot; cannot be written: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="483"/>
+        <location filename="../batch/BatchTool.cpp" line="493"/>
         <source>The text file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="596"/>
+        <location filename="Translations.cpp" line="157"/>
+        <source>Column %1 was left out: its name says that it identifies the rows (an ID or a number), not a measure.</source>
+        <translation>列 %1 は、名前から行の識別子（ID や番号）であって測定値ではないと判断し、使いませんでした。</translation>
+    </message>
+    <message>
+        <location filename="Translations.cpp" line="166"/>
+        <source>Column %1 was left out: its values are distinct whole numbers that run down with the rows, as the numbers that identify rows do.</source>
+        <translation>列 %1 は、値が行とともに減っていく互いに異なる整数で、行を識別する番号と同じ形なので、使いませんでした。</translation>
+    </message>
+    <message>
+        <location filename="Translations.cpp" line="172"/>
+        <source>Column %1 was left out: its values are distinct whole numbers that run up with the rows, as the numbers that identify rows do.</source>
+        <translation>列 %1 は、値が行とともに増えていく互いに異なる整数で、行を識別する番号と同じ形なので、使いませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="606"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
         <location filename="../app/SummaryWindow.cpp" line="173"/>
-        <location filename="../batch/BatchTool.cpp" line="323"/>
+        <location filename="../batch/BatchTool.cpp" line="333"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、結果ファイル、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="374"/>
+        <location filename="../batch/BatchTool.cpp" line="384"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="380"/>
+        <location filename="../batch/BatchTool.cpp" line="390"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="389"/>
+        <location filename="../batch/BatchTool.cpp" line="399"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="533"/>
+        <location filename="../batch/BatchTool.cpp" line="543"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="545"/>
+        <location filename="../batch/BatchTool.cpp" line="555"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="470"/>
+        <location filename="../batch/BatchTool.cpp" line="480"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="521"/>
+        <location filename="../batch/BatchTool.cpp" line="531"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="86"/>
+        <location filename="../batch/ReplacingFile.cpp" line="87"/>
         <source>The draws file &quot;%1&quot; is the data file itself; writing the draws would destroy the data. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; はデータファイルそのものです。抽出値を書くとデータが失われます。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="94"/>
+        <location filename="../batch/ReplacingFile.cpp" line="95"/>
         <source>The draws file &quot;%1&quot; is the report file; the draws and the report cannot share one file. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="129"/>
+        <location filename="../batch/ReplacingFile.cpp" line="130"/>
         <source>The picture &quot;%1&quot; is the data file &quot;%2&quot;; drawing the pictures would destroy the data. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はデータファイル &quot;%2&quot; です。図を描くとデータが失われます。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="132"/>
+        <location filename="../batch/ReplacingFile.cpp" line="133"/>
         <source>The picture &quot;%1&quot; is the report &quot;%2&quot;; the pictures and the report cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は結果ファイル &quot;%2&quot; です。図と結果は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="136"/>
+        <location filename="../batch/ReplacingFile.cpp" line="137"/>
         <source>The picture &quot;%1&quot; is the draws file &quot;%2&quot;; the pictures and the draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は抽出値のファイル &quot;%2&quot; です。図と抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="140"/>
+        <location filename="../batch/ReplacingFile.cpp" line="141"/>
         <source>The picture &quot;%1&quot; is the summary file &quot;%2&quot;; the pictures and the summary cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="144"/>
+        <location filename="../batch/ReplacingFile.cpp" line="145"/>
         <source>The picture &quot;%1&quot; is the text file &quot;%2&quot;; the pictures and the text cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はテキストのファイル &quot;%2&quot; です。図とテキストは 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="456"/>
+        <location filename="../batch/ReplacingFile.cpp" line="457"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>

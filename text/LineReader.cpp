@@ -60,7 +60,11 @@ cmmn::Expected<void, std::string> Cp932LineReader::Open(const std::string& path)
     if (file_ == nullptr)
         return ErrnoText(errno);
     struct stat info {};
-    regular_ = ::fstat(::fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
+    // A regular file whose size reads 0 may hold bytes all the same (procfs
+    // and sysfs give their text only as it is read): it is read once, as a
+    // pipe is, since no size bounds its chunks and its bytes may differ in a
+    // second pass. A file that is truly empty reads the same either way.
+    regular_ = ::fstat(::fileno(file_), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
     openedSize_ = info.st_size;
     openedSeconds_ = info.st_mtim.tv_sec;
     openedNanoseconds_ = info.st_mtim.tv_nsec;

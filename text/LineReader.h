@@ -51,8 +51,9 @@ public:
     // errno's text as the error when the file cannot be opened.
     cmmn::Expected<void, std::string> Open(const std::string& path);
     void Close();
-    // A regular file can be read again for a second pass; a pipe, a FIFO
-    // or a device cannot be relied on to give the same bytes twice.
+    // A regular file can be read again for a second pass; a pipe, a FIFO,
+    // a device or a file whose size reads 0 (procfs, sysfs) cannot be relied
+    // on to give the same bytes twice.
     bool IsRegularFile() const { return regular_; }
     // Back to the first byte of the same open file, for a second pass over a
     // regular file; line numbers and Offset() start again. False when the

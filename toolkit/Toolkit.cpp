@@ -175,6 +175,8 @@ bool FileDialog::ShowDialog(QWidget* owner)
     const QString qtFilter = QtFileFilter(Filter.toStdString());
     const QStringList entries = qtFilter.split(";;");
     dialog->setNameFilter(qtFilter);
+    // The first entry whenever the dialog opens, whichever was chosen last.
+    dialog->selectNameFilter(entries.first());
     // A name typed without an extension gets the first pattern's one of the
     // entry in force when the user confirms (set below, after the dialog has
     // closed: changing the suffix while it is open repeats its question

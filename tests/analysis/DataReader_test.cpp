@@ -4,14 +4,23 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <thread>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "tests/support/TempDir.h"
 #include "text/Cp932.h"
+
+extern char** environ;
 
 namespace Kestrane {
 namespace {
@@ -346,6 +355,74 @@ TEST_F(ReadDataFileTest, MissingFileNamesTheReason)
     auto result = ReadDataFile(dir.File("absent.txt"), kC);
     ASSERT_TRUE(std::holds_alternative<DataError>(result));
     EXPECT_NE(std::get<DataError>(result).message.find("cannot be read"), std::string::npos);
+}
+
+// A process whose command line is `text`: its /proc/PID/cmdline is a
+// regular file whose size reads 0 and whose bytes are `text`, a NUL, then
+// the sleep's own argument and a NUL.
+class ProcessNamed {
+public:
+    explicit ProcessNamed(const std::string& text)
+    {
+        std::string name = text, seconds = "600";
+        char* argv[] = {name.data(), seconds.data(), nullptr};
+        spawned_ = ::posix_spawn(&pid_, "/bin/sleep", nullptr, nullptr, argv, environ) == 0;
+        // The child may not have replaced its image yet: until it has, its
+        // command line is ours.
+        for (int tries = 0; spawned_ && tries < 10000 && CommandLineText().rfind(text, 0) != 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~ProcessNamed()
+    {
+        if (!spawned_)
+            return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    ProcessNamed(const ProcessNamed&) = delete;
+    ProcessNamed& operator=(const ProcessNamed&) = delete;
+    bool Spawned() const { return spawned_; }
+    std::string CommandLine() const { return "/proc/" + std::to_string(pid_) + "/cmdline"; }
+    std::string CommandLineText() const
+    {
+        std::ifstream in(CommandLine(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    pid_t pid_ = 0;
+    bool spawned_ = false;
+};
+
+// procfs and sysfs give a regular file of size 0 that holds text all the
+// same: it is read as a pipe is, with the pairs of the same bytes in a file.
+TEST_F(ReadDataFileTest, RegularFileOfSizeZeroIsReadAsAStream)
+{
+    const std::string text = "title\n/ start\n1 2\n2 3.5\n3 3\n4 6\n/ end\n";
+    const ProcessNamed process(text);
+    ASSERT_TRUE(process.Spawned());
+    ASSERT_EQ(process.CommandLineText().rfind(text, 0), 0u);
+    struct stat info {};
+    ASSERT_EQ(::stat(process.CommandLine().c_str(), &info), 0);
+    ASSERT_TRUE(S_ISREG(info.st_mode));
+    ASSERT_EQ(info.st_size, 0);
+    for (const bool oneThread : {false, true}) {
+        SCOPED_TRACE(oneThread ? "line reader" : "chunks");
+        ReadPlan plan;
+        plan.oneThread = oneThread;
+        const auto fromProc = ReadDataFile(process.CommandLine(), kC, {}, plan);
+        ASSERT_TRUE(std::holds_alternative<DataFile>(fromProc)) << std::get<DataError>(fromProc).message;
+        const auto fromFile = ReadDataFile(dir.Write("same.txt", text), kC, {}, plan);
+        ASSERT_TRUE(std::holds_alternative<DataFile>(fromFile));
+        const DataSet& proc = std::get<DataFile>(fromProc).data;
+        const DataSet& file = std::get<DataFile>(fromFile).data;
+        ASSERT_EQ(proc.n(), 4);
+        ASSERT_EQ(file.n(), 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(proc.row(i)[0], file.row(i)[0]) << "row " << i;
+            EXPECT_EQ(proc.row(i)[1], file.row(i)[1]) << "row " << i;
+        }
+    }
 }
 
 }  // namespace

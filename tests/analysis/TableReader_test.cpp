@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "tests/support/TempDir.h"
 #include "tests/support/Utf16.h"
@@ -29,6 +32,37 @@ TEST(FormatOfPath, TablesByTheirExtensionInAnyCase)
         SCOPED_TRACE(c.path);
         EXPECT_EQ(FormatOfPath(c.path), c.format);
     }
+}
+
+// A .txt is a table where it begins with a UTF-16 byte-order mark, which no
+// marker file can; a pipe is never looked into, so its bytes stay unread.
+TEST(FormatOfFile, TablesByTheirNameOrTheirUtf16Mark)
+{
+    TempDir dir;
+    const struct {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        DataFormat format;
+    } cases[] = {
+        {"UTF-16 LE text", "a.txt", ToUtf16("x\ty\r\n1\t2\r\n", false, true), DataFormat::Table},
+        {"UTF-16 BE text", "b.txt", ToUtf16("x\ty\r\n1\t2\r\n", true, true), DataFormat::Table},
+        {"UTF-16 without a mark", "c.txt", ToUtf16("x\ty\r\n1\t2\r\n", false, false), DataFormat::Marker},
+        {"UTF-8 with a mark", "d.txt", "\xEF\xBB\xBFx,y\n1,2\n", DataFormat::Marker},
+        {"marker file", "e.txt", "/\r\n1 2\r\n/\r\n", DataFormat::Marker},
+        {"one byte", "f.txt", "\xFF", DataFormat::Marker},
+        {"empty", "g.dat", "", DataFormat::Marker},
+        {"csv by its name", "h.csv", "/\r\n1 2\r\n/\r\n", DataFormat::Table},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatOfFile(dir.Write(c.file, c.bytes)), c.format);
+    }
+    EXPECT_EQ(FormatOfFile(dir.File("missing.txt")), DataFormat::Marker);
+    EXPECT_EQ(FormatOfFile(dir.Path().string()), DataFormat::Marker);
+    const std::string fifo = dir.File("fifo.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(FormatOfFile(fifo), DataFormat::Marker);
 }
 
 struct RefusalCase {
@@ -221,13 +255,15 @@ TEST_P(TableForms, GiveTheSamePairs)
 INSTANTIATE_TEST_SUITE_P(Tables, TableForms, ::testing::ValuesIn(FormCases()),
                          [](const ::testing::TestParamInfo<FormCase>& row) { return row.param.name; });
 
-// The columns of x and y where the user names none.
+// The columns of x and y where the user names none. Identifiers as
+// "column:kind", R for row numbers, N for a name that says so, U and D for
+// whole numbers that run up or down.
 struct ChoiceCase {
     const char* name;
     std::string bytes;
     bool header;
     std::vector<int> candidates;
-    std::vector<int> rowNumbers;
+    std::vector<std::string> identifiers;
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* os)
@@ -235,41 +271,190 @@ void PrintTo(const ChoiceCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const ChoiceCase kChoices[] = {
-    {"RWriteCsv",
-     "\"\",\"height\",\"weight\"\n\"1\",157.8,48.9\n\"2\",189.1,94.3\n\"3\",160,54.2\n",
-     true,
-     {1, 2},
-     {0}},
-    {"PandasToCsv", ",x,y\n0,157.8,48.9\n1,189.1,94.3\n2,160,54.2\n", true, {1, 2}, {0}},
-    {"Survey",
-     "ID,氏名,性別,身長,体重,年齢\n1,佐藤,女,157.8,48.9,31\n2,鈴木,男,189.1,94.3,45\n3,高橋,女,160.0,54.2,"
-     "22\n",
-     true,
-     {3, 4, 5},
-     {0}},
-    {"TwoColumnsWhereXCountsTheRows", "x,y\n1,5.2\n2,4.8\n3,6.1\n4,5.0\n", true, {0, 1}, {}},
-    {"IdCountingTheRowsBeforeTwo", "id,x,y\n1,157.8,48.9\n2,189.1,94.3\n3,160,54.2\n", true, {1, 2}, {0}},
-    {"CountingColumnNotFirst", "x,n,y\n157.8,1,48.9\n189.1,2,94.3\n160,3,54.2\n", true, {0, 1, 2}, {}},
-    {"IdCountingAcrossABlankRow",
-     "id,x,y\n\"1\",157.8,48.9\n\n2,189.1,94.3\r\n3.0,160,54.2",
-     true,
-     {1, 2},
-     {0}},
-    {"IdWithOneMissing", "id,x,y\n1,157.8,48.9\n,189.1,94.3\n3,160,54.2\n", true, {0, 1, 2}, {}},
-    {"IdThatSkipsANumber", "id,x,y\n1,157.8,48.9\n2,189.1,94.3\n4,160,54.2\n", true, {0, 1, 2}, {}},
-    {"IdOfOtherNumbers", "id,x,y\n1001,157.8,48.9\n1002,189.1,94.3\n1003,160,54.2\n", true, {0, 1, 2}, {}},
-    {"RowNumbersWithoutHeader", "1,157.8,48.9\n2,189.1,94.3\n3,160,54.2\n", false, {1, 2}, {0}},
-    {"ThreeColumnsWithoutHeader", "157.8,48.9,31\n189.1,94.3,45\n160,54.2,22\n", false, {0, 1, 2}, {}},
-    {"YearsForAHeaderAreData", "2020,2021\n157.8,48.9\n189.1,94.3\n160,54.2\n", false, {0, 1}, {}},
-};
+std::vector<std::string> IdentifierForms(const ColumnChoice& choice)
+{
+    std::vector<std::string> forms;
+    for (const Identifier& id : choice.identifiers) {
+        const char kind = id.kind == IdentifierKind::RowNumbers ? 'R'
+                          : id.kind == IdentifierKind::Named    ? 'N'
+                          : id.down                             ? 'D'
+                                                                : 'U';
+        forms.push_back(std::to_string(id.column) + ":" + kind);
+    }
+    return forms;
+}
+
+// Each row of a table with `columns` fields: the row's number i (from 0)
+// fills in, column by column, the generators' values.
+std::string Rows(const std::vector<std::string>& header,
+                 const std::vector<std::function<std::string(int)>>& columns, int rows)
+{
+    std::string text;
+    for (std::size_t c = 0; c < header.size(); ++c)
+        text += (c > 0 ? "," : "") + header[c];
+    text += "\n";
+    for (int i = 0; i < rows; ++i) {
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            text += (c > 0 ? "," : "") + columns[c](i);
+        text += "\n";
+    }
+    return text;
+}
+
+// Measures that never run: whole scores, and decimals.
+std::string Score(int i)
+{
+    return std::to_string(40 + (i * 37) % 23);
+}
+std::string Height(int i)
+{
+    return std::to_string(150 + (i * 53) % 41) + "." + std::to_string(i % 10);
+}
+
+// Every form of identifier beside the same two measures: each one left out.
+std::vector<ChoiceCase> IdentifierChoices()
+{
+    const auto same = [](const char* v) { return [v](int) { return std::string(v); }; };
+    const auto scattered = [](int i) { return std::to_string(7 + (i * 5) % 9); };
+    std::vector<ChoiceCase> cases;
+    for (const char* name : {"ID",          "id",
+                             "Id",          "No",
+                             "No.",         "NO",
+                             "Nr",          "Nr.",
+                             "number",      "Number",
+                             "code",        "subject",
+                             "Subject",     "participant",
+                             "case",        "番号",
+                             "学籍番号",    "参加者",
+                             "被験者",      "対象者",
+                             "コード",      "participant_id",
+                             "subject-no",  "Sample No.",
+                             "case number", "subjectId",
+                             "caseNo",      "患者ID",
+                             "学生No.",     "参加者番号",
+                             "整理番号",    "受験者コード",
+                             "ＩＤ",        "Ｎｏ．",
+                             " id "}) {
+        ChoiceCase c{
+            name, Rows({"height", name, "score"}, {Height, scattered, Score}, 12), true, {0, 2}, {"1:N"}};
+        cases.push_back(c);
+    }
+    const struct {
+        const char* name;
+        std::function<std::string(int)> values;
+        const char* kind;
+    } running[] = {
+        {"up from 1 in a middle column", [](int i) { return std::to_string(i + 1); }, "1:U"},
+        {"student numbers", [](int i) { return std::to_string(2023001 + i); }, "1:U"},
+        {"up by 7 from -20", [](int i) { return std::to_string(-20 + 7 * i); }, "1:U"},
+        {"up by uneven steps", [](int i) { return std::to_string(101 + i * i + (i % 3)); }, "1:U"},
+        {"down by 3 from 100", [](int i) { return std::to_string(100 - 3 * i); }, "1:D"},
+        {"down by uneven steps", [](int i) { return std::to_string(5000 - i * i * 11 - i % 2); }, "1:D"},
+        {"whole numbers written with decimals", [](int i) { return std::to_string(10 + i) + ".0"; }, "1:U"},
+        {"with a missing value",
+         [](int i) { return i == 4 ? std::string("NA") : std::to_string(31 + 2 * i); }, "1:U"},
+    };
+    for (const auto& r : running)
+        cases.push_back({r.name,
+                         Rows({"height", "serial", "score"}, {Height, r.values, Score}, 12),
+                         true,
+                         {0, 2},
+                         {r.kind}});
+    const struct {
+        const char* name;
+        const char* header;
+        std::function<std::string(int)> values;
+    } measures[] = {
+        {"a measure named showcase", "showcase", scattered},
+        {"a measure named humid", "humid", scattered},
+        {"a measure named piano", "Piano", scattered},
+        {"whole numbers that repeat", "steps", [](int i) { return std::to_string(i / 2); }},
+        {"decimals that run up", "time", [](int i) { return std::to_string(i) + ".5"; }},
+        {"whole numbers that turn", "turns", [](int i) { return std::to_string(i < 6 ? i : 20 - i); }},
+        {"a constant", "level", same("3")},
+    };
+    for (const auto& m : measures)
+        cases.push_back({m.name,
+                         Rows({"height", m.header, "score"}, {Height, m.values, Score}, 12),
+                         true,
+                         {0, 1, 2},
+                         {}});
+    return cases;
+}
+
+std::vector<ChoiceCase> ChoiceCases()
+{
+    std::vector<ChoiceCase> cases = {
+        {"RWriteCsv",
+         "\"\",\"height\",\"weight\"\n\"1\",157.8,48.9\n\"2\",189.1,94.3\n\"3\",160,54.2\n",
+         true,
+         {1, 2},
+         {"0:R"}},
+        {"PandasToCsv", ",x,y\n0,157.8,48.9\n1,189.1,94.3\n2,160,54.2\n", true, {1, 2}, {"0:R"}},
+        {"Survey",
+         "ID,氏名,性別,身長,体重,年齢\n1,佐藤,女,157.8,48.9,31\n2,鈴木,男,189.1,94.3,45\n3,高橋,女,160.0,54."
+         "2,"
+         "22\n",
+         true,
+         {3, 4, 5},
+         {"0:R"}},
+        {"ExcelExportWithStudentNumbers",
+         "学籍番号,氏名,性別,不安得点,抑うつ得点\n2023001,佐藤,女,42,18\n2023002,鈴木,男,35,12\n2023003,高橋,"
+         "女,51,25\n2023004,田中,男,38,20\n",
+         true,
+         {3, 4},
+         {"0:N"}},
+        {"TwoColumnsWhereXCountsTheRows", "x,y\n1,5.2\n2,4.8\n3,6.1\n4,5.0\n", true, {0, 1}, {}},
+        {"TwoColumnsOfIdentifiersAreKept", "ID,No\n2023001,5\n2023002,4\n2023003,9\n", true, {0, 1}, {}},
+        {"IdCountingTheRowsBeforeTwo",
+         "id,x,y\n1,157.8,48.9\n2,189.1,94.3\n3,160,54.2\n",
+         true,
+         {1, 2},
+         {"0:R"}},
+        {"CountingColumnNotFirst", "x,n,y\n157.8,1,48.9\n189.1,2,94.3\n160,3,54.2\n", true, {0, 2}, {"1:U"}},
+        {"IdCountingAcrossABlankRow",
+         "id,x,y\n\"1\",157.8,48.9\n\n2,189.1,94.3\r\n3.0,160,54.2",
+         true,
+         {1, 2},
+         {"0:R"}},
+        {"IdWithOneMissing", "id,x,y\n1,157.8,48.9\n,189.1,94.3\n3,160,54.2\n", true, {1, 2}, {"0:N"}},
+        {"IdThatSkipsANumber", "id,x,y\n1,157.8,48.9\n2,189.1,94.3\n4,160,54.2\n", true, {1, 2}, {"0:N"}},
+        {"IdOfOtherNumbers",
+         "id,x,y\n1001,157.8,48.9\n1002,189.1,94.3\n1003,160,54.2\n",
+         true,
+         {1, 2},
+         {"0:N"}},
+        {"RowNumbersWithoutHeader", "1,157.8,48.9\n2,189.1,94.3\n3,160,54.2\n", false, {1, 2}, {"0:R"}},
+        {"RunningColumnWithoutHeader", "157.8,10,48.9\n189.1,20,94.3\n160,30,54.2\n", false, {0, 2}, {"1:U"}},
+        {"ThreeColumnsWithoutHeader", "157.8,48.9,31\n189.1,94.3,45\n160,54.2,22\n", false, {0, 1, 2}, {}},
+        {"YearsForAHeaderAreData", "2020,2021\n157.8,48.9\n189.1,94.3\n160,54.2\n", false, {0, 1}, {}},
+        {"DoseBesideAnIdIsX",
+         "ID,dose,response\n501,1,3.2\n502,2,4.1\n503,3,3.9\n504,4,5.6\n",
+         true,
+         {1, 2},
+         {"0:N"}},
+        {"TwoRunningBesideAMeasureCountAgain",
+         "dose,time,response\n2,10,3.2\n4,20,4.1\n6,30,3.9\n8,40,5.6\n",
+         true,
+         {0, 1, 2},
+         {}},
+        {"IdentifiersBesideOneMeasure",
+         "ID,No,score\n501,7,3.2\n502,3,4.1\n503,9,3.9\n504,1,5.6\n",
+         true,
+         {2},
+         {"0:N", "1:N"}},
+    };
+    for (ChoiceCase& c : IdentifierChoices())
+        cases.push_back(std::move(c));
+    return cases;
+}
 
 class TableChoice : public ::testing::TestWithParam<ChoiceCase> {
 protected:
     TempDir dir;
 };
 
-TEST_P(TableChoice, LeavesRowNumbersOutAndSaysWhenItIsAmbiguous)
+TEST_P(TableChoice, LeavesIdentifiersOutAndSaysWhenItIsAmbiguous)
 {
     const ChoiceCase& c = GetParam();
     const auto read = ReadTable(dir.Write("table.csv", c.bytes));
@@ -278,17 +463,48 @@ TEST_P(TableChoice, LeavesRowNumbersOutAndSaysWhenItIsAmbiguous)
     EXPECT_EQ(table.header.empty(), !c.header);
     const ColumnChoice choice = DefaultColumns(table);
     EXPECT_EQ(choice.candidates, c.candidates);
-    EXPECT_EQ(choice.rowNumbers, c.rowNumbers);
+    EXPECT_EQ(IdentifierForms(choice), c.identifiers);
     EXPECT_EQ(choice.ambiguous, c.candidates.size() > 2);
+    EXPECT_EQ(choice.unclear, c.candidates.size() < 2);
+    const auto chosen = ChooseColumns(table, {});
+    if (c.candidates.size() < 2) {
+        ASSERT_FALSE(chosen.has_value());
+        EXPECT_EQ(chosen.error().code, DataErrorCode::TableIdentifiersOnly);
+        return;
+    }
     const std::array<int, 2> firstTwo{c.candidates[0], c.candidates[1]};
     EXPECT_EQ(choice.columns, firstTwo);
-    const auto chosen = ChooseColumns(table, {});
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen.value(), firstTwo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, TableChoice, ::testing::ValuesIn(kChoices),
-                         [](const ::testing::TestParamInfo<ChoiceCase>& row) { return row.param.name; });
+// The column window lists every column in file order, identifiers last.
+TEST(TableChoice, ListsIdentifiersLast)
+{
+    TempDir dir;
+    const auto read = ReadTable(dir.Write(
+        "t.csv", "学籍番号,氏名,性別,不安得点,No,抑うつ得点\n2023001,a,f,42,3,18\n2023002,b,m,35,1,12\n"
+                 "2023003,c,f,51,2,25\n"));
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    EXPECT_EQ(ListedColumns(read.value(), DefaultColumns(read.value())),
+              (std::vector<int>{1, 2, 3, 5, 0, 4}));
+}
+
+// A row's name as a test name: its letters and digits, the others as "_",
+// and its number after it where that changed it.
+std::string ChoiceName(const ::testing::TestParamInfo<ChoiceCase>& row)
+{
+    std::string name;
+    bool changed = false;
+    for (const char c : std::string(row.param.name)) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        name += kept ? c : '_';
+        changed = changed || !kept;
+    }
+    return changed ? name + "_" + std::to_string(row.index) : name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TableChoice, ::testing::ValuesIn(ChoiceCases()), ChoiceName);
 
 TEST(ReadTable, HeaderNumericColumnsAndRows)
 {

@@ -2,6 +2,7 @@
 // binary with LC_ALL=ja_JP.UTF-8): Qt's own file dialog and the program's
 // refusals speak Japanese, while the fixed texts of the windows stay as they
 // are in every locale.
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -51,6 +52,7 @@ private slots:
     void refusalsInJapanese();
     void fixedTextsStay();
     void summaryInJapanese();
+    void columnWindowInJapanese();
 };
 
 void JapaneseTest::fileDialogSpeaksJapaneseUnderItsOwnTitle()
@@ -154,6 +156,42 @@ void JapaneseTest::summaryInJapanese()
     const QString results = window.findChild<QLabel*>("results")->text();
     QVERIFY2(results.startsWith("2 変量正規モデルと平坦な事前分布のもとで、「x」と「y」の相関 ρ"),
              qPrintable(results));
+}
+
+// The open dialog's first entry and the column window speak Japanese: the
+// window's question, its mark of an identifier and why it was left out.
+void JapaneseTest::columnWindowInJapanese()
+{
+    QTemporaryDir folder;
+    const QString input = folder.filePath("survey.csv");
+    WriteFileBytes(input, "学籍番号,氏名,不安得点,抑うつ得点\n2023001,佐藤,42,18\n2023002,鈴木,35,12\n"
+                          "2023003,高橋,51,25\n2023004,田中,38,20\n");
+    MyForm form;
+    form.show();
+    QStringList filters, items;
+    QString question, notes;
+    ModalDriver driver;
+    driver.AcceptFile(kInputTitle, input,
+                      [&filters](QWidget* w) { filters = qobject_cast<QFileDialog*>(w)->nameFilters(); });
+    driver.AcceptFile(kOutputTitle, folder.filePath("report.txt"));
+    driver.Modal(
+        "column dialog", [](QWidget* w) { return w->objectName() == "ColumnDialog"; },
+        [&](QWidget* w) {
+            question = w->findChild<QLabel*>("label0")->text();
+            notes = w->findChild<QLabel*>("label3")->text();
+            auto* x = w->findChild<QComboBox*>("comboBox1");
+            for (int i = 0; i < x->count(); ++i)
+                items << x->itemText(i);
+            static_cast<QDialog*>(w)->reject();
+        });
+    QTest::mouseClick(form.findChild<QPushButton*>("buttonGO"), Qt::LeftButton);
+    VERIFY_MODAL_DRIVER(driver);
+    QCOMPARE(filters.value(0), QString("データファイル (*.txt *.csv *.tsv)"));
+    QCOMPARE(question, QString("相関を調べる 2 つの測定値を選んでください"));
+    QCOMPARE(items, QStringList({"氏名", "不安得点", "抑うつ得点", "学籍番号（識別子）"}));
+    QCOMPARE(notes,
+             QString("列 \"学籍番号\" は、名前から行の識別子（ID や番号）であって測定値ではないと判断し、使い"
+                     "ませんでした。"));
 }
 
 int main(int argc, char* argv[])

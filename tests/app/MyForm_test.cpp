@@ -346,10 +346,10 @@ void MyFormTest::cancelInEitherDialog()
     const auto emptyName = [&driver](QWidget* w) {
         driver.Check(FileNameBoxText(w).isEmpty(), "file name box: " + FileNameBoxText(w));
         const QStringList filters = qobject_cast<QFileDialog*>(w)->nameFilters();
-        const QStringList expected =
-            w->windowTitle() == kInputTitle
-                ? QStringList{"Text File (*.txt)", "CSV File (*.csv *.tsv)", "All Files (*)"}
-                : QStringList{"Text File (*.txt)"};
+        const QStringList expected = w->windowTitle() == kInputTitle
+                                         ? QStringList{"Data Files (*.txt *.csv *.tsv)", "Text File (*.txt)",
+                                                       "CSV File (*.csv *.tsv)", "All Files (*)"}
+                                         : QStringList{"Text File (*.txt)"};
         driver.Check(filters == expected, "filters " + filters.join(", "));
     };
     if (inputChosen) {

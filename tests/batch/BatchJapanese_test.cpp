@@ -139,6 +139,18 @@ TEST(BatchCharset, MessagesInTheLocalesCharacterSet)
                   .rfind(EucJp("データファイル \"") + eucName + "\"", 0),
               0u);
 
+    // What EUC-JP cannot show, a name in code page 932 or an emoji, is
+    // escaped; "データ" in code page 932 keeps each pair together.
+    dir.Write("\x83\x66\x81\x5B\x83\x5E.csv", "name,x\na,1\nb,2\nc,3\n");
+    const std::string cp932Name = dir.File("\x83\x66\x81\x5B\x83\x5E.csv");
+    EXPECT_NE(ToolOutput(euc, "'" + cp932Name + "' '" + dir.File("r.txt") + "'")
+                  .find("\"" + dir.File("\\x83\\x66\\x81\\x5b\\x83\\x5e.csv") + "\""),
+              std::string::npos);
+    const std::string emojiName = dir.Write("\xF0\x9F\x98\x80.csv", "name,x\na,1\nb,2\nc,3\n");
+    EXPECT_NE(ToolOutput(euc, "'" + emojiName + "' '" + dir.File("r.txt") + "'")
+                  .find("\"" + dir.File("\\xf0\\x9f\\x98\\x80.csv") + "\""),
+              std::string::npos);
+
     const std::string utf8Name = dir.Write("身長.csv", "x,y\n1,2\n2,3.5\n3,3\n4,6\n5,5.5\n");
     const std::string csv = ToolOutput(euc, "--summary - '" + utf8Name + "' '" + dir.File("s.txt") + "'");
     EXPECT_NE(csv.find(",MRG32k3a,"), std::string::npos) << csv;

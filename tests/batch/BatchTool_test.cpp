@@ -69,6 +69,17 @@ TEST_F(BatchTest, ProgramWritesTheSameBytesOnEveryRun)
     EXPECT_EQ(lines[lines.size() - 1].rfind("Mod(mu1) = ", 0), 0u);
 }
 
+// A report named with control characters is named escaped, as every
+// message names a file, so the line never moves the terminal's cursor.
+TEST_F(BatchTest, SavedLineEscapesTheReportsName)
+{
+    const std::string report = dir.File("r\x1b[2J\a.txt");
+    const Outcome o = Batch({kExample, report});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    EXPECT_EQ(o.out, dir.File("r\\x1b[2J\\x07.txt") + " was saved.\n");
+    EXPECT_FALSE(ReadBytes(report).empty());
+}
+
 TEST_F(BatchTest, DensityListAppendsBlocksInOrder)
 {
     const std::string plain = dir.File("plain.txt"), more = dir.File("more.txt");

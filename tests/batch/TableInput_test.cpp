@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,6 +97,24 @@ std::string Numbered(const std::string& rows, int first, bool quoted)
     return numbered;
 }
 
+// Excel's export of a survey: student numbers, names and sexes as text,
+// two scores, and whatever `more` adds to each row under `header`.
+std::string ExcelExport(const std::string& header = "", const std::function<std::string(int)>& more = {})
+{
+    std::string table = "学籍番号,氏名,性別,不安得点,抑うつ得点" + header + "\n";
+    int i = 0;
+    for (const auto& pair : kPairs) {
+        table += std::to_string(2023001 + i) + ",名前" + std::to_string(i) + "," + (i % 2 ? "女" : "男") +
+                 "," + pair[0] + "," + pair[1] + (more ? more(i) : std::string()) + "\n";
+        ++i;
+    }
+    return table;
+}
+
+const std::string kExcelColumns = ": x and y are its columns \"不安得点\" and \"抑うつ得点\".\nColumn "
+                                  "\"学籍番号\" was left out: its name says "
+                                  "that it identifies the rows (an ID or a number), not a measure.";
+
 std::vector<TableCase> TableCases()
 {
     const std::string comma = Rows("", ",", "", "\n");
@@ -156,6 +175,8 @@ std::vector<TableCase> TableCases()
         {"SemicolonWithCommaDecimals", "pairs.csv", "x;y\n" + Rows("", ";", "", "\n", true), {}, 0, kXY},
         {"SemicolonWithFullStops", "pairs.csv", "x;y\n" + Rows("", ";", "", "\n"), {}, 0, kXY},
         {"TextColumnFirst", "pairs.csv", "id,x,y,z\n" + Rows("A1,", ",", ",late", "\n"), {}, 0, kXY},
+        {"ExcelExportUtf8WithBom", "survey.csv", kBom + ExcelExport(), {}, 0, kExcelColumns},
+        {"ExcelExportCp932", "survey.csv", Utf8ToCp932(ExcelExport()), {}, 0, kExcelColumns},
         {"RowNamesOfRWriteCsv",
          "pairs.csv",
          "\"\",\"height\",\"weight\"\n" + Numbered(comma, 1, true),
@@ -240,15 +261,16 @@ INSTANTIATE_TEST_SUITE_P(Tables, TableInput, ::testing::ValuesIn(TableCases()),
                          [](const ::testing::TestParamInfo<TableCase>& row) { return row.param.name; });
 
 // The survey's heights and weights beside a counting ID, names, sexes and
-// ages.
-std::string Survey()
+// ages, which run up with the rows where `runningAges` asks.
+std::string Survey(bool runningAges = false)
 {
     std::string survey = "ID,氏名,性別,身長,体重,年齢\n";
     int i = 0;
     for (const auto& pair : kPairs) {
         ++i;
         survey += std::to_string(i) + ",名前" + std::to_string(i) + "," + (i % 2 ? "女" : "男") + "," +
-                  pair[0] + "," + pair[1] + "," + std::to_string(20 + 3 * i) + "\n";
+                  pair[0] + "," + pair[1] + "," +
+                  std::to_string(runningAges ? 20 + 3 * i : 20 + (7 * i) % 30) + "\n";
     }
     return survey;
 }
@@ -278,6 +300,47 @@ std::vector<SaidCase> SaidCases()
          "kestrane-batch: The data file \"PATH\" has 3 columns of numbers (\"身長\", \"体重\", \"年齢\")" +
              unclear + "--columns 身長,体重.\n"},
         {"SurveyWithColumns", Survey(), {"--columns", "身長,体重"}, kBatchDone, ""},
+        {"SurveyWithAgesThatRunUp",
+         Survey(true),
+         {},
+         kBatchDone,
+         "The data file \"PATH\": x and y are its columns \"身長\" and \"体重\"." + kFirstRowNumbers +
+             "\nColumn \"年齢\" was left out: its values are distinct whole numbers that run up with the "
+             "rows, "
+             "as the numbers that identify rows do.\n"},
+        {"ExcelExportWithStudentNumbers",
+         ExcelExport(),
+         {},
+         kBatchDone,
+         "The data file \"PATH\": x and y are its columns \"不安得点\" and \"抑うつ得点\".\nColumn "
+         "\"学籍番号\" "
+         "was left out: its name says that it identifies the rows (an ID or a number), not a measure.\n"},
+        {"ExcelExportWithAnotherMeasure",
+         ExcelExport(",年齢", [](int i) { return "," + std::to_string(20 + (7 * i) % 30); }),
+         {},
+         kBatchUsage,
+         "Column \"学籍番号\" was left out: its name says that it identifies the rows (an ID or a number), "
+         "not a "
+         "measure.\nkestrane-batch: The data file \"PATH\" has 3 columns of numbers (\"不安得点\", "
+         "\"抑うつ得点\", "
+         "\"年齢\")" +
+             unclear + "--columns 不安得点,抑うつ得点.\n"},
+        {"IdentifiersBesideOneMeasure",
+         "ID,No,score\n501,7,3.2\n502,3,4.1\n503,9,3.9\n504,1,5.6\n",
+         {},
+         kBatchUsage,
+         "Column \"ID\" was left out: its name says that it identifies the rows (an ID or a number), not a "
+         "measure.\nColumn \"No\" was left out: its name says that it identifies the rows (an ID or a "
+         "number), "
+         "not a measure.\nThe data file \"PATH\": fewer than two of its columns of numbers are measures; the "
+         "others (\"ID\", \"No\") look like identifiers of the rows, by their names. Name the columns of x "
+         "and y "
+         "(with --columns in kestrane-batch).\n"},
+        {"IdentifiersChosenByName",
+         "ID,No,score\n501,7,3.2\n502,3,4.1\n503,9,3.9\n504,1,5.6\n",
+         {"--columns", "No,score"},
+         kBatchDone,
+         ""},
         {"ThreeColumnsWithoutHeader",
          Rows("", ",", ",30", "\n"),
          {},
@@ -303,6 +366,22 @@ std::vector<SaidCase> SaidCases()
          kBatchUsage,
          "kestrane-batch: The data file \"PATH\" has 3 columns of numbers (\"x\", \"y\", \"z\")" + unclear +
              "--columns x,y.\n"},
+        {"ControlBytesOfTheHeaderEscaped",
+         "\"\x1bID\",\"a\x1b[31mb\",\"c\x07\x7f\rd\"\n" + Numbered(comma, 2023001, false),
+         {},
+         kBatchDone,
+         "The data file \"PATH\": x and y are its columns \"a\\x1b[31mb\" and \"c\\x07\\x7f\\rd\".\nColumn "
+         "\"\\x1bID\" was left out: its name says that it identifies the rows (an ID or a number), not a "
+         "measure.\n"},
+        {"ControlBytesOfTheHeaderInTheSuggestion",
+         "\"a\x1b[31mb\",\"c\x07"
+         "d\",z\n" +
+             Rows("", ",", ",30", "\n"),
+         {},
+         kBatchUsage,
+         "kestrane-batch: The data file \"PATH\" has 3 columns of numbers (\"a\\x1b[31mb\", \"c\\x07d\", "
+         "\"z\")" +
+             unclear + "--columns 1,2.\n"},
         {"YearsForAHeaderAreData",
          "2020,2021\n" + comma,
          {},
@@ -349,6 +428,39 @@ TEST_P(TableColumnsSaid, OnStandardError)
 
 INSTANTIATE_TEST_SUITE_P(Tables, TableColumnsSaid, ::testing::ValuesIn(SaidCases()),
                          [](const ::testing::TestParamInfo<SaidCase>& row) { return row.param.name; });
+
+// Excel's "Unicode text" is a .txt in UTF-16 with a byte-order mark, tab
+// separated, with CR LF and a header row: no marker file begins so, and it
+// gives the report of the same table saved as CSV, saying why on stderr.
+TEST(TableInputUsage, UnicodeTextOfASpreadsheetIsReadAsTheTableItIs)
+{
+    TempDir dir;
+    const std::string header = "学籍番号\t不安得点\t抑うつ得点\r\n";
+    std::string rows;
+    int id = 2023001;
+    for (const auto& pair : kPairs)
+        rows += std::to_string(id++) + "\t" + pair[0] + "\t" + pair[1] + "\r\n";
+    std::string err;
+    const std::string csv = dir.Write("survey.csv", kBom + header + rows);
+    const std::string csvReport = dir.File("csv.report.txt");
+    ASSERT_EQ(RunTool({csv, csvReport}, &err), kBatchDone) << err;
+    const std::string taken = ": x and y are its columns \"不安得点\" and \"抑うつ得点\".\n";
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "UTF-16 BE" : "UTF-16 LE");
+        const std::string text = dir.Write("survey.txt", ToUtf16(header + rows, bigEndian, true));
+        const std::string report = dir.File("txt.report.txt");
+        ASSERT_EQ(RunTool({text, report}, &err), kBatchDone) << err;
+        EXPECT_EQ(AfterHeaderLine(ReadBytes(report)), AfterHeaderLine(ReadBytes(csvReport)));
+        const std::string file = "The data file \"" + text + "\"";
+        EXPECT_EQ(err.substr(0, err.find('\n') + 1),
+                  file + " begins with a UTF-16 byte-order mark, as Excel's \"Unicode text\" does, which no "
+                         "file in the marker format can: it is read as a table.\n");
+        EXPECT_NE(err.find(file + taken), std::string::npos) << err;
+        EXPECT_EQ(RunTool({"--columns", "抑うつ得点,不安得点", text, report}, &err), kBatchDone) << err;
+        EXPECT_EQ(RunTool({"--format", "marker", text, report}, &err), kBatchRefused);
+        EXPECT_NE(err.find("the file is UTF-16 text"), std::string::npos) << err;
+    }
+}
 
 TEST(TableInputUsage, ColumnsOfAMarkerFileAreBadUsage)
 {
