@@ -147,6 +147,18 @@ std::optional<std::string> SetText(BatchOptions& o, const std::string& value)
     return std::nullopt;
 }
 
+// "group" keeps the groups' order, "estimate" sorts by the median of rho.
+std::optional<std::string> SetForestOrder(BatchOptions& o, const std::string& value)
+{
+    if (value != "group" && value != "estimate") {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "unknown order \"%1\" in --forest-order (use group or estimate)"),
+                   {value});
+    }
+    o.forestByEstimate = value == "estimate";
+    return std::nullopt;
+}
+
 template <bool BatchOptions::*flag>
 std::optional<std::string> SetFlag(BatchOptions& o, const std::string&)
 {
@@ -192,6 +204,16 @@ const OptionEntry kOptions[] = {
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also draw the five density pictures as BMP, PNG and SVG,\n"
                                                "a trace per parameter and an overview into the folder DIR"),
      SetText<&BatchOptions::plots>},
+    {"--pool", "FILE",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                             "with groups, also write the pooled estimates of rho (a common\n"
+                             "rho and random effects on Fisher's z) as CSV; with -, to\n"
+                             "standard output, as a table on a terminal"),
+     SetText<&BatchOptions::pool>},
+    {"--forest-order", "O",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the forest plots' lines in group order (group, the default)\n"
+                                               "or by their median of rho (estimate)"),
+     SetForestOrder},
     {"--size", "WxH",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the pictures' size in pixels (default: the density\n"
                                                "windows' maximised picture size)"),
@@ -235,8 +257,18 @@ std::size_t Columns(std::string_view utf8)
 }
 
 // The relations between options that no single option can check.
-std::optional<std::string> CheckTogether(const BatchOptions& o)
+std::optional<std::string> CheckTogether(const BatchOptions& o, bool forestOrderGiven)
 {
+    if (!o.pool.empty() && !GroupsGiven(o))
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--pool applies to a run over groups only"));
+    if (forestOrderGiven && (o.plots.empty() || !GroupsGiven(o))) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--forest-order applies to --plots in a run over groups only"));
+    }
+    if (o.pool == "-" && (o.summary == "-" || o.text == "-")) {
+        return Say(KESTRANE_TRANSLATE_NOOP(
+            "kestrane-batch", "--pool - cannot go to standard output with --summary - or --text -"));
+    }
     if (o.plotWidth > 0 && o.plots.empty())
         return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--size applies to --plots only"));
     if (o.summary == "-" && o.text == "-") {
@@ -257,6 +289,7 @@ cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::
     BatchOptions o;
     std::vector<std::string> files;
     bool optionsEnd = false;
+    bool forestOrderGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (optionsEnd || a.empty() || a[0] != '-' || a == "-") {
@@ -283,6 +316,7 @@ cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::
         }
         if (auto problem = option->set(o, value))
             return *std::move(problem);
+        forestOrderGiven = forestOrderGiven || option->set == SetForestOrder;
     }
     if (o.help || o.version)
         return o;
@@ -292,9 +326,15 @@ cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::
     }
     o.data = files[0];
     o.report = files[1];
-    if (auto problem = CheckTogether(o))
+    if (auto problem = CheckTogether(o, forestOrderGiven))
         return *std::move(problem);
     return o;
+}
+
+bool GroupsGiven(const BatchOptions&)
+{
+    // This build has no run over groups yet.
+    return false;
 }
 
 std::string BatchUsageLine()
@@ -322,7 +362,8 @@ std::string BatchUsageLine()
 
 std::string BatchHelpText()
 {
-    // The option column: two blanks, the widest "--name VALUE", two blanks.
+    // The option column: two blanks, the widest "--name VALUE", two blanks;
+    // a wider synopsis has its help start on the line below.
     constexpr std::size_t kHelpColumn = 18;
     std::string help = BatchUsageLine() + "\n";
     help += Say(KESTRANE_TRANSLATE_NOOP(
@@ -332,7 +373,10 @@ std::string BatchHelpText()
     help += "\n";
     for (const OptionEntry& option : kOptions) {
         std::string entry = "  " + Synopsis(option);
-        entry.resize(kHelpColumn, ' ');
+        if (entry.size() + 2 > kHelpColumn)
+            entry += "\n" + std::string(kHelpColumn, ' ');
+        else
+            entry.resize(kHelpColumn, ' ');
         const std::string text = Say(option.help);
         std::size_t start = 0;
         for (;;) {

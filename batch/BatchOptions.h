@@ -23,6 +23,8 @@ struct BatchOptions {
     std::string summary;               // "-" for standard output
     std::string text;                  // the results paragraph's file; "-" for standard output
     std::string plots;
+    std::string pool;               // the pooled estimates' file; "-" for standard output
+    bool forestByEstimate = false;  // the forest plots' lines by their medians, not in group order
     int plotWidth = 0, plotHeight = 0;
     int chains = 1;  // 1 to kMaxChains; the first is the report's
     bool help = false;
@@ -41,6 +43,10 @@ inline constexpr long long kMaxPicturePixels = 1LL << 26;
 // The options parsed from args (without the program name), or one line that
 // says what is wrong with them, in the user's language.
 cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::string>& args);
+
+// Whether the command line asks for a run over many groups, which --pool
+// and --forest-order need.
+bool GroupsGiven(const BatchOptions& options);
 
 // "usage: kestrane-batch [--format F] ... DATA REPORT", every option in the
 // table's order, wrapped below 80 columns; ends with a newline.

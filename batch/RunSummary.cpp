@@ -922,3 +922,18 @@ std::string Verdict(const RunSummary& summary)
 }
 
 }  // namespace Kestrane
+
+namespace Kestrane {
+
+std::string SummaryCsvField(const std::string& text)
+{
+    return CsvField(text);
+}
+
+void WriteAlignedBlock(std::ostream& out, const std::vector<std::string>& header,
+                       const std::vector<std::vector<std::string>>& rows)
+{
+    WriteBlock(out, header, rows);
+}
+
+}  // namespace Kestrane

@@ -185,4 +185,14 @@ void WriteSummaryTable(std::ostream& out, const RunSummary& summary);
 // terminal never wraps inside a number.
 std::string Verdict(const RunSummary& summary);
 
+// text as one CSV field: in double quotes, its quotes doubled, where it
+// holds a comma, a quote or a line end.
+std::string SummaryCsvField(const std::string& text);
+
+// Rows under a header in columns as wide as their widest cell on a terminal
+// (East Asian wide characters counting two): the first column to the
+// left, the others to the right.
+void WriteAlignedBlock(std::ostream& out, const std::vector<std::string>& header,
+                       const std::vector<std::vector<std::string>>& rows);
+
 }  // namespace Kestrane
