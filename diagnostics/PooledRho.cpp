@@ -40,7 +40,7 @@ constexpr int kTauNodes = 97;
 constexpr int kSearchNodes = 65;
 constexpr int kCurveNodes = 257;
 constexpr int kMostCurveNodes = 16385;
-constexpr double kSettled = 1e-7;
+constexpr double kSettled = 1e-6;
 // Gauss-Hermite nodes for the convolution with a normal narrower than
 // twice the spacing of the grid of m.
 constexpr int kHermiteNodes = 20;

@@ -8,9 +8,9 @@ a fine grid of m for each tau, each group's factor summed on its own fine
 z grid (or by Gauss-Hermite in the non-centred form where tau is narrower
 than the group's likelihood), with cubic splines for the interpolation.
 
-Prints the rows that tests/diagnostics/PooledRho_test.cpp keeps:
-  median, q2.5, q97.5, P(> 0) of common rho, tanh(m), tau, a new group's
-  rho and each group's rho_j, and log BF10 of the common rho.
+Prints the table that tests/diagnostics/PooledRho_test.cpp keeps: median,
+q2.5, q97.5 and P(> 0) of the common rho, tanh(m), tau, a new group's rho
+and some groups' rho_j, and log BF10 of the common rho.
 Run: python3 make-reference-pool.py (takes a few minutes).
 """
 import math
@@ -249,22 +249,25 @@ def sets():
 
 
 def main():
+    """Prints the table kCases of PooledRho_test.cpp."""
     chosen = sys.argv[1:] or list(sets())
+    fmt = lambda v: "{" + ", ".join(f"{x:.7f}" for x in v) + "}"
+    print("const PoolCase kCases[] = {")
     for name in chosen:
         pairs = sets()[name]
         groups = [Group(n, r) for n, r in pairs]
         rows = [0, 1, len(groups) - 1] if len(groups) > 4 else list(range(len(groups)))
         c, logbf = common(groups)
         random, tau, new, shrunk = random_effects(groups, rows)
-        print(f"// {name}")
-        fmt = lambda v: ", ".join(f"{x:.7f}" for x in v)
-        print(f"common {{{fmt(c)}}} log_bf10 {logbf:.6f}")
-        print(f"random {{{fmt(random)}}}")
-        print(f"tau {{{fmt(tau[:3])}}}")
-        print(f"new {{{fmt(new)}}}")
-        for j, s in zip(rows, shrunk):
-            print(f"rho[{j}] {{{fmt(s)}}}")
+        spelled = "FortyGroups()" if name == "forty" else \
+            "{" + ", ".join(f"{{{n}, {r}}}" for n, r in pairs) + "}"
+        print(f'    {{"{name}", {spelled},')
+        print(f"     {fmt(c)}, {logbf:.6f},")
+        print(f"     {fmt(random)}, {fmt(tau[:3] + [1.0])},")
+        print(f"     {fmt(new)},")
+        print("     {" + ", ".join(f"{{{j}, {fmt(s)}}}" for j, s in zip(rows, shrunk)) + "}},")
         sys.stdout.flush()
+    print("};")
 
 
 if __name__ == "__main__":
