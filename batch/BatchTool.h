@@ -14,7 +14,9 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/Posterior.h"
+#include "batch/GroupOutcome.h"
 #include "cmmn/Expected.h"
+#include "diagnostics/PooledRho.h"
 #include "diagnostics/RhoPosterior.h"
 
 namespace Kestrane {
@@ -44,11 +46,27 @@ struct PlotRequest {
     const RhoPosterior* exactRho = nullptr;
 };
 
+// What the forest plots of a run over groups ask for: the folder, the
+// picture size as for PlotRequest (the pictures grow where their lines
+// need more room) and whether the groups' lines are sorted by their
+// medians (--forest-order estimate) rather than kept in group order.
+struct ForestRequest {
+    std::string folder;
+    int width = 0, height = 0;
+    bool byEstimate = false;
+};
+
 // Writes the pictures of --plots once the run is done, from its posterior
 // (the densities and the report's chain) and every other chain's draws; the
 // reason, naming the file, when one could not be written.
 using PlotWriter = std::function<cmmn::Expected<void, std::string>(
     const PlotRequest&, const Posterior& posterior, std::span<const ChainRun> others)>;
+
+// Writes the forest plots of a run over groups (WriteForestPlots through the
+// picture module); the reason, naming the file, when one could not be
+// written.
+using ForestWriter = std::function<cmmn::Expected<void, std::string>(
+    const std::vector<GroupOutcome>& groups, const PooledRho& pooled, const ForestRequest&)>;
 
 // args without the program name; messages go to err, --help to out. plots
 // draws what --plots asks for; without one, --plots is refused as bad usage.

@@ -10,7 +10,12 @@
 
 namespace Kestrane {
 
-cmmn::Expected<PlotWriter, std::string> LoadPlotModule()
+namespace {
+
+// The module's exported `symbol`, the module staying loaded until the
+// program ends;
+// why not when it cannot be opened.
+cmmn::Expected<void*, std::string> ModuleSymbol(const char* symbol)
 {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -25,7 +30,7 @@ cmmn::Expected<PlotWriter, std::string> LoadPlotModule()
         if (!std::filesystem::exists(path, probe) && std::filesystem::exists(installed, probe))
             path = installed.string();
     }
-    const auto refuse = [&](const char* why) -> cmmn::Expected<PlotWriter, std::string> {
+    const auto refuse = [&](const char* why) -> cmmn::Expected<void*, std::string> {
         return TranslatedForm(
             "kestrane-batch",
             KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the picture module \"%1\" cannot be loaded: %2"),
@@ -38,14 +43,36 @@ cmmn::Expected<PlotWriter, std::string> LoadPlotModule()
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr)
         return refuse(::dlerror());
-    void* entry = ::dlsym(module, kPlotModuleEntry);
+    void* entry = ::dlsym(module, symbol);
     if (entry == nullptr)
         return refuse(::dlerror());
-    const auto write = reinterpret_cast<PlotModuleEntry>(entry);
+    return entry;
+}
+
+}  // namespace
+
+cmmn::Expected<PlotWriter, std::string> LoadPlotModule()
+{
+    const auto entry = ModuleSymbol(kPlotModuleEntry);
+    if (!entry)
+        return entry.error();
+    const auto write = reinterpret_cast<PlotModuleEntry>(entry.value());
     return PlotWriter(
         [write](const PlotRequest& request, const Posterior& posterior, std::span<const ChainRun> others) {
             return write(request, posterior, others, ProgramPlotServices());
         });
+}
+
+cmmn::Expected<ForestWriter, std::string> LoadForestModule()
+{
+    const auto entry = ModuleSymbol(kForestModuleEntry);
+    if (!entry)
+        return entry.error();
+    const auto write = reinterpret_cast<ForestModuleEntry>(entry.value());
+    return ForestWriter([write](const std::vector<GroupOutcome>& groups, const PooledRho& pooled,
+                                const ForestRequest& request) {
+        return write(groups, pooled, request, ProgramPlotServices());
+    });
 }
 
 bool AsksForPlots(const std::vector<std::string>& args)

@@ -21,17 +21,29 @@ inline constexpr char kInstalledPlotModuleDir[] = "lib/kestrane";
 // The one symbol the module exports, of type PlotModuleEntry.
 inline constexpr char kPlotModuleEntry[] = "kestrane_write_plots";
 
+// The symbol of WriteForestPlots, of type ForestModuleEntry.
+inline constexpr char kForestModuleEntry[] = "kestrane_write_forest_plots";
+
 // WritePlots across the module's boundary.
 using PlotModuleEntry = cmmn::Expected<void, std::string> (*)(const PlotRequest& request,
                                                               const Posterior& posterior,
                                                               std::span<const ChainRun> others,
                                                               const PlotServices& services);
 
+// WriteForestPlots across the module's boundary.
+using ForestModuleEntry = cmmn::Expected<void, std::string> (*)(const std::vector<GroupOutcome>& groups,
+                                                                const PooledRho& pooled,
+                                                                const ForestRequest& request,
+                                                                const PlotServices& services);
+
 // Opens the module of the running program and returns its WritePlots; why
 // not when it cannot be opened (where neither place holds it, the reason
 // names the place beside the program). The module stays loaded until the
 // program ends.
 cmmn::Expected<PlotWriter, std::string> LoadPlotModule();
+
+// The same module's WriteForestPlots.
+cmmn::Expected<ForestWriter, std::string> LoadForestModule();
 
 // True when the command line names --plots, so that the module is worth
 // opening before the arguments are parsed.

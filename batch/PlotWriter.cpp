@@ -8,6 +8,8 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -26,6 +28,7 @@
 #include "graphs/DataGeometry.h"
 #include "graphs/DensityOverlay.h"
 #include "graphs/DensityWindows.h"
+#include "graphs/ForestGeometry.h"
 #include "graphs/OverviewGeometry.h"
 #include "graphs/PairsGeometry.h"
 #include "graphs/PicturePainting.h"
@@ -305,6 +308,99 @@ Written WriteDataAndPairs(const Destination& to, const std::vector<ParamPictures
                           pairs.title.empty() ? to.words.pairsTitle : pairs.title);
 }
 
+// A picture of our own as PNG and SVG, like the traces.
+Written WritePngSvg(const Destination& to, std::string_view name, QSize size, const Chart& chart,
+                    const std::string& title)
+{
+    const Painting paint = [&chart](QPainter& painter) { PaintChart(painter, chart); };
+    return InTurn(
+        [&] { return WriteImage(to, PaintImage(size, paint), PathIn(to.request, name, "png"), "png"); },
+        [&] {
+            return WriteSvg(to, size, QString::fromStdString(title), PathIn(to.request, name, "svg"), paint);
+        });
+}
+
+// The groups' lines of one forest plot, each from `figure`, in the order
+// asked for, and the pooled lines after them.
+template <class Figure>
+std::vector<ForestLine> ForestLines(const std::vector<GroupOutcome>& groups, bool byEstimate,
+                                    const Figure& figure, std::vector<ForestLine> pooled = {})
+{
+    std::vector<ForestLine> lines;
+    for (const GroupOutcome& g : groups)
+        if (!g.refused)
+            lines.push_back(figure(g));
+    lines.insert(lines.end(), pooled.begin(), pooled.end());
+    return byEstimate ? ByEstimate(std::move(lines)) : lines;
+}
+
+Written WriteForests(const std::vector<GroupOutcome>& groups, const PooledRho& pooled,
+                     const ForestRequest& forest, const PlotServices& services)
+{
+    const PlotRequest request(forest.folder, forest.width, forest.height);
+    const Destination to{request, services, PictureWords::Translated([&services](const char* english) {
+                             return services.translated(kPictureWordsContext, english);
+                         })};
+    const ForestWords words = ForestWords::Translated(
+        [&services](const char* english) { return services.translated(kForestWordsContext, english); });
+    const TextMeasure measure = MeasurePictureText();
+    const QSize size = forest.width > 0 ? QSize(forest.width, forest.height) : WindowPictureSize(Param::Rho);
+    // The pooled lines where any group was pooled.
+    if (!pooled.shrunken.empty()) {
+        pooledLines.push_back(
+            {words.common, 0, pooled.common.median, pooled.common.lower, pooled.common.upper, true});
+        pooledLines.push_back(
+            {words.random, 0, pooled.random.median, pooled.random.lower, pooled.random.upper, true});
+    }
+    const std::vector<ForestLine> rho = ForestLines(
+        groups, forest.byEstimate,
+        [](const GroupOutcome& g) {
+            return ForestLine{g.name, g.n, g.exact.median, g.exact.lower, g.exact.upper, false};
+        },
+        pooledLines);
+    const std::vector<ForestLine> difference =
+        ForestLines(groups, forest.byEstimate, [](const GroupOutcome& g) {
+            return ForestLine{g.name, g.n, g.differenceMedian, g.differenceLower, g.differenceUpper, false};
+        });
+    const ForestPicture rhoPicture =
+        LayoutForestPicture(size.width(), size.height(), words.rhoTitle, "rho", rho, ForestDecimals(rho, 2),
+                            std::array<double, 2>{-1, 1}, measure, cmmn::UserNumberLocale(), words);
+    const ForestPicture differencePicture = LayoutForestPicture(
+        size.width(), size.height(), words.differenceTitle, "mu1 - mu2", difference,
+        ForestDecimals(difference, 1), std::nullopt, measure, cmmn::UserNumberLocale(), words);
+    return InTurn(
+        [&] {
+            return WritePngSvg(to, "forest", QSize(rhoPicture.width, rhoPicture.height), rhoPicture.chart,
+                               rhoPicture.title);
+        },
+        [&] {
+            return WritePngSvg(to, "forest-difference",
+                               QSize(differencePicture.width, differencePicture.height),
+                               differencePicture.chart, differencePicture.title);
+        });
+}
+
+// `write` with the Qt application the painting needs, made when there is
+// none (on the offscreen platform where QT_QPA_PLATFORM is unset and there
+// is no display).
+template <class Write>
+Written InApplication(const Write& write)
+{
+    if (QCoreApplication::instance() != nullptr)
+        return write();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "kestrane-batch";
+    char* argv[] = {name, nullptr};
+    // A widget application, since the picture size comes from a density
+    // window's own layout; the desktop program's fonts.
+    QApplication app(argc, argv);
+    InstallToolkit();
+    return write();
+}
+
 Written WriteAll(const PlotRequest& request, const Posterior& posterior, std::span<const ChainRun> others,
                  const PlotServices& services)
 {
@@ -355,19 +451,14 @@ Written WriteAll(const PlotRequest& request, const Posterior& posterior, std::sp
 cmmn::Expected<void, std::string> WritePlots(const PlotRequest& request, const Posterior& posterior,
                                              std::span<const ChainRun> others, const PlotServices& services)
 {
-    if (QCoreApplication::instance() != nullptr)
-        return WriteAll(request, posterior, others, services);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "kestrane-batch";
-    char* argv[] = {name, nullptr};
-    // A widget application, since the picture size comes from a density
-    // window's own layout; the desktop program's fonts.
-    QApplication app(argc, argv);
-    InstallToolkit();
-    return WriteAll(request, posterior, others, services);
+    return InApplication([&] { return WriteAll(request, posterior, others, services); });
+}
+
+cmmn::Expected<void, std::string> WriteForestPlots(const std::vector<GroupOutcome>& groups,
+                                                   const PooledRho& pooled, const ForestRequest& request,
+                                                   const PlotServices& services)
+{
+    return InApplication([&] { return WriteForests(groups, pooled, request, services); });
 }
 
 }  // namespace Kestrane

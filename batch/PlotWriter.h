@@ -11,9 +11,12 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "batch/BatchTool.h"
+#include "batch/GroupOutcome.h"
 #include "batch/PlotServices.h"
+#include "diagnostics/PooledRho.h"
 
 namespace Kestrane {
 
@@ -31,5 +34,15 @@ namespace Kestrane {
 cmmn::Expected<void, std::string> WritePlots(const PlotRequest& request, const Posterior& posterior,
                                              std::span<const ChainRun> others = {},
                                              const PlotServices& services = ProgramPlotServices());
+
+// The forest plots of a run over groups into request.folder, which exists,
+// as PNG and SVG: forest.* with each group's exact posterior of rho (its
+// median and 95% interval) and the pooled common and random-effects rho
+// below a rule, forest-difference.* with each group's draws of mu1-mu2.
+// Refused groups have no line; `pooled` is PoolGroups of the groups. The
+// reason, naming the file, when a picture cannot be written.
+cmmn::Expected<void, std::string> WriteForestPlots(const std::vector<GroupOutcome>& groups,
+                                                   const PooledRho& pooled, const ForestRequest& request,
+                                                   const PlotServices& services = ProgramPlotServices());
 
 }  // namespace Kestrane

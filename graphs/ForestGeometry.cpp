@@ -89,18 +89,22 @@ std::vector<ForestLine> ByEstimate(std::vector<ForestLine> lines)
     return lines;
 }
 
-ForestPicture LayoutForestPicture(int pw, int ph, const std::string& title, const std::string& xTitle,
-                                  const std::vector<ForestLine>& lines, int decimals,
-                                  const std::optional<std::array<double, 2>>& limits,
-                                  const TextMeasure& measure, const cmmn::NumberLocale& loc,
-                                  const ForestWords& words)
+namespace {
+
+// The layout with texts of `pixels`.
+ForestPicture LayoutAt(int pixels, int pw, const std::string& title, const std::string& xTitle,
+                       const std::vector<ForestLine>& lines, int decimals,
+                       const std::optional<std::array<double, 2>>& limits, const TextMeasure& measure,
+                       const cmmn::NumberLocale& loc, const ForestWords& words)
 {
     ForestPicture f;
-    f.pixels = PreferredTextPixels(pw, ph);
+    f.pixels = pixels;
     f.title = title;
     const int px = f.pixels;
     const double gap = TextGap(px);
     const double margin = 2 * gap;
+    // Between two columns: an em.
+    const double apart = px;
     const double textHeight = measure("0", px).height();
     const double row = std::ceil(kRowHeights * textHeight);
     const auto text = [&](const std::string& s) { return MakeText(s, px, measure); };
@@ -118,15 +122,15 @@ ForestPicture LayoutForestPicture(int pw, int ph, const std::string& title, cons
         figuresWidth = std::max(figuresWidth, text(figures.back()).extent.width);
     }
     const double titleWidth = text(title).extent.width;
-    const double fixed = 2 * margin + nameWidth + pairsWidth + figuresWidth + 6 * gap;
+    const double fixed = 2 * margin + nameWidth + pairsWidth + figuresWidth + 3 * apart;
     const double plotWidth = std::max({kLeastPlotEms * px, kPlotShare * pw, pw - fixed});
     f.width = static_cast<int>(
         std::ceil(std::max({static_cast<double>(pw), fixed + plotWidth, titleWidth + 2 * margin})));
     const double nameLeft = margin;
-    const double pairsRight = nameLeft + nameWidth + 2 * gap + pairsWidth;
+    const double pairsRight = nameLeft + nameWidth + apart + pairsWidth;
     const double figuresLeft = f.width - margin - figuresWidth;
-    f.plot.left = pairsRight + 2 * gap;
-    f.plot.right = figuresLeft - 2 * gap;
+    f.plot.left = pairsRight + apart;
+    f.plot.right = figuresLeft - apart;
 
     // The rows: the title, the header, the groups, the rule and the pooled
     // lines, the axis with its values and its title.
@@ -227,6 +231,23 @@ ForestPicture LayoutForestPicture(int pw, int ph, const std::string& title, cons
     axisTitle.at = {std::max(0.0, (f.plot.left + f.plot.right - axisTitle.extent.width) / 2), xTitleTop};
     f.chart.items.push_back(axisTitle);
     return f;
+}
+
+}  // namespace
+
+ForestPicture LayoutForestPicture(int pw, int ph, const std::string& title, const std::string& xTitle,
+                                  const std::vector<ForestLine>& lines, int decimals,
+                                  const std::optional<std::array<double, 2>>& limits,
+                                  const TextMeasure& measure, const cmmn::NumberLocale& loc,
+                                  const ForestWords& words)
+{
+    for (int pixels = PreferredTextPixels(pw, ph);; pixels -= std::max(1, pixels / 32)) {
+        ForestPicture f = LayoutAt(pixels, pw, title, xTitle, lines, decimals, limits, measure, loc, words);
+        const bool fits = f.width <= kForestMostSide && f.height <= kForestMostSide &&
+                          static_cast<long long>(f.width) * f.height <= kForestMostPixels;
+        if (fits || pixels <= 1)
+            return f;
+    }
 }
 
 }  // namespace Kestrane

@@ -4,7 +4,8 @@
 // each line's figures as text at the right. The picture keeps the width
 // asked for where everything fits and grows where a name, a figure or the
 // intervals need more room; its height follows the number of lines, so that
-// no name is ever cut off and no text covers another. A pure function of
+// no name is ever cut off and no text covers another. Only a picture that
+// would pass the largest a bitmap holds has its text made smaller. A pure function of
 // the lines, the picture size and a text measure.
 #pragma once
 
@@ -19,6 +20,11 @@
 namespace Kestrane {
 
 inline constexpr char kForestWordsContext[] = "Kestrane::Forest";
+
+// The largest picture a bitmap holds, as for every picture of --plots: its
+// text shrinks, to a pixel at the least, until the picture fits.
+inline constexpr int kForestMostSide = 32767;
+inline constexpr long long kForestMostPixels = 1LL << 26;
 
 // The forest plots' words, as forms with numbered places: English as
 // given here, or the user's language through the front end's catalogue.

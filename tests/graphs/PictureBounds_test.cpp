@@ -23,6 +23,7 @@
 #include "cmmn/Param.h"
 #include "graphs/DataGeometry.h"
 #include "graphs/DensityWindows.h"
+#include "graphs/ForestGeometry.h"
 #include "graphs/OverviewGeometry.h"
 #include "graphs/PairsGeometry.h"
 #include "graphs/PicturePainting.h"
@@ -409,6 +410,39 @@ void PictureBoundsTest::everyPartInside()
                 cellWidth, cellHeight, measure, fault);
         QVERIFY2(!fault.found,
                  qPrintable(QString::fromStdString("overview cell of " + names[i] + ": ") + fault.what));
+    }
+
+    // The forest plots: each chain's draws of mu1 one group's line, names in
+    // Japanese and long, and a rho forest with its pooled lines, at the
+    // size asked for or as much larger as their names and lines need.
+    if (chains == 1) {
+        const char* siteNames[] = {"東京大学", "Leiden",
+                                   "a site whose name is longer than the smallest picture is wide", "a"};
+        std::vector<ForestLine> difference, rho;
+        for (std::size_t c = 0; c < s.chains.size(); ++c) {
+            std::vector<double> draws = s.chains[c][Param::Mu1];
+            std::sort(draws.begin(), draws.end());
+            const auto at = [&draws](double p) {
+                return draws[static_cast<std::size_t>(p * static_cast<double>(draws.size() - 1))];
+            };
+            const char* name = siteNames[c % std::size(siteNames)];
+            difference.push_back(
+                {name, 30 + static_cast<long long>(c), at(0.5), at(0.025), at(0.975), false});
+            rho.push_back({name, 1000000, 0.1 * static_cast<double>(c) - 0.2, -0.999, 0.9999, false});
+        }
+        rho.push_back({"common rho", 0, 0.05, -0.1, 0.2, true});
+        rho.push_back({"random effects rho", 0, 0.04, -0.3, 0.5, true});
+        for (const auto& [lines, limits] :
+             {std::pair{difference, std::optional<std::array<double, 2>>()},
+              std::pair{rho, std::optional<std::array<double, 2>>(std::array<double, 2>{-1, 1})}}) {
+            const ForestPicture forest =
+                LayoutForestPicture(pw, ph, "forest", "x", lines, ForestDecimals(lines, 2), limits, measure);
+            Fault fault;
+            CheckChart(forest.chart, forest.width, forest.height, fault);
+            if (forest.width < pw || forest.width > kForestMostSide || forest.height > kForestMostSide)
+                fault.Note(QString("a forest plot of %1 x %2").arg(forest.width).arg(forest.height));
+            QVERIFY2(!fault.found, qPrintable("forest: " + fault.what));
+        }
     }
 }
 
