@@ -10,7 +10,7 @@
 namespace Kestrane {
 
 struct GroupOutcome {
-    std::string name;  // the group's value, or the file's name without its suffix
+    std::string name;    // the group's value, or the file's name without its suffix
     bool refused = false;
     std::string reason;  // why the group was refused, in the user's language
     long long n = 0;     // pairs analysed

@@ -346,6 +346,7 @@ Written WriteForests(const std::vector<GroupOutcome>& groups, const PooledRho& p
     const TextMeasure measure = MeasurePictureText();
     const QSize size = forest.width > 0 ? QSize(forest.width, forest.height) : WindowPictureSize(Param::Rho);
     // The pooled lines where any group was pooled.
+    std::vector<ForestLine> pooledLines;
     if (!pooled.shrunken.empty()) {
         pooledLines.push_back(
             {words.common, 0, pooled.common.median, pooled.common.lower, pooled.common.upper, true});
