@@ -417,6 +417,49 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
     </message>
 </context>
 <context>
+    <name>Kestrane::Forest</name>
+    <message>
+        <location filename="../graphs/ForestGeometry.cpp" line="58"/>
+        <source>rho: exact posterior median and 95% interval of each group</source>
+        <translation>rho: 各グループの厳密な事後分布の中央値と 95% 確信区間</translation>
+    </message>
+    <message>
+        <location filename="../graphs/ForestGeometry.cpp" line="60"/>
+        <source>mu1 - mu2: median and 95% interval of each group&apos;s draws</source>
+        <translation>mu1 - mu2: 各グループの抽出値の中央値と 95% 確信区間</translation>
+    </message>
+    <message>
+        <location filename="../graphs/ForestGeometry.cpp" line="62"/>
+        <source>group</source>
+        <translation>グループ</translation>
+    </message>
+    <message>
+        <location filename="../graphs/ForestGeometry.cpp" line="63"/>
+        <source>n</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <location filename="../graphs/ForestGeometry.cpp" line="64"/>
+        <source>median [95% interval]</source>
+        <translation>中央値 [95% 確信区間]</translation>
+    </message>
+    <message>
+        <location filename="../graphs/ForestGeometry.cpp" line="65"/>
+        <source>%1 [%2, %3]</source>
+        <translation>%1 [%2, %3]</translation>
+    </message>
+    <message>
+        <location filename="../graphs/ForestGeometry.cpp" line="66"/>
+        <source>common rho</source>
+        <translation>共通の rho</translation>
+    </message>
+    <message>
+        <location filename="../graphs/ForestGeometry.cpp" line="67"/>
+        <source>random effects rho</source>
+        <translation>変量効果の rho</translation>
+    </message>
+</context>
+<context>
     <name>Kestrane::MyForm</name>
     <message>
         <location filename="../app/MyForm.cpp" line="153"/>
@@ -875,7 +918,7 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="281"/>
+        <location filename="../batch/BatchOptions.cpp" line="314"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
@@ -910,7 +953,12 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
         <translation>--chains には 1 から %1 までの連鎖の数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="159"/>
+        <location filename="../batch/BatchOptions.cpp" line="154"/>
+        <source>unknown order &quot;%1&quot; in --forest-order (use group or estimate)</source>
+        <translation>--forest-order に不明な順序 &quot;%1&quot; があります（group または estimate を使ってください）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="171"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -918,14 +966,14 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="164"/>
+        <location filename="../batch/BatchOptions.cpp" line="176"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="168"/>
+        <location filename="../batch/BatchOptions.cpp" line="180"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -934,7 +982,7 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="173"/>
+        <location filename="../batch/BatchOptions.cpp" line="185"/>
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
@@ -944,12 +992,12 @@ from them all, and the draws file holds every chain</source>
 ファイルには全連鎖が入ります</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="179"/>
+        <location filename="../batch/BatchOptions.cpp" line="191"/>
         <source>also write the main run&apos;s draws in chain order as CSV</source>
         <translation>本実行の抽出値を連鎖の順に CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="182"/>
+        <location filename="../batch/BatchOptions.cpp" line="194"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -958,7 +1006,7 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="187"/>
+        <location filename="../batch/BatchOptions.cpp" line="199"/>
         <source>also write a paragraph of the results for a paper, in the
 messages&apos; language, as UTF-8 text; with -, to standard
 output</source>
@@ -966,56 +1014,87 @@ output</source>
 テキストでも書き出します。- なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="192"/>
+        <location filename="../batch/BatchOptions.cpp" line="204"/>
         <source>also draw the five density pictures as BMP, PNG and SVG,
 a trace per parameter and an overview into the folder DIR</source>
         <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
 概観とともにフォルダー DIR にも描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="196"/>
+        <location filename="../batch/BatchOptions.cpp" line="208"/>
+        <source>with groups, also write the pooled estimates of rho (a common
+rho and random effects on Fisher&apos;s z) as CSV; with -, to
+standard output, as a table on a terminal</source>
+        <translation>グループごとの分析で、rho の統合推定値（共通の rho と
+Fisher の z での変量効果）を CSV でも書き出します。- なら
+標準出力に、端末では表として書きます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="214"/>
+        <source>the forest plots&apos; lines in group order (group, the default)
+or by their median of rho (estimate)</source>
+        <translation>フォレストプロットの行をグループの順（group、既定）か
+rho の中央値の順（estimate）に並べます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="218"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="199"/>
+        <location filename="../batch/BatchOptions.cpp" line="221"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="201"/>
+        <location filename="../batch/BatchOptions.cpp" line="223"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="243"/>
+        <location filename="../batch/BatchOptions.cpp" line="263"/>
+        <source>--pool applies to a run over groups only</source>
+        <translation>--pool はグループごとの分析でのみ使えます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="265"/>
+        <source>--forest-order applies to --plots in a run over groups only</source>
+        <translation>--forest-order はグループごとの分析の --plots でのみ使えます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="269"/>
+        <source>--pool - cannot go to standard output with --summary - or --text -</source>
+        <translation>--pool - を --summary - や --text - と一緒に標準出力に書くことはできません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="275"/>
         <source>--summary - and --text - cannot both go to standard output</source>
         <translation>--summary - と --text - を両方とも標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="273"/>
+        <location filename="../batch/BatchOptions.cpp" line="306"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="290"/>
+        <location filename="../batch/BatchOptions.cpp" line="324"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="291"/>
+        <location filename="../batch/BatchOptions.cpp" line="325"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="303"/>
+        <location filename="../batch/BatchOptions.cpp" line="343"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="328"/>
+        <location filename="../batch/BatchOptions.cpp" line="369"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -1026,7 +1105,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="349"/>
+        <location filename="../batch/BatchOptions.cpp" line="393"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks).
 </source>
@@ -1036,12 +1115,12 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="241"/>
+        <location filename="../batch/BatchOptions.cpp" line="273"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="247"/>
+        <location filename="../batch/BatchOptions.cpp" line="279"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
@@ -1182,14 +1261,44 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotWriter.cpp" line="61"/>
+        <location filename="../batch/PlotWriter.cpp" line="64"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotModule.cpp" line="31"/>
+        <location filename="../batch/PlotModule.cpp" line="36"/>
         <source>the picture module &quot;%1&quot; cannot be loaded: %2</source>
         <translation>図のモジュール &quot;%1&quot; を読み込めません: %2</translation>
+    </message>
+    <message>
+        <location filename="../batch/PooledEstimates.cpp" line="111"/>
+        <source>median</source>
+        <translation>中央値</translation>
+    </message>
+    <message>
+        <location filename="../batch/PooledEstimates.cpp" line="126"/>
+        <source>Pooled estimates over %1 groups:</source>
+        <translation>%1 グループの統合推定値:</translation>
+    </message>
+    <message>
+        <location filename="../batch/PooledEstimates.cpp" line="131"/>
+        <source>Priors: common_rho %1; the random effects %2. BF10 is the Bayes factor of a common rho != 0 against rho = 0.</source>
+        <translation>事前分布: common_rho は %1、変量効果は %2。BF10 は rho = 0 に対する共通の rho != 0 のベイズ因子です。</translation>
+    </message>
+    <message>
+        <location filename="../batch/PooledEstimates.cpp" line="143"/>
+        <source>The pool file &quot;%1&quot; is the data file, the report, the draws, the summary or the text file; writing the pooled estimates would destroy it. Choose another name for them.</source>
+        <translation>統合推定値のファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、要約のファイル、またはテキストのファイルです。統合推定値を書くとそのファイルが失われます。統合推定値のファイルには別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/PooledEstimates.cpp" line="172"/>
+        <source>The pool file &quot;%1&quot; cannot be written: %2.</source>
+        <translation>統合推定値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/PooledEstimates.cpp" line="177"/>
+        <source>The pool file &quot;%1&quot; could not be written completely: %2.</source>
+        <translation>統合推定値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
 </context>
 </TS>

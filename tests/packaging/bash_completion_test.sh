@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # kestrane-batch's bash completion, sourced on its own: the options (the
-# same that --help lists), the values of --format, the parameter names of
-# --density one list item at a time, folders after --plots, files for DATA
-# and REPORT, nothing to guess for --columns, --size and --chains.
+# same that --help lists), the values of --format and --forest-order, the
+# parameter names of --density one list item at a time, folders after
+# --plots, files for --pool, DATA and REPORT, nothing to guess for --columns, --size and --chains.
 #   bash_completion_test.sh COMPLETION KESTRANE_BATCH
 set -uo pipefail
 completion=$1 batch=$2
 . "$(dirname "$0")/check.sh"
 
 . "$completion"
-options=$(LC_ALL=C "$batch" --help | sed -n 's/^ *\(--[a-z]*\).*/\1/p' | LC_ALL=C sort | paste -sd' ')
+options=$(LC_ALL=C "$batch" --help | sed -n 's/^ *\(--[a-z][a-z-]*\).*/\1/p' | LC_ALL=C sort | paste -sd' ')
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
@@ -31,6 +31,10 @@ complete_case "kestrane-batch --d" "--density --draws"
 complete_case "kestrane-batch --s" "--size --summary"
 complete_case "kestrane-batch --t" "--text"
 complete_case "kestrane-batch --format " "marker table"
+complete_case "kestrane-batch --f" "--forest-order --format"
+complete_case "kestrane-batch --p" "--plots --pool"
+complete_case "kestrane-batch --forest-order " "estimate group"
+complete_case "kestrane-batch --pool h" "heights.csv"
 complete_case "kestrane-batch --density " "mu1 mu2 rho sgm1 sgm2 sigma1 sigma2"
 complete_case "kestrane-batch --density mu" "mu1 mu2"
 complete_case "kestrane-batch --density mu1,s" "mu1,sgm1 mu1,sgm2 mu1,sigma1 mu1,sigma2"
