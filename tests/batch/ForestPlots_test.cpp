@@ -2,8 +2,8 @@
 // groups: both pictures as PNG and SVG at the size their layout gives,
 // refused groups left out, every name whole in the SVG's text, a
 // Japanese name included, and an unwritable folder named in the reason.
-// With KESTRANE_FOREST_FOLDER set, the pictures are also written there, to
-// be looked at.
+// With KESTRANE_FOREST_FOLDER set, the pictures are also written there, in
+// the messages' language, to be looked at.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,6 +17,7 @@
 #include "batch/PlotWriter.h"
 #include "batch/PooledEstimates.h"
 #include "diagnostics/RhoPosterior.h"
+#include "platform/Translations.h"
 
 using namespace Kestrane;
 
@@ -67,8 +68,12 @@ void ForestPlotsTest::bothPicturesAreWrittenWithEveryNameWhole()
 {
     const std::vector<GroupOutcome> groups = Sites();
     const PooledRho pooled = PoolGroups(groups);
-    if (const QByteArray keep = qgetenv("KESTRANE_FOREST_FOLDER"); !keep.isEmpty())
+    if (const QByteArray keep = qgetenv("KESTRANE_FOREST_FOLDER"); !keep.isEmpty()) {
+        // In the messages' language, as the program draws them.
+        if (WantsJapaneseMessages())
+            QVERIFY(LoadProgramCatalogue());
         QVERIFY(WriteForestPlots(groups, pooled, {keep.toStdString(), 640, 480, false}));
+    }
     QTemporaryDir folder;
     for (const bool byEstimate : {false, true}) {
         ForestRequest request{folder.path().toStdString(), 640, 480, byEstimate};
