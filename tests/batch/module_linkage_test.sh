@@ -2,9 +2,10 @@
 # How kestrane-batch and its picture module are linked: the tool exports
 # nothing of the program and needs no Qt beyond Qt Core, so that a run
 # without --plots loads no widgets, painting or SVG; the module exports its
-# entry alone and holds none of the program's state (the message catalogue,
-# the files removed on a signal, the sample store), which it takes from the
-# tool through its entry.
+# two entries alone (the pictures of a run, the forest plots of groups) and
+# holds none of the program's state (the message catalogue, the files
+# removed on a signal, the sample store), which it takes from the tool
+# through its entries.
 #   module_linkage_test.sh TOOL MODULE EXAMPLE
 set -euo pipefail
 tool=$1 module=$2 example=$3
@@ -16,8 +17,9 @@ same "the tool's exported symbols of the program" "" \
   "$(nm -D --defined-only -C "$tool" | grep -E "$project" || true)"
 same "the tool's Qt libraries" "libQt6Core.so.6" \
   "$(readelf -d "$tool" | grep -oE 'libQt6[A-Za-z]*\.so\.[0-9]+' | sort -u | paste -sd' ')"
-same "the module's exported functions and objects" "kestrane_write_plots" \
-  "$(nm -D --defined-only "$module" | awk '$2 ~ /^[TDBR]$/ && $3 !~ /^(_edata|_end|__bss_start)$/ {print $3}')"
+same "the module's exported functions and objects" "kestrane_write_forest_plots kestrane_write_plots" \
+  "$(nm -D --defined-only "$module" | awk '$2 ~ /^[TDBR]$/ && $3 !~ /^(_edata|_end|__bss_start)$/ {print $3}' |
+    LC_ALL=C sort | paste -sd' ')"
 same "the program's state inside the module" "" \
   "$(nm -C "$module" | grep -E ' [TtDdBbRr] ' |
     grep -E 'Kestrane::(Translated|TranslatedForm|ReplacingFile|ProgramPlotServices)|ProgramCatalogue|ShownCharset|gTemps|cmmn::(smpl_|n_data|SystemErrorText)|qInitResources_platform' || true)"
