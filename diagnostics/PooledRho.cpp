@@ -108,6 +108,14 @@ double LogAt(const Grid& g, double x)
     const double a = g.Log(i), b = g.Log(i + 1), c = g.Log(i + 2), d = g.Log(i + 3);
     if (!(a > -HUGE_VAL && b > -HUGE_VAL && c > -HUGE_VAL && d > -HUGE_VAL))
         return -HUGE_VAL;
+    // Where the four fall steeply (a grid's end, far below its peak) a
+    // cubic could rise above them all: the line between the two nodes
+    // around x instead, which never does.
+    if (std::max({a, b, c, d}) - std::min({a, b, c, d}) > kDrop) {
+        const int j = std::min(static_cast<int>(std::floor(u)), count - 2);
+        const double left = g.Log(j), right = g.Log(j + 1);
+        return left + (u - j) * (right - left);
+    }
     return -a * (t - 1) * (t - 2) * (t - 3) / 6 + b * t * (t - 2) * (t - 3) / 2 -
            c * t * (t - 1) * (t - 3) / 2 + d * t * (t - 1) * (t - 2) / 6;
 }
