@@ -41,6 +41,9 @@ constexpr int kSearchNodes = 65;
 constexpr int kCurveNodes = 257;
 constexpr int kMostCurveNodes = 16385;
 constexpr double kSettled = 1e-6;
+// The mixtures' grids have at least this many nodes to the narrowest
+// group's sd of z.
+constexpr double kNodesPerNarrowest = 4;
 // Gauss-Hermite nodes for the convolution with a normal narrower than
 // twice the spacing of the grid of m.
 constexpr int kHermiteNodes = 20;
@@ -529,14 +532,17 @@ void AddConvolution(const Grid& q, double tau, double z, double offset, std::vec
 }
 
 // The summary of a density on z found from [a, b]: on ever finer grids
-// over the same range until two in turn agree to kSettled in every figure,
-// since a mixture's narrow middle under wide tails needs more nodes than a
-// bell.
+// over the same range, at least as fine as `finest`, until two in turn
+// agree to kSettled in every figure, since a mixture's narrow middle under
+// wide tails needs more nodes than a bell. A mixture over tau piles up
+// where tau is small, as narrowly as the narrowest group's likelihood:
+// `finest`, a share of that width, keeps the first grid from stepping over
+// it.
 template <class LogF>
-PooledFigure SummariseZ(const LogF& logf, double a, double b)
+PooledFigure SummariseZ(const LogF& logf, double a, double b, double finest = HUGE_VAL)
 {
     Grid g = FitGrid(logf, a, b, -kZLimit, kZLimit, kSearchNodes);
-    while (g.Count() < kCurveNodes)
+    while (g.Count() < kMostCurveNodes && (g.Count() < kCurveNodes || g.step > finest))
         g = Halve(logf, g);
     PooledFigure figure = Cumulative(g).Figure();
     while (g.Count() < kMostCurveNodes) {
@@ -614,7 +620,8 @@ PooledRho PoolRho(const std::vector<PoolGroup>& groups)
             terms.push_back(joint.logWeight[t] + LogAt(joint.slices[t].m, m) - joint.slices[t].logMass);
         return LogSumExp(terms);
     };
-    pooled.random = SummariseZ(logMean, mLow, mHigh);
+    const double finest = joint.scale / kNodesPerNarrowest;
+    pooled.random = SummariseZ(logMean, mLow, mHigh, finest);
 
     const PooledFigure u = Cumulative(joint.u).Figure();
     const auto tauAt = [&joint](double at) { return joint.scale * Sinh(at); };
@@ -631,7 +638,7 @@ PooledRho PoolRho(const std::vector<PoolGroup>& groups)
     };
     const double spread = kWindowSds * joint.TauHi();
     pooled.newGroup =
-        SummariseZ(logNew, std::max(-kZLimit, mLow - spread), std::min(kZLimit, mHigh + spread));
+        SummariseZ(logNew, std::max(-kZLimit, mLow - spread), std::min(kZLimit, mHigh + spread), finest);
 
     // Group j's z_j: L_j(z) times the normal mixed over the posterior of
     // (m, tau) given the other groups, whose density on each slice is the
@@ -651,7 +658,8 @@ PooledRho PoolRho(const std::vector<PoolGroup>& groups)
                                joint.logWeight[t] - joint.slices[t].logMass, terms);
             return k.Log(z) + LogSumExp(terms);
         };
-        pooled.shrunken.push_back(SummariseZ(logOwn, std::min(k.Low(), mLow), std::max(k.High(), mHigh)));
+        pooled.shrunken.push_back(
+            SummariseZ(logOwn, std::min(k.Low(), mLow), std::max(k.High(), mHigh), finest));
     }
     return pooled;
 }

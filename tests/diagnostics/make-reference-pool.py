@@ -231,9 +231,12 @@ def random_effects(groups, shrink_rows):
         lo = min(g.zs[0], slices[0][0][0])
         hi = max(g.zs[-1], slices[0][0][-1])
         a2, b2 = fit(logf, lo, hi, -ZLIM, ZLIM, count=81)
-        z = np.linspace(a2, b2, 2001)
-        fine = np.linspace(a2, b2, 40001)
-        med, l, u, pos = cdf_quantiles(fine, CubicSpline(z, logf(z))(fine))
+        # Where tau is small the groups' z pile up at the narrowest group's:
+        # a spike as narrow as that group's likelihood, on a grid of its own.
+        narrow = min(groups, key=lambda k: k.s)
+        spike = np.linspace(narrow.c - 12 * narrow.s, narrow.c + 12 * narrow.s, 4001)
+        z = np.union1d(np.linspace(a2, b2, 4001), spike[(spike > a2) & (spike < b2)])
+        med, l, u, pos = cdf_quantiles(z, logf(z))
         shrunk.append([math.tanh(med), math.tanh(l), math.tanh(u), pos])
     return random, tau_fig, new, shrunk
 
