@@ -64,6 +64,7 @@ std::unique_ptr<MCMC> RunSampler(const std::string& prefix, int chain, int nJump
     auto mc = std::make_unique<MCMC>(hooks.views);
     mc->dmf.SetMsg(prefix);
     mc->UseStats(stats);
+    mc->UseRhoPrior(hooks.rhoPrior);
     const std::uint64_t stream = ChainStream(chain, nJump);
     if (chain == 0)
         mc->Init(nJump, file.data.n(), file.data.X(), nSimu, start[Param::Mu1], start[Param::Mu2],
@@ -346,6 +347,7 @@ ChainsResult RunChains(LineSink& fout, const DataFile& file, int chains, const R
             RunHooks own;
             own.maxStages = hooks.maxStages;
             own.evaluation = evaluation(c);
+            own.rhoPrior = hooks.rhoPrior;
             own.stopRequested = [token = stop.get_token()] { return token.stop_requested(); };
             try {
                 result.others[static_cast<std::size_t>(c - 1)] = RunDispersedChainWith(file, stats, c, own);

@@ -259,6 +259,22 @@ std::string SharesLine(const SignShares& s, const char* above, const char* below
                {above, share(s.above), error(s.mcseAbove), below, share(s.below), error(s.mcseBelow)});
 }
 
+// A Bayes factor to kBayesDigits, or as exp(log) beyond a double's range.
+std::string PlainFactor(double logFactor)
+{
+    const double factor = std::exp(logFactor);
+    return std::isfinite(factor) ? Significant(factor, kBayesDigits) : "exp(" + Fixed(logFactor, 1) + ")";
+}
+
+// "uniform", or "stretched beta of width 0.5", in the user's language.
+std::string PriorDescription(const cmmn::RhoPrior& prior)
+{
+    if (prior.Uniform())
+        return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "uniform"));
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "stretched beta of width %1"),
+               {Significant(prior.width, 6)});
+}
+
 // The answers to "is there a correlation?" and "is mu1 above mu2?", a line
 // each figure: the draws' shares, the exact posterior of rho, the distance
 // of the draws' median from the exact one, the Bayes factor.
@@ -268,9 +284,7 @@ std::string PairsAnswers(const RunSummary& summary)
     const ChainSummary& rho = summary.params[4].chain;
     const int decimals = LocationDecimals(rho.sd);
     const auto at = [decimals](double v) { return Fixed(v, decimals); };
-    const double bayes = std::exp(e.logBayesFactor10);
-    const std::string plain =
-        std::isfinite(bayes) ? Significant(bayes, kBayesDigits) : "exp(" + Fixed(e.logBayesFactor10, 1) + ")";
+    const std::string plain = PlainFactor(e.logBayesFactor10);
     std::string text = SharesLine(summary.rhoSign, "rho > 0", "rho < 0") + "\n";
     text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                         "Exact posterior of rho: mean %1, median %2, 95% interval %3 to %4, "
@@ -284,6 +298,13 @@ std::string PairsAnswers(const RunSummary& summary)
     text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                         "Bayes factor of rho != 0 against rho = 0: %1 (log %2), %3."),
                 {plain, Fixed(e.logBayesFactor10, 2), BayesFactorReading(e.logBayesFactor10)}) +
+            "\n";
+    text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                        "One-sided Bayes factors against rho = 0: rho > 0 %1 (log %2), "
+                                        "rho < 0 %3 (log %4); prior of rho %5."),
+                {PlainFactor(e.logBayesFactorPlus0), Fixed(e.logBayesFactorPlus0, 2),
+                 PlainFactor(e.logBayesFactorMinus0), Fixed(e.logBayesFactorMinus0, 2),
+                 PriorDescription(summary.settings.rhoPrior)}) +
             "\n";
     return text + SharesLine(summary.differenceSign, "mu1 > mu2", "mu1 < mu2");
 }
@@ -422,7 +443,8 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
            "most_disagreeing_chain,disagreement_z,rhat_without_it,"
            "p_gt_0,mcse_p_gt_0,p_lt_0,mcse_p_lt_0,"
            "exact_mean,exact_q2.5,exact_q50,exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,"
-           "log_bf10,bf10\n";
+           "log_bf10,bf10,rho_prior,rho_prior_width,exact_log_p_gt_0,log_bf_plus0,bf_plus0,log_bf_minus0,"
+           "bf_minus0\n";
     const RunSettings& r = summary.settings;
     std::vector<double> stages;
     for (const ChainSettings& c : summary.chains)
@@ -458,7 +480,14 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
     const auto shares = [&numbers](const SignShares& s) {
         return numbers({s.above, s.mcseAbove, s.below, s.mcseBelow});
     };
-    constexpr int kShareColumns = 4, kExactColumns = 8;
+    // A Bayes factor's logarithm and the factor, NA where it lies beyond a
+    // double's range.
+    const auto factorColumns = [&](double logFactor) {
+        const double factor = std::exp(logFactor);
+        return numbers({logFactor}) + (std::isfinite(factor) ? numbers({factor}) : notApplicable(1));
+    };
+    const std::string prior = ',' + cmmn::RhoPriorName(r.rhoPrior) + numbers({r.rhoPrior.width});
+    constexpr int kShareColumns = 4, kExactColumns = 8, kSidedColumns = 5;
     for (const ParamSummary& p : summary.params) {
         const ChainSummary& s = p.chain;
         std::vector<double> rates, widths;
@@ -476,8 +505,10 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
                 shares(summary.rhoSign) + numbers({e.mean, e.lower, e.median, e.upper, e.probPositive,
                                                    (s.q50 - e.median) / s.mcseMedian, e.logBayesFactor10});
             line += std::isfinite(bayes) ? numbers({bayes}) : notApplicable(1);
+            line += prior + numbers({e.logProbPositive}) + factorColumns(e.logBayesFactorPlus0) +
+                    factorColumns(e.logBayesFactorMinus0);
         } else {
-            line += notApplicable(kShareColumns + kExactColumns);
+            line += notApplicable(kShareColumns + kExactColumns) + prior + notApplicable(kSidedColumns);
         }
         out << line << '\n';
     }
@@ -486,7 +517,7 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
         out << d.name << figures(d.chain) << notApplicable(2) << ',' << settings << notApplicable(2)
             << disagreement(d.disagreement)
             << (i == 0 ? shares(summary.differenceSign) : notApplicable(kShareColumns))
-            << notApplicable(kExactColumns) << '\n';
+            << notApplicable(kExactColumns) << prior << notApplicable(kSidedColumns) << '\n';
     }
 }
 

@@ -19,6 +19,7 @@
 #include "analysis/Posterior.h"
 #include "batch/BatchTool.h"
 #include "cmmn/Param.h"
+#include "cmmn/RhoPrior.h"
 #include "diagnostics/ChainDiagnostics.h"
 #include "diagnostics/RhoPosterior.h"
 
@@ -48,6 +49,7 @@ struct RunSettings {
     std::string dataFile;           // its absolute path
     int rowsLeftOut = 0;            // table rows without x or y
     std::vector<int> leftOutLines;  // where the first of them begin, ascending
+    cmmn::RhoPrior rhoPrior;        // of the chains and the exact posterior
 };
 
 // One chain's own tuning: its stages, and its main run's acceptance rates

@@ -31,7 +31,7 @@ inline ChainSummary Passing()
 inline RunSummary Summary()
 {
     RunSummary summary;
-    summary.settings = {"0.1.0", 3, 10000, 100000, {0, 1, 2}, 3, "/data/pairs.csv", 0, {}};
+    summary.settings = {"0.1.0", 3, 10000, 100000, {0, 1, 2}, 3, "/data/pairs.csv", 0, {}, {}};
     ChainSettings chain{3, {}, {}};
     for (std::size_t i = 0; i < 5; ++i)
         summary.params[i] = {kParams[i], Passing(), 0.45, 0.1 + 0.1 * static_cast<double>(i), {}};
