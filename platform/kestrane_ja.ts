@@ -4,7 +4,7 @@
 <context>
     <name>Kestrane::AnalysisRun</name>
     <message>
-        <location filename="../analysis/AnalysisRun.cpp" line="203"/>
+        <location filename="../analysis/AnalysisRun.cpp" line="204"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
         <translation>調整段階を %1 回行っても提案分布の幅が定まらなかったため、分析を止めました。結果ファイルには、それまでに書いた段階のブロックが残っています。</translation>
     </message>
@@ -553,172 +553,187 @@
         <translation>P(%1) = %2（MCSE %3）、P(%4) = %5（MCSE %6）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="275"/>
+        <location filename="../batch/RunSummary.cpp" line="273"/>
+        <source>uniform</source>
+        <translation>一様分布</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="274"/>
+        <source>stretched beta of width %1</source>
+        <translation>幅 %1 の引き伸ばしベータ分布</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="289"/>
         <source>Exact posterior of rho: mean %1, median %2, 95% interval %3 to %4, P(rho &gt; 0) = %5.</source>
         <translation>rho の厳密な事後分布: 平均 %1、中央値 %2、95% 区間 %3 ～ %4、P(rho &gt; 0) = %5。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="280"/>
+        <location filename="../batch/RunSummary.cpp" line="294"/>
         <source>The draws&apos; median of rho lies %1 MCSE from the exact median.</source>
         <translation>標本の rho の中央値は、厳密な中央値から %1 MCSE 離れています。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="284"/>
+        <location filename="../batch/RunSummary.cpp" line="298"/>
         <source>Bayes factor of rho != 0 against rho = 0: %1 (log %2), %3.</source>
         <translation>rho = 0 に対する rho != 0 のベイズ因子: %1（対数 %2）。%3。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="506"/>
+        <location filename="../batch/RunSummary.cpp" line="302"/>
+        <source>One-sided Bayes factors against rho = 0: rho &gt; 0 %1 (log %2), rho &lt; 0 %3 (log %4); prior of rho %5.</source>
+        <translation>rho = 0 に対する片側ベイズ因子: rho &gt; 0 は %1（対数 %2）、rho &lt; 0 は %3（対数 %4）。rho の事前分布: %5。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="537"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="511"/>
+        <location filename="../batch/RunSummary.cpp" line="542"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="518"/>
+        <location filename="../batch/RunSummary.cpp" line="549"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="542"/>
+        <location filename="../batch/RunSummary.cpp" line="573"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="543"/>
+        <location filename="../batch/RunSummary.cpp" line="574"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="544"/>
+        <location filename="../batch/RunSummary.cpp" line="575"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="545"/>
+        <location filename="../batch/RunSummary.cpp" line="576"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="548"/>
+        <location filename="../batch/RunSummary.cpp" line="579"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="549"/>
+        <location filename="../batch/RunSummary.cpp" line="580"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="550"/>
+        <location filename="../batch/RunSummary.cpp" line="581"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="551"/>
+        <location filename="../batch/RunSummary.cpp" line="582"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="552"/>
+        <location filename="../batch/RunSummary.cpp" line="583"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="553"/>
+        <location filename="../batch/RunSummary.cpp" line="584"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="554"/>
+        <location filename="../batch/RunSummary.cpp" line="585"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="555"/>
+        <location filename="../batch/RunSummary.cpp" line="586"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="589"/>
+        <location filename="../batch/RunSummary.cpp" line="620"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="601"/>
+        <location filename="../batch/RunSummary.cpp" line="632"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="604"/>
+        <location filename="../batch/RunSummary.cpp" line="635"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="607"/>
+        <location filename="../batch/RunSummary.cpp" line="638"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="609"/>
+        <location filename="../batch/RunSummary.cpp" line="640"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="610"/>
+        <location filename="../batch/RunSummary.cpp" line="641"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="616"/>
+        <location filename="../batch/RunSummary.cpp" line="647"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="621"/>
+        <location filename="../batch/RunSummary.cpp" line="652"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="628"/>
+        <location filename="../batch/RunSummary.cpp" line="659"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="633"/>
+        <location filename="../batch/RunSummary.cpp" line="664"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="641"/>
+        <location filename="../batch/RunSummary.cpp" line="672"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="643"/>
+        <location filename="../batch/RunSummary.cpp" line="674"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="651"/>
+        <location filename="../batch/RunSummary.cpp" line="682"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="652"/>
+        <location filename="../batch/RunSummary.cpp" line="683"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="657"/>
+        <location filename="../batch/RunSummary.cpp" line="688"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="660"/>
+        <location filename="../batch/RunSummary.cpp" line="691"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
@@ -749,42 +764,47 @@
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="272"/>
+        <location filename="../batch/BatchOptions.cpp" line="323"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="107"/>
+        <location filename="../batch/BatchOptions.cpp" line="108"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="74"/>
+        <location filename="../batch/BatchOptions.cpp" line="75"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="89"/>
+        <location filename="../batch/BatchOptions.cpp" line="90"/>
         <source>--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, not &quot;%1&quot;</source>
         <translation>--columns には &quot;%1&quot; ではなく、--columns 2,3 や --columns height,weight のように x と y の 2 つの列が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="57"/>
+        <location filename="../batch/BatchOptions.cpp" line="58"/>
         <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
         <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="63"/>
+        <location filename="../batch/BatchOptions.cpp" line="64"/>
         <source>--size %1 is %2 pixels; a picture may have at most %3 pixels, such as 8192x8192</source>
         <translation>--size %1 は %2 ピクセルです。図は 8192x8192 のように最大 %3 ピクセルまでです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="125"/>
+        <location filename="../batch/BatchOptions.cpp" line="126"/>
         <source>--chains needs a whole number of chains from 1 to %1, not &quot;%2&quot;</source>
         <translation>--chains には 1 から %1 までのチェーンの数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="159"/>
+        <location filename="../batch/BatchOptions.cpp" line="168"/>
+        <source>--rho-prior needs uniform or beta:K with a width K above 0, such as beta:0.5 or beta:1/3, not &quot;%1&quot;</source>
+        <translation>--rho-prior には uniform か、0 より大きい幅 K の beta:K（beta:0.5 や beta:1/3 など）が必要です。&quot;%1&quot; は使えません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="204"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -792,14 +812,14 @@
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="164"/>
+        <location filename="../batch/BatchOptions.cpp" line="209"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="168"/>
+        <location filename="../batch/BatchOptions.cpp" line="213"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -808,7 +828,7 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="173"/>
+        <location filename="../batch/BatchOptions.cpp" line="218"/>
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
@@ -818,12 +838,21 @@ from them all, and the draws file holds every chain</source>
 ファイルには全チェーンが入ります</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="179"/>
+        <location filename="../batch/BatchOptions.cpp" line="224"/>
+        <source>the prior of rho: uniform (the default) or beta:K, the
+stretched beta prior of width K &gt; 0 ((rho + 1) / 2 ~
+Beta(1/K, 1/K); beta:1 is the uniform prior)</source>
+        <translation>rho の事前分布: uniform（既定）か beta:K、幅 K &gt; 0 の
+引き伸ばしベータ分布（(rho + 1) / 2 ~ Beta(1/K, 1/K)。
+beta:1 は一様分布）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="230"/>
         <source>also write the main run&apos;s draws in chain order as CSV</source>
         <translation>本計算の抽出値をチェーンの順に CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="182"/>
+        <location filename="../batch/BatchOptions.cpp" line="233"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -832,51 +861,51 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="187"/>
+        <location filename="../batch/BatchOptions.cpp" line="238"/>
         <source>also draw the five density pictures as BMP, PNG and SVG,
 a trace per parameter and an overview into the folder DIR</source>
         <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
 概観とともにフォルダー DIR にも描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="191"/>
+        <location filename="../batch/BatchOptions.cpp" line="242"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="194"/>
+        <location filename="../batch/BatchOptions.cpp" line="245"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="196"/>
+        <location filename="../batch/BatchOptions.cpp" line="247"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="264"/>
+        <location filename="../batch/BatchOptions.cpp" line="315"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="281"/>
+        <location filename="../batch/BatchOptions.cpp" line="332"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="282"/>
+        <location filename="../batch/BatchOptions.cpp" line="333"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="294"/>
+        <location filename="../batch/BatchOptions.cpp" line="345"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="319"/>
+        <location filename="../batch/BatchOptions.cpp" line="370"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -887,7 +916,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="340"/>
+        <location filename="../batch/BatchOptions.cpp" line="391"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks).
 </source>
@@ -897,12 +926,12 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="236"/>
+        <location filename="../batch/BatchOptions.cpp" line="287"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="238"/>
+        <location filename="../batch/BatchOptions.cpp" line="289"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
@@ -927,7 +956,7 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="543"/>
+        <location filename="../batch/BatchTool.cpp" line="544"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
@@ -953,22 +982,22 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="485"/>
+        <location filename="../batch/BatchTool.cpp" line="486"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>チェーン %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。チェーン 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="497"/>
+        <location filename="../batch/BatchTool.cpp" line="498"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="431"/>
+        <location filename="../batch/BatchTool.cpp" line="432"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="473"/>
+        <location filename="../batch/BatchTool.cpp" line="474"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>

@@ -115,12 +115,14 @@ TEST_F(SummaryInJapanese, ChainsAndAnswersInJapanese)
                   "各連鎖の本実行の採択率:", "連鎖  段階数    mu1    mu2  sigma1  sigma2    rho",
                   "1          3  0.450  0.450   0.450   0.450  0.450"}));
     EXPECT_EQ(
-        from("P(rho > 0)", 5),
+        from("P(rho > 0)", 6),
         (std::vector<std::string>{
             "P(rho > 0) = 0.8750（MCSE 0.013）、P(rho < 0) = 0.1250（MCSE 0.013）。",
             "rho の厳密な事後分布: 平均 1.450、中央値 1.498、95% 区間 1.010 ～ 1.990、P(rho > 0) = 0.9000。",
             "標本の rho の中央値は、厳密な中央値から 0.5 MCSE 離れています。",
             "rho = 0 に対する rho != 0 のベイズ因子: 7.39（対数 2.00）。相関があることの肯定的な証拠です。",
+            "rho = 0 に対する片側ベイズ因子: rho > 0 は 12.2（対数 2.50）、rho < 0 は 0.223（対数 -1.50）。"
+            "rho の事前分布: 一様分布。",
             "P(mu1 > mu2) = 0.2500（MCSE 0.02）、P(mu1 < mu2) = 0.7500（MCSE 0.02）。",
         }));
     EXPECT_EQ(

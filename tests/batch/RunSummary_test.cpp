@@ -24,7 +24,8 @@ constexpr char kHeader[] =
     "main_iterations,generator,tuning_stream_first,tuning_stream_last,main_stream,data_file,rows_left_out,"
     "left_out_lines,chains,chain_tuning_stages,chain_acceptance,chain_proposal_width,most_disagreeing_chain,"
     "disagreement_z,rhat_without_it,p_gt_0,mcse_p_gt_0,p_lt_0,mcse_p_lt_0,exact_mean,exact_q2.5,exact_q50,"
-    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10";
+    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10,rho_prior,rho_prior_width,"
+    "exact_log_p_gt_0,log_bf_plus0,bf_plus0,log_bf_minus0,bf_minus0";
 
 TEST(RunSummary, CsvRowsInShortestRoundTripForm)
 {
@@ -38,10 +39,15 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
         text.find(
             "\nsigma1,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,8000,1.0001,0.003,0.004,0.01,0.02,0.45,"
             "0.30000000000000004,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],[0.45],"
-            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n"),
+            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,uniform,1,NA,NA,NA,NA,NA\n"),
         std::string::npos)
         << text;
     EXPECT_NE(text.find("\nrho,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,NaN,"), std::string::npos) << text;
+    // The prior in the settings, then the exact log P(rho > 0) and the
+    // one-sided factors with their logarithms.
+    EXPECT_NE(text.find(",2,7.38905609893065,uniform,1,-0.1,2.5,12.182493960703473,-1.5,0.22313016014842982\n"),
+              std::string::npos)
+        << text;
     // The derived quantities: every figure of a parameter but the tuning's.
     EXPECT_NE(text.find("\nmu1-mu2,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,8000,1.0001,0.003,0.004,0.01,"
                         "0.02,NA,NA,0.1.0,3,"),
@@ -51,7 +57,13 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
     EXPECT_EQ(
         last.substr(last.find(",NA,NA,0.1.0,")),
         ",NA,NA,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],NA,NA,NA,NA,NA,NA,NA,NA,NA,"
-        "NA,NA,NA,NA,NA,NA,NA,NA\n");
+        "NA,NA,NA,NA,NA,NA,NA,NA,uniform,1,NA,NA,NA,NA,NA\n");
+
+    summary.settings.rhoPrior = {0.5, true};
+    std::ostringstream beta;
+    WriteSummaryCsv(beta, summary);
+    EXPECT_NE(beta.str().find("\nmu2,"), std::string::npos);
+    EXPECT_NE(beta.str().find(",beta:0.5,0.5,-0.1,2.5,"), std::string::npos) << beta.str();
 }
 
 // The fields of one CSV line, quoted fields unquoted.
@@ -150,10 +162,12 @@ TEST(RunSummary, CsvColumnsKeepTheirTypeInEveryRun)
     oneLeftOut.settings.leftOutLines = {7};
     RunSummary chains = testing::Chains(4);
     chains.exact.logBayesFactor10 = 1e6;
+    chains.exact.logBayesFactorPlus0 = 1e6;
+    chains.settings.rhoPrior = {1.0 / 3, true};
     chains.params[2].disagreement = {};  // no chain told apart: NaN
 
     const std::vector<std::string> a = FirstRow(oneStage), b = FirstRow(many), c = FirstRow(oneLeftOut);
-    ASSERT_EQ(a.size(), 49u);
+    ASSERT_EQ(a.size(), 56u);
     EXPECT_EQ(std::vector<std::string>(a.begin() + 24, a.begin() + 30),
               (std::vector<std::string>{"0", "0", "1", "/data/pairs.csv", "0", "[]"}));
     EXPECT_EQ(std::vector<std::string>(b.begin() + 24, b.begin() + 30),
@@ -480,8 +494,9 @@ TEST(RunSummary, TableAnswersThePairsQuestions)
                   "The draws' median of rho lies 0.5 MCSE from the exact median.",
                   "Bayes factor of rho != 0 against rho = 0: 7.39 (log 2.00), positive evidence of a "
                   "correlation.",
+                  "One-sided Bayes factors against rho = 0: rho > 0 12.2 (log 2.50), rho < 0 0.223 (log -1.50); "
+                  "prior of rho uniform.",
                   "P(mu1 > mu2) = 0.2500 (MCSE 0.02), P(mu1 < mu2) = 0.7500 (MCSE 0.02).",
-                  "",
               }));
     // The derived quantities in both blocks, without a tuning of their own
     // and without blanks after their last figure.

@@ -48,6 +48,11 @@ inline RunSummary Summary()
     summary.exact.upper = 1.99;
     summary.exact.probPositive = 0.9;
     summary.exact.logBayesFactor10 = 2;
+    summary.exact.probNegative = 0.1;
+    summary.exact.logProbPositive = -0.1;
+    summary.exact.logProbNegative = -2.3;
+    summary.exact.logBayesFactorPlus0 = 2.5;
+    summary.exact.logBayesFactorMinus0 = -1.5;
     return summary;
 }
 
