@@ -514,6 +514,7 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
         PlotRequest request(o.plots, o.plotWidth, o.plotHeight);
         request.data = &f.file.data;
         request.xName = f.columnNames[0];
+        request.rhoPrior = o.rhoPrior;
         request.yName = f.columnNames[1];
         if (exactRho && std::fabs(f.file.summary.r) < 1)
             request.exactRho = &*exactRho;

@@ -326,6 +326,39 @@ RhoBayesFactors ExactRhoBayesFactors(long long n, double r, const cmmn::RhoPrior
     return bf;
 }
 
+double ExactRhoLogBayesFactor10(long long n, double r, const cmmn::RhoPrior& prior)
+{
+    // The trapezoid rule on a plain grid of z: its error falls faster than
+    // any power of the step for a smooth density that dies out at both
+    // ends, so a quarter of the posterior's scale (at most 0.25, for the
+    // curvature of the inner integral) leaves the figure at rounding. It
+    // walks from Fisher's guess both ways until the density has fallen
+    // kCut below its highest.
+    const LogDensityOnZ logF{n, r, prior.Exponent()};
+    const double nd = static_cast<double>(n);
+    const double effective = std::max(nd - 2 + 2 * prior.Exponent(), 1.0);
+    const double h = std::min(0.25, 0.25 / std::sqrt(effective));
+    const double centre = std::atanh(r) * std::max(nd - 2, 1.0) / effective;
+    std::vector<double> logs{logF(centre)};
+    double highest = logs.front();
+    for (int dir : {-1, +1}) {
+        double previous = logs.front();
+        for (int k = 1; k < kMaxPanels; ++k) {
+            const double v = logF(centre + dir * k * h);
+            logs.push_back(v);
+            highest = std::max(highest, v);
+            if (!(v > highest - kCut) && !(v > previous))
+                break;
+            previous = v;
+        }
+    }
+    double sum = 0;
+    for (double v : logs)
+        sum += std::exp(v - highest);
+    const double logTotal = highest + std::log(sum * h);
+    return cmmn::LogRhoPriorDensity(prior, 0) - (logF(0) - logTotal);
+}
+
 RhoPosterior ExactRhoPosterior(long long n, double r, const cmmn::RhoPrior& prior)
 {
     const double nd = static_cast<double>(n);

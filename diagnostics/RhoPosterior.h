@@ -62,4 +62,8 @@ struct RhoBayesFactors {
 };
 RhoBayesFactors ExactRhoBayesFactors(long long n, double r, const cmmn::RhoPrior& prior);
 
+// log BF10 alone by the trapezoid rule on a plain grid of z, a tenth of the
+// panels' work, for the Bayes factor after each of many counts of pairs.
+double ExactRhoLogBayesFactor10(long long n, double r, const cmmn::RhoPrior& prior);
+
 }  // namespace Kestrane
