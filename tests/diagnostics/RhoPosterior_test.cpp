@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace Kestrane {
@@ -108,6 +110,105 @@ TEST(RhoPosterior, SummariesAgreeWithAPlainIntegralOverRho)
         EXPECT_NEAR(post.logDensityAtZero, logDensityAtZero, 1e-4);
         EXPECT_DOUBLE_EQ(post.logBayesFactor10, std::log(0.5) - post.logDensityAtZero);
     }
+}
+
+// Reference figures of tests/diagnostics/make-rho-reference.py (mpmath at
+// 20 digits, a double integral by tanh-sinh quadrature): for n pairs of
+// correlation r under the stretched beta prior of width K, the mean, the
+// 2.5%, 50% and 97.5% quantiles, log P(rho > 0), log P(rho < 0), and the
+// logarithms of BF10, BF+0 and BF-0.
+struct ReferenceCase {
+    long long n;
+    double r, width;
+    struct {
+        double mean, lower, median, upper, logAbove, logBelow, logBf10, logBfPlus0, logBfMinus0;
+    } ref;
+};
+
+const ReferenceCase kReferenceCases[] = {
+    {3LL, 0.5, 1.0, {0.11319641286446916, -0.93248536279320006, 0.16973236214908894, 0.96563796201576962, -0.53899650073268701, -0.87546873735389994, 0.046117597181290483, 0.20026827700854879, -0.13620395961266414}},
+    {5LL, -0.97, 1.0, {-0.78457407093130341, -0.9920438717149557, -0.89086837014912241, 0.055887601200789654, -3.5243718596656987, -0.029913287504190219, 1.7646598260541398, -1.0665648530516136, 2.4278937191098949}},
+    {5LL, 0.62, 0.5, {0.25231954975036061, -0.54619992897703916, 0.29443598296677053, 0.8406683727653859, -0.28788911702999771, -1.3856734844657949, 0.069613827068550422, 0.47487189059849803, -0.62291247683729915}},
+    {5LL, 0.62, 1.0 / 3, {0.19432901168548964, -0.50008657593337321, 0.21883797131069278, 0.7618490405722947, -0.32930629953546765, -1.2709057424337177, 0.06735704473165422, 0.43119792575613188, -0.51040151714211816}},
+    {5LL, 0.62, 2.0, {0.43341751749528551, -0.64869411598395156, 0.55084322073412313, 0.96429018865336546, -0.18995199526364784, -1.7544569379835404, -0.15273666693516813, 0.35045851836112934, -1.2140464243587633}},
+    {12LL, 0.35, 1.0, {0.28295470379553093, -0.3000718592413699, 0.30693329327219301, 0.73670429275832393, -0.16901210086512653, -1.8611010854020408, -0.40680162544278751, 0.11733345425203126, -1.574755530284883}},
+    {12LL, 0.35, 0.5, {0.2442856625523943, -0.29673012711485816, 0.26238506773671495, 0.68718363293696886, -0.19265351636690325, -1.7416427176195462, -0.16746207436409631, 0.33303158982894575, -1.2159576114236972}},
+    {12LL, 0.35, 1.0 / 3, {0.21449690940297172, -0.29158023069839727, 0.22853024742584154, 0.64410194715562483, -0.21342791292997874, -1.6492728460088219, -0.077928296698690963, 0.4017909709312756, -1.0340539621475676}},
+    {40LL, -0.55, 1.0, {-0.52496464108990081, -0.72446442249885304, -0.5348525337335275, -0.26965033671437706, -8.6748403848751532, -0.00017084480892396265, 4.900429469722563, -3.0812637345926448, 5.5934058054735844}},
+    {200LL, 0.35, 1.0, {0.34614780135174206, 0.21975694419680948, 0.34768065451518813, 0.46384667941147617, -2.1543611964393385e-7, -15.350601507630727, 10.388098162268387, 11.081245127392213, -4.2693561648023943}},
+    {1000LL, 0.21, 1.0, {0.20949804407221935, 0.14967506961497102, 0.20969856546035669, 0.26818206506659283, -1.0371696435181564e-11, -25.291940516242379, 19.233535433554903, 19.926682614104477, -5.3652579021275301}},
+    {100000LL, 0.004, 1.0, {0.0039999000016499037, -0.0021980517773820188, 0.0039999400004099686, 0.010197624472315551, -0.10865014299982911, -2.273455507108294, -4.7306894796581216, -4.1461924420980054, -6.3109978062064704}},
+    {10000000LL, -0.9, 1.0, {-0.89999995724997926, -0.90011766978707448, -0.89999997434998986, -0.89988214753492875, -8303661.5852716944, 0.0, 8303644.8793896051, -16.012734908772231, 8303645.5725367856}},
+    {10000000LL, 0.0005, 1.0, {0.00049999987500003187, -0.00011979513139046449, 0.00049999992500001187, 0.001119794597244776, -0.058607534524393358, -2.8660526680586244, -6.5832567415844139, -5.948717095548862, -8.756162229083093}},
+};
+
+std::string Describe(const ReferenceCase& c)
+{
+    return "n = " + std::to_string(c.n) + ", r = " + std::to_string(c.r) + ", K = " + std::to_string(c.width);
+}
+
+// Quantiles and the mean to 1e-7 relative, probabilities and Bayes factors
+// to 1e-6 relative however small (their logarithms to 1e-6 absolute), for n
+// from 3 to 10^7 and priors of width 1/3 to 2.
+TEST(RhoPosterior, FiguresAgreeWithAnIndependentHighPrecisionIntegral)
+{
+    for (const ReferenceCase& c : kReferenceCases) {
+        SCOPED_TRACE(Describe(c));
+        const RhoPosterior post = ExactRhoPosterior(c.n, c.r, {c.width, true});
+        const auto near = [](double v, double ref) { EXPECT_NEAR(v, ref, 1e-7 * std::fabs(ref)); };
+        near(post.mean, c.ref.mean);
+        near(post.lower, c.ref.lower);
+        near(post.median, c.ref.median);
+        near(post.upper, c.ref.upper);
+        EXPECT_NEAR(post.logProbPositive, c.ref.logAbove, 1e-6);
+        EXPECT_NEAR(post.logProbNegative, c.ref.logBelow, 1e-6);
+        EXPECT_NEAR(post.probPositive, std::exp(c.ref.logAbove), 1e-6 * std::exp(c.ref.logAbove));
+        EXPECT_NEAR(post.logBayesFactor10, c.ref.logBf10, 1e-6);
+        EXPECT_NEAR(post.logBayesFactorPlus0, c.ref.logBfPlus0, 1e-6);
+        EXPECT_NEAR(post.logBayesFactorMinus0, c.ref.logBfMinus0, 1e-6);
+
+        const RhoBayesFactors bf = ExactRhoBayesFactors(c.n, c.r, {c.width, true});
+        EXPECT_NEAR(bf.log10, c.ref.logBf10, 1e-6);
+        EXPECT_NEAR(bf.logPlus0, c.ref.logBfPlus0, 1e-6);
+        EXPECT_NEAR(bf.logMinus0, c.ref.logBfMinus0, 1e-6);
+        EXPECT_NEAR(ExactRhoLogBayesFactor10(c.n, c.r, {c.width, true}), c.ref.logBf10, 1e-6);
+    }
+}
+
+// beta:1 is the uniform prior: every figure of the default bit for bit,
+// the Bayes factor from the same Simpson sum, the curve the same.
+TEST(RhoPosterior, UnitWidthIsTheDefaultBitForBit)
+{
+    for (const ReferenceCase& c : kReferenceCases) {
+        if (c.width != 1)
+            continue;
+        SCOPED_TRACE(Describe(c));
+        const RhoPosterior a = ExactRhoPosterior(c.n, c.r), b = ExactRhoPosterior(c.n, c.r, {1, true});
+        for (auto field : {&RhoPosterior::mean, &RhoPosterior::median, &RhoPosterior::lower, &RhoPosterior::upper,
+                           &RhoPosterior::logProbPositive, &RhoPosterior::logDensityAtZero,
+                           &RhoPosterior::logBayesFactor10, &RhoPosterior::logBayesFactorPlus0})
+            EXPECT_EQ(std::memcmp(&(a.*field), &(b.*field), sizeof(double)), 0);
+        EXPECT_EQ(a.density, b.density);
+        EXPECT_EQ(a.rho, b.rho);
+    }
+}
+
+// The prior's density is a density, symmetric about zero, and for width 1
+// the uniform one; by a plain midpoint sum over rho.
+TEST(RhoPosterior, PriorDensityIntegratesToOne)
+{
+    for (double width : {0.05, 1.0 / 3, 0.5, 1.0, 2.0}) {
+        SCOPED_TRACE(width);
+        const cmmn::RhoPrior prior{width, true};
+        constexpr int kPoints = 2000000;
+        double sum = 0;
+        for (int i = 0; i < kPoints; ++i)
+            sum += std::exp(cmmn::LogRhoPriorDensity(prior, -1 + (i + 0.5) * 2.0 / kPoints));
+        // The midpoint sum misses part of an integrable peak at +-1 (width 2).
+        EXPECT_NEAR(sum * 2.0 / kPoints, 1, width > 1 ? 2e-3 : 1e-6);
+        EXPECT_EQ(cmmn::LogRhoPriorDensity(prior, 0.3), cmmn::LogRhoPriorDensity(prior, -0.3));
+    }
+    EXPECT_EQ(cmmn::LogRhoPriorDensity({}, 0.9), std::log(0.5));
 }
 
 // With no correlation in the data the posterior is symmetric about zero.
