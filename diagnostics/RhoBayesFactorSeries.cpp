@@ -102,10 +102,14 @@ std::vector<double> PrefixCorrelations(const std::vector<long long>& counts,
 {
     std::vector<double> r;
     double meanX = 0, meanY = 0, sxx = 0, syy = 0, sxy = 0;
+    // Each pair less the first, so that a mean far from zero costs no
+    // digits of the spread: nearby doubles subtract exactly.
+    const auto [x0, y0] = counts.empty() ? std::pair{0.0, 0.0} : pair(0);
     long long i = 0;
     for (long long c : counts) {
         for (; i < c; ++i) {
-            const auto [x, y] = pair(i);
+            const auto [rawX, rawY] = pair(i);
+            const double x = rawX - x0, y = rawY - y0;
             const double k = static_cast<double>(i + 1);
             const double dx = x - meanX, dy = y - meanY;
             meanX += dx / k;

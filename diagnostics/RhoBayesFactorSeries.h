@@ -42,7 +42,8 @@ inline constexpr long long kSpacedCounts = 1000;
 std::vector<long long> SequentialCounts(long long n);
 
 // The correlation of the first c pairs for each count c (ascending), by
-// Welford's running sums in file order; pair(i) is the i-th pair from 0.
+// Welford's running sums in file order of each pair less the first;
+// pair(i) is the i-th pair from 0.
 // NaN where the first c pairs have no spread in x or y.
 std::vector<double> PrefixCorrelations(const std::vector<long long>& counts,
                                        const std::function<std::pair<double, double>(long long)>& pair);

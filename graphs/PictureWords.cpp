@@ -30,7 +30,7 @@ PictureWords PictureWords::English()
                                                 "BF10 as the pairs accumulate in file order, up to %1 pairs");
     w.sequentialShortTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "BF10 after 3 to %1 pairs");
     w.bfTinyTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "BF10");
-    w.widthAxis = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "log10 of the prior width K");
+    w.widthAxis = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "log10 K");
     w.pairsAxis = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "pairs");
     w.bfAxis = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "log10 BF10");
     return w;

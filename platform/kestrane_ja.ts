@@ -466,6 +466,46 @@
         <source>exact posterior</source>
         <translation>厳密な事後分布</translation>
     </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="26"/>
+        <source>BF10 against the prior width of rho: K = %1 chosen (vermillion), largest at %2 (blue)</source>
+        <translation>rho の事前分布の幅に対する BF10: 選んだ K = %1（朱色）、最大は %2（青）</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="28"/>
+        <source>BF10 against the prior width, K = %1</source>
+        <translation>事前分布の幅に対する BF10、K = %1</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="29"/>
+        <source>BF10 as the pairs accumulate in file order, up to %1 pairs</source>
+        <translation>ファイル順に組を加えたときの BF10（%1 組まで）</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="31"/>
+        <source>BF10 after 3 to %1 pairs</source>
+        <translation>3 ～ %1 組での BF10</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="32"/>
+        <source>BF10</source>
+        <translation>BF10</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="33"/>
+        <source>log10 K</source>
+        <translation>log10 K</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="34"/>
+        <source>pairs</source>
+        <translation>組の数</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="35"/>
+        <source>log10 BF10</source>
+        <translation>log10 BF10</translation>
+    </message>
 </context>
 <context>
     <name>Kestrane::ReportWriter</name>
@@ -956,7 +996,7 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="544"/>
+        <location filename="../batch/BatchTool.cpp" line="545"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
@@ -1012,32 +1052,32 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="108"/>
+        <location filename="../batch/ReplacingFile.cpp" line="111"/>
         <source>The picture &quot;%1&quot; is the data file &quot;%2&quot;; drawing the pictures would destroy the data. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はデータファイル &quot;%2&quot; です。図を描くとデータが失われます。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="111"/>
+        <location filename="../batch/ReplacingFile.cpp" line="114"/>
         <source>The picture &quot;%1&quot; is the report &quot;%2&quot;; the pictures and the report cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は結果ファイル &quot;%2&quot; です。図と結果は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="115"/>
+        <location filename="../batch/ReplacingFile.cpp" line="118"/>
         <source>The picture &quot;%1&quot; is the draws file &quot;%2&quot;; the pictures and the draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は抽出値のファイル &quot;%2&quot; です。図と抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="119"/>
+        <location filename="../batch/ReplacingFile.cpp" line="122"/>
         <source>The picture &quot;%1&quot; is the summary file &quot;%2&quot;; the pictures and the summary cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="434"/>
+        <location filename="../batch/ReplacingFile.cpp" line="437"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotWriter.cpp" line="61"/>
+        <location filename="../batch/PlotWriter.cpp" line="65"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
     </message>
