@@ -221,10 +221,9 @@ const OptionEntry kOptions[] = {
                              "from them all, and the draws file holds every chain"),
      SetChains},
     {"--rho-prior", "P",
-     KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                             "the prior of rho: uniform (the default) or beta:K, the\n"
-                             "stretched beta prior of width K > 0 ((rho + 1) / 2 ~\n"
-                             "Beta(1/K, 1/K); beta:1 is the uniform prior)"),
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the prior of rho: uniform (the default) or beta:K, the\n"
+                                               "stretched beta prior of width K > 0 ((rho + 1) / 2 ~\n"
+                                               "Beta(1/K, 1/K); beta:1 is the uniform prior)"),
      SetRhoPrior},
     {"--draws", "FILE",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's draws in chain order as CSV"),

@@ -24,7 +24,7 @@ struct BatchOptions {
     std::string summary;               // "-" for standard output
     std::string plots;
     int plotWidth = 0, plotHeight = 0;
-    int chains = 1;  // 1 to kMaxChains; the first is the report's
+    int chains = 1;           // 1 to kMaxChains; the first is the report's
     cmmn::RhoPrior rhoPrior;  // --rho-prior; the uniform one by default
     bool help = false;
     bool version = false;

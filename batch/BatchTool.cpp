@@ -562,8 +562,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (const auto refused = CheckOutputs(paths, err))
         return *refused;
 
-    RunSettings settings{
-        KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, paths.data, 0, {}, options.rhoPrior};
+    RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, paths.data, 0, {},
+                         options.rhoPrior};
     std::array<std::string, 2> columnNames;
     bool unclear = false;
     const auto read = ReadData(options, paths.data, err, settings, &columnNames, &unclear);
@@ -581,10 +581,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     // the number of pairs and r alone: it is computed while the chains run.
     std::future<RhoPosterior> exact;
     if (!options.summary.empty() || !options.plots.empty())
-        exact = std::async(std::launch::async,
-                           [&file, prior = options.rhoPrior] {
-                               return ExactRhoPosterior(file.data.n(), file.summary.r, prior);
-                           });
+        exact = std::async(std::launch::async, [&file, prior = options.rhoPrior] {
+            return ExactRhoPosterior(file.data.n(), file.summary.r, prior);
+        });
     const ChainsResult run = RunAnalysis(options, file, maxStages, outputs, settings);
     if (run.first.end == RunEnd::StageLimit) {
         err << StageLimitMessage(run.first.stages) << "\n";

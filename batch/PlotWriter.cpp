@@ -314,8 +314,8 @@ Written WriteBayesFactors(const Destination& to, QSize size, const TextMeasure& 
         sequential += std::to_string(counts[i]) + ',' + TableNumber(std::exp(sequence[i])) + '\n';
         pairs.push_back(static_cast<double>(counts[i]));
     }
-    const BayesFactorPicture grown = LayoutSequentialPicture(size.width(), size.height(), pairs, sequence, measure,
-                                                             cmmn::UserNumberLocale(), to.words);
+    const BayesFactorPicture grown = LayoutSequentialPicture(size.width(), size.height(), pairs, sequence,
+                                                             measure, cmmn::UserNumberLocale(), to.words);
     return WritePngSvgCsv(to, "rho-bf-sequential", size, grown, sequential);
 }
 

@@ -266,7 +266,8 @@ Sides IntegrateSides(const LogDensityOnZ& logF, long long n, double r, double ex
     s.logAbove = LogMass(above);
     s.panels = std::move(below);
     s.panels.insert(s.panels.end(), above.begin(), above.end());
-    std::sort(s.panels.begin(), s.panels.end(), [](const Panel& a, const Panel& b) { return a.from < b.from; });
+    std::sort(s.panels.begin(), s.panels.end(),
+              [](const Panel& a, const Panel& b) { return a.from < b.from; });
     return s;
 }
 

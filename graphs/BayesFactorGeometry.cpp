@@ -103,10 +103,10 @@ BayesFactorPicture LayoutRobustnessPicture(int pw, int ph, const std::vector<dou
             continue;
         const std::size_t i = static_cast<std::size_t>(at - widths.begin());
         const double px = axes.x(x[i]);
-        picture.chart.items.push_back(
-            ChartLine{{{px, axes.frame.top}, {px, axes.frame.bottom}}, pen, ink});
+        picture.chart.items.push_back(ChartLine{{{px, axes.frame.top}, {px, axes.frame.bottom}}, pen, ink});
         if (std::isfinite(y[i]))
-            picture.chart.items.push_back(ChartDots{{{px, axes.y(y[i])}}, std::max(2.0, axes.pixels / 4.0), ink});
+            picture.chart.items.push_back(
+                ChartDots{{{px, axes.y(y[i])}}, std::max(2.0, axes.pixels / 4.0), ink});
     }
     AddCurve(picture, axes, x, y);
     AddAxes(picture, std::move(axes));

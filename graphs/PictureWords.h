@@ -52,12 +52,17 @@ struct PictureWords {
     static PictureWords Translated(Translate translate)
     {
         PictureWords w = English();
-        for (std::string* form :
-             {&w.traceTitle, &w.traceShortTitle, &w.iteration, &w.dataTitle, &w.dataMiddleTitle,
-              &w.dataShortTitle, &w.dataTinyTitle, &w.overviewTitle, &w.pairsTitle, &w.chain, &w.pairsDraws,
-              &w.pairsShortDraws, &w.kernelCurve, &w.exactCurve, &w.robustnessTitle, &w.robustnessShortTitle,
-              &w.sequentialTitle, &w.sequentialShortTitle, &w.bfTinyTitle, &w.widthAxis, &w.pairsAxis,
-              &w.bfAxis})
+        for (std::string* form : {&w.traceTitle,      &w.traceShortTitle,
+                                  &w.iteration,       &w.dataTitle,
+                                  &w.dataMiddleTitle, &w.dataShortTitle,
+                                  &w.dataTinyTitle,   &w.overviewTitle,
+                                  &w.pairsTitle,      &w.chain,
+                                  &w.pairsDraws,      &w.pairsShortDraws,
+                                  &w.kernelCurve,     &w.exactCurve,
+                                  &w.robustnessTitle, &w.robustnessShortTitle,
+                                  &w.sequentialTitle, &w.sequentialShortTitle,
+                                  &w.bfTinyTitle,     &w.widthAxis,
+                                  &w.pairsAxis,       &w.bfAxis})
             *form = translate(form->c_str());
         return w;
     }

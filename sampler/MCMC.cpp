@@ -47,7 +47,8 @@ struct BetaRho {
     double exponent;  // 1/K - 1
     double operator()(double d, double c, double current) const
     {
-        return d + exponent * ((std::log1p(-c) + std::log1p(c)) - (std::log1p(-current) + std::log1p(current)));
+        return d +
+               exponent * ((std::log1p(-c) + std::log1p(c)) - (std::log1p(-current) + std::log1p(current)));
     }
 };
 
@@ -475,8 +476,9 @@ void MCMC::CachedIteration(int i, CachedLogL& current, Draws& draws, Prior prior
                  [&](double c) { return current.TrySgm1(c); });
     UpdateCached(draws, sd2.get(), i, GenSDSgm2, Positive, acpt_sd2, current,
                  [&](double c) { return current.TrySgm2(c); });
-    UpdateCached(draws, rho.get(), i, GenRhoSgm, Correlation, acpt_rho, current,
-                 [&](double c) { return current.TryRho(c); }, prior);
+    UpdateCached(
+        draws, rho.get(), i, GenRhoSgm, Correlation, acpt_rho, current,
+        [&](double c) { return current.TryRho(c); }, prior);
 }
 
 template <class Prior>
@@ -491,8 +493,9 @@ void MCMC::PlainIteration(int i, Prior prior)
            [&](double c) { return LogL(mean1[k], mean2[k], c, sd2[i], rho[i]); });
     Update(*rn, sd2.get(), i, GenSDSgm2, Positive, acpt_sd2,
            [&](double c) { return LogL(mean1[k], mean2[k], sd1[k], c, rho[i]); });
-    Update(*rn, rho.get(), i, GenRhoSgm, Correlation, acpt_rho,
-           [&](double c) { return LogL(mean1[k], mean2[k], sd1[k], sd2[k], c); }, prior);
+    Update(
+        *rn, rho.get(), i, GenRhoSgm, Correlation, acpt_rho,
+        [&](double c) { return LogL(mean1[k], mean2[k], sd1[k], sd2[k], c); }, prior);
 }
 
 void MCMC::Clear()

@@ -244,8 +244,8 @@ TEST(BatchOptions, RhoPriorTakesUniformOrAPositiveWidth)
     const struct {
         const char* value;
         double width;
-    } cases[] = {{"uniform", 1}, {"beta:1", 1}, {"beta:0.5", 0.5}, {"beta:1/3", 1.0 / 3}, {"beta:2", 2},
-                 {"beta:1e-3", 1e-3}, {"beta:3/2", 1.5}};
+    } cases[] = {{"uniform", 1}, {"beta:1", 1},       {"beta:0.5", 0.5}, {"beta:1/3", 1.0 / 3},
+                 {"beta:2", 2},  {"beta:1e-3", 1e-3}, {"beta:3/2", 1.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         const auto o = ParseBatchArgs({"--rho-prior", c.value, "a", "b"});
@@ -297,7 +297,8 @@ TEST_F(BatchTest, ChainAndExactPosteriorTakeThePrior)
     EXPECT_EQ(std::stod(rho[column("rho_prior_width")]), 1.0 / 3);
     EXPECT_EQ(u[5][column("rho_prior")], "uniform");
     EXPECT_LT(std::fabs(std::stod(rho[column("q50_from_exact_in_mcse")])), 4);
-    EXPECT_LT(std::fabs(std::stod(rho[column("exact_q50")])), std::fabs(std::stod(u[5][column("exact_q50")])));
+    EXPECT_LT(std::fabs(std::stod(rho[column("exact_q50")])),
+              std::fabs(std::stod(u[5][column("exact_q50")])));
     EXPECT_LT(std::fabs(std::stod(rho[column("q50")])), std::fabs(std::stod(u[5][column("q50")])));
     // BF+0 and BF-0 are BF10 times twice the exact shares.
     const double logBf = std::stod(rho[column("log_bf10")]);

@@ -45,8 +45,9 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
     EXPECT_NE(text.find("\nrho,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,NaN,"), std::string::npos) << text;
     // The prior in the settings, then the exact log P(rho > 0) and the
     // one-sided factors with their logarithms.
-    EXPECT_NE(text.find(",2,7.38905609893065,uniform,1,-0.1,2.5,12.182493960703473,-1.5,0.22313016014842982\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(",2,7.38905609893065,uniform,1,-0.1,2.5,12.182493960703473,-1.5,0.22313016014842982\n"),
+        std::string::npos)
         << text;
     // The derived quantities: every figure of a parameter but the tuning's.
     EXPECT_NE(text.find("\nmu1-mu2,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,8000,1.0001,0.003,0.004,0.01,"
@@ -486,18 +487,19 @@ std::vector<std::string> LinesFrom(const std::vector<std::string>& lines, const 
 TEST(RunSummary, TableAnswersThePairsQuestions)
 {
     const std::vector<std::string> lines = TableLines(Summary());
-    EXPECT_EQ(LinesFrom(lines, "P(rho > 0)", 6),
-              (std::vector<std::string>{
-                  "P(rho > 0) = 0.8750 (MCSE 0.013), P(rho < 0) = 0.1250 (MCSE 0.013).",
-                  "Exact posterior of rho: mean 1.450, median 1.498, 95% interval 1.010 to 1.990, P(rho > 0) "
-                  "= 0.9000.",
-                  "The draws' median of rho lies 0.5 MCSE from the exact median.",
-                  "Bayes factor of rho != 0 against rho = 0: 7.39 (log 2.00), positive evidence of a "
-                  "correlation.",
-                  "One-sided Bayes factors against rho = 0: rho > 0 12.2 (log 2.50), rho < 0 0.223 (log -1.50); "
-                  "prior of rho uniform.",
-                  "P(mu1 > mu2) = 0.2500 (MCSE 0.02), P(mu1 < mu2) = 0.7500 (MCSE 0.02).",
-              }));
+    EXPECT_EQ(
+        LinesFrom(lines, "P(rho > 0)", 6),
+        (std::vector<std::string>{
+            "P(rho > 0) = 0.8750 (MCSE 0.013), P(rho < 0) = 0.1250 (MCSE 0.013).",
+            "Exact posterior of rho: mean 1.450, median 1.498, 95% interval 1.010 to 1.990, P(rho > 0) "
+            "= 0.9000.",
+            "The draws' median of rho lies 0.5 MCSE from the exact median.",
+            "Bayes factor of rho != 0 against rho = 0: 7.39 (log 2.00), positive evidence of a "
+            "correlation.",
+            "One-sided Bayes factors against rho = 0: rho > 0 12.2 (log 2.50), rho < 0 0.223 (log -1.50); "
+            "prior of rho uniform.",
+            "P(mu1 > mu2) = 0.2500 (MCSE 0.02), P(mu1 < mu2) = 0.7500 (MCSE 0.02).",
+        }));
     // The derived quantities in both blocks, without a tuning of their own
     // and without blanks after their last figure.
     std::vector<std::string> difference;

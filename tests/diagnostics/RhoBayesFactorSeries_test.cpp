@@ -36,8 +36,8 @@ TEST(SequentialCounts, EveryPairUpToAThousandThenAThousandMore)
         long long n;
         std::size_t size;
         long long last;
-    } cases[] = {{3, 1, 3}, {4, 2, 4}, {1000, 998, 1000}, {1001, 999, 1001}, {1500, 1498, 1500},
-                 {2000, 1998, 2000}, {2001, 1998, 2001}, {10000000, 1998, 10000000}};
+    } cases[] = {{3, 1, 3},          {4, 2, 4},          {1000, 998, 1000},  {1001, 999, 1001},
+                 {1500, 1498, 1500}, {2000, 1998, 2000}, {2001, 1998, 2001}, {10000000, 1998, 10000000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
         const std::vector<long long> counts = SequentialCounts(c.n);
@@ -85,8 +85,8 @@ TEST(PrefixCorrelations, AgreeWithTwoPassesOverEachPrefix)
     for (int i = 0; i < 3000; ++i)
         pairs.emplace_back(1e8 + std::sin(i * 0.7) + (i % 3), std::cos(i * 1.3) + 0.4 * std::sin(i * 0.7));
     const std::vector<long long> counts{3, 4, 5, 17, 1000, 3003};
-    const std::vector<double> r = PrefixCorrelations(
-        counts, [&pairs](long long i) { return pairs[static_cast<std::size_t>(i)]; });
+    const std::vector<double> r =
+        PrefixCorrelations(counts, [&pairs](long long i) { return pairs[static_cast<std::size_t>(i)]; });
     ASSERT_EQ(r.size(), counts.size());
     EXPECT_TRUE(std::isnan(r[0]));
     for (std::size_t k = 1; k < counts.size(); ++k) {
@@ -114,7 +114,8 @@ TEST(BayesFactorSeries, TheSameOnOneTwoAndFourWorkers)
         ASSERT_EQ(robust.size(), robustOne.size());
         EXPECT_EQ(std::memcmp(robust.data(), robustOne.data(), robust.size() * sizeof(RobustnessPoint)), 0);
     }
-    EXPECT_EQ(WidestEvidenceWidth({{0.1, 1, 0, 0}, {0.5, 3, 0, 0}, {1, 3, 0, 0}, {2, std::nan(""), 0, 0}}), 0.5);
+    EXPECT_EQ(WidestEvidenceWidth({{0.1, 1, 0, 0}, {0.5, 3, 0, 0}, {1, 3, 0, 0}, {2, std::nan(""), 0, 0}}),
+              0.5);
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST(RobustnessLayout, MarksTheChosenAndTheLargestWidth)
         EXPECT_EQ(lines.back().ink, Ink::Black);
         EXPECT_LE(p.y.lo, 0);
         EXPECT_GE(p.y.hi, 0);
-        const BoxF frame{p.frame.left - 1e-9, p.frame.top - 1e-9, p.frame.right + 1e-9, p.frame.bottom + 1e-9};
+        const BoxF frame{p.frame.left - 1e-9, p.frame.top - 1e-9, p.frame.right + 1e-9,
+                         p.frame.bottom + 1e-9};
         for (const ChartLine& line : lines)
             for (const PointF& pt : line.points)
                 EXPECT_TRUE(frame.Contains(BoxF{pt.x, pt.y, pt.x, pt.y}));
@@ -132,14 +133,15 @@ TEST(SequentialLayout, DrawsTheEvidenceLinesAndTheCurve)
 
 TEST(BayesFactorTitles, NameTheWidthsAndTheCount)
 {
-    const BayesFactorPicture wide =
-        LayoutRobustnessPicture(4000, 300, {0.01, 0.5, 2}, {1, 2, 1.5}, 0.5, 0.5, HalfEm, cmmn::NumberLocale{});
-    EXPECT_EQ(wide.title, "BF10 against the prior width of rho: K = 0.5 chosen (vermillion), largest at 0.5 (blue)");
-    const BayesFactorPicture shorter =
-        LayoutRobustnessPicture(400, 300, {0.01, 0.5, 2}, {1, 2, 1.5}, 0.5, 0.5, HalfEm, cmmn::NumberLocale{});
+    const BayesFactorPicture wide = LayoutRobustnessPicture(4000, 300, {0.01, 0.5, 2}, {1, 2, 1.5}, 0.5, 0.5,
+                                                            HalfEm, cmmn::NumberLocale{});
+    EXPECT_EQ(wide.title,
+              "BF10 against the prior width of rho: K = 0.5 chosen (vermillion), largest at 0.5 (blue)");
+    const BayesFactorPicture shorter = LayoutRobustnessPicture(400, 300, {0.01, 0.5, 2}, {1, 2, 1.5}, 0.5,
+                                                               0.5, HalfEm, cmmn::NumberLocale{});
     EXPECT_EQ(shorter.title, "BF10 against the prior width, K = 0.5");
-    const BayesFactorPicture narrow =
-        LayoutRobustnessPicture(120, 300, {0.01, 0.5, 2}, {1, 2, 1.5}, 0.5, 0.5, HalfEm, cmmn::NumberLocale{});
+    const BayesFactorPicture narrow = LayoutRobustnessPicture(120, 300, {0.01, 0.5, 2}, {1, 2, 1.5}, 0.5, 0.5,
+                                                              HalfEm, cmmn::NumberLocale{});
     EXPECT_EQ(narrow.title, "BF10");
     const BayesFactorPicture grown =
         LayoutSequentialPicture(4000, 300, {3, 4, 250}, {0, 0.1, 2}, HalfEm, cmmn::NumberLocale{});

@@ -397,7 +397,8 @@ void PictureBoundsTest::everyPartInside()
     const BayesFactorPicture robust =
         LayoutRobustnessPicture(pw, ph, widths, robustLogs, widths[40], widths[80], measure);
     const BayesFactorPicture grown = LayoutSequentialPicture(pw, ph, counts, sequenceLogs, measure);
-    for (const auto& [name, picture] : {std::pair{"rho-bf-robustness", &robust}, std::pair{"rho-bf-sequential", &grown}}) {
+    for (const auto& [name, picture] :
+         {std::pair{"rho-bf-robustness", &robust}, std::pair{"rho-bf-sequential", &grown}}) {
         Fault fault;
         CheckChart(picture->chart, pw, ph, fault);
         if (picture->x.values.size() < 2 || picture->y.values.size() < 2)
