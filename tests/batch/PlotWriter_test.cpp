@@ -579,8 +579,9 @@ int main(int argc, char* argv[])
 
 // The tables of the Bayes factor pictures for WriteWithData's four pairs
 // against tests/diagnostics/make-rho-reference.py (mpmath at 20 digits):
-// the robustness table's narrowest width (0.01) and the sequential table
-// after 3 and 4 pairs under the uniform prior, to 1e-6 relative.
+// the robustness table's narrowest width (0.01) and width 1, and the
+// sequential table after 3 and 4 pairs under the uniform prior, to 1e-6
+// relative.
 void PlotWriterTest::bayesFactorTablesAgreeWithAnIndependentIntegral()
 {
     QTemporaryDir folder;
@@ -604,11 +605,15 @@ void PlotWriterTest::bayesFactorTablesAgreeWithAnIndependentIntegral()
     QCOMPARE(robustHeader, QByteArray("width,bf10,bf_plus0,bf_minus0"));
     QVERIFY(robust.size() >= 100);
     const double kNarrowest[] = {0.0074664847442862765, 0.092142513285679845, -0.08504845700819725};
+    // log BF10 of the four pairs under the uniform prior.
+    constexpr double kFourPairs = 1.3355649841188923;
     QCOMPARE(robust.front()[0], 0.01);
     for (std::size_t k = 0; k < 3; ++k)
         QVERIFY2(std::fabs(robust.front()[k + 1] / std::exp(kNarrowest[k]) - 1) < 1e-6,
                  qPrintable(QString::number(robust.front()[k + 1], 'g', 17)));
-    QVERIFY(std::any_of(robust.begin(), robust.end(), [](const auto& row) { return row[0] == 1; }));
+    const auto unit = std::find_if(robust.begin(), robust.end(), [](const auto& row) { return row[0] == 1; });
+    QVERIFY(unit != robust.end());
+    QVERIFY(std::fabs((*unit)[1] / std::exp(kFourPairs) - 1) < 1e-6);
 
     const auto [sequentialHeader, sequential] = rows("rho-bf-sequential.csv");
     QCOMPARE(sequentialHeader, QByteArray("pairs,bf10"));
@@ -616,6 +621,7 @@ void PlotWriterTest::bayesFactorTablesAgreeWithAnIndependentIntegral()
     QCOMPARE(sequential[0][0], 3.0);
     QCOMPARE(sequential[1][0], 4.0);
     QVERIFY(std::fabs(sequential[0][1] / std::exp(0.34075323466387556) - 1) < 1e-6);
+    QVERIFY(std::fabs(sequential[1][1] / std::exp(kFourPairs) - 1) < 1e-6);
 }
 
 #include "PlotWriter_test.moc"

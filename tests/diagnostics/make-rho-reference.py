@@ -11,6 +11,16 @@
 #
 # and BF10 = ∫ L(rho) p(rho) drho / L(0) with L the kernel above without
 # the prior.
+#
+#   make-rho-reference.py N R K      (K a number or a fraction such as 1/3)
+#
+# RhoPosterior_test.cpp holds the lines of N R K = 3 0.5 1, 3 0.5 2,
+# 3 -0.8 1/3, 5 -0.97 1, 5 0.62 {1/3, 1/2, 2}, 12 0.35 {1/3, 1/2, 1, 2},
+# 40 -0.55 {1/3, 1/2, 1, 2}, 200 0.35 1, 200 0.12 {1/3, 1/2, 1, 2},
+# 1000 0.21 1, 100000 0.004 1, 10000000 0.0005 1 and 10000000 -0.9 1;
+# PlotWriter_test.cpp those of the four pairs of its data set, 4
+# 0.99588178136838671612 {0.01, 1} and, for its first three pairs, 3
+# 0.9819805060619657157 1. A case takes a few minutes.
 import sys
 import mpmath as mp
 
