@@ -867,7 +867,11 @@ void MyFormTest::summaryWindow()
          {has("P(rho > 0) = " + share(field("rho", "p_gt_0"))),
           has("P(rho > 0) = " + share(field("rho", "exact_p_gt_0")) + "."),
           has("P(mu1 > mu2) = " + share(field("mu1-mu2", "p_gt_0"))),
-          has(QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf10"), 2)))})
+          has(QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf10"), 2))),
+          has("One-sided Bayes factors against rho = 0: rho > 0 "),
+          has("(log " + QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf_plus0"), 2)) + ")"),
+          has("(log " + QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf_minus0"), 2)) + ")"),
+          has("prior of rho uniform.")})
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY(!verdict.isEmpty());
 
