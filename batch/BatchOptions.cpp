@@ -1,6 +1,7 @@
 #include "batch/BatchOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "analysis/AnalysisRun.h"
@@ -129,6 +130,50 @@ std::optional<std::string> SetChains(BatchOptions& o, const std::string& value)
     return std::nullopt;
 }
 
+// A positive finite number, or a fraction of two ("1/3"), in full stops
+// whatever the locale, as a command line is written.
+std::optional<double> PositiveWidth(std::string_view text)
+{
+    const auto number = [](std::string_view digits, double* v) {
+        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), *v);
+        return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && std::isfinite(*v);
+    };
+    double width = 0;
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) {
+        if (!number(text, &width))
+            return std::nullopt;
+    } else {
+        double numerator = 0, denominator = 0;
+        if (!number(text.substr(0, slash), &numerator) || !number(text.substr(slash + 1), &denominator) ||
+            !(denominator > 0))
+            return std::nullopt;
+        width = numerator / denominator;
+    }
+    if (!(width > 0) || !std::isfinite(width))
+        return std::nullopt;
+    return width;
+}
+
+// "uniform", or "beta:K" with K > 0: beta:1 is the uniform prior itself.
+std::optional<std::string> SetRhoPrior(BatchOptions& o, const std::string& value)
+{
+    constexpr std::string_view kBeta = "beta:";
+    std::optional<double> width;
+    if (value == "uniform")
+        width = 1;
+    else if (value.starts_with(kBeta))
+        width = PositiveWidth(std::string_view(value).substr(kBeta.size()));
+    if (!width) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--rho-prior needs uniform or beta:K with a width K above 0, such "
+                                           "as beta:0.5 or beta:1/3, not \"%1\""),
+                   {value});
+    }
+    o.rhoPrior = {*width, true};
+    return std::nullopt;
+}
+
 std::optional<std::string> SetSize(BatchOptions& o, const std::string& value)
 {
     const auto size = ParseSize(value);
@@ -175,6 +220,11 @@ const OptionEntry kOptions[] = {
                              "starts; the report comes from the first alone, the summary\n"
                              "from them all, and the draws file holds every chain"),
      SetChains},
+    {"--rho-prior", "P",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the prior of rho: uniform (the default) or beta:K, the\n"
+                                               "stretched beta prior of width K > 0 ((rho + 1) / 2 ~\n"
+                                               "Beta(1/K, 1/K); beta:1 is the uniform prior)"),
+     SetRhoPrior},
     {"--draws", "FILE",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's draws in chain order as CSV"),
      SetText<&BatchOptions::draws>},

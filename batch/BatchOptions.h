@@ -10,6 +10,7 @@
 #include "analysis/TableReader.h"
 #include "cmmn/Expected.h"
 #include "cmmn/Param.h"
+#include "cmmn/RhoPrior.h"
 
 namespace Kestrane {
 
@@ -24,7 +25,8 @@ struct BatchOptions {
     std::string text;                  // the results paragraph's file; "-" for standard output
     std::string plots;
     int plotWidth = 0, plotHeight = 0;
-    int chains = 1;  // 1 to kMaxChains; the first is the report's
+    int chains = 1;           // 1 to kMaxChains; the first is the report's
+    cmmn::RhoPrior rhoPrior;  // --rho-prior; the uniform one by default
     bool help = false;
     bool version = false;
 };

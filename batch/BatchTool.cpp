@@ -431,6 +431,7 @@ ChainsResult RunAnalysis(const BatchOptions& o, const DataFile& file, int maxSta
     // pictures compute their curves in full.
     hooks.prepareFirstDensity = false;
     hooks.keepChainOrder = KeepsChainOrder(o, outputs);
+    hooks.rhoPrior = o.rhoPrior;
     if (isatty(STDERR_FILENO))
         hooks.views = [] { return std::make_unique<TerminalProgress>(stderr); };
     const bool several = o.chains > 1;
@@ -575,6 +576,7 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
         PlotRequest request(o.plots, o.plotWidth, o.plotHeight);
         request.data = &f.file.data;
         request.xName = f.columnNames[0];
+        request.rhoPrior = o.rhoPrior;
         request.yName = f.columnNames[1];
         if (exactRho && std::fabs(f.file.summary.r) < 1)
             request.exactRho = &*exactRho;
@@ -623,8 +625,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (const auto refused = CheckOutputs(paths, err))
         return *refused;
 
-    RunSettings settings{
-        KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, paths.data, 0, {}, {}};
+    RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, paths.data, 0, {},
+                         options.rhoPrior, {}};
     std::array<std::string, 2> columnNames;
     bool unclear = false;
     const auto read = ReadData(options, paths.data, err, settings, &columnNames, &unclear);
@@ -647,8 +649,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     // the number of pairs and r alone: it is computed while the chains run.
     std::future<RhoPosterior> exact;
     if (!options.summary.empty() || !options.text.empty() || !options.plots.empty())
-        exact = std::async(std::launch::async,
-                           [&file] { return ExactRhoPosterior(file.data.n(), file.summary.r); });
+        exact = std::async(std::launch::async, [&file, prior = options.rhoPrior] {
+            return ExactRhoPosterior(file.data.n(), file.summary.r, prior);
+        });
     const ChainsResult run = RunAnalysis(options, file, maxStages, outputs, settings);
     if (run.first.end == RunEnd::StageLimit) {
         err << StageLimitMessage(run.first.stages) << "\n";

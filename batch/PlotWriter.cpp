@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -22,7 +23,10 @@
 #include "batch/RunSummary.h"
 #include "cmmn/MessageForm.h"
 #include "cmmn/Param.h"
+#include "cmmn/Workers.h"
+#include "diagnostics/RhoBayesFactorSeries.h"
 #include "diagnostics/RhoPosterior.h"
+#include "graphs/BayesFactorGeometry.h"
 #include "graphs/DataGeometry.h"
 #include "graphs/DensityOverlay.h"
 #include "graphs/DensityWindows.h"
@@ -239,6 +243,82 @@ Written WriteBmpPngSvg(const Destination& to, std::string_view name, QSize size,
         to, name, size, [&chart](QPainter& painter) { PaintChart(painter, chart); }, title);
 }
 
+// A number of a Bayes factor table in shortest round-trip form with a full
+// stop; "Inf" beyond a double's range and "NaN" where there is none, as R
+// and pandas read them.
+std::string TableNumber(double v)
+{
+    if (std::isnan(v))
+        return "NaN";
+    if (std::isinf(v))
+        return v > 0 ? "Inf" : "-Inf";
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// A picture as PNG and SVG and its table as CSV, each put in place once
+// whole.
+Written WritePngSvgCsv(const Destination& to, std::string_view name, QSize size, const FramedPicture& picture,
+                       const std::string& table)
+{
+    const Painting paint = [&picture](QPainter& painter) { PaintChart(painter, picture.chart); };
+    return InTurn(
+        [&] { return WriteImage(to, PaintImage(size, paint), PathIn(to.request, name, "png"), "png"); },
+        [&] {
+            return WriteSvg(to, size, QString::fromStdString(picture.title), PathIn(to.request, name, "svg"),
+                            paint);
+        },
+        [&] { return PutInPlace(to, PathIn(to.request, name, "csv"), QByteArray::fromStdString(table)); });
+}
+
+// BF10 against the width of the prior of rho, with BF+0 and BF-0 in the
+// table; and BF10 as the pairs accumulate, under the run's prior. Exact
+// one-dimensional integrals, shared out to the workers.
+Written WriteBayesFactors(const Destination& to, QSize size, const TextMeasure& measure)
+{
+    const DataSet& data = *to.request.data;
+    const long long n = data.n();
+    const auto pairAt = [&data](long long i) {
+        const double* row = data.row(static_cast<int>(i));
+        return std::pair{row[0], row[1]};
+    };
+    // The counts of the sequence end at n, so its last correlation is that
+    // of every pair.
+    const std::vector<long long> counts = SequentialCounts(n);
+    const std::vector<double> prefixR = PrefixCorrelations(counts, pairAt);
+    const double r = prefixR.empty() ? std::nan("") : prefixR.back();
+    if (!(std::fabs(r) < 1))
+        return {};
+    const cmmn::RhoPrior& prior = to.request.rhoPrior;
+    const unsigned workers = cmmn::Workers();
+
+    const std::vector<RobustnessPoint> points = BayesFactorRobustness(n, r, prior.width, workers);
+    std::string robustness = "width,bf10,bf_plus0,bf_minus0\n";
+    std::vector<double> widths, logs;
+    for (const RobustnessPoint& p : points) {
+        robustness += TableNumber(p.width) + ',' + TableNumber(std::exp(p.log10)) + ',' +
+                      TableNumber(std::exp(p.logPlus0)) + ',' + TableNumber(std::exp(p.logMinus0)) + '\n';
+        widths.push_back(p.width);
+        logs.push_back(p.log10);
+    }
+    const BayesFactorPicture robust =
+        LayoutRobustnessPicture(size.width(), size.height(), widths, logs, prior.width,
+                                WidestEvidenceWidth(points), measure, cmmn::UserNumberLocale(), to.words);
+    if (auto written = WritePngSvgCsv(to, "rho-bf-robustness", size, robust, robustness); !written)
+        return written;
+
+    const std::vector<double> sequence = BayesFactorSequence(counts, prefixR, prior, workers);
+    std::string sequential = "pairs,bf10\n";
+    std::vector<double> pairs;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        sequential += std::to_string(counts[i]) + ',' + TableNumber(std::exp(sequence[i])) + '\n';
+        pairs.push_back(static_cast<double>(counts[i]));
+    }
+    const BayesFactorPicture grown = LayoutSequentialPicture(size.width(), size.height(), pairs, sequence,
+                                                             measure, cmmn::UserNumberLocale(), to.words);
+    return WritePngSvgCsv(to, "rho-bf-sequential", size, grown, sequential);
+}
+
 // Densities in the top row, traces under them, in chain order.
 Written WriteOverview(const Destination& to, const std::vector<ParamPictures>& params,
                       const EveryChain& chains, const TextMeasure& measure)
@@ -347,7 +427,11 @@ Written WriteAll(const PlotRequest& request, const Posterior& posterior, std::sp
         sizes[pp.param] = pp.size;
     return InTurn([&] { return WriteDerivedTraces(to, sizes, chains, measure); },
                   [&] { return WriteOverview(to, params, chains, measure); },
-                  [&] { return WriteDataAndPairs(to, params, chains, measure); });
+                  [&] { return WriteDataAndPairs(to, params, chains, measure); },
+                  [&] {
+                      return request.data != nullptr ? WriteBayesFactors(to, sizes[Param::Rho], measure)
+                                                     : Written{};
+                  });
 }
 
 }  // namespace

@@ -117,6 +117,9 @@ std::vector<std::string> PictureFileNames()
     for (const char* picture : {"data", "pairs"})
         for (const char* suffix : {".bmp", ".png", ".svg"})
             names.push_back(std::string(picture) + suffix);
+    for (const char* picture : {"rho-bf-robustness", "rho-bf-sequential"})
+        for (const char* suffix : {".png", ".svg", ".csv"})
+            names.push_back(std::string(picture) + suffix);
     return names;
 }
 

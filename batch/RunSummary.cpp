@@ -281,6 +281,13 @@ std::string SharesLine(const SignShares& s, const char* above, const char* below
                {above, share(s.above), McseText(s.mcseAbove), below, share(s.below), McseText(s.mcseBelow)});
 }
 
+// A Bayes factor to kBayesDigits, or as exp(log) beyond a double's range.
+std::string PlainFactor(double logFactor)
+{
+    const double factor = cmmn::exp(logFactor);
+    return std::isfinite(factor) ? Significant(factor, kBayesDigits) : "exp(" + Fixed(logFactor, 1) + ")";
+}
+
 // The answers to "is there a correlation?" and "is mu1 above mu2?": the
 // exact posterior of rho, which is the answer, and its Bayes factor; then
 // the draws' share and intervals of rho as the check of the chain, with the
@@ -292,9 +299,7 @@ std::string PairsAnswers(const RunSummary& summary)
     const ChainSummary& rho = summary.params[4].chain;
     const int decimals = LocationDecimals(rho.sd);
     const auto at = [decimals](double v) { return Fixed(v, decimals); };
-    const double bayes = cmmn::exp(e.logBayesFactor10);
-    const std::string plain =
-        std::isfinite(bayes) ? Significant(bayes, kBayesDigits) : "exp(" + Fixed(e.logBayesFactor10, 1) + ")";
+    const std::string plain = PlainFactor(e.logBayesFactor10);
     std::string text =
         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                     "rho, exact posterior: median %1, 95% equal-tailed interval "
@@ -306,6 +311,12 @@ std::string PairsAnswers(const RunSummary& summary)
                                         "(ln %3), %4."),
                 {RhoPriorText(summary.settings), plain, Fixed(e.logBayesFactor10, 2),
                  BayesFactorReading(e.logBayesFactor10)}) +
+            "\n";
+    text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                        "One-sided Bayes factors, with the same prior: ρ > 0 against ρ = 0 "
+                                        "%1 (ln %2), ρ < 0 against ρ = 0 %3 (ln %4)."),
+                {PlainFactor(e.logBayesFactorPlus0), Fixed(e.logBayesFactorPlus0, 2),
+                 PlainFactor(e.logBayesFactorMinus0), Fixed(e.logBayesFactorMinus0, 2)}) +
             "\n";
     text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                         "Check from the draws: P(rho > 0) = %1 (%2); their median lies %3 "
@@ -487,7 +498,8 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
            "most_disagreeing_chain,disagreement_z,rhat_without_it,"
            "p_gt_0,mcse_p_gt_0,p_lt_0,mcse_p_lt_0,"
            "exact_mean,exact_q2.5,exact_q50,exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,"
-           "log_bf10,bf10,shift_x,shift_y,x_column,y_column,n,r\n";
+           "log_bf10,bf10,shift_x,shift_y,x_column,y_column,n,r,"
+           "rho_prior,rho_prior_width,exact_log_p_gt_0,log_bf_plus0,bf_plus0,log_bf_minus0,bf_minus0\n";
     const RunSettings& r = summary.settings;
     std::vector<double> stages;
     for (const ChainSettings& c : summary.chains)
@@ -528,7 +540,14 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
         return numbers({s.above, s.mcseAbove, s.below, s.mcseBelow});
     };
     const std::string shift = numbers({r.shift.x, r.shift.y});
-    constexpr int kShareColumns = 4, kExactColumns = 8;
+    // A Bayes factor's logarithm and the factor, NA where it lies beyond a
+    // double's range.
+    const auto factorColumns = [&](double logFactor) {
+        const double factor = cmmn::exp(logFactor);
+        return numbers({logFactor}) + (std::isfinite(factor) ? numbers({factor}) : notApplicable(1));
+    };
+    const std::string prior = ',' + cmmn::RhoPriorName(r.rhoPrior) + numbers({r.rhoPrior.width});
+    constexpr int kShareColumns = 4, kExactColumns = 8, kSidedColumns = 5;
     for (const ParamSummary& p : summary.params) {
         const ChainSummary& s = p.chain;
         std::vector<double> rates, widths;
@@ -546,17 +565,21 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
                 shares(summary.rhoSign) + numbers({e.mean, e.lower, e.median, e.upper, e.probPositive,
                                                    (s.q50 - e.median) / s.mcseMedian, e.logBayesFactor10});
             line += std::isfinite(bayes) ? numbers({bayes}) : notApplicable(1);
+            line += shift + pairs + prior + numbers({e.logProbPositive}) +
+                    factorColumns(e.logBayesFactorPlus0) + factorColumns(e.logBayesFactorMinus0);
         } else {
-            line += notApplicable(kShareColumns + kExactColumns);
+            line += notApplicable(kShareColumns + kExactColumns) + shift + pairs + prior +
+                    notApplicable(kSidedColumns);
         }
-        out << line << shift << pairs << '\n';
+        out << line << '\n';
     }
     for (std::size_t i = 0; i < kDerivedRows; ++i) {
         const DerivedSummary& d = summary.derived[i];
         out << d.name << figures(d.chain) << notApplicable(2) << ',' << settings << notApplicable(2)
             << disagreement(d.disagreement)
             << (i == 0 ? shares(summary.differenceSign) : notApplicable(kShareColumns))
-            << notApplicable(kExactColumns) << shift << pairs << '\n';
+            << notApplicable(kExactColumns) << shift << pairs << prior << notApplicable(kSidedColumns)
+            << '\n';
     }
 }
 
@@ -734,9 +757,14 @@ std::string ResultsParagraph(const RunSummary& summary)
                {correlation, bayes, difference, ChecksSentence(summary)});
 }
 
-std::string RhoPriorText(const RunSettings&)
+std::string RhoPriorText(const RunSettings& settings)
 {
-    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "a uniform prior on ρ from −1 to 1"));
+    const cmmn::RhoPrior& prior = settings.rhoPrior;
+    if (prior.Uniform())
+        return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "a uniform prior on ρ from −1 to 1"));
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                       "a stretched beta prior of width %1 on ρ from −1 to 1"),
+               {Significant(prior.width, 6)});
 }
 
 SummaryTableText SummaryTable(const RunSummary& summary)

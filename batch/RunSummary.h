@@ -20,6 +20,7 @@
 #include "analysis/Posterior.h"
 #include "batch/BatchTool.h"
 #include "cmmn/Param.h"
+#include "cmmn/RhoPrior.h"
 #include "diagnostics/ChainDiagnostics.h"
 #include "diagnostics/RhoPosterior.h"
 
@@ -49,6 +50,7 @@ struct RunSettings {
     std::string dataFile;           // its absolute path
     int rowsLeftOut = 0;            // table rows without x or y
     std::vector<int> leftOutLines;  // where the first of them begin, ascending
+    cmmn::RhoPrior rhoPrior;        // of the chains and the exact posterior
     DataShift shift;                // what the samplers subtracted from x and y
     // The pairs analysed: the columns of x and y (a table's header names,
     // "column N" where it has none, "x" and "y" for a marker file), their

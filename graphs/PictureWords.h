@@ -33,6 +33,17 @@ struct PictureWords {
     // draws and the exact posterior density.
     std::string kernelCurve;
     std::string exactCurve;
+    // The Bayes factor pictures: robustness, %1 the chosen width of the
+    // prior of rho and %2 that of the largest BF10; sequential, %1 the
+    // pairs; a title for the smallest pictures; the axes.
+    std::string robustnessTitle;
+    std::string robustnessShortTitle;
+    std::string sequentialTitle;
+    std::string sequentialShortTitle;
+    std::string bfTinyTitle;
+    std::string widthAxis;
+    std::string pairsAxis;
+    std::string bfAxis;
 
     // Every form in English; `translate` puts each English form into the
     // user's language.
@@ -41,10 +52,17 @@ struct PictureWords {
     static PictureWords Translated(Translate translate)
     {
         PictureWords w = English();
-        for (std::string* form :
-             {&w.traceTitle, &w.traceShortTitle, &w.iteration, &w.dataTitle, &w.dataMiddleTitle,
-              &w.dataShortTitle, &w.dataTinyTitle, &w.overviewTitle, &w.pairsTitle, &w.chain, &w.pairsDraws,
-              &w.pairsShortDraws, &w.kernelCurve, &w.exactCurve})
+        for (std::string* form : {&w.traceTitle,      &w.traceShortTitle,
+                                  &w.iteration,       &w.dataTitle,
+                                  &w.dataMiddleTitle, &w.dataShortTitle,
+                                  &w.dataTinyTitle,   &w.overviewTitle,
+                                  &w.pairsTitle,      &w.chain,
+                                  &w.pairsDraws,      &w.pairsShortDraws,
+                                  &w.kernelCurve,     &w.exactCurve,
+                                  &w.robustnessTitle, &w.robustnessShortTitle,
+                                  &w.sequentialTitle, &w.sequentialShortTitle,
+                                  &w.bfTinyTitle,     &w.widthAxis,
+                                  &w.pairsAxis,       &w.bfAxis})
             *form = translate(form->c_str());
         return w;
     }

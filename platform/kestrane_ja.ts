@@ -4,7 +4,7 @@
 <context>
     <name>Kestrane::AnalysisRun</name>
     <message>
-        <location filename="../analysis/AnalysisRun.cpp" line="245"/>
+        <location filename="../analysis/AnalysisRun.cpp" line="246"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
         <translatorcomment>Glossary: one Japanese term for each concept in every Japanese text of the program (this catalogue, the manual pages, the menu entry and metainfo, the lines ./run prints); the words after &quot;never&quot; are not used for that concept anywhere.
 chain: 連鎖 (never チェーン)
@@ -506,6 +506,46 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
         <source>exact posterior</source>
         <translation>厳密な事後分布</translation>
     </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="26"/>
+        <source>BF10 against the prior width of rho: K = %1 chosen (vermillion), largest at %2 (blue)</source>
+        <translation>rho の事前分布の幅に対する BF10: 選んだ K = %1（朱色）、最大は %2（青）</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="30"/>
+        <source>BF10 against the prior width, K = %1</source>
+        <translation>事前分布の幅に対する BF10、K = %1</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="31"/>
+        <source>BF10 as the pairs accumulate in file order, up to %1 pairs</source>
+        <translation>ファイル順に組を加えたときの BF10（%1 組まで）</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="33"/>
+        <source>BF10 after 3 to %1 pairs</source>
+        <translation>3 ～ %1 組での BF10</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="34"/>
+        <source>BF10</source>
+        <translation>BF10</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="35"/>
+        <source>log10 K</source>
+        <translation>log10 K</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="36"/>
+        <source>pairs</source>
+        <translation>組の数</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="37"/>
+        <source>log10 BF10</source>
+        <translation>log10 BF10</translation>
+    </message>
 </context>
 <context>
     <name>Kestrane::ReportWriter</name>
@@ -603,243 +643,253 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
         <translation>P(%1) = %2（%3）、P(%4) = %5（%6）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="299"/>
+        <location filename="../batch/RunSummary.cpp" line="304"/>
         <source>rho, exact posterior: median %1, 95% equal-tailed interval %2 to %3, P(rho &gt; 0) %4.</source>
         <translation>rho の厳密な事後分布: 中央値 %1、95% 等裾確信区間 %2 ～ %3、P(rho &gt; 0) %4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="304"/>
+        <location filename="../batch/RunSummary.cpp" line="309"/>
         <source>Bayes factor of ρ ≠ 0 against ρ = 0, with %1: %2 (ln %3), %4.</source>
         <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子（%1）: %2（ln %3）。%4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="310"/>
+        <location filename="../batch/RunSummary.cpp" line="315"/>
+        <source>One-sided Bayes factors, with the same prior: ρ &gt; 0 against ρ = 0 %1 (ln %2), ρ &lt; 0 against ρ = 0 %3 (ln %4).</source>
+        <translation>片側ベイズ因子（同じ事前分布）: ρ = 0 に対する ρ &gt; 0 は %1（ln %2）、ρ &lt; 0 は %3（ln %4）。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="321"/>
         <source>Check from the draws: P(rho &gt; 0) = %1 (%2); their median lies %3 MCSE from the exact one.</source>
         <translation>抽出値での確認: P(rho &gt; 0) = %1（%2）。抽出値の中央値は厳密な中央値から %3 MCSE 離れています。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="317"/>
+        <location filename="../batch/RunSummary.cpp" line="328"/>
         <source>Their 95% intervals: %1 to %2 equal-tailed, %3 to %4 highest-density.</source>
         <translation>抽出値の 95% 区間: 等裾 %1 ～ %2、最高密度 %3 ～ %4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="353"/>
+        <location filename="../batch/RunSummary.cpp" line="364"/>
         <source>%1 (%2)</source>
         <translation>%1（%2）</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="649"/>
+        <location filename="../batch/RunSummary.cpp" line="672"/>
         <source>%1 and %2</source>
         <translation>%1 と %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="707"/>
+        <location filename="../batch/RunSummary.cpp" line="730"/>
         <source>Under a bivariate normal model with flat priors, the posterior median of the correlation ρ between %1 and %2 (n = %3 pairs) was %4, 95% credible interval [%5, %6], P(ρ &gt; 0) %7.</source>
         <translation>2 変量正規モデルと平坦な事前分布のもとで、「%1」と「%2」の相関 ρ（n = %3 対）の事後中央値は %4、95% 確信区間は [%5, %6]、P(ρ &gt; 0) %7 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="714"/>
+        <location filename="../batch/RunSummary.cpp" line="737"/>
         <source>With %1, the Bayes factor for ρ ≠ 0 against ρ = 0 was BF10 = %2.</source>
         <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子は、%1のもとで BF10 = %2 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="729"/>
+        <location filename="../batch/RunSummary.cpp" line="752"/>
         <source>The posterior median of the difference between the means, μ1 − μ2 (%1 − %2), was %3, 95% credible interval [%4, %5], P(μ1 &gt; μ2) %6.</source>
         <translation>平均の差 μ1 − μ2（%1 − %2）の事後中央値は %3、95% 確信区間は [%4, %5]、P(μ1 &gt; μ2) %6 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="733"/>
+        <location filename="../batch/RunSummary.cpp" line="756"/>
         <source>%1 %2 %3 %4</source>
         <translation>%1%2%3%4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="739"/>
+        <location filename="../batch/RunSummary.cpp" line="764"/>
         <source>a uniform prior on ρ from −1 to 1</source>
         <translation>ρ に −1 から 1 の一様事前分布</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="755"/>
+        <location filename="../batch/RunSummary.cpp" line="783"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="760"/>
+        <location filename="../batch/RunSummary.cpp" line="788"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="767"/>
+        <location filename="../batch/RunSummary.cpp" line="795"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="772"/>
+        <location filename="../batch/RunSummary.cpp" line="800"/>
         <source>The chains worked from x less %1 and y less %2, and every draw of mu1 and mu2 has them added back.</source>
         <translation>連鎖は x から %1、y から %2 を引いた値で計算し、mu1 と mu2 のすべての抽出値にそれを足し戻しています。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="799"/>
+        <location filename="../batch/RunSummary.cpp" line="827"/>
         <source>From the draws (95% intervals: 2.5% to 97.5% equal-tailed, hpd95 highest-density):</source>
         <translation>抽出値から（95% 区間: 2.5% ～ 97.5% は等裾、hpd95 は最高密度）:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="801"/>
+        <location filename="../batch/RunSummary.cpp" line="829"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="802"/>
+        <location filename="../batch/RunSummary.cpp" line="830"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="803"/>
+        <location filename="../batch/RunSummary.cpp" line="831"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="804"/>
+        <location filename="../batch/RunSummary.cpp" line="832"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="807"/>
+        <location filename="../batch/RunSummary.cpp" line="835"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="808"/>
+        <location filename="../batch/RunSummary.cpp" line="836"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="809"/>
+        <location filename="../batch/RunSummary.cpp" line="837"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="810"/>
+        <location filename="../batch/RunSummary.cpp" line="838"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="811"/>
+        <location filename="../batch/RunSummary.cpp" line="839"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="812"/>
+        <location filename="../batch/RunSummary.cpp" line="840"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="813"/>
+        <location filename="../batch/RunSummary.cpp" line="841"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="814"/>
+        <location filename="../batch/RunSummary.cpp" line="842"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="848"/>
+        <location filename="../batch/RunSummary.cpp" line="876"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="646"/>
-        <location filename="../batch/RunSummary.cpp" line="860"/>
+        <location filename="../batch/RunSummary.cpp" line="669"/>
+        <location filename="../batch/RunSummary.cpp" line="888"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="665"/>
+        <location filename="../batch/RunSummary.cpp" line="688"/>
         <source>The Markov chain of %1 draws passed its convergence checks: split R-hat below %2 and bulk and tail effective sample sizes above %3 for every parameter.</source>
         <translation>%1 個の抽出値からなるマルコフ連鎖は収束の基準を満たした（すべてのパラメータで分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="670"/>
+        <location filename="../batch/RunSummary.cpp" line="693"/>
         <source>The Markov chain of %1 draws fell short of its convergence checks (split R-hat below %2, bulk and tail effective sample sizes above %3) for %4, so these figures are not reliable to the digits shown.</source>
         <translation>%1 個の抽出値からなるマルコフ連鎖は %4 で収束の基準（分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="678"/>
+        <location filename="../batch/RunSummary.cpp" line="701"/>
         <source>The %1 Markov chains of %2 draws each passed their convergence checks: R-hat below %3 and bulk and tail effective sample sizes above %4 for every parameter, and no chain apart from the others.</source>
         <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は収束の基準を満たした（すべてのパラメータで R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="684"/>
+        <location filename="../batch/RunSummary.cpp" line="707"/>
         <source>The %1 Markov chains of %2 draws each fell short of their convergence checks (R-hat below %3, bulk and tail effective sample sizes above %4, no chain apart from the others) for %5, so these figures are not reliable to the digits shown.</source>
         <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は %5 で収束の基準（R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="863"/>
+        <location filename="../batch/RunSummary.cpp" line="765"/>
+        <source>a stretched beta prior of width %1 on ρ from −1 to 1</source>
+        <translation>ρ に −1 から 1 の幅 %1 の伸張ベータ事前分布</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="891"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="866"/>
+        <location filename="../batch/RunSummary.cpp" line="894"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="868"/>
+        <location filename="../batch/RunSummary.cpp" line="896"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="869"/>
+        <location filename="../batch/RunSummary.cpp" line="897"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="875"/>
+        <location filename="../batch/RunSummary.cpp" line="903"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="880"/>
+        <location filename="../batch/RunSummary.cpp" line="908"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="887"/>
+        <location filename="../batch/RunSummary.cpp" line="915"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="892"/>
+        <location filename="../batch/RunSummary.cpp" line="920"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="900"/>
+        <location filename="../batch/RunSummary.cpp" line="928"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="902"/>
+        <location filename="../batch/RunSummary.cpp" line="930"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="910"/>
+        <location filename="../batch/RunSummary.cpp" line="938"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="911"/>
+        <location filename="../batch/RunSummary.cpp" line="939"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="916"/>
+        <location filename="../batch/RunSummary.cpp" line="944"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="919"/>
+        <location filename="../batch/RunSummary.cpp" line="947"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
@@ -875,42 +925,47 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="281"/>
+        <location filename="../batch/BatchOptions.cpp" line="331"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="107"/>
+        <location filename="../batch/BatchOptions.cpp" line="108"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="74"/>
+        <location filename="../batch/BatchOptions.cpp" line="75"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="89"/>
+        <location filename="../batch/BatchOptions.cpp" line="90"/>
         <source>--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, not &quot;%1&quot;</source>
         <translation>--columns には &quot;%1&quot; ではなく、--columns 2,3 や --columns height,weight のように x と y の 2 つの列が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="57"/>
+        <location filename="../batch/BatchOptions.cpp" line="58"/>
         <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
         <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="63"/>
+        <location filename="../batch/BatchOptions.cpp" line="64"/>
         <source>--size %1 is %2 pixels; a picture may have at most %3 pixels, such as 8192x8192</source>
         <translation>--size %1 は %2 ピクセルです。図は 8192x8192 のように最大 %3 ピクセルまでです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="125"/>
+        <location filename="../batch/BatchOptions.cpp" line="126"/>
         <source>--chains needs a whole number of chains from 1 to %1, not &quot;%2&quot;</source>
         <translation>--chains には 1 から %1 までの連鎖の数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="159"/>
+        <location filename="../batch/BatchOptions.cpp" line="168"/>
+        <source>--rho-prior needs uniform or beta:K with a width K above 0, such as beta:0.5 or beta:1/3, not &quot;%1&quot;</source>
+        <translation>--rho-prior には uniform か、0 より大きい幅 K の beta:K（beta:0.5 や beta:1/3 など）が必要です。&quot;%1&quot; は使えません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="204"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -918,14 +973,14 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="164"/>
+        <location filename="../batch/BatchOptions.cpp" line="209"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="168"/>
+        <location filename="../batch/BatchOptions.cpp" line="213"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -934,7 +989,7 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="173"/>
+        <location filename="../batch/BatchOptions.cpp" line="218"/>
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
@@ -944,12 +999,21 @@ from them all, and the draws file holds every chain</source>
 ファイルには全連鎖が入ります</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="179"/>
+        <location filename="../batch/BatchOptions.cpp" line="224"/>
+        <source>the prior of rho: uniform (the default) or beta:K, the
+stretched beta prior of width K &gt; 0 ((rho + 1) / 2 ~
+Beta(1/K, 1/K); beta:1 is the uniform prior)</source>
+        <translation>rho の事前分布: uniform（既定）か beta:K、幅 K &gt; 0 の
+引き伸ばしベータ分布（(rho + 1) / 2 ~ Beta(1/K, 1/K)。
+beta:1 は一様分布）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="229"/>
         <source>also write the main run&apos;s draws in chain order as CSV</source>
         <translation>本実行の抽出値を連鎖の順に CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="182"/>
+        <location filename="../batch/BatchOptions.cpp" line="232"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -958,7 +1022,7 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="187"/>
+        <location filename="../batch/BatchOptions.cpp" line="237"/>
         <source>also write a paragraph of the results for a paper, in the
 messages&apos; language, as UTF-8 text; with -, to standard
 output</source>
@@ -966,56 +1030,56 @@ output</source>
 テキストでも書き出します。- なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="192"/>
+        <location filename="../batch/BatchOptions.cpp" line="242"/>
         <source>also draw the five density pictures as BMP, PNG and SVG,
 a trace per parameter and an overview into the folder DIR</source>
         <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
 概観とともにフォルダー DIR にも描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="196"/>
+        <location filename="../batch/BatchOptions.cpp" line="246"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="199"/>
+        <location filename="../batch/BatchOptions.cpp" line="249"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="201"/>
+        <location filename="../batch/BatchOptions.cpp" line="251"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="243"/>
+        <location filename="../batch/BatchOptions.cpp" line="293"/>
         <source>--summary - and --text - cannot both go to standard output</source>
         <translation>--summary - と --text - を両方とも標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="273"/>
+        <location filename="../batch/BatchOptions.cpp" line="323"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="290"/>
+        <location filename="../batch/BatchOptions.cpp" line="340"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="291"/>
+        <location filename="../batch/BatchOptions.cpp" line="341"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="303"/>
+        <location filename="../batch/BatchOptions.cpp" line="353"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="328"/>
+        <location filename="../batch/BatchOptions.cpp" line="378"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -1026,7 +1090,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="349"/>
+        <location filename="../batch/BatchOptions.cpp" line="399"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks).
 </source>
@@ -1036,12 +1100,12 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="241"/>
+        <location filename="../batch/BatchOptions.cpp" line="291"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="247"/>
+        <location filename="../batch/BatchOptions.cpp" line="297"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
@@ -1076,7 +1140,7 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>テキストのファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="493"/>
+        <location filename="../batch/BatchTool.cpp" line="494"/>
         <source>The text file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
@@ -1096,7 +1160,7 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>列 %1 は、値が行とともに増えていく互いに異なる整数で、行を識別する番号と同じ形なので、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="606"/>
+        <location filename="../batch/BatchTool.cpp" line="608"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
@@ -1122,22 +1186,22 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="543"/>
+        <location filename="../batch/BatchTool.cpp" line="544"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="555"/>
+        <location filename="../batch/BatchTool.cpp" line="556"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="480"/>
+        <location filename="../batch/BatchTool.cpp" line="481"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="531"/>
+        <location filename="../batch/BatchTool.cpp" line="532"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
@@ -1152,37 +1216,37 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="130"/>
+        <location filename="../batch/ReplacingFile.cpp" line="133"/>
         <source>The picture &quot;%1&quot; is the data file &quot;%2&quot;; drawing the pictures would destroy the data. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はデータファイル &quot;%2&quot; です。図を描くとデータが失われます。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="133"/>
+        <location filename="../batch/ReplacingFile.cpp" line="136"/>
         <source>The picture &quot;%1&quot; is the report &quot;%2&quot;; the pictures and the report cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は結果ファイル &quot;%2&quot; です。図と結果は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="137"/>
+        <location filename="../batch/ReplacingFile.cpp" line="140"/>
         <source>The picture &quot;%1&quot; is the draws file &quot;%2&quot;; the pictures and the draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は抽出値のファイル &quot;%2&quot; です。図と抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="141"/>
+        <location filename="../batch/ReplacingFile.cpp" line="144"/>
         <source>The picture &quot;%1&quot; is the summary file &quot;%2&quot;; the pictures and the summary cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="145"/>
+        <location filename="../batch/ReplacingFile.cpp" line="148"/>
         <source>The picture &quot;%1&quot; is the text file &quot;%2&quot;; the pictures and the text cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はテキストのファイル &quot;%2&quot; です。図とテキストは 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="457"/>
+        <location filename="../batch/ReplacingFile.cpp" line="460"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotWriter.cpp" line="61"/>
+        <location filename="../batch/PlotWriter.cpp" line="65"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
     </message>

@@ -934,7 +934,11 @@ void MyFormTest::summaryWindow()
                   : "P(rho > 0) = " + share(field("rho", "exact_p_gt_0")) + "."),
           has("Check from the draws: P(rho > 0) = " + share(field("rho", "p_gt_0"))),
           has("P(mu1 > mu2) = " + share(field("mu1-mu2", "p_gt_0"))),
-          has(QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf10"), 2)))})
+          has(QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf10"), 2))),
+          has("One-sided Bayes factors, with the same prior: ρ > 0 against ρ = 0 "),
+          has("(ln " + QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf_plus0"), 2)) + ")"),
+          has("(ln " + QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf_minus0"), 2)) + ")"),
+          has("with a uniform prior on ρ from −1 to 1")})
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY(!verdict.isEmpty());
     // The paragraph is the batch tool's --text, which Copy puts on the

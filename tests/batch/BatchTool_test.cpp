@@ -250,6 +250,77 @@ TEST_F(BatchTest, OneChainIsTheRunWithoutTheOption)
     EXPECT_EQ(ReadBytes(oneSummary), ReadBytes(summary));
 }
 
+TEST(BatchOptions, RhoPriorTakesUniformOrAPositiveWidth)
+{
+    const struct {
+        const char* value;
+        double width;
+    } cases[] = {{"uniform", 1}, {"beta:1", 1},       {"beta:0.5", 0.5}, {"beta:1/3", 1.0 / 3},
+                 {"beta:2", 2},  {"beta:1e-3", 1e-3}, {"beta:3/2", 1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto o = ParseBatchArgs({"--rho-prior", c.value, "a", "b"});
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o.value().rhoPrior.width, c.width);
+        EXPECT_TRUE(o.value().rhoPrior.given);
+    }
+    const auto none = ParseBatchArgs({"a", "b"});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none.value().rhoPrior.width, 1);
+    EXPECT_FALSE(none.value().rhoPrior.given);
+}
+
+// beta:1 is the uniform prior: every output byte for byte the run's
+// without the option, the summary's prior columns included.
+TEST_F(BatchTest, UnitWidthPriorIsTheRunWithoutTheOption)
+{
+    const std::string report = dir.File("r.txt"), draws = dir.File("d.csv"), summary = dir.File("s.csv");
+    const std::string one = dir.File("r1.txt"), oneDraws = dir.File("d1.csv"),
+                      oneSummary = dir.File("s1.csv");
+    ASSERT_EQ(Batch({"--summary", summary, "--draws", draws, kExample, report}).status, kBatchDone);
+    const Outcome o =
+        Batch({"--rho-prior", "beta:1", "--summary", oneSummary, "--draws", oneDraws, kExample, one});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    EXPECT_EQ(ReadBytes(one), ReadBytes(report));
+    EXPECT_EQ(ReadBytes(oneDraws), ReadBytes(draws));
+    EXPECT_EQ(ReadBytes(oneSummary), ReadBytes(summary));
+}
+
+// Under a narrow prior the chain's rho follows the exact posterior under the
+// same prior: its median within 4 MCSE of the exact one, both pulled
+// towards zero from the uniform prior's; the report keeps its layout.
+TEST_F(BatchTest, ChainAndExactPosteriorTakeThePrior)
+{
+    const std::string uniform = dir.File("u.csv"), narrow = dir.File("n.csv");
+    ASSERT_EQ(Batch({"--summary", uniform, kExample, dir.File("u.txt")}).status, kBatchDone);
+    const Outcome o = Batch({"--rho-prior", "beta:1/3", "--summary", narrow, kExample, dir.File("n.txt")});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    const auto u = CsvRows(ReadBytes(uniform)), b = CsvRows(ReadBytes(narrow));
+    const std::vector<std::string>& header = b[0];
+    const auto column = [&header](const std::string& name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    ASSERT_LT(column("bf_minus0"), header.size());
+    EXPECT_EQ(header.back(), "bf_minus0");
+    const std::vector<std::string>& rho = b[5];
+    ASSERT_EQ(rho[0], "rho");
+    EXPECT_EQ(rho[column("rho_prior")], "beta:0.3333333333333333");
+    EXPECT_EQ(std::stod(rho[column("rho_prior_width")]), 1.0 / 3);
+    EXPECT_EQ(u[5][column("rho_prior")], "uniform");
+    EXPECT_LT(std::fabs(std::stod(rho[column("q50_from_exact_in_mcse")])), 4);
+    EXPECT_LT(std::fabs(std::stod(rho[column("exact_q50")])),
+              std::fabs(std::stod(u[5][column("exact_q50")])));
+    EXPECT_LT(std::fabs(std::stod(rho[column("q50")])), std::fabs(std::stod(u[5][column("q50")])));
+    // BF+0 and BF-0 are BF10 times twice the exact shares.
+    const double logBf = std::stod(rho[column("log_bf10")]);
+    const double logAbove = std::stod(rho[column("exact_log_p_gt_0")]);
+    EXPECT_NEAR(std::stod(rho[column("log_bf_plus0")]), logBf + std::log(2.0) + logAbove, 1e-12);
+    EXPECT_NEAR(std::exp(logAbove), std::stod(rho[column("exact_p_gt_0")]), 1e-15);
+    // The other rows carry the prior and leave its figures out.
+    EXPECT_EQ(b[1][column("rho_prior")], "beta:0.3333333333333333");
+    EXPECT_EQ(b[1][column("log_bf_plus0")], "NA");
+}
+
 // Four chains: the report and its density blocks are the one chain's byte
 // for byte; the draws file leads with chain and iteration, chain 1's draws
 // being the one-chain file's, the other chains' their own.
@@ -556,6 +627,19 @@ TEST_F(BatchTest, BadUsageExitsWithTwo)
         {"--chains", "", "a", "b"},
         {"--chains", "99999999999999999999", "a", "b"},
         {"a", "b", "--chains"},
+        // uniform, or beta: with a width above 0, a number or a fraction.
+        {"--rho-prior", "flat", "a", "b"},
+        {"--rho-prior", "beta", "a", "b"},
+        {"--rho-prior", "beta:", "a", "b"},
+        {"--rho-prior", "beta:0", "a", "b"},
+        {"--rho-prior", "beta:-1", "a", "b"},
+        {"--rho-prior", "beta:inf", "a", "b"},
+        {"--rho-prior", "beta:nan", "a", "b"},
+        {"--rho-prior", "beta:1/0", "a", "b"},
+        {"--rho-prior", "beta:1/", "a", "b"},
+        {"--rho-prior", "beta:0.5x", "a", "b"},
+        {"--rho-prior", "Uniform", "a", "b"},
+        {"a", "b", "--rho-prior"},
     };
     const std::string usage = BatchUsageLine();
     for (const auto& args : cases) {

@@ -186,6 +186,7 @@ private slots:
     void severalChainsInTheirColours();
     void batchDrawsEveryChain();
     void exactRhoOverTheKernelCurve();
+    void bayesFactorTablesAgreeWithAnIndependentIntegral();
     void dataPictureNamesTheTablesColumns_data();
     void dataPictureNamesTheTablesColumns();
     void unwritableFolderIsReported();
@@ -277,7 +278,13 @@ void PlotWriterTest::everyPictureIsWritten()
                       "mu1-mu2-trace.png",
                       "mu1-mu2-trace.svg",
                       "sigma1-sigma2-trace.png",
-                      "sigma1-sigma2-trace.svg"};
+                      "sigma1-sigma2-trace.svg",
+                      "rho-bf-robustness.png",
+                      "rho-bf-robustness.svg",
+                      "rho-bf-robustness.csv",
+                      "rho-bf-sequential.png",
+                      "rho-bf-sequential.svg",
+                      "rho-bf-sequential.csv"};
     for (Param p : kParams)
         names << NamesOf(p, {".bmp", ".png", ".svg", "-trace.png", "-trace.svg"});
     for (const QString& name : names)
@@ -568,6 +575,53 @@ int main(int argc, char* argv[])
     InstallToolkit();
     PlotWriterTest test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// The tables of the Bayes factor pictures for WriteWithData's four pairs
+// against tests/diagnostics/make-rho-reference.py (mpmath at 20 digits):
+// the robustness table's narrowest width (0.01) and width 1, and the
+// sequential table after 3 and 4 pairs under the uniform prior, to 1e-6
+// relative.
+void PlotWriterTest::bayesFactorTablesAgreeWithAnIndependentIntegral()
+{
+    QTemporaryDir folder;
+    const Written all = WriteWithData(folder, posterior_, 320, 240);
+    QVERIFY2(all, Problem(all).c_str());
+    const auto rows = [&](const char* name) {
+        QFile file(folder.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        std::vector<std::vector<double>> table;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (lines[i].isEmpty())
+                continue;
+            std::vector<double>& row = table.emplace_back();
+            for (const QByteArray& field : lines[i].split(','))
+                row.push_back(field.toDouble());
+        }
+        return std::make_pair(lines.front(), table);
+    };
+    const auto [robustHeader, robust] = rows("rho-bf-robustness.csv");
+    QCOMPARE(robustHeader, QByteArray("width,bf10,bf_plus0,bf_minus0"));
+    QVERIFY(robust.size() >= 100);
+    const double kNarrowest[] = {0.0074664847442862765, 0.092142513285679845, -0.08504845700819725};
+    // log BF10 of the four pairs under the uniform prior.
+    constexpr double kFourPairs = 1.3355649841188923;
+    QCOMPARE(robust.front()[0], 0.01);
+    for (std::size_t k = 0; k < 3; ++k)
+        QVERIFY2(std::fabs(robust.front()[k + 1] / std::exp(kNarrowest[k]) - 1) < 1e-6,
+                 qPrintable(QString::number(robust.front()[k + 1], 'g', 17)));
+    const auto unit = std::find_if(robust.begin(), robust.end(), [](const auto& row) { return row[0] == 1; });
+    QVERIFY(unit != robust.end());
+    QVERIFY(std::fabs((*unit)[1] / std::exp(kFourPairs) - 1) < 1e-6);
+
+    const auto [sequentialHeader, sequential] = rows("rho-bf-sequential.csv");
+    QCOMPARE(sequentialHeader, QByteArray("pairs,bf10"));
+    QCOMPARE(sequential.size(), std::size_t{2});
+    QCOMPARE(sequential[0][0], 3.0);
+    QCOMPARE(sequential[1][0], 4.0);
+    QVERIFY(std::fabs(sequential[0][1] / std::exp(0.34075323466387556) - 1) < 1e-6);
+    QVERIFY(std::fabs(sequential[1][1] / std::exp(kFourPairs) - 1) < 1e-6);
 }
 
 #include "PlotWriter_test.moc"

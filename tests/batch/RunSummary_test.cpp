@@ -17,6 +17,7 @@
 namespace Kestrane {
 namespace {
 
+using testing::CsvFields;
 using testing::Summary;
 
 constexpr char kHeader[] =
@@ -25,7 +26,8 @@ constexpr char kHeader[] =
     "main_iterations,generator,tuning_stream_first,tuning_stream_last,main_stream,data_file,rows_left_out,"
     "left_out_lines,chains,chain_tuning_stages,chain_acceptance,chain_proposal_width,most_disagreeing_chain,"
     "disagreement_z,rhat_without_it,p_gt_0,mcse_p_gt_0,p_lt_0,mcse_p_lt_0,exact_mean,exact_q2.5,exact_q50,"
-    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10,shift_x,shift_y,x_column,y_column,n,r";
+    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10,shift_x,shift_y,x_column,y_column,n,r,"
+    "rho_prior,rho_prior_width,exact_log_p_gt_0,log_bf_plus0,bf_plus0,log_bf_minus0,bf_minus0";
 
 TEST(RunSummary, CsvRowsInShortestRoundTripForm)
 {
@@ -39,10 +41,17 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
         text.find(
             "\nsigma1,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,8000,1.0001,0.003,0.004,0.01,0.02,0.45,"
             "0.30000000000000004,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],[0.45],"
-            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75\n"),
+            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75,uniform,1,NA,NA,NA,NA,NA\n"),
         std::string::npos)
         << text;
     EXPECT_NE(text.find("\nrho,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,NaN,"), std::string::npos) << text;
+    // The prior in the settings, then the exact log P(rho > 0) and the
+    // one-sided factors with their logarithms.
+    EXPECT_NE(
+        text.find(",2,7.38905609893065,0,0,height,weight,40,0.75,uniform,1,-0.1,2.5,12.182493960703473,-1.5,"
+                  "0.22313016014842982\n"),
+        std::string::npos)
+        << text;
     // The derived quantities: every figure of a parameter but the tuning's.
     EXPECT_NE(text.find("\nmu1-mu2,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,8000,1.0001,0.003,0.004,0.01,"
                         "0.02,NA,NA,0.1.0,3,"),
@@ -52,26 +61,13 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
     EXPECT_EQ(
         last.substr(last.find(",NA,NA,0.1.0,")),
         ",NA,NA,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],NA,NA,NA,NA,NA,NA,NA,NA,NA,"
-        "NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75\n");
-}
+        "NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75,uniform,1,NA,NA,NA,NA,NA\n");
 
-// The fields of one CSV line, quoted fields unquoted.
-std::vector<std::string> CsvFields(const std::string& line)
-{
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
-            fields.back() += line[++i];
-        else if (c == '"')
-            quoted = !quoted;
-        else if (c == ',' && !quoted)
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    }
-    return fields;
+    summary.settings.rhoPrior = {0.5, true};
+    std::ostringstream beta;
+    WriteSummaryCsv(beta, summary);
+    EXPECT_NE(beta.str().find("\nmu2,"), std::string::npos);
+    EXPECT_NE(beta.str().find(",beta:0.5,0.5,-0.1,2.5,"), std::string::npos) << beta.str();
 }
 
 // The type a CSV reader such as R's read.csv gives a column holding this
@@ -160,10 +156,12 @@ TEST(RunSummary, CsvColumnsKeepTheirTypeInEveryRun)
     chains.settings.pairs = 3;
     chains.settings.r = -0.125;
     chains.exact.logBayesFactor10 = 1e6;
+    chains.exact.logBayesFactorPlus0 = 1e6;
+    chains.settings.rhoPrior = {1.0 / 3, true};
     chains.params[2].disagreement = {};  // no chain told apart: NaN
 
     const std::vector<std::string> a = FirstRow(oneStage), b = FirstRow(many), c = FirstRow(oneLeftOut);
-    ASSERT_EQ(a.size(), 55u);
+    ASSERT_EQ(a.size(), 62u);
     EXPECT_EQ(std::vector<std::string>(a.begin() + 24, a.begin() + 30),
               (std::vector<std::string>{"0", "0", "1", "/data/pairs.csv", "0", "[]"}));
     EXPECT_EQ(std::vector<std::string>(b.begin() + 24, b.begin() + 30),
@@ -270,10 +268,10 @@ TEST(RunSummary, CsvNamesThePairsAnalysedOnEveryRow)
         int rows = 0;
         while (std::getline(in, line)) {
             ++rows;
-            ASSERT_GT(line.size(), std::strlen(c.fields));
-            EXPECT_EQ(line.substr(line.size() - std::strlen(c.fields)), c.fields) << line;
+            // before the prior's columns, which are the last of the plain rows
+            EXPECT_NE(line.find(std::string(c.fields) + ",uniform,1,"), std::string::npos) << line;
             const std::vector<std::string> fields = CsvFields(line);
-            ASSERT_EQ(fields.size(), 55u);
+            ASSERT_EQ(fields.size(), 62u);
             EXPECT_EQ(fields[51], c.x);
             EXPECT_EQ(fields[52], c.y);
         }
@@ -531,12 +529,14 @@ TEST(RunSummary, TableAnswersThePairsQuestions)
 {
     const std::vector<std::string> lines = TableLines(Summary());
     EXPECT_EQ(
-        LinesFrom(lines, "rho, exact posterior", 6),
+        LinesFrom(lines, "rho, exact posterior", 7),
         (std::vector<std::string>{
             "rho, exact posterior: median 1.498, 95% equal-tailed interval 1.010 to 1.990, P(rho > 0) = "
             "0.9000.",
             "Bayes factor of ρ ≠ 0 against ρ = 0, with a uniform prior on ρ from −1 to 1: 7.39 (ln 2.00), "
             "positive evidence of a correlation.",
+            "One-sided Bayes factors, with the same prior: ρ > 0 against ρ = 0 12.2 (ln 2.50), ρ < 0 against "
+            "ρ = 0 0.223 (ln -1.50).",
             "Check from the draws: P(rho > 0) = 0.8750 (MCSE 0.013); their median lies 0.5 MCSE from the "
             "exact one.",
             "Their 95% intervals: 1.000 to 2.000 equal-tailed, 0.950 to 1.900 highest-density.",

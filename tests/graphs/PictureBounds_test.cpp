@@ -21,6 +21,7 @@
 
 #include "analysis/Density.h"
 #include "cmmn/Param.h"
+#include "graphs/BayesFactorGeometry.h"
 #include "graphs/DataGeometry.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/OverviewGeometry.h"
@@ -380,6 +381,30 @@ void PictureBoundsTest::everyPartInside()
     if (dataPicture.x.values.size() < 2 || dataPicture.y.values.size() < 2)
         dataFault.Note("fewer than two ticks");
     QVERIFY2(!dataFault.found, qPrintable("data: " + dataFault.what));
+
+    // The Bayes factor pictures over series of the shape's kind: factors
+    // a billionth apart (labels of many digits), up to e^(10^7), and with
+    // points that have no figure.
+    std::vector<double> widths, robustLogs, counts, sequenceLogs;
+    for (int i = 0; i < 120; ++i) {
+        widths.push_back(0.01 * std::pow(200.0, i / 119.0));
+        counts.push_back(i < 100 ? 3 + i : 103 + (i - 99) * 99000);
+        const double t = i / 119.0;
+        const double value = shape == 0 ? 2 + 1e-9 * t : shape == 1 ? 1e7 * t * t : 30 * std::sin(9 * t);
+        robustLogs.push_back(shape == 2 && i % 17 == 5 ? std::nan("") : value);
+        sequenceLogs.push_back(shape == 2 && i % 13 == 7 ? std::nan("") : value);
+    }
+    const BayesFactorPicture robust =
+        LayoutRobustnessPicture(pw, ph, widths, robustLogs, widths[40], widths[80], measure);
+    const BayesFactorPicture grown = LayoutSequentialPicture(pw, ph, counts, sequenceLogs, measure);
+    for (const auto& [name, picture] :
+         {std::pair{"rho-bf-robustness", &robust}, std::pair{"rho-bf-sequential", &grown}}) {
+        Fault fault;
+        CheckChart(picture->chart, pw, ph, fault);
+        if (picture->x.values.size() < 2 || picture->y.values.size() < 2)
+            fault.Note("fewer than two ticks");
+        QVERIFY2(!fault.found, qPrintable(QString(name) + ": " + fault.what));
+    }
 
     std::array<const DensityCurve*, 5> curves{};
     std::array<std::string, 5> names;
