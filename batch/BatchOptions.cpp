@@ -176,7 +176,8 @@ const OptionEntry kOptions[] = {
                              "from them all, and the draws file holds every chain"),
      SetChains},
     {"--draws", "FILE",
-     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's draws in chain order as CSV"),
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's draws in chain order as CSV;\n"
+                                               "with -, to standard output"),
      SetText<&BatchOptions::draws>},
     {"--summary", "FILE",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's diagnostics (ESS, R-hat, MCSE,\n"

@@ -385,6 +385,21 @@ cmmn::Expected<void, std::string> ReplacingFile::Open(const std::string& path)
     return {};
 }
 
+cmmn::Expected<void, std::string> ReplacingFile::OpenStandardOutput()
+{
+    Discard();
+    stream_.clear();
+    fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) {
+        std::string why = cmmn::SystemErrorText(errno);
+        Discard();
+        return why;
+    }
+    standardOutput_ = true;
+    buffer_.Attach(fd_);
+    return {};
+}
+
 cmmn::Expected<void, std::string> ReplacingFile::Commit()
 {
     stream_.flush();

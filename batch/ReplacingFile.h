@@ -81,6 +81,8 @@ public:
     // Creates the file that Commit will put in place, or opens a device in
     // place; the system's reason when that fails.
     cmmn::Expected<void, std::string> Open(const std::string& path);
+    // Writes to the program's standard output, in place (an option's "-").
+    cmmn::Expected<void, std::string> OpenStandardOutput();
     bool IsOpen() const { return fd_ >= 0; }
     // True when the bytes go to the program's own standard output (the path
     // named it, as /dev/stdout does, or the file it is redirected to).

@@ -745,6 +745,11 @@
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
+    <message>
+        <location filename="../app/SummaryWindow.cpp" line="152"/>
+        <source>The summary file &quot;%1&quot; is the data file or the report; writing the summary would destroy it. Choose another name for the summary.</source>
+        <translation>要約のファイル &quot;%1&quot; はデータファイルまたはレポートです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
+    </message>
 </context>
 <context>
     <name>kestrane-batch</name>
@@ -819,8 +824,10 @@ from them all, and the draws file holds every chain</source>
     </message>
     <message>
         <location filename="../batch/BatchOptions.cpp" line="179"/>
-        <source>also write the main run&apos;s draws in chain order as CSV</source>
-        <translation>本計算の抽出値をチェーンの順に CSV でも書き出します</translation>
+        <source>also write the main run&apos;s draws in chain order as CSV;
+with -, to standard output</source>
+        <translation>本実行の抽出値を連鎖の順に CSV でも書き出します。
+- なら標準出力に書きます</translation>
     </message>
     <message>
         <location filename="../batch/BatchOptions.cpp" line="182"/>
@@ -932,13 +939,27 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="152"/>
         <location filename="../batch/BatchTool.cpp" line="317"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="355"/>
+        <location filename="../batch/BatchTool.cpp" line="320"/>
+        <source>The report &quot;%1&quot; and the draws file &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>レポート &quot;%1&quot; と抽出値のファイル &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="327"/>
+        <source>The report &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>レポート &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="334"/>
+        <source>The draws file &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>抽出値のファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="403"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>

@@ -596,6 +596,121 @@ TEST(BatchOutputFiles, OutputToStandardOutputFollowsTheRedirection)
     }
 }
 
+struct ReportToStandardOutputCase {
+    const char* name;
+    const char* args;      // before the data file and the report
+    const char* report;    // the report's path, in the run's folder
+    const char* redirect;  // the shell's, into out.txt, which holds "earlier line\n"
+    bool keepsEarlier;     // whether out.txt keeps its line
+    bool draws;            // out.txt gets the draws, not the report
+};
+
+// A report on standard output, by one of the names of the descriptor or by
+// the name of the file it is redirected to, arrives whole: after what a
+// `>>` keeps, never emptied, with no "was saved." line inside it (that line
+// goes to standard error). `--draws -` writes the draws there, as
+// `--summary -` writes the summary.
+TEST(BatchOutputFiles, ReportToStandardOutputArrivesWhole)
+{
+    const ReportToStandardOutputCase cases[] = {
+        {"/dev/stdout into a file", "", "/dev/stdout", "> out.txt", false, false},
+        {"/dev/stdout appended to a file", "", "/dev/stdout", ">> out.txt", true, false},
+        {"/dev/stdout through a pipe", "", "/dev/stdout", "| cat > out.txt", false, false},
+        {"/dev/fd/1 appended to a file", "", "/dev/fd/1", ">> out.txt", true, false},
+        {"/proc/self/fd/1 through a pipe", "", "/proc/self/fd/1", "| cat >> out.txt", true, false},
+        {"the file standard output is appended to, by its name", "", "out.txt", ">> out.txt", true, false},
+        {"the file standard output is redirected to, by its name", "--density rho", "out.txt", "> out.txt",
+         false, false},
+        {"draws to - into a file", "--draws -", "r.txt", "> out.txt", false, true},
+        {"draws to - appended to a file", "--draws -", "r.txt", ">> out.txt", true, true},
+    };
+    const std::string exe = KESTRANE_BATCH_EXE;
+    for (const ReportToStandardOutputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("data.txt", kData);
+        dir.Write("out.txt", "earlier line\n");
+        std::vector<std::string> args;
+        std::istringstream words(c.args);
+        for (std::string word; words >> word;)
+            args.push_back(word == "-" ? dir.File("draws.csv") : word);
+        args.push_back(dir.File("data.txt"));
+        args.push_back(dir.File("expected.txt"));
+        const Outcome expected = Batch(args);
+        ASSERT_EQ(expected.status, kBatchDone) << expected.err;
+        const std::string wanted =
+            c.draws ? ReadBytes(dir.File("draws.csv")) : AfterHeader(ReadBytes(dir.File("expected.txt")));
+
+        const std::string command = "cd '" + dir.Path().string() + "' && '" + exe + "' " + c.args +
+                                    " data.txt " + c.report + " 2> err.txt " + c.redirect;
+        EXPECT_EQ(Shell(command), 0) << ReadBytes(dir.File("err.txt"));
+        std::string out = ReadBytes(dir.File("out.txt"));
+        const std::string earlier = "earlier line\n";
+        EXPECT_EQ(out.rfind(earlier, 0) == 0, c.keepsEarlier) << out.substr(0, 80);
+        if (c.keepsEarlier)
+            out.erase(0, earlier.size());
+        if (c.draws) {
+            EXPECT_EQ(out, wanted);
+        } else {
+            EXPECT_EQ(out.rfind("Data file...", 0), 0u) << out.substr(0, 80);
+            EXPECT_EQ(AfterHeader(out), wanted);
+        }
+        EXPECT_EQ(out.find("was saved"), std::string::npos);
+        EXPECT_NE(ReadBytes(dir.File("err.txt")).find(" was saved."), std::string::npos);
+    }
+}
+
+struct TwoOnStandardOutputCase {
+    const char* name;
+    const char* args;      // before the data file and the report
+    const char* report;    // the report's path, in the run's folder
+    const char* redirect;  // the shell's, into out.txt
+    const char* message;   // in the refusal
+};
+
+// Standard output takes one output only: a second would be written into
+// the first, so the run is refused before anything is written. Devices
+// that keep no offset, such as /dev/null, still take any number.
+TEST(BatchOutputFiles, TwoOutputsOnStandardOutputAreRefused)
+{
+    const TwoOnStandardOutputCase cases[] = {
+        {"draws to /dev/stdout, summary to -", "--draws /dev/stdout --summary -", "r.txt", "> out.txt",
+         "The draws file \"/dev/stdout\" and the summary \"-\" both go to standard output"},
+        {"draws to -, summary to /dev/fd/1", "--draws - --summary /dev/fd/1", "r.txt", ">> out.txt",
+         "The draws file \"-\" and the summary \"/dev/fd/1\" both go to standard output"},
+        {"report to /dev/stdout, summary to -", "--summary -", "/dev/stdout", ">> out.txt",
+         "The report \"/dev/stdout\" and the summary \"-\" both go to standard output"},
+        {"report to /proc/self/fd/1, draws to -", "--draws -", "/proc/self/fd/1", "> out.txt",
+         "The report \"/proc/self/fd/1\" and the draws file \"-\" both go to standard output"},
+        {"report by the name of the file, draws to -", "--draws -", "out.txt", ">> out.txt",
+         "/out.txt\" and the draws file \"-\" both go to standard output"},
+    };
+    const std::string exe = KESTRANE_BATCH_EXE;
+    for (const TwoOnStandardOutputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("data.txt", kData);
+        dir.Write("out.txt", "earlier line\n");
+        const std::string command = "cd '" + dir.Path().string() + "' && '" + exe + "' " + c.args +
+                                    " data.txt " + c.report + " 2> err.txt " + c.redirect;
+        EXPECT_EQ(Shell(command), kBatchRefused);
+        EXPECT_NE(ReadBytes(dir.File("err.txt")).find(c.message), std::string::npos)
+            << ReadBytes(dir.File("err.txt"));
+        // What the shell's `>` emptied stays empty.
+        const bool appends = std::string(c.redirect).find(">>") != std::string::npos;
+        EXPECT_EQ(ReadBytes(dir.File("out.txt")), appends ? "earlier line\n" : "");
+        EXPECT_EQ(Names(dir), (std::vector<std::string>{"data.txt", "err.txt", "out.txt"}));
+    }
+
+    // The report into /dev/null, which standard output is too.
+    TempDir dir;
+    dir.Write("data.txt", kData);
+    EXPECT_EQ(Shell("'" + exe + "' --summary - '" + dir.File("data.txt") + "' /dev/null > /dev/null 2> '" +
+                    dir.File("err.txt") + "'"),
+              0)
+        << ReadBytes(dir.File("err.txt"));
+}
+
 // A stream that takes nothing, as a full standard output does.
 class RefusingBuffer : public std::streambuf {
 protected:
