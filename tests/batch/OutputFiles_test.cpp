@@ -382,6 +382,53 @@ std::vector<std::string> Temporaries(const fs::path& root)
 const char kDrawsHeader[] = "mu1,mu2,sigma1,sigma2,rho\n";
 const char kSummaryHeader[] = "parameter,mean,sd,";
 
+// The hidden name fits the file system's longest name whatever the final
+// name's length, and is never cut inside a character.
+TEST(ReplacingFile, TemporaryNameFitsTheLongestName)
+{
+    const std::string a247(247, 'a');
+    const std::string kanji = "\xE6\x97\xA5";  // three bytes of UTF-8
+    const struct {
+        const char* name;
+        std::string file;
+        std::size_t nameMax;
+        std::string pattern;
+    } cases[] = {
+        {"short name as it is", "d.csv", 255, ".d.csv.XXXXXX"},
+        {"247 bytes fit with the 8 added", a247, 255, "." + a247 + ".XXXXXX"},
+        {"248 bytes lose their last", a247 + "b", 255, "." + a247 + ".XXXXXX"},
+        {"255 bytes keep 247", a247 + "bcdefghi", 255, "." + a247 + ".XXXXXX"},
+        {"a smaller file system's limit", a247, 143, "." + std::string(135, 'a') + ".XXXXXX"},
+        {"cut before a character that would not fit whole", std::string(246, 'a') + kanji, 255,
+         "." + std::string(246, 'a') + ".XXXXXX"},
+        {"a character that fits whole stays", std::string(244, 'a') + kanji + "z", 255,
+         "." + std::string(244, 'a') + kanji + ".XXXXXX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TemporaryName(c.file, c.nameMax), c.pattern);
+        EXPECT_LE(TemporaryName(c.file, c.nameMax).size(), c.nameMax);
+    }
+}
+
+// A draws, summary or picture name of the longest length a file system
+// takes is written, its hidden name cut short.
+TEST(BatchOutputFiles, LongestNamesAreWritten)
+{
+    TempDir dir;
+    dir.Write("data.txt", kData);
+    const std::string draws = std::string(251, 'd') + ".csv";
+    const std::string summary = std::string(251, 's') + ".csv";
+    ASSERT_EQ(draws.size(), 255u);
+    dir.Write(draws, kOldDraws);
+    const Outcome o = Batch({"--draws", dir.File(draws), "--summary", dir.File(summary), dir.File("data.txt"),
+                             dir.File("r.txt")});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    EXPECT_EQ(ReadBytes(dir.File(draws)).rfind(kDrawsHeader, 0), 0u);
+    EXPECT_EQ(ReadBytes(dir.File(summary)).rfind(kSummaryHeader, 0), 0u);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"data.txt", draws, "r.txt", summary}));
+}
+
 struct LinkCase {
     const char* name;
     const char* option;  // --draws or --summary
