@@ -54,9 +54,11 @@ cmmn::Expected<PictureSize, std::string> ParseSize(const std::string& text)
     const std::string_view all(text);
     if (x == std::string::npos || !number(all.substr(0, x), &size.width) ||
         !number(all.substr(x + 1), &size.height)) {
-        return Say(KESTRANE_TRANSLATE_NOOP(
-                       "kestrane-batch", "--size needs WIDTHxHEIGHT in pixels, such as 800x600, not \"%1\""),
-                   {text});
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--size needs WIDTHxHEIGHT in pixels, each from %2 to %3 and at "
+                                           "most %4 pixels in all, such as 800x600, not \"%1\""),
+                   {text, std::to_string(kMinPicture), std::to_string(kMaxPicture),
+                    std::to_string(kMaxPicturePixels)});
     }
     const long long pixels = static_cast<long long>(size.width) * size.height;
     if (pixels > kMaxPicturePixels) {

@@ -775,8 +775,8 @@
     </message>
     <message>
         <location filename="../batch/BatchOptions.cpp" line="57"/>
-        <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
-        <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
+        <source>--size needs WIDTHxHEIGHT in pixels, each from %2 to %3 and at most %4 pixels in all, such as 800x600, not &quot;%1&quot;</source>
+        <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ（それぞれ %2 から %3、合わせて最大 %4 ピクセル）が必要です</translation>
     </message>
     <message>
         <location filename="../batch/BatchOptions.cpp" line="63"/>

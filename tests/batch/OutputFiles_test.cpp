@@ -952,14 +952,22 @@ TEST(BatchOutputFiles, PictureSizeIsBoundedInPixels)
 {
     TempDir dir;
     dir.Write("data.txt", kData);
+    const char* kSides = "each from 100 to 32767 and at most 67108864 pixels in all";
     const struct {
         const char* size;
         int status;
+        const char* says;  // in the refusal, which always states its bounds
     } cases[] = {
-        {"8192x8192", kBatchDone},
-        {"32767x2048", kBatchDone},
-        {"8193x8192", kBatchUsage},
-        {"32767x32767", kBatchUsage},
+        {"8192x8192", kBatchDone, ""},
+        {"32767x2048", kBatchDone, ""},
+        {"100x100", kBatchDone, ""},
+        {"8193x8192", kBatchUsage,
+         "--size 8193x8192 is 67117056 pixels; a picture may have at most 67108864"},
+        {"32767x32767", kBatchUsage, "at most 67108864 pixels"},
+        {"99x600", kBatchUsage, kSides},
+        {"800x32768", kBatchUsage, kSides},
+        {"800", kBatchUsage, kSides},
+        {"800x600x2", kBatchUsage, kSides},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
@@ -975,9 +983,7 @@ TEST(BatchOutputFiles, PictureSizeIsBoundedInPixels)
                       c.size);
         } else {
             EXPECT_EQ(plots.calls, 0);
-            EXPECT_NE(err.str().find(std::string("--size ") + c.size + " is "), std::string::npos)
-                << err.str();
-            EXPECT_NE(err.str().find("at most 67108864 pixels"), std::string::npos) << err.str();
+            EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
         }
     }
 }
