@@ -103,9 +103,8 @@ constexpr std::size_t kDirectLags = 256;
 
 constexpr double kPi = 3.14159265358979323846;
 
-// In-place radix-2 FFT of a power-of-two length, forward (e^{-i...}) or
-// backward without the 1/m scale; roots from one table of cos and sin.
-void Fft(std::vector<std::complex<double>>& a, bool backward)
+// The bit-reversal permutation that opens the radix-2 FFT.
+void BitReverse(std::vector<std::complex<double>>& a)
 {
     const std::size_t m = a.size();
     for (std::size_t i = 1, j = 0; i < m; ++i) {
@@ -116,10 +115,25 @@ void Fft(std::vector<std::complex<double>>& a, bool backward)
         if (i < j)
             std::swap(a[i], a[j]);
     }
+}
+
+// The FFT's roots of unity: entry k is e^{sign 2 pi i k / m}, k < m / 2.
+std::vector<std::complex<double>> RootsOfUnity(std::size_t m, bool backward)
+{
     const double sign = backward ? 1.0 : -1.0;
     std::vector<std::complex<double>> roots(m / 2);
     for (std::size_t k = 0; k < roots.size(); ++k)
         roots[k] = std::polar(1.0, sign * 2 * kPi * static_cast<double>(k) / static_cast<double>(m));
+    return roots;
+}
+
+// In-place radix-2 FFT of a power-of-two length, forward (e^{-i...}) or
+// backward without the 1/m scale; roots from one table of cos and sin.
+void Fft(std::vector<std::complex<double>>& a, bool backward)
+{
+    const std::size_t m = a.size();
+    BitReverse(a);
+    const std::vector<std::complex<double>> roots = RootsOfUnity(m, backward);
     for (std::size_t len = 2; len <= m; len <<= 1) {
         const std::size_t step = m / len;
         for (std::size_t start = 0; start < m; start += len)
@@ -132,12 +146,138 @@ void Fft(std::vector<std::complex<double>>& a, bool backward)
     }
 }
 
+// The fast FFT below takes its roots from tables made once per length and
+// direction, exactly as Fft makes its own, and shared by every thread.
+const std::vector<std::complex<double>>& SharedRoots(std::size_t m, bool backward)
+{
+    static std::mutex guard;
+    static std::vector<
+        std::pair<std::pair<std::size_t, bool>, std::unique_ptr<std::vector<std::complex<double>>>>>
+        tables;
+    const std::lock_guard<std::mutex> held(guard);
+    for (const auto& [key, table] : tables)
+        if (key == std::pair{m, backward})
+            return *table;
+    tables.emplace_back(std::pair{m, backward},
+                        std::make_unique<std::vector<std::complex<double>>>(RootsOfUnity(m, backward)));
+    return *tables.back().second;
+}
+
+// One butterfly of Fft: v = a[q] w, then a[p] = u + v and a[q] = u - v with
+// u = a[p], each part by the operations of the product of std::complex
+// (real ac - bd, imaginary ad + bc) wherever that product is not NaN in both
+// parts, where the library takes another way.
+inline void Butterfly(std::complex<double>* a, std::size_t p, std::size_t q, std::complex<double> w)
+{
+    const double vr = a[q].real();
+    const double vi = a[q].imag();
+    const double xr = vr * w.real() - vi * w.imag();
+    const double xi = vr * w.imag() + vi * w.real();
+    const double ur = a[p].real();
+    const double ui = a[p].imag();
+    a[p] = {ur + xr, ui + xi};
+    a[q] = {ur - xr, ui - xi};
+}
+
+// The butterflies of one stage of Fft, those of span `len`, over the `size`
+// entries from a (a multiple of len), with the roots roots[j * step].
+void Stage(std::complex<double>* a, std::size_t size, std::size_t len, const std::complex<double>* roots,
+           std::size_t step)
+{
+    const std::size_t half = len / 2;
+    for (std::size_t start = 0; start < size; start += len)
+        for (std::size_t j = 0; j < half; ++j)
+            Butterfly(a, start + j, start + j + half, roots[j * step]);
+}
+
+#if defined(__x86_64__)
+// Stage with two butterflies to a 256-bit register (len at least 4): the
+// same products, differences and sums of each part, never fused.
+__attribute__((target("avx"))) void WideStage(std::complex<double>* a, std::size_t size, std::size_t len,
+                                              const std::complex<double>* roots, std::size_t step)
+{
+    const std::size_t half = len / 2;
+    auto* d = reinterpret_cast<double*>(a);
+    const auto* r = reinterpret_cast<const double*>(roots);
+    for (std::size_t start = 0; start < size; start += len) {
+        for (std::size_t j = 0; j < half; j += 2) {
+            const __m256d w = step == 1 ? _mm256_loadu_pd(r + 2 * j)
+                                        : _mm256_set_m128d(_mm_loadu_pd(r + 2 * (j + 1) * step),
+                                                           _mm_loadu_pd(r + 2 * j * step));
+            double* pu = d + 2 * (start + j);
+            double* pv = d + 2 * (start + j + half);
+            const __m256d u = _mm256_loadu_pd(pu);
+            const __m256d v = _mm256_loadu_pd(pv);
+            const __m256d wr = _mm256_movedup_pd(w);            // the real parts, twice each
+            const __m256d wi = _mm256_permute_pd(w, 0xF);       // the imaginary parts, twice each
+            const __m256d swapped = _mm256_permute_pd(v, 0x5);  // each v's imaginary part, then its real
+            // Even lanes vr wr - vi wi, odd lanes vi wr + vr wi.
+            const __m256d x = _mm256_addsub_pd(_mm256_mul_pd(v, wr), _mm256_mul_pd(swapped, wi));
+            _mm256_storeu_pd(pu, _mm256_add_pd(u, x));
+            _mm256_storeu_pd(pv, _mm256_sub_pd(u, x));
+        }
+    }
+}
+
+bool WideFft()
+{
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
+}
+#else
+void WideStage(std::complex<double>* a, std::size_t size, std::size_t len, const std::complex<double>* roots,
+               std::size_t step)
+{
+    Stage(a, size, len, roots, step);
+}
+
+bool WideFft()
+{
+    return false;
+}
+#endif
+
+// Entries whose first stages run block by block, while the block stays in
+// the processor's first cache: 16 KiB.
+constexpr std::size_t kFftBlock = 1024;
+
+// Fft with each butterfly's operations unchanged, so the same bits, only
+// taken in another order: the butterflies of one stage depend on none of
+// each other, those of a block's first stages on its entries alone. The
+// roots come from the shared tables, and two butterflies share a register
+// where the processor has 256-bit ones. False where a NaN came out, which
+// a product of std::complex may have made otherwise.
+bool FastFft(std::vector<std::complex<double>>& a, bool backward)
+{
+    const std::size_t m = a.size();
+    BitReverse(a);
+    const std::complex<double>* roots = SharedRoots(m, backward).data();
+    const bool wide = WideFft();
+    const auto stage = [&](std::complex<double>* at, std::size_t size, std::size_t len) {
+        if (wide && len >= 4)
+            WideStage(at, size, len, roots, m / len);
+        else
+            Stage(at, size, len, roots, m / len);
+    };
+    const std::size_t block = std::min(m, kFftBlock);
+    for (std::size_t b = 0; b < m; b += block)
+        for (std::size_t len = 2; len <= block; len <<= 1)
+            stage(a.data() + b, block, len);
+    for (std::size_t len = 2 * block; len <= m; len <<= 1)
+        stage(a.data(), m, len);
+    return std::none_of(a.begin(), a.end(), [](const std::complex<double>& z) {
+        return std::isnan(z.real()) || std::isnan(z.imag());
+    });
+}
+
 // The sum over one or two series yc of (1/n) sum_i yc_i yc_{i+k}, divided
 // by `chains`, for every lag k < n: the inverse transform of the power spectrum of yc padded
 // with zeros to at least 2n, so that no product wraps around. Two series
 // share one transform as its real and imaginary parts; the sum of their
-// power spectra at k is (|Z_k|^2 + |Z_{m-k}|^2) / 2.
-std::vector<double> MeanAutocovarianceByFft(const std::vector<std::vector<double>>& series, double chains)
+// power spectra at k is (|Z_k|^2 + |Z_{m-k}|^2) / 2. With `fast`, by
+// FastFft, and by Fft where that gives up.
+std::vector<double> MeanAutocovarianceByFft(const std::vector<std::vector<double>>& series, double chains,
+                                            bool fast)
 {
     const std::size_t n = series.front().size();
     std::size_t m = 1;
@@ -146,11 +286,17 @@ std::vector<double> MeanAutocovarianceByFft(const std::vector<std::vector<double
     std::vector<std::complex<double>> z(m);
     for (std::size_t i = 0; i < n; ++i)
         z[i] = {series[0][i], series.size() > 1 ? series[1][i] : 0.0};
-    Fft(z, false);
+    if (fast && !FastFft(z, false))
+        return MeanAutocovarianceByFft(series, chains, false);
+    if (!fast)
+        Fft(z, false);
     std::vector<std::complex<double>> power(m);
     for (std::size_t k = 0; k < m; ++k)
         power[k] = series.size() > 1 ? (std::norm(z[k]) + std::norm(z[(m - k) % m])) / 2 : std::norm(z[k]);
-    Fft(power, true);
+    if (fast && !FastFft(power, true))
+        return MeanAutocovarianceByFft(series, chains, false);
+    if (!fast)
+        Fft(power, true);
     std::vector<double> acov(n);
     for (std::size_t k = 0; k < n; ++k)
         acov[k] = power[k].real() / static_cast<double>(m) / static_cast<double>(n) / chains;
@@ -168,7 +314,8 @@ std::vector<double> SummedAutocovarianceByFft(const std::vector<std::vector<doub
         const std::vector<std::vector<double>> pair(
             centred.begin() + static_cast<std::ptrdiff_t>(c),
             centred.begin() + static_cast<std::ptrdiff_t>(std::min(c + 2, centred.size())));
-        const std::vector<double> acov = MeanAutocovarianceByFft(pair, chains);
+        const std::vector<double> acov =
+            MeanAutocovarianceByFft(pair, chains, fastPaths.load(std::memory_order_relaxed));
         for (std::size_t j = 0; j < n; ++j)
             sum[j] += acov[j];
     }
