@@ -191,8 +191,28 @@ void Stage(std::complex<double>* a, std::size_t size, std::size_t len, const std
 }
 
 #if defined(__x86_64__)
-// Stage with two butterflies to a 256-bit register (len at least 4): the
-// same products, differences and sums of each part, never fused.
+// The roots j * step and (j + 1) * step in one register.
+__attribute__((target("avx"))) inline __m256d TwoRoots(const double* r, std::size_t j, std::size_t step)
+{
+    return step == 1 ? _mm256_loadu_pd(r + 2 * j)
+                     : _mm256_set_m128d(_mm_loadu_pd(r + 2 * (j + 1) * step), _mm_loadu_pd(r + 2 * j * step));
+}
+
+// Two butterflies in registers, u and v each holding two entries and w
+// their two roots: the same products, differences and sums of each part as
+// Butterfly, never fused.
+__attribute__((target("avx"))) inline void TwoButterflies(__m256d& u, __m256d& v, __m256d w)
+{
+    const __m256d wr = _mm256_movedup_pd(w);            // the real parts, twice each
+    const __m256d wi = _mm256_permute_pd(w, 0xF);       // the imaginary parts, twice each
+    const __m256d swapped = _mm256_permute_pd(v, 0x5);  // each v's imaginary part, then its real
+    // Even lanes vr wr - vi wi, odd lanes vi wr + vr wi.
+    const __m256d x = _mm256_addsub_pd(_mm256_mul_pd(v, wr), _mm256_mul_pd(swapped, wi));
+    v = _mm256_sub_pd(u, x);
+    u = _mm256_add_pd(u, x);
+}
+
+// Stage with two butterflies to a 256-bit register (len at least 4).
 __attribute__((target("avx"))) void WideStage(std::complex<double>* a, std::size_t size, std::size_t len,
                                               const std::complex<double>* roots, std::size_t step)
 {
@@ -201,20 +221,49 @@ __attribute__((target("avx"))) void WideStage(std::complex<double>* a, std::size
     const auto* r = reinterpret_cast<const double*>(roots);
     for (std::size_t start = 0; start < size; start += len) {
         for (std::size_t j = 0; j < half; j += 2) {
-            const __m256d w = step == 1 ? _mm256_loadu_pd(r + 2 * j)
-                                        : _mm256_set_m128d(_mm_loadu_pd(r + 2 * (j + 1) * step),
-                                                           _mm_loadu_pd(r + 2 * j * step));
             double* pu = d + 2 * (start + j);
             double* pv = d + 2 * (start + j + half);
-            const __m256d u = _mm256_loadu_pd(pu);
-            const __m256d v = _mm256_loadu_pd(pv);
-            const __m256d wr = _mm256_movedup_pd(w);            // the real parts, twice each
-            const __m256d wi = _mm256_permute_pd(w, 0xF);       // the imaginary parts, twice each
-            const __m256d swapped = _mm256_permute_pd(v, 0x5);  // each v's imaginary part, then its real
-            // Even lanes vr wr - vi wi, odd lanes vi wr + vr wi.
-            const __m256d x = _mm256_addsub_pd(_mm256_mul_pd(v, wr), _mm256_mul_pd(swapped, wi));
-            _mm256_storeu_pd(pu, _mm256_add_pd(u, x));
-            _mm256_storeu_pd(pv, _mm256_sub_pd(u, x));
+            __m256d u = _mm256_loadu_pd(pu);
+            __m256d v = _mm256_loadu_pd(pv);
+            TwoButterflies(u, v, TwoRoots(r, j, step));
+            _mm256_storeu_pd(pu, u);
+            _mm256_storeu_pd(pv, v);
+        }
+    }
+}
+
+// The stages of span len and 2 len over the `size` entries from a (a
+// multiple of 2 len) in one pass, len at least 4 and the first stage's
+// roots roots[j * step]: the four entries j, j + len/2, j + len and
+// j + 3 len/2 of each block of 2 len take their two butterflies of the
+// first stage, then their two of the second, which need no other entry,
+// while they stay in registers.
+__attribute__((target("avx"))) void TwoWideStages(std::complex<double>* a, std::size_t size, std::size_t len,
+                                                  const std::complex<double>* roots, std::size_t step)
+{
+    const std::size_t half = len / 2;
+    const std::size_t nextStep = step / 2;
+    auto* d = reinterpret_cast<double*>(a);
+    const auto* r = reinterpret_cast<const double*>(roots);
+    for (std::size_t start = 0; start < size; start += 2 * len) {
+        for (std::size_t j = 0; j < half; j += 2) {
+            double* p0 = d + 2 * (start + j);
+            double* p1 = p0 + 2 * half;
+            double* p2 = p0 + 2 * len;
+            double* p3 = p2 + 2 * half;
+            __m256d e0 = _mm256_loadu_pd(p0);
+            __m256d e1 = _mm256_loadu_pd(p1);
+            __m256d e2 = _mm256_loadu_pd(p2);
+            __m256d e3 = _mm256_loadu_pd(p3);
+            const __m256d w = TwoRoots(r, j, step);
+            TwoButterflies(e0, e1, w);
+            TwoButterflies(e2, e3, w);
+            TwoButterflies(e0, e2, TwoRoots(r, j, nextStep));
+            TwoButterflies(e1, e3, TwoRoots(r, j + half, nextStep));
+            _mm256_storeu_pd(p0, e0);
+            _mm256_storeu_pd(p1, e1);
+            _mm256_storeu_pd(p2, e2);
+            _mm256_storeu_pd(p3, e3);
         }
     }
 }
@@ -231,6 +280,13 @@ void WideStage(std::complex<double>* a, std::size_t size, std::size_t len, const
     Stage(a, size, len, roots, step);
 }
 
+void TwoWideStages(std::complex<double>* a, std::size_t size, std::size_t len,
+                   const std::complex<double>* roots, std::size_t step)
+{
+    Stage(a, size, len, roots, step);
+    Stage(a, size, 2 * len, roots, step / 2);
+}
+
 bool WideFft()
 {
     return false;
@@ -243,9 +299,10 @@ constexpr std::size_t kFftBlock = 1024;
 
 // Fft with each butterfly's operations unchanged, so the same bits, only
 // taken in another order: the butterflies of one stage depend on none of
-// each other, those of a block's first stages on its entries alone. The
-// roots come from the shared tables, and two butterflies share a register
-// where the processor has 256-bit ones. False where a NaN came out, which
+// each other, those of a block's first stages on its entries alone, and
+// those of two stages over four entries on these four alone. The roots
+// come from the shared tables, and two butterflies share a register where
+// the processor has 256-bit ones, where it also takes two stages at once. False where a NaN came out, which
 // a product of std::complex may have made otherwise.
 bool FastFft(std::vector<std::complex<double>>& a, bool backward)
 {
@@ -253,18 +310,26 @@ bool FastFft(std::vector<std::complex<double>>& a, bool backward)
     BitReverse(a);
     const std::complex<double>* roots = SharedRoots(m, backward).data();
     const bool wide = WideFft();
-    const auto stage = [&](std::complex<double>* at, std::size_t size, std::size_t len) {
-        if (wide && len >= 4)
-            WideStage(at, size, len, roots, m / len);
-        else
+    // The stages of spans from `len` to `last` over `size` entries, two at a
+    // time where the registers take them; the span after the last done.
+    const auto stages = [&](std::complex<double>* at, std::size_t size, std::size_t len, std::size_t last) {
+        if (len == 2 && len <= last) {
             Stage(at, size, len, roots, m / len);
+            len <<= 1;
+        }
+        for (; wide && 2 * len <= last; len <<= 2)
+            TwoWideStages(at, size, len, roots, m / len);
+        for (; len <= last; len <<= 1) {
+            if (wide)
+                WideStage(at, size, len, roots, m / len);
+            else
+                Stage(at, size, len, roots, m / len);
+        }
     };
     const std::size_t block = std::min(m, kFftBlock);
     for (std::size_t b = 0; b < m; b += block)
-        for (std::size_t len = 2; len <= block; len <<= 1)
-            stage(a.data() + b, block, len);
-    for (std::size_t len = 2 * block; len <= m; len <<= 1)
-        stage(a.data(), m, len);
+        stages(a.data() + b, block, 2, block);
+    stages(a.data(), m, 2 * block, m);
     return std::none_of(a.begin(), a.end(), [](const std::complex<double>& z) {
         return std::isnan(z.real()) || std::isnan(z.imag());
     });
