@@ -643,6 +643,16 @@ TEST(BatchOutputFiles, OutputToStandardOutputFollowsTheRedirection)
     }
 }
 
+// The installed tool run by the shell in `dir`, on data.txt with the
+// report `report`, stderr into err.txt and its standard output as
+// `redirect` sends it; the exit status.
+int RunInFolder(const TempDir& dir, const std::string& args, const std::string& report,
+                const std::string& redirect)
+{
+    return Shell("cd '" + dir.Path().string() + "' && '" + KESTRANE_BATCH_EXE + "' " + args + " data.txt " +
+                 report + " 2> err.txt " + redirect);
+}
+
 struct ReportToStandardOutputCase {
     const char* name;
     const char* args;      // before the data file and the report
@@ -671,7 +681,6 @@ TEST(BatchOutputFiles, ReportToStandardOutputArrivesWhole)
         {"draws to - into a file", "--draws -", "r.txt", "> out.txt", false, true},
         {"draws to - appended to a file", "--draws -", "r.txt", ">> out.txt", true, true},
     };
-    const std::string exe = KESTRANE_BATCH_EXE;
     for (const ReportToStandardOutputCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -688,9 +697,7 @@ TEST(BatchOutputFiles, ReportToStandardOutputArrivesWhole)
         const std::string wanted =
             c.draws ? ReadBytes(dir.File("draws.csv")) : AfterHeader(ReadBytes(dir.File("expected.txt")));
 
-        const std::string command = "cd '" + dir.Path().string() + "' && '" + exe + "' " + c.args +
-                                    " data.txt " + c.report + " 2> err.txt " + c.redirect;
-        EXPECT_EQ(Shell(command), 0) << ReadBytes(dir.File("err.txt"));
+        EXPECT_EQ(RunInFolder(dir, c.args, c.report, c.redirect), 0) << ReadBytes(dir.File("err.txt"));
         std::string out = ReadBytes(dir.File("out.txt"));
         const std::string earlier = "earlier line\n";
         EXPECT_EQ(out.rfind(earlier, 0) == 0, c.keepsEarlier) << out.substr(0, 80);
@@ -732,15 +739,12 @@ TEST(BatchOutputFiles, TwoOutputsOnStandardOutputAreRefused)
         {"report by the name of the file, draws to -", "--draws -", "out.txt", ">> out.txt",
          "/out.txt\" and the draws file \"-\" both go to standard output"},
     };
-    const std::string exe = KESTRANE_BATCH_EXE;
     for (const TwoOnStandardOutputCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         dir.Write("data.txt", kData);
         dir.Write("out.txt", "earlier line\n");
-        const std::string command = "cd '" + dir.Path().string() + "' && '" + exe + "' " + c.args +
-                                    " data.txt " + c.report + " 2> err.txt " + c.redirect;
-        EXPECT_EQ(Shell(command), kBatchRefused);
+        EXPECT_EQ(RunInFolder(dir, c.args, c.report, c.redirect), kBatchRefused);
         EXPECT_NE(ReadBytes(dir.File("err.txt")).find(c.message), std::string::npos)
             << ReadBytes(dir.File("err.txt"));
         // What the shell's `>` emptied stays empty.
@@ -752,9 +756,7 @@ TEST(BatchOutputFiles, TwoOutputsOnStandardOutputAreRefused)
     // The report into /dev/null, which standard output is too.
     TempDir dir;
     dir.Write("data.txt", kData);
-    EXPECT_EQ(Shell("'" + exe + "' --summary - '" + dir.File("data.txt") + "' /dev/null > /dev/null 2> '" +
-                    dir.File("err.txt") + "'"),
-              0)
+    EXPECT_EQ(RunInFolder(dir, "--summary -", "/dev/null", "> /dev/null"), 0)
         << ReadBytes(dir.File("err.txt"));
 }
 
