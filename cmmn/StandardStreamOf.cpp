@@ -31,14 +31,15 @@ int StandardStreamOf(const std::string& path)
     if (ec)
         absolute = path;
     absolute = absolute.lexically_normal();
-    struct stat named {};
-    const bool exists = ::stat(path.c_str(), &named) == 0;
-    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO})
         if (NamesDescriptor(absolute, fd))
             return fd;
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0 || S_ISCHR(named.st_mode))
+        return -1;
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
         struct stat open {};
-        if (exists && !S_ISCHR(named.st_mode) && ::fstat(fd, &open) == 0 && open.st_dev == named.st_dev &&
-            open.st_ino == named.st_ino)
+        if (::fstat(fd, &open) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino)
             return fd;
     }
     return -1;
