@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/support/TempDir.h"
 
 namespace cmmn {
 namespace {
@@ -43,11 +44,10 @@ TEST(StandardStreamOf, NamesTheDescriptorsByTheirNames)
 // standard output is /dev/null.
 TEST(StandardStreamOf, NamesTheFileStandardOutputIsOpenOn)
 {
-    char folder[] = "/tmp/kestrane-StandardStreamOf-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string out = std::string(folder) + "/out.txt";
-    const std::string other = std::string(folder) + "/other.txt";
-    std::fclose(std::fopen(other.c_str(), "w"));
+    const Kestrane::testing::TempDir dir;
+    const std::string out = dir.File("out.txt");
+    const std::string other = dir.File("other.txt");
+    dir.Write("other.txt", "");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -63,9 +63,6 @@ TEST(StandardStreamOf, NamesTheFileStandardOutputIsOpenOn)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ::unlink(out.c_str());
-    ::unlink(other.c_str());
-    ::rmdir(folder);
 }
 
 }  // namespace
