@@ -335,36 +335,57 @@ bool FastFft(std::vector<std::complex<double>>& a, bool backward)
     });
 }
 
-// The sum over one or two series yc of (1/n) sum_i yc_i yc_{i+k}, divided
-// by `chains`, for every lag k < n: the inverse transform of the power spectrum of yc padded
-// with zeros to at least 2n, so that no product wraps around. Two series
-// share one transform as its real and imaginary parts; the sum of their
-// power spectra at k is (|Z_k|^2 + |Z_{m-k}|^2) / 2. With `fast`, by
-// FastFft, and by Fft where that gives up.
-std::vector<double> MeanAutocovarianceByFft(const std::vector<std::vector<double>>& series, double chains,
-                                            bool fast)
+// The transforms' length for series of n: a power of two of at least 2n,
+// so that no product of the zero-padded series wraps around.
+std::size_t FftLength(std::size_t n)
 {
-    const std::size_t n = series.front().size();
     std::size_t m = 1;
     while (m < 2 * n)
         m <<= 1;
+    return m;
+}
+
+// m sum_i yc_i yc_{i+k} summed over the series x, and y where it is given
+// (not null), for every lag k < n, m = FftLength(n): the real part of the
+// inverse transform, without its 1/m, of the power spectrum of the series
+// padded with zeros. Two series share one transform as its real and
+// imaginary parts; the sum of their power spectra at k is (|Z_k|^2 +
+// |Z_{m-k}|^2) / 2, so this is half their sum. With `fast`, by FastFft,
+// and by Fft where that gives up.
+std::vector<double> LagProductsByFft(const double* x, const double* y, std::size_t n, bool fast)
+{
+    const std::size_t m = FftLength(n);
     std::vector<std::complex<double>> z(m);
     for (std::size_t i = 0; i < n; ++i)
-        z[i] = {series[0][i], series.size() > 1 ? series[1][i] : 0.0};
+        z[i] = {x[i], y != nullptr ? y[i] : 0.0};
     if (fast && !FastFft(z, false))
-        return MeanAutocovarianceByFft(series, chains, false);
+        return LagProductsByFft(x, y, n, false);
     if (!fast)
         Fft(z, false);
     std::vector<std::complex<double>> power(m);
     for (std::size_t k = 0; k < m; ++k)
-        power[k] = series.size() > 1 ? (std::norm(z[k]) + std::norm(z[(m - k) % m])) / 2 : std::norm(z[k]);
+        power[k] = y != nullptr ? (std::norm(z[k]) + std::norm(z[(m - k) % m])) / 2 : std::norm(z[k]);
     if (fast && !FastFft(power, true))
-        return MeanAutocovarianceByFft(series, chains, false);
+        return LagProductsByFft(x, y, n, false);
     if (!fast)
         Fft(power, true);
-    std::vector<double> acov(n);
+    std::vector<double> products(n);
     for (std::size_t k = 0; k < n; ++k)
-        acov[k] = power[k].real() / static_cast<double>(m) / static_cast<double>(n) / chains;
+        products[k] = power[k].real();
+    return products;
+}
+
+// The sum over one or two series yc of (1/n) sum_i yc_i yc_{i+k}, divided
+// by `chains`, for every lag k < n, from their lag products.
+std::vector<double> MeanAutocovarianceByFft(const std::vector<std::vector<double>>& series, double chains)
+{
+    const std::size_t n = series.front().size();
+    const std::size_t m = FftLength(n);
+    std::vector<double> acov =
+        LagProductsByFft(series[0].data(), series.size() > 1 ? series[1].data() : nullptr, n,
+                         fastPaths.load(std::memory_order_relaxed));
+    for (std::size_t k = 0; k < n; ++k)
+        acov[k] = acov[k] / static_cast<double>(m) / static_cast<double>(n) / chains;
     return acov;
 }
 
@@ -379,8 +400,7 @@ std::vector<double> SummedAutocovarianceByFft(const std::vector<std::vector<doub
         const std::vector<std::vector<double>> pair(
             centred.begin() + static_cast<std::ptrdiff_t>(c),
             centred.begin() + static_cast<std::ptrdiff_t>(std::min(c + 2, centred.size())));
-        const std::vector<double> acov =
-            MeanAutocovarianceByFft(pair, chains, fastPaths.load(std::memory_order_relaxed));
+        const std::vector<double> acov = MeanAutocovarianceByFft(pair, chains);
         for (std::size_t j = 0; j < n; ++j)
             sum[j] += acov[j];
     }
@@ -440,7 +460,19 @@ public:
     CentredSeries& operator=(const CentredSeries&) = delete;
 
     bool Flat() const { return yc_.empty(); }
-    const std::vector<double>& Centred() const { return yc_; }
+
+    // LagProductsByFft of this series and `partner` (null for none), kept
+    // for the next call with the same partner: one chain's two halves are
+    // paired alike in the ESS of all halves and in that of their chain.
+    const std::vector<double>& LagProductsWith(const CentredSeries* partner)
+    {
+        if (products_.empty() || productsPartner_ != partner) {
+            products_ = LagProductsByFft(yc_.data(), partner != nullptr ? partner->yc_.data() : nullptr,
+                                         yc_.size(), fastPaths.load(std::memory_order_relaxed));
+            productsPartner_ = partner;
+        }
+        return products_;
+    }
 
     // The sums of lags k0 to k0 + count - 1, k0 a multiple of kLagBlock
     // and count min(kLagBlock, n - k0).
@@ -501,8 +533,10 @@ private:
         }
     }
 
-    std::vector<double> yc_;    // empty for a flat series
-    std::vector<double> sums_;  // lags 0 to sums_.size() - 1
+    std::vector<double> yc_;                          // empty for a flat series
+    std::vector<double> sums_;                        // lags 0 to sums_.size() - 1
+    std::vector<double> products_;                    // empty until LagProductsWith is called
+    const CentredSeries* productsPartner_ = nullptr;  // the partner of products_
 };
 
 // The centred series of each of `chains`, in order.
@@ -542,11 +576,17 @@ public:
 private:
     double FromFft(std::size_t k)
     {
+        // The series two to a transform, in order, as
+        // SummedAutocovarianceByFft pairs them.
         if (fftMeans_.empty()) {
-            std::vector<std::vector<double>> centred;
-            for (const CentredSeries* s : series_)
-                centred.push_back(s->Centred());
-            fftMeans_ = SummedAutocovarianceByFft(centred, chains_, n_);
+            fftMeans_.assign(n_, 0.0);
+            const double m = static_cast<double>(FftLength(n_));
+            for (std::size_t c = 0; c < series_.size(); c += 2) {
+                const CentredSeries* partner = c + 1 < series_.size() ? series_[c + 1] : nullptr;
+                const std::vector<double>& products = series_[c]->LagProductsWith(partner);
+                for (std::size_t j = 0; j < n_; ++j)
+                    fftMeans_[j] += products[j] / m / static_cast<double>(n_) / chains_;
+            }
         }
         return fftMeans_[k];
     }
