@@ -55,9 +55,11 @@ cmmn::Expected<PictureSize, std::string> ParseSize(const std::string& text)
     const std::string_view all(text);
     if (x == std::string::npos || !number(all.substr(0, x), &size.width) ||
         !number(all.substr(x + 1), &size.height)) {
-        return Say(KESTRANE_TRANSLATE_NOOP(
-                       "kestrane-batch", "--size needs WIDTHxHEIGHT in pixels, such as 800x600, not \"%1\""),
-                   {text});
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--size needs WIDTHxHEIGHT in pixels, each from %2 to %3 and at "
+                                           "most %4 pixels in all, such as 800x600, not \"%1\""),
+                   {text, std::to_string(kMinPicture), std::to_string(kMaxPicture),
+                    std::to_string(kMaxPicturePixels)});
     }
     const long long pixels = static_cast<long long>(size.width) * size.height;
     if (pixels > kMaxPicturePixels) {
@@ -226,7 +228,8 @@ const OptionEntry kOptions[] = {
                                                "Beta(1/K, 1/K); beta:1 is the uniform prior)"),
      SetRhoPrior},
     {"--draws", "FILE",
-     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's draws in chain order as CSV"),
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's draws in chain order as CSV;\n"
+                                               "with -, to standard output"),
      SetText<&BatchOptions::draws>},
     {"--summary", "FILE",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's diagnostics (ESS, R-hat, MCSE,\n"

@@ -27,6 +27,7 @@
 #include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
 #include "batch/TerminalProgress.h"
+#include "cmmn/StandardStreamOf.h"
 #include "cmmn/SystemError.h"
 #include "diagnostics/RhoPosterior.h"
 #include "platform/Translations.h"
@@ -279,18 +280,27 @@ bool WriteDefaultDensity(LineSink& fout, const Posterior& posterior, Param p)
 }
 
 // The absolute paths of the run's files; empty where the option is not
-// given (and for the summary where it goes to standard output).
+// given (and for the draws and the summary where they go to standard
+// output, as "-" asks).
 struct RunPaths {
     std::string data, report, draws, summary, text, plots;
-    bool summaryToStdout = false, textToStdout = false;
+    bool reportToStdout = false, drawsToStdout = false, summaryToStdout = false, textToStdout = false;
 };
+
+// Whether `path`, an absolute path or "" for none, is standard output.
+bool IsStandardOutput(const std::string& path)
+{
+    return !path.empty() && cmmn::StandardStreamOf(path) == STDOUT_FILENO;
+}
 
 RunPaths PathsOf(const BatchOptions& o)
 {
     RunPaths paths;
     paths.data = AbsolutePath(o.data);
     paths.report = AbsolutePath(o.report);
-    if (!o.draws.empty())
+    paths.reportToStdout = IsStandardOutput(paths.report);
+    paths.drawsToStdout = o.draws == "-";
+    if (!o.draws.empty() && !paths.drawsToStdout)
         paths.draws = AbsolutePath(o.draws);
     paths.summaryToStdout = o.summary == "-";
     if (!o.summary.empty() && !paths.summaryToStdout)
@@ -312,11 +322,68 @@ struct Outputs {
     ReportWriter report;
 };
 
-// Checking the outputs: the report must not replace the data file, and no
-// other output may be the data file, the report or another output, under
-// any name. The exit status of a refusal, said on err; none when all is well.
+// Standard output takes one output whole: two would write into each other.
+// The message that names the first two that go there; none when at most
+// one does.
+std::optional<std::string> StandardOutputClash(const RunPaths& paths)
+{
+    const bool report = paths.reportToStdout;
+    const bool draws = paths.drawsToStdout || IsStandardOutput(paths.draws);
+    const bool summary = paths.summaryToStdout || IsStandardOutput(paths.summary);
+    const std::string drawsName = paths.drawsToStdout ? std::string("-") : paths.draws;
+    const std::string summaryName = paths.summaryToStdout ? std::string("-") : paths.summary;
+    if (report && draws) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The report \"%1\" and the draws file \"%2\" both go to standard "
+                                           "output and would be written into each other. Write one of "
+                                           "them to a file."),
+                   {paths.report, drawsName});
+    }
+    if (report && summary) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The report \"%1\" and the summary \"%2\" both go to standard "
+                                           "output and would be written into each other. Write one of "
+                                           "them to a file."),
+                   {paths.report, summaryName});
+    }
+    if (draws && summary) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The draws file \"%1\" and the summary \"%2\" both go to "
+                                           "standard output and would be written into each other. Write "
+                                           "one of them to a file."),
+                   {drawsName, summaryName});
+    }
+    // The summary and the text together on standard output are refused as
+    // bad usage before this.
+    const bool text = paths.textToStdout || IsStandardOutput(paths.text);
+    const std::string textName = paths.textToStdout ? std::string("-") : paths.text;
+    if (report && text) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The report \"%1\" and the text \"%2\" both go to standard "
+                                           "output and would be written into each other. Write one of "
+                                           "them to a file."),
+                   {paths.report, textName});
+    }
+    if (draws && text) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The draws file \"%1\" and the text \"%2\" both go to "
+                                           "standard output and would be written into each other. Write "
+                                           "one of them to a file."),
+                   {drawsName, textName});
+    }
+    return std::nullopt;
+}
+
+// Checking the outputs: at most one of them on standard output, the report
+// must not replace the data file, and no other output may be the data file,
+// the report or another output, under any name. The exit status of a
+// refusal, said on err; none when all is well.
 std::optional<int> CheckOutputs(const RunPaths& paths, std::ostream& err)
 {
+    if (const auto clash = StandardOutputClash(paths)) {
+        err << *clash << "\n";
+        return kBatchRefused;
+    }
     if (const auto checked = CheckReportPath(paths.data, paths.report); !checked) {
         err << DataErrorText(checked.error()) << "\n";
         return kBatchRefused;
@@ -379,11 +446,16 @@ bool OpenOutput(ReplacingFile& file, const std::string& path, const std::string&
 std::optional<int> OpenOutputs(const BatchOptions& o, const RunPaths& paths, Outputs& outputs,
                                std::ostream& err)
 {
-    if (!o.draws.empty() &&
-        !OpenOutput(outputs.draws, o.draws, paths.draws,
-                    KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The draws file \"%1\" cannot be written: %2."),
-                    err))
+    const char* drawsFailure =
+        KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The draws file \"%1\" cannot be written: %2.");
+    if (paths.drawsToStdout) {
+        if (const auto opened = outputs.draws.OpenStandardOutput(); !opened) {
+            err << Say(drawsFailure, {o.draws, opened.error()}) << "\n";
+            return kBatchWriteFailed;
+        }
+    } else if (!o.draws.empty() && !OpenOutput(outputs.draws, o.draws, paths.draws, drawsFailure, err)) {
         return kBatchWriteFailed;
+    }
     if (!paths.summary.empty() &&
         !OpenOutput(
             outputs.summary, o.summary, paths.summary,
@@ -555,7 +627,7 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
         if (const auto committed = outputs.draws.Commit(); !committed) {
             err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
                                                "The draws file \"%1\" could not be written completely: %2."),
-                       {f.paths.draws, committed.error()})
+                       {f.paths.drawsToStdout ? o.draws : f.paths.draws, committed.error()})
                 << "\n";
             return kBatchWriteFailed;
         }
@@ -585,9 +657,9 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
             return kBatchWriteFailed;
         }
     }
-    // Where the summary, the text or the draws went to standard output, that stream
-    // holds them alone.
-    const bool outTaken = f.paths.summaryToStdout || f.paths.textToStdout ||
+    // Where the report, the summary, the text or the draws went to standard
+    // output, that stream holds them alone.
+    const bool outTaken = f.paths.reportToStdout || f.paths.summaryToStdout || f.paths.textToStdout ||
                           outputs.draws.IsStandardOutput() || outputs.summary.IsStandardOutput() ||
                           outputs.text.IsStandardOutput();
     (outTaken ? err : f.out) << EscapedValue(f.paths.report) << " was saved.\n";

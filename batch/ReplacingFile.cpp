@@ -266,6 +266,31 @@ std::optional<std::string> LastLinkTarget(const std::string& path, bool* descrip
     return std::nullopt;
 }
 
+// The longest file name the folder's file system takes.
+std::size_t NameMax(const fs::path& folder)
+{
+    const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return most > 0 ? static_cast<std::size_t>(most) : NAME_MAX;
+}
+
+}  // namespace
+
+std::string TemporaryName(const std::string& name, std::size_t nameMax)
+{
+    // A dot before, a dot and the six letters mkostemp fills after.
+    constexpr std::size_t kAdded = 8;
+    std::size_t keep = name.size();
+    if (nameMax >= kAdded && keep > nameMax - kAdded) {
+        keep = nameMax - kAdded;
+        // Cut before a UTF-8 continuation byte's character, not inside it.
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    return "." + name.substr(0, keep) + ".XXXXXX";
+}
+
+namespace {
+
 // True when fd is open on the file that `st` describes.
 bool DescriptorIs(int fd, const struct stat& st)
 {
@@ -396,7 +421,7 @@ cmmn::Expected<void, std::string> ReplacingFile::Open(const std::string& path)
     // stays inside one file system.
     const fs::path replaced(*target);
     const fs::path folder = replaced.has_parent_path() ? replaced.parent_path() : fs::path(".");
-    std::string name = (folder / ("." + replaced.filename().string() + ".XXXXXX")).string();
+    std::string name = (folder / TemporaryName(replaced.filename().string(), NameMax(folder))).string();
     {
         const CleanupSignalsHeld held;
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -407,6 +432,21 @@ cmmn::Expected<void, std::string> ReplacingFile::Open(const std::string& path)
     }
     ::fchmod(fd_, NewFileMode());
     target_ = *target;
+    buffer_.Attach(fd_);
+    return {};
+}
+
+cmmn::Expected<void, std::string> ReplacingFile::OpenStandardOutput()
+{
+    Discard();
+    stream_.clear();
+    fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) {
+        std::string why = cmmn::SystemErrorText(errno);
+        Discard();
+        return why;
+    }
+    standardOutput_ = true;
     buffer_.Attach(fd_);
     return {};
 }

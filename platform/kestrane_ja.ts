@@ -550,17 +550,17 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::ReportWriter</name>
     <message>
-        <location filename="../report/ReportWriter.cpp" line="39"/>
+        <location filename="../report/ReportWriter.cpp" line="40"/>
         <source>cannot create the report file %1: %2</source>
         <translation>結果ファイル %1 を作成できません: %2</translation>
     </message>
     <message>
-        <location filename="../report/ReportWriter.cpp" line="41"/>
+        <location filename="../report/ReportWriter.cpp" line="42"/>
         <source>cannot create the report file %1: another run is writing this report now. Wait until it has finished, or choose another name for the report.</source>
         <translation>結果ファイル %1 を作成できません: 別の実行がいまこの結果ファイルに書き込んでいます。それが終わるまで待つか、結果ファイルに別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../report/ReportWriter.cpp" line="46"/>
+        <location filename="../report/ReportWriter.cpp" line="47"/>
         <source>cannot write the report file %1: %2</source>
         <translation>結果ファイル %1 に書き込めません: %2</translation>
     </message>
@@ -912,60 +912,65 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
         <translation>文章をコピー</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="191"/>
+        <location filename="../app/SummaryWindow.cpp" line="192"/>
         <source>Save the summary as</source>
         <translation>要約の保存先</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="200"/>
+        <location filename="../app/SummaryWindow.cpp" line="179"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
+    </message>
+    <message>
+        <location filename="../app/SummaryWindow.cpp" line="173"/>
+        <source>The summary file &quot;%1&quot; is the data file or the report; writing the summary would destroy it. Choose another name for the summary.</source>
+        <translation>要約のファイル &quot;%1&quot; はデータファイルまたは結果ファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
 </context>
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="331"/>
+        <location filename="../batch/BatchOptions.cpp" line="334"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="108"/>
+        <location filename="../batch/BatchOptions.cpp" line="110"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="75"/>
+        <location filename="../batch/BatchOptions.cpp" line="77"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="90"/>
+        <location filename="../batch/BatchOptions.cpp" line="92"/>
         <source>--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, not &quot;%1&quot;</source>
         <translation>--columns には &quot;%1&quot; ではなく、--columns 2,3 や --columns height,weight のように x と y の 2 つの列が必要です</translation>
     </message>
     <message>
         <location filename="../batch/BatchOptions.cpp" line="58"/>
-        <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
-        <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
+        <source>--size needs WIDTHxHEIGHT in pixels, each from %2 to %3 and at most %4 pixels in all, such as 800x600, not &quot;%1&quot;</source>
+        <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ（それぞれ %2 から %3、合わせて最大 %4 ピクセル）が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="64"/>
+        <location filename="../batch/BatchOptions.cpp" line="66"/>
         <source>--size %1 is %2 pixels; a picture may have at most %3 pixels, such as 8192x8192</source>
         <translation>--size %1 は %2 ピクセルです。図は 8192x8192 のように最大 %3 ピクセルまでです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="126"/>
+        <location filename="../batch/BatchOptions.cpp" line="128"/>
         <source>--chains needs a whole number of chains from 1 to %1, not &quot;%2&quot;</source>
         <translation>--chains には 1 から %1 までの連鎖の数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="168"/>
+        <location filename="../batch/BatchOptions.cpp" line="170"/>
         <source>--rho-prior needs uniform or beta:K with a width K above 0, such as beta:0.5 or beta:1/3, not &quot;%1&quot;</source>
         <translation>--rho-prior には uniform か、0 より大きい幅 K の beta:K（beta:0.5 や beta:1/3 など）が必要です。&quot;%1&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="204"/>
+        <location filename="../batch/BatchOptions.cpp" line="206"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -973,14 +978,14 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="209"/>
+        <location filename="../batch/BatchOptions.cpp" line="211"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="213"/>
+        <location filename="../batch/BatchOptions.cpp" line="215"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -989,7 +994,7 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="218"/>
+        <location filename="../batch/BatchOptions.cpp" line="220"/>
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
@@ -999,7 +1004,7 @@ from them all, and the draws file holds every chain</source>
 ファイルには全連鎖が入ります</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="224"/>
+        <location filename="../batch/BatchOptions.cpp" line="226"/>
         <source>the prior of rho: uniform (the default) or beta:K, the
 stretched beta prior of width K &gt; 0 ((rho + 1) / 2 ~
 Beta(1/K, 1/K); beta:1 is the uniform prior)</source>
@@ -1008,12 +1013,14 @@ Beta(1/K, 1/K); beta:1 is the uniform prior)</source>
 beta:1 は一様分布）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="229"/>
-        <source>also write the main run&apos;s draws in chain order as CSV</source>
-        <translation>本実行の抽出値を連鎖の順に CSV でも書き出します</translation>
+        <location filename="../batch/BatchOptions.cpp" line="231"/>
+        <source>also write the main run&apos;s draws in chain order as CSV;
+with -, to standard output</source>
+        <translation>本実行の抽出値を連鎖の順に CSV でも書き出します。
+- なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="232"/>
+        <location filename="../batch/BatchOptions.cpp" line="235"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -1022,7 +1029,7 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="237"/>
+        <location filename="../batch/BatchOptions.cpp" line="240"/>
         <source>also write a paragraph of the results for a paper, in the
 messages&apos; language, as UTF-8 text; with -, to standard
 output</source>
@@ -1030,56 +1037,56 @@ output</source>
 テキストでも書き出します。- なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="242"/>
+        <location filename="../batch/BatchOptions.cpp" line="245"/>
         <source>also draw the five density pictures as BMP, PNG and SVG,
 a trace per parameter and an overview into the folder DIR</source>
         <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
 概観とともにフォルダー DIR にも描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="246"/>
+        <location filename="../batch/BatchOptions.cpp" line="249"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="249"/>
+        <location filename="../batch/BatchOptions.cpp" line="252"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="251"/>
+        <location filename="../batch/BatchOptions.cpp" line="254"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="293"/>
+        <location filename="../batch/BatchOptions.cpp" line="296"/>
         <source>--summary - and --text - cannot both go to standard output</source>
         <translation>--summary - と --text - を両方とも標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="323"/>
+        <location filename="../batch/BatchOptions.cpp" line="326"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="340"/>
+        <location filename="../batch/BatchOptions.cpp" line="343"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="341"/>
+        <location filename="../batch/BatchOptions.cpp" line="344"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="353"/>
+        <location filename="../batch/BatchOptions.cpp" line="356"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="378"/>
+        <location filename="../batch/BatchOptions.cpp" line="381"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -1090,7 +1097,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="399"/>
+        <location filename="../batch/BatchOptions.cpp" line="402"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks).
 </source>
@@ -1100,27 +1107,27 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="291"/>
+        <location filename="../batch/BatchOptions.cpp" line="294"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="297"/>
+        <location filename="../batch/BatchOptions.cpp" line="300"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="176"/>
+        <location filename="../batch/BatchTool.cpp" line="177"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="188"/>
+        <location filename="../batch/BatchTool.cpp" line="189"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="194"/>
+        <location filename="../batch/BatchTool.cpp" line="195"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
@@ -1130,17 +1137,17 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="346"/>
+        <location filename="../batch/BatchTool.cpp" line="413"/>
         <source>The text file &quot;%1&quot; is the data file, the report, the draws or the summary file; writing the text would destroy it. Choose another name for the text.</source>
         <translation>テキストのファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、または要約のファイルです。テキストを書くとそのファイルが失われます。テキストのファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="394"/>
+        <location filename="../batch/BatchTool.cpp" line="466"/>
         <source>The text file &quot;%1&quot; cannot be written: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="494"/>
+        <location filename="../batch/BatchTool.cpp" line="566"/>
         <source>The text file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
@@ -1160,48 +1167,72 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>列 %1 は、値が行とともに増えていく互いに異なる整数で、行を識別する番号と同じ形なので、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="608"/>
+        <location filename="../batch/BatchTool.cpp" line="680"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="173"/>
-        <location filename="../batch/BatchTool.cpp" line="333"/>
+        <location filename="../batch/BatchTool.cpp" line="400"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、結果ファイル、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="384"/>
+        <location filename="../batch/BatchTool.cpp" line="336"/>
+        <source>The report &quot;%1&quot; and the draws file &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>結果ファイル &quot;%1&quot; と抽出値のファイル &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="343"/>
+        <source>The report &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>結果ファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="350"/>
+        <source>The draws file &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>抽出値のファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="361"/>
+        <source>The report &quot;%1&quot; and the text &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>結果ファイル &quot;%1&quot; と結果の文章 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="368"/>
+        <source>The draws file &quot;%1&quot; and the text &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>抽出値のファイル &quot;%1&quot; と結果の文章 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="450"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="390"/>
+        <location filename="../batch/BatchTool.cpp" line="462"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="399"/>
+        <location filename="../batch/BatchTool.cpp" line="471"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="544"/>
+        <location filename="../batch/BatchTool.cpp" line="616"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="556"/>
+        <location filename="../batch/BatchTool.cpp" line="628"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="481"/>
+        <location filename="../batch/BatchTool.cpp" line="553"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="532"/>
+        <location filename="../batch/BatchTool.cpp" line="604"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
@@ -1241,7 +1272,7 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>図 &quot;%1&quot; はテキストのファイル &quot;%2&quot; です。図とテキストは 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="460"/>
+        <location filename="../batch/ReplacingFile.cpp" line="500"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>

@@ -971,7 +971,8 @@ void MyFormTest::summarySaveFailure()
     const QString missing = folder.filePath("no-such-folder/summary.csv");
     const auto refused = window.SaveCsv(missing);
     QVERIFY(!refused);
-    QVERIFY(!refused.error().isEmpty());
+    QVERIFY2(refused.error().startsWith(missing + " could not be saved: ") && !refused.error().endsWith(".."),
+             qPrintable(refused.error()));
     QVERIFY(!QFileInfo::exists(missing));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 
@@ -995,6 +996,10 @@ void MyFormTest::summarySaveFailure()
         const auto kept = guarded.SaveCsv(over);
         QVERIFY2(!kept, qPrintable(over));
         QVERIFY2(kept.error().contains("would destroy it"), qPrintable(kept.error()));
+        // The whole message, once: the desktop program has no draws file.
+        QVERIFY2(!kept.error().contains("draws") && !kept.error().contains("could not be saved") &&
+                     kept.error().endsWith("summary.") && !kept.error().endsWith(".."),
+                 qPrintable(kept.error()));
     }
     QCOMPARE(ReadFileBytes(data), QByteArray("the data\n"));
     QCOMPARE(ReadFileBytes(report), QByteArray("the report\n"));
