@@ -24,6 +24,7 @@
 #include "analysis/TableReader.h"
 #include "batch/BatchOptions.h"
 #include "batch/ReplacingFile.h"
+#include "batch/ExactReference.h"
 #include "batch/RunSummary.h"
 #include "batch/TerminalProgress.h"
 #include "cmmn/SystemError.h"
@@ -117,6 +118,16 @@ void WriteChainDraws(std::ostream& csv, const Posterior& posterior, std::span<co
             draws[p] = d[p].data();
         WriteDrawRows(csv, draws, d[Param::Mu1].size(), &lead);
     }
+}
+
+// The exact posterior's draws under the draws file's header, one row each.
+void WriteExactDraws(std::ostream& csv, const ExactDraws& exact)
+{
+    csv << DrawsHeader() << '\n';
+    PerParam<const double*> draws;
+    for (std::size_t p = 0; p < 5; ++p)
+        draws[kParams[p]] = exact[p].data();
+    WriteDrawRows(csv, draws, exact[0].size(), nullptr);
 }
 
 // The value of a --columns option that names these two columns: by header
@@ -268,7 +279,7 @@ bool WriteDefaultDensity(LineSink& fout, const Posterior& posterior, Param p)
 // The absolute paths of the run's files; empty where the option is not
 // given (and for the summary where it goes to standard output).
 struct RunPaths {
-    std::string data, report, draws, summary, plots;
+    std::string data, report, draws, summary, plots, exactDraws;
     bool summaryToStdout = false;
 };
 
@@ -284,6 +295,8 @@ RunPaths PathsOf(const BatchOptions& o)
         paths.summary = AbsolutePath(o.summary);
     if (!o.plots.empty())
         paths.plots = AbsolutePath(o.plots);
+    if (!o.exactDraws.empty())
+        paths.exactDraws = AbsolutePath(o.exactDraws);
     return paths;
 }
 
@@ -292,7 +305,7 @@ struct Outputs {
     // The draws and the summary are written under a temporary name until
     // the run has succeeded, so that a report that cannot be created, or a
     // failed run, leaves an existing file of that name alone.
-    ReplacingFile draws, summary;
+    ReplacingFile draws, summary, exactDraws;
     ReportWriter report;
 };
 
@@ -321,6 +334,19 @@ std::optional<int> CheckOutputs(const RunPaths& paths, std::ostream& err)
                        {paths.summary})
                 << "\n";
             return kBatchRefused;
+        }
+    }
+    if (!paths.exactDraws.empty()) {
+        for (const std::string* other : {&paths.data, &paths.report, &paths.draws, &paths.summary}) {
+            if (!other->empty() && SameFile(paths.exactDraws, *other)) {
+                err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                                   "The exact draws file \"%1\" is the data file, the report, "
+                                                   "the draws file or the summary; writing the exact draws "
+                                                   "would destroy it. Choose another name for them."),
+                           {paths.exactDraws})
+                    << "\n";
+                return kBatchRefused;
+            }
         }
     }
     if (!paths.plots.empty()) {
@@ -359,6 +385,12 @@ std::optional<int> OpenOutputs(const BatchOptions& o, const RunPaths& paths, Out
         !OpenOutput(
             outputs.summary, o.summary, paths.summary,
             KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The summary file \"%1\" cannot be written: %2."), err))
+        return kBatchWriteFailed;
+    if (!paths.exactDraws.empty() &&
+        !OpenOutput(outputs.exactDraws, o.exactDraws, paths.exactDraws,
+                    KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                            "The exact draws file \"%1\" cannot be written: %2."),
+                    err))
         return kBatchWriteFailed;
     if (!o.plots.empty()) {
         if (const std::optional<std::string> why = MakeFolder(o.plots)) {
@@ -453,7 +485,8 @@ struct Finishing {
 // chain settled, the draws, the summary and the pictures, and the line that
 // names the report. The exit status.
 int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& settings,
-              std::future<RhoPosterior>& exact, Outputs& outputs)
+              std::future<RhoPosterior>& exact, std::future<ExactReference>& reference,
+              const ExactDraws& exactDraws, Outputs& outputs)
 {
     const BatchOptions& o = f.options;
     std::ostream& err = f.err;
@@ -504,8 +537,23 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
     std::optional<RhoPosterior> exactRho;
     if (exact.valid())
         exactRho = exact.get();
+    std::optional<ExactReference> exactReference;
+    if (reference.valid())
+        exactReference = reference.get();
+    if (outputs.exactDraws.IsOpen()) {
+        WriteExactDraws(outputs.exactDraws.Stream(), exactDraws);
+        if (const auto committed = outputs.exactDraws.Commit(); !committed) {
+            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                               "The exact draws file \"%1\" could not be written completely: "
+                                               "%2."),
+                       {f.paths.exactDraws, committed.error()})
+                << "\n";
+            return kBatchWriteFailed;
+        }
+    }
     if (!o.summary.empty()) {
-        const RunSummary summary = MakeRunSummary(summaries.get(), run, settings, *exactRho);
+        const RunSummary summary =
+            MakeRunSummary(summaries.get(), run, settings, *exactRho, f.file.data.n(), exactReference);
         if (const auto failed = WriteSummary(f.paths, summary, outputs, f.out, f.csv, err))
             return *failed;
     }
@@ -580,6 +628,16 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!options.summary.empty() || !options.plots.empty())
         exact = std::async(std::launch::async,
                            [&file] { return ExactRhoPosterior(file.data.n(), file.summary.r); });
+    // So are the exact posterior's draws and the paired Bayes factor, on a
+    // generator stream of their own.
+    ExactDraws exactDraws;  // outlives the task that fills it
+    std::future<ExactReference> reference;
+    if (!options.summary.empty() || !options.exactDraws.empty()) {
+        const ExactRequest request{options.exactCount, 1, options.effectPriorScale};
+        ExactDraws* kept = options.exactDraws.empty() ? nullptr : &exactDraws;
+        reference = std::async(std::launch::async,
+                               [&file, request, kept] { return MakeExactReference(file, request, kept); });
+    }
     const ChainsResult run = RunAnalysis(options, file, maxStages, outputs, settings);
     if (run.first.end == RunEnd::StageLimit) {
         err << StageLimitMessage(run.first.stages) << "\n";
@@ -589,7 +647,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     const Finishing finishing{
         options, paths, file, columnNames, plots, out, csvOut != nullptr ? *csvOut : out, err};
-    return FinishRun(finishing, run, settings, exact, outputs);
+    return FinishRun(finishing, run, settings, exact, reference, exactDraws, outputs);
 }
 
 }  // namespace Kestrane
