@@ -363,7 +363,10 @@ std::string BatchHelpText()
     help += "\n";
     for (const OptionEntry& option : kOptions) {
         std::string entry = "  " + Synopsis(option);
-        entry.resize(kHelpColumn, ' ');
+        // A synopsis too wide for the column stands on a line of its own.
+        if (entry.size() + 2 > kHelpColumn)
+            entry += "\n";
+        entry.resize(entry.back() == '\n' ? entry.size() + kHelpColumn : kHelpColumn, ' ');
         const std::string text = Say(option.help);
         std::size_t start = 0;
         for (;;) {

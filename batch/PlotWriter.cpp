@@ -191,9 +191,10 @@ Written WriteDerivedTraces(const Destination& to, const PerParam<QSize>& sizes, 
         const char* file;
         Param a, b;
         bool ratio;
-    } derived[kDerivedRows] = {{"mu1-mu2", Param::Mu1, Param::Mu2, false},
-                               {"sigma1-sigma2", Param::Sgm1, Param::Sgm2, true}};
-    for (std::size_t q = 0; q < kDerivedRows; ++q) {
+    } derived[] = {{"mu1-mu2", Param::Mu1, Param::Mu2, false},
+                   {"sigma1-sigma2", Param::Sgm1, Param::Sgm2, true}};
+    // The first two derived rows; d_z has no trace of its own.
+    for (std::size_t q = 0; q < std::size(derived); ++q) {
         const auto& [file, a, b, ratio] = derived[q];
         std::vector<std::vector<double>> draws(chains.size());
         TraceChains of;

@@ -179,7 +179,7 @@ TEST_F(BatchTest, SummaryLeavesReportAndDrawsAsTheyAre)
     EXPECT_EQ(ReadBytes(draws), ReadBytes(plainDraws));
 
     const auto rows = CsvRows(ReadBytes(summary));
-    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_EQ(rows.size(), 9u);
     const std::vector<std::string>& header = rows[0];
     const auto column = [&header](const std::string& name) {
         return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
@@ -295,7 +295,7 @@ TEST_F(BatchTest, SummaryOfFourChainsPoolsTheirDraws)
     ASSERT_EQ(o.status, kBatchDone) << o.err;
 
     const auto one = CsvRows(ReadBytes(oneSummary)), rows = CsvRows(ReadBytes(summary));
-    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_EQ(rows.size(), 9u);
     const std::vector<std::string>& header = rows[0];
     const auto column = [&header](const std::string& name) {
         return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());

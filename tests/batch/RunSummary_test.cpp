@@ -24,7 +24,10 @@ constexpr char kHeader[] =
     "main_iterations,generator,tuning_stream_first,tuning_stream_last,main_stream,data_file,rows_left_out,"
     "left_out_lines,chains,chain_tuning_stages,chain_acceptance,chain_proposal_width,most_disagreeing_chain,"
     "disagreement_z,rhat_without_it,p_gt_0,mcse_p_gt_0,p_lt_0,mcse_p_lt_0,exact_mean,exact_q2.5,exact_q50,"
-    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10";
+    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10,verdict_ok,exact_mcse_mean,exact_mcse_q2.5,"
+    "exact_mcse_q50,exact_mcse_q97.5,exact_mcse_p_gt_0,q2.5_from_exact_in_se,q50_from_exact_in_se,"
+    "q97.5_from_exact_in_se,p_gt_0_from_exact_in_se,exact_draws,paired_log_bf10,paired_bf10,"
+    "paired_log_bf_plus0,paired_log_bf_minus0,effect_prior_scale";
 
 TEST(RunSummary, CsvRowsInShortestRoundTripForm)
 {
@@ -38,7 +41,8 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
         text.find(
             "\nsigma1,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,8000,1.0001,0.003,0.004,0.01,0.02,0.45,"
             "0.30000000000000004,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],[0.45],"
-            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n"),
+            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,1,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,"
+            "NA,NA,NA,NA,NA\n"),
         std::string::npos)
         << text;
     EXPECT_NE(text.find("\nrho,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,NaN,"), std::string::npos) << text;
@@ -47,11 +51,16 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
                         "0.02,NA,NA,0.1.0,3,"),
               std::string::npos)
         << text;
-    const std::string last = text.substr(text.rfind("\nsigma1/sigma2,") + 1);
+    std::string ratio = text.substr(text.rfind("\nsigma1/sigma2,") + 1);
+    ratio = ratio.substr(0, ratio.find('\n') + 1);
     EXPECT_EQ(
-        last.substr(last.find(",NA,NA,0.1.0,")),
+        ratio.substr(ratio.find(",NA,NA,0.1.0,")),
         ",NA,NA,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],NA,NA,NA,NA,NA,NA,NA,NA,NA,"
-        "NA,NA,NA,NA,NA,NA,NA,NA\n");
+        "NA,NA,NA,NA,NA,NA,NA,NA,1,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n");
+    // d_z last, with P(d_z > 0), which is P(mu1 > mu2) draw for draw.
+    const std::string last = text.substr(text.rfind("\nd_z,") + 1);
+    EXPECT_EQ(last.substr(last.find(",[3],NA,NA,")), ",[3],NA,NA,NA,NA,NA,0.25,0.02,0.75,0.02,NA,NA,NA,NA,NA,NA,NA,NA,1,"
+                                                     "NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n");
 }
 
 // The fields of one CSV line, quoted fields unquoted.
@@ -153,7 +162,7 @@ TEST(RunSummary, CsvColumnsKeepTheirTypeInEveryRun)
     chains.params[2].disagreement = {};  // no chain told apart: NaN
 
     const std::vector<std::string> a = FirstRow(oneStage), b = FirstRow(many), c = FirstRow(oneLeftOut);
-    ASSERT_EQ(a.size(), 49u);
+    ASSERT_EQ(a.size(), 65u);
     EXPECT_EQ(std::vector<std::string>(a.begin() + 24, a.begin() + 30),
               (std::vector<std::string>{"0", "0", "1", "/data/pairs.csv", "0", "[]"}));
     EXPECT_EQ(std::vector<std::string>(b.begin() + 24, b.begin() + 30),
@@ -165,7 +174,7 @@ TEST(RunSummary, CsvColumnsKeepTheirTypeInEveryRun)
     for (const RunSummary* run : {&oneStage, &many, &oneLeftOut, &chains}) {
         const Csv csv = ReadCsv(*run);
         ASSERT_EQ(csv.header.size(), a.size());
-        ASSERT_EQ(csv.rows.size(), 7u);
+        ASSERT_EQ(csv.rows.size(), 8u);
         for (const auto& row : csv.rows) {
             ASSERT_EQ(row.size(), a.size()) << row.front();
             for (std::size_t i = 0; i < row.size(); ++i) {
