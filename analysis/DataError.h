@@ -62,7 +62,8 @@ enum class DataErrorCode {
     UnderflowSecond,
     SpreadTooLargeFirst,
     SpreadTooLargeSecond,
-    PerfectCorrelation,
+    PerfectCorrelation,      // the points on one straight line
+    NearPerfectCorrelation,  // %2 r; 1 - |r| below 1e-10, the points off a line
     SumsOverflow,
     OffsetFirst,
     OffsetSecond,
