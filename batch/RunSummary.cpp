@@ -42,12 +42,15 @@ constexpr char kNotApplicable[] = "NA";
 // chains run side by side; those of many chains take turns.
 constexpr std::size_t kDrawsInFlight = std::size_t{1} << 22;
 
-// NaN as "NaN", which R and pandas read as a missing number.
+// NaN as "NaN", which R and pandas read as a missing number, and the
+// infinities as "Inf" and "-Inf", which both read as numbers.
 template <typename... Format>
 std::string ToChars(double v, Format... format)
 {
     if (std::isnan(v))
         return "NaN";
+    if (std::isinf(v))
+        return v > 0 ? "Inf" : "-Inf";
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, format...);
     return std::string(buf, r.ptr);

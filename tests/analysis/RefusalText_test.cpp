@@ -82,6 +82,17 @@ const RefusalCase kCases[] = {
     {"PerfectCorrelation", "/\r\n1 3\r\n2 5\r\n3 7\r\n/\r\n", &kC, DataErrorCode::PerfectCorrelation, 0,
      ": the two variables are perfectly correlated (the points lie on a straight line), so there is no "
      "correlation to estimate."},
+    // On a line in decimals, which binary holds only to its last bits.
+    {"PerfectCorrelationInDecimals", "/\r\n1 0.4\r\n2 0.5\r\n3 0.6\r\n4 0.7\r\n5 0.8\r\n/\r\n", &kC,
+     DataErrorCode::PerfectCorrelation, 0,
+     ": the two variables are perfectly correlated (the points lie on a straight line), so there is no "
+     "correlation to estimate."},
+    // Within 1e-10 of r = 1 with one point 1e-5 off the line.
+    {"NearPerfectCorrelation", "/\r\n1 1\r\n2 2\r\n3 3\r\n4 4.00001\r\n/\r\n", &kC,
+     DataErrorCode::NearPerfectCorrelation, 0,
+     ": the two variables are almost perfectly correlated (r = 0.999999999997, within 1e-10 of 1 or -1), "
+     "though the points do not all lie on one straight line. The chain cannot resolve a correlation this "
+     "close to 1 or -1, so none is estimated."},
     {"OffsetSecond", "/\r\n1 100000000\r\n3 100000000.000001\r\n4 99999999.999999\r\n/\r\n", &kC,
      DataErrorCode::OffsetSecond, 0,
      ": the values of the second variable are very large compared with their spread (their mean is "
