@@ -17,9 +17,6 @@ from scipy import stats, integrate, optimize, special
 def figures(n, m1, m2, s1, s2, r):
     return dict(n=n, m1=m1, m2=m2, s1=s1, s2=s2, r=r)
 
-def prior(rho, K):
-    return (1 - rho * rho) ** (1 / K - 1)
-
 def sampler_reference(f, K, kept=1_000_000, seed=1):
     n = f['n']
     s11 = (n - 1) * f['s1'] ** 2
@@ -59,11 +56,16 @@ def sampler_reference(f, K, kept=1_000_000, seed=1):
         result[name] = (v.mean(), v.std(ddof=1) / np.sqrt(N), q)
     return result
 
+# In zeta = atanh(rho) the prior's weight (1 - rho^2)^(1/K - 1) d rho is
+# sech(zeta)^(2/K) d zeta, smooth for every K.
+def in_zeta(f, K):
+    return lambda z: f(np.tanh(z)) / np.cosh(z) ** (2 / K)
+
 def three_pair_rho_quantile(f, K, p):
     r = f['r']
-    dens = lambda x: prior(x, K) * (np.pi / 2 + np.arcsin(x * r)) / np.sqrt(1 - x * x * r * r)
-    total = integrate.quad(dens, -1, 1, epsabs=0, epsrel=1e-12, limit=200)[0]
-    cdf = lambda x: integrate.quad(dens, -1, x, epsabs=0, epsrel=1e-12, limit=200)[0] / total
+    dens = in_zeta(lambda x: (np.pi / 2 + np.arcsin(x * r)) / np.sqrt(1 - x * x * r * r), K)
+    total = integrate.quad(dens, -np.inf, np.inf, epsabs=0, epsrel=1e-12, limit=200)[0]
+    cdf = lambda x: integrate.quad(dens, -np.inf, np.arctanh(x), epsabs=0, epsrel=1e-12, limit=200)[0] / total
     return optimize.brentq(lambda x: cdf(x) - p, -1 + 1e-15, 1 - 1e-15, xtol=1e-14)
 
 def quadrant(a, c):
@@ -79,12 +81,14 @@ def quadrant(a, c):
 def three_pair_sigma1_quantile(f, K, p):
     r = f['r']
     s11 = 2 * f['s1'] ** 2
-    w = lambda x: prior(x, K) / np.sqrt(1 - x * x * r * r)
     def mass(x, s):  # the scale of tau cancels: tau1 / sd(tau1) < sqrt(s11) / (s sd(tau1))
         sd = np.sqrt((1 - x * x) / (1 - x * x * r * r))
         return quadrant(np.sqrt(s11) / (s * sd), x * r)
-    total = integrate.quad(lambda x: w(x) * quadrant(np.inf, x * r), -1, 1, epsabs=0, epsrel=1e-10, limit=200)[0]
-    above = lambda s: integrate.quad(lambda x: w(x) * mass(x, s), -1, 1, epsabs=0, epsrel=1e-10, limit=200)[0] / total
+    w = lambda x: 1 / np.sqrt(1 - x * x * r * r)
+    total = integrate.quad(in_zeta(lambda x: w(x) * quadrant(np.inf, x * r), K), -np.inf, np.inf,
+                           epsabs=0, epsrel=1e-10, limit=200)[0]
+    above = lambda s: integrate.quad(in_zeta(lambda x: w(x) * mass(x, s), K), -np.inf, np.inf,
+                                     epsabs=0, epsrel=1e-10, limit=200)[0] / total
     return optimize.brentq(lambda s: above(s) - (1 - p), 1e-6, 1e7, xtol=1e-12, rtol=1e-12)
 
 sets = {
