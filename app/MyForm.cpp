@@ -19,6 +19,7 @@
 #include "app/DispMessageWindow.h"
 #include "app/SummaryWindow.h"
 #include "batch/ExactReference.h"
+#include "cmmn/Workers.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
 #include "platform/Translations.h"
@@ -200,7 +201,9 @@ void MyForm::buttonGO_Click()
     // factor, on a generator stream of their own.
     pairs_ = file->data.n();
     reference_ = std::async(std::launch::async, [pairs = PairsFiguresOf(*file), t = PairedT(file->data)] {
-        return MakeExactReference(pairs, t, ExactRequest{});
+        ExactRequest request;
+        request.workers = cmmn::Workers();
+        return MakeExactReference(pairs, t, request);
     });
     {
         const BusyScope busy(busy_);

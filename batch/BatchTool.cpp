@@ -25,6 +25,7 @@
 #include "batch/BatchOptions.h"
 #include "batch/ReplacingFile.h"
 #include "batch/ExactReference.h"
+#include "cmmn/Workers.h"
 #include "batch/RunSummary.h"
 #include "batch/TerminalProgress.h"
 #include "cmmn/SystemError.h"
@@ -633,7 +634,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     ExactDraws exactDraws;  // outlives the task that fills it
     std::future<ExactReference> reference;
     if (!options.summary.empty() || !options.exactDraws.empty()) {
-        const ExactRequest request{options.exactCount, 1, options.effectPriorScale};
+        const ExactRequest request{options.exactCount, 1, options.effectPriorScale, cmmn::Workers()};
         ExactDraws* kept = options.exactDraws.empty() ? nullptr : &exactDraws;
         reference = std::async(std::launch::async,
                                [&file, request, kept] { return MakeExactReference(file, request, kept); });

@@ -1,8 +1,11 @@
 #include "batch/ExactReference.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
+#include <vector>
 
-#include "rnp2to191/RNP2to191.h"
 
 namespace Kestrane {
 
@@ -37,10 +40,8 @@ ExactReference MakeExactReference(const DataFile& file, const ExactRequest& requ
 ExactReference MakeExactReference(const PairsFigures& pairs, double pairedT, const ExactRequest& request,
                                   ExactDraws* kept)
 {
-    rnp2to191::RNP2to191 gen;
-    gen.JumpStreams(kExactDrawsStream);
-    ExactDraws draws =
-        DrawExactPosterior(pairs, request.draws, gen, request.priorWidth, ExactAttempts(request.draws));
+    ExactDraws draws = DrawExactPosteriorInBlocks(pairs, request.draws, kExactDrawsStream, request.priorWidth,
+                                                  ExactAttempts(request.draws), request.workers);
 
     ExactReference reference;
     reference.effectScale = request.effectScale;
@@ -54,20 +55,29 @@ ExactReference MakeExactReference(const PairsFigures& pairs, double pairedT, con
         return reference;
     reference.draws = count;
     const QuantilePlaces places = PlacesOfDraws(count);
-    std::vector<double> row(count);
-    const auto derive = [&](std::size_t index, auto of) {
-        for (std::size_t i = 0; i < count; ++i)
-            row[i] = of(draws[0][i], draws[1][i], draws[2][i], draws[3][i], draws[4][i]);
-        reference.rows[index] = FiguresOfDraws(row, places);
+    // Each row's figures a task of its own, on a copy of its draws that
+    // the selection may reorder; the rows do not depend on one another.
+    const auto row = [&](std::size_t index) {
+        std::vector<double> v = index < 5 ? draws[index] : std::vector<double>(count);
+        for (std::size_t i = 0; index >= 5 && i < count; ++i) {
+            const double mu1 = draws[0][i], mu2 = draws[1][i], sgm1 = draws[2][i], sgm2 = draws[3][i];
+            v[i] = index == 5   ? mu1 - mu2
+                   : index == 6 ? sgm1 / sgm2
+                                : StandardisedEffect(mu1, mu2, sgm1, sgm2, draws[4][i]);
+        }
+        reference.rows[index] = FiguresOfDraws(v, places);
     };
-    for (std::size_t p = 0; p < 5; ++p)
-        derive(p, [p](double mu1, double mu2, double sgm1, double sgm2, double rho) {
-            const double values[5] = {mu1, mu2, sgm1, sgm2, rho};
-            return values[p];
-        });
-    derive(5, [](double mu1, double mu2, double, double, double) { return mu1 - mu2; });
-    derive(6, [](double, double, double sgm1, double sgm2, double) { return sgm1 / sgm2; });
-    derive(7, StandardisedEffect);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t t = next++; t < kSummaryRows; t = next++)
+            row(t);
+    };
+    std::vector<std::future<void>> others;
+    for (unsigned k = 1; k < std::min<std::size_t>(request.workers, kSummaryRows); ++k)
+        others.push_back(std::async(std::launch::async, work));
+    work();
+    for (std::future<void>& other : others)
+        other.get();
     return reference;
 }
 

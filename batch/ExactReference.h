@@ -20,6 +20,7 @@ struct ExactRequest {
     std::size_t draws = kExactDrawsDefault;
     double priorWidth = 1;  // K of rho's prior; 1 is uniform
     double effectScale = kEffectPriorScale;
+    unsigned workers = 1;  // threads the draws and the rows may take; never changes a figure
 };
 
 // The reference of pairs of these figures (at least 3, |r| < 1) whose

@@ -57,8 +57,8 @@ inline double StandardisedEffect(double mu1, double mu2, double sgm1, double sgm
 }
 
 // Independent draws of the exact posterior (diagnostics/ExactPosterior),
-// kept away from every chain's generator streams: the stream after the
-// last chain's.
+// kept away from every chain's generator streams: kExactBlocks streams from
+// the one after the last chain's.
 inline constexpr std::uint64_t kExactDrawsStream = std::uint64_t{1} << 26;
 inline constexpr std::size_t kExactDrawsDefault = 100000;
 // The default scale of the Cauchy prior on the standardised effect.

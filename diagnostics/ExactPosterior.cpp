@@ -1,7 +1,10 @@
 #include "diagnostics/ExactPosterior.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <future>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -130,6 +133,47 @@ ExactDraws DrawExactPosterior(const PairsFigures& pairs, std::size_t count, rnp2
         draws[3][i] = s.sgm2;
         draws[4][i] = s.rho;
     }
+    return draws;
+}
+
+ExactDraws DrawExactPosteriorInBlocks(const PairsFigures& pairs, std::size_t count, std::uint64_t firstStream,
+                                      double priorWidth, std::size_t attempts, unsigned workers)
+{
+    std::array<ExactDraws, kExactBlocks> blocks;
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t b = next++; b < kExactBlocks; b = next++) {
+            const std::size_t share = count / kExactBlocks + (b < count % kExactBlocks ? 1 : 0);
+            rnp2to191::RNP2to191 gen;
+            gen.JumpStreams(firstStream + b);
+            blocks[b] = DrawExactPosterior(pairs, share, gen, priorWidth, attempts / kExactBlocks);
+        }
+    };
+    std::vector<std::future<void>> others;
+    for (unsigned k = 1; k < std::min<std::size_t>(workers, kExactBlocks); ++k)
+        others.push_back(std::async(std::launch::async, work));
+    // The caller works too; every thread is joined, an exception passed on.
+    std::exception_ptr failed;
+    try {
+        work();
+    } catch (...) {
+        failed = std::current_exception();
+        next = kExactBlocks;
+    }
+    for (std::future<void>& other : others) {
+        try {
+            other.get();
+        } catch (...) {
+            if (!failed)
+                failed = std::current_exception();
+        }
+    }
+    if (failed)
+        std::rethrow_exception(failed);
+    ExactDraws draws;
+    for (std::size_t p = 0; p < draws.size(); ++p)
+        for (const ExactDraws& block : blocks)
+            draws[p].insert(draws[p].end(), block[p].begin(), block[p].end());
     return draws;
 }
 

@@ -68,6 +68,16 @@ std::size_t ExactAttempts(std::size_t count);
 ExactDraws DrawExactPosterior(const PairsFigures& pairs, std::size_t count, rnp2to191::RNP2to191& gen,
                               double priorWidth = 1, std::size_t attempts = SIZE_MAX);
 
+// The same `count` draws (fewer where `attempts` ran out) in kExactBlocks
+// blocks, block b of count / kExactBlocks draws (one more for the first
+// count % kExactBlocks) and as many of the attempts on its own generator,
+// at stream firstStream + b, the blocks one after the other in the result.
+// The blocks run side by side on up to `workers` threads; the draws do not
+// depend on how many.
+inline constexpr std::size_t kExactBlocks = 16;
+ExactDraws DrawExactPosteriorInBlocks(const PairsFigures& pairs, std::size_t count, std::uint64_t firstStream,
+                                      double priorWidth, std::size_t attempts, unsigned workers);
+
 // The figures of i.i.d. draws of one quantity, each with its Monte Carlo
 // standard error: the mean with sd / sqrt(N); the quantiles by the report's
 // rule (the element at floor(N p) of the ascending draws), each with half

@@ -194,6 +194,28 @@ TEST(ExactPosterior, FiguresBySelectionAreThoseOfTheSortedDraws)
     }
 }
 
+// The blocks give the same draws on 1, 2 and 4 workers, each block those of
+// the plain sampler on its own stream, one after the other.
+TEST(ExactPosterior, BlocksAreThePlainSamplerOnTheirStreamsOnAnyWorkers)
+{
+    const PairsFigures pairs{9, 1.0, 2.0, 0.5, 1.5, -0.2};
+    constexpr std::size_t kCount = 1000 + 5;  // the first five blocks one draw more
+    constexpr std::uint64_t kFirst = 77;
+    ExactDraws plain;
+    for (std::size_t b = 0; b < kExactBlocks; ++b) {
+        rnp2to191::RNP2to191 gen;
+        gen.JumpStreams(kFirst + b);
+        const ExactDraws block = DrawExactPosterior(pairs, kCount / kExactBlocks + (b < 5 ? 1 : 0), gen, 1);
+        for (std::size_t p = 0; p < 5; ++p)
+            plain[p].insert(plain[p].end(), block[p].begin(), block[p].end());
+    }
+    ASSERT_EQ(plain[0].size(), kCount);
+    for (unsigned workers : {1u, 2u, 4u}) {
+        SCOPED_TRACE(workers);
+        EXPECT_EQ(DrawExactPosteriorInBlocks(pairs, kCount, kFirst, 1, SIZE_MAX, workers), plain);
+    }
+}
+
 // Near |r| = 1 a draw is kept with probability about 1 - r^2: the attempts
 // run out and what was kept is returned, every array equally long.
 TEST(ExactPosterior, StopsWhenTheAttemptsRunOut)
