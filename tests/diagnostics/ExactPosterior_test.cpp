@@ -199,7 +199,7 @@ TEST(ExactPosterior, FiguresBySelectionAreThoseOfTheSortedDraws)
 TEST(ExactPosterior, BlocksAreThePlainSamplerOnTheirStreamsOnAnyWorkers)
 {
     const PairsFigures pairs{9, 1.0, 2.0, 0.5, 1.5, -0.2};
-    constexpr std::size_t kCount = 1000 + 5;  // the first five blocks one draw more
+    constexpr std::size_t kCount = 16 * 62 + 5;  // the first five blocks one draw more
     constexpr std::uint64_t kFirst = 77;
     ExactDraws plain;
     for (std::size_t b = 0; b < kExactBlocks; ++b) {
