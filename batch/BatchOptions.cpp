@@ -135,10 +135,12 @@ std::optional<std::string> SetExactCount(BatchOptions& o, const std::string& val
 {
     const char* end = value.data() + value.size();
     const auto r = std::from_chars(value.data(), end, o.exactCount);
-    if (r.ec != std::errc() || r.ptr != end || o.exactCount < kMinExactDraws || o.exactCount > kMaxExactDraws) {
-        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                           "--exact-count needs a whole number of draws from %1 to %2, not \"%3\""),
-                   {std::to_string(kMinExactDraws), std::to_string(kMaxExactDraws), value});
+    if (r.ec != std::errc() || r.ptr != end || o.exactCount < kMinExactDraws ||
+        o.exactCount > kMaxExactDraws) {
+        return Say(
+            KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                    "--exact-count needs a whole number of draws from %1 to %2, not \"%3\""),
+            {std::to_string(kMinExactDraws), std::to_string(kMaxExactDraws), value});
     }
     return std::nullopt;
 }
@@ -148,7 +150,8 @@ std::optional<std::string> SetEffectPriorScale(BatchOptions& o, const std::strin
 {
     const char* end = value.data() + value.size();
     const auto r = std::from_chars(value.data(), end, o.effectPriorScale);
-    if (r.ec != std::errc() || r.ptr != end || !(o.effectPriorScale > 0) || !std::isfinite(o.effectPriorScale)) {
+    if (r.ec != std::errc() || r.ptr != end || !(o.effectPriorScale > 0) ||
+        !std::isfinite(o.effectPriorScale)) {
         return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
                                            "--effect-prior-scale needs a positive number, such as 0.5, not "
                                            "\"%1\""),

@@ -24,9 +24,9 @@ struct BatchOptions {
     std::string summary;               // "-" for standard output
     std::string plots;
     int plotWidth = 0, plotHeight = 0;
-    int chains = 1;  // 1 to kMaxChains; the first is the report's
-    std::string exactDraws;            // --exact-draws FILE
-    std::size_t exactCount = 100000;   // kMinExactDraws to kMaxExactDraws
+    int chains = 1;                                 // 1 to kMaxChains; the first is the report's
+    std::string exactDraws;                         // --exact-draws FILE
+    std::size_t exactCount = 100000;                // kMinExactDraws to kMaxExactDraws
     double effectPriorScale = 0.70710678118654752;  // R > 0 of the paired Bayes factor
     bool help = false;
     bool version = false;

@@ -23,12 +23,12 @@
 #include "analysis/Posterior.h"
 #include "analysis/TableReader.h"
 #include "batch/BatchOptions.h"
-#include "batch/ReplacingFile.h"
 #include "batch/ExactReference.h"
-#include "cmmn/Workers.h"
+#include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
 #include "batch/TerminalProgress.h"
 #include "cmmn/SystemError.h"
+#include "cmmn/Workers.h"
 #include "diagnostics/RhoPosterior.h"
 #include "platform/Translations.h"
 #include "report/ReportWriter.h"
@@ -340,10 +340,10 @@ std::optional<int> CheckOutputs(const RunPaths& paths, std::ostream& err)
     if (!paths.exactDraws.empty()) {
         for (const std::string* other : {&paths.data, &paths.report, &paths.draws, &paths.summary}) {
             if (!other->empty() && SameFile(paths.exactDraws, *other)) {
-                err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                                   "The exact draws file \"%1\" is the data file, the report, "
-                                                   "the draws file or the summary; writing the exact draws "
-                                                   "would destroy it. Choose another name for them."),
+                err << Say(KESTRANE_TRANSLATE_NOOP(
+                               "kestrane-batch", "The exact draws file \"%1\" is the data file, the report, "
+                                                 "the draws file or the summary; writing the exact draws "
+                                                 "would destroy it. Choose another name for them."),
                            {paths.exactDraws})
                     << "\n";
                 return kBatchRefused;
@@ -388,10 +388,10 @@ std::optional<int> OpenOutputs(const BatchOptions& o, const RunPaths& paths, Out
             KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The summary file \"%1\" cannot be written: %2."), err))
         return kBatchWriteFailed;
     if (!paths.exactDraws.empty() &&
-        !OpenOutput(outputs.exactDraws, o.exactDraws, paths.exactDraws,
-                    KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                            "The exact draws file \"%1\" cannot be written: %2."),
-                    err))
+        !OpenOutput(
+            outputs.exactDraws, o.exactDraws, paths.exactDraws,
+            KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The exact draws file \"%1\" cannot be written: %2."),
+            err))
         return kBatchWriteFailed;
     if (!o.plots.empty()) {
         if (const std::optional<std::string> why = MakeFolder(o.plots)) {

@@ -6,7 +6,6 @@
 #include <future>
 #include <vector>
 
-
 namespace Kestrane {
 
 double PairedT(const DataSet& data)

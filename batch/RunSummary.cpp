@@ -181,7 +181,8 @@ std::array<RowView, kSummaryRows> RowsOf(const RunSummary& summary)
     for (std::size_t i = 0; i < 5; ++i)
         rows[i] = {RowName(i), &summary.params[i].chain, &summary.params[i].disagreement, nullptr, ""};
     for (std::size_t i = 0; i < kDerivedRows; ++i)
-        rows[5 + i] = {RowName(5 + i), &summary.derived[i].chain, &summary.derived[i].disagreement, nullptr, ""};
+        rows[5 + i] = {RowName(5 + i), &summary.derived[i].chain, &summary.derived[i].disagreement, nullptr,
+                       ""};
     rows[4].share = &summary.rhoSign;
     rows[4].above = "rho > 0";
     rows[5].share = &summary.differenceSign;
@@ -239,9 +240,8 @@ ExactDistances DistancesOf(const RunSummary& summary, const RowView& row, std::s
         // Where every draw fell on one side the share has no MCSE of its
         // own: that of the exact share's spread over the row's ESS stands
         // in, so a share the exact posterior confirms passes.
-        const double mcse = std::isnan(row.share->mcseAbove)
-                                ? std::sqrt(t.above * (1 - t.above) / s.essBulk)
-                                : row.share->mcseAbove;
+        const double mcse = std::isnan(row.share->mcseAbove) ? std::sqrt(t.above * (1 - t.above) / s.essBulk)
+                                                             : row.share->mcseAbove;
         d.above = FromExact(row.share->above, mcse, t.above, t.mcseAbove);
     }
     return d;
@@ -277,8 +277,8 @@ RowFinding FindingOf(const RunSummary& summary, const RowView& row, std::size_t 
             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "tail ESS %1"), {Fixed(s.essTail, 0)}));
     const ExactDistances d = DistancesOf(summary, row, i);
     if (row.share != nullptr && std::isnan(row.share->mcseAbove) && !TargetOf(summary, i).present)
-        f.reasons.push_back(Say(
-            KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "no MCSE of P(%1)"), {std::string(row.above)}));
+        f.reasons.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "no MCSE of P(%1)"),
+                                {std::string(row.above)}));
     const auto off = [&f](double z, const std::string& what) {
         if (Beyond(z))
             f.offExact.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "%1 %2 SE"),
@@ -398,15 +398,16 @@ std::string SharesLine(const SignShares& s, const char* above, const char* below
 // quantiles lie from them in standard errors.
 void AddExactBlock(std::vector<SummaryBlock>& blocks, const RunSummary& summary)
 {
-    SummaryBlock exact{Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                   "Exact posterior from %1 independent draws, and the chain's "
-                                                   "distance from it in SE:"),
-                           {std::to_string(summary.reference->draws)}),
-                       {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean")), "2.5%", "50%", "97.5%",
-                        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_2.5%")),
-                        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_50%")),
-                        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_97.5%"))},
-                       {}};
+    SummaryBlock exact{
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                    "Exact posterior from %1 independent draws, and the chain's "
+                                    "distance from it in SE:"),
+            {std::to_string(summary.reference->draws)}),
+        {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean")), "2.5%", "50%", "97.5%",
+         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_2.5%")),
+         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_50%")),
+         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_97.5%"))},
+        {}};
     const std::array<RowView, kSummaryRows> views = RowsOf(summary);
     for (std::size_t i = 0; i < kSummaryRows; ++i) {
         if (i == 4)
@@ -416,8 +417,8 @@ void AddExactBlock(std::vector<SummaryBlock>& blocks, const RunSummary& summary)
         const auto at = [decimals](double v) { return Fixed(v, decimals); };
         const ExactDistances d = DistancesOf(summary, views[i], i);
         const auto z = [](double v) { return Fixed(v, kZDecimals); };
-        exact.rows.push_back({views[i].name, RowMoments(summary.pairs, i).mean ? at(f.mean) : "Inf", at(f.q025),
-                              at(f.q50), at(f.q975), z(d.q025), z(d.q50), z(d.q975)});
+        exact.rows.push_back({views[i].name, RowMoments(summary.pairs, i).mean ? at(f.mean) : "Inf",
+                              at(f.q025), at(f.q50), at(f.q975), z(d.q025), z(d.q50), z(d.q975)});
     }
     blocks.push_back(std::move(exact));
 }
@@ -675,8 +676,8 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
         if (row == 4) {
             const RhoPosterior& e = summary.exact;
             const double bayes = std::exp(e.logBayesFactor10);
-            return numbers({e.mean, e.lower, e.median, e.upper, e.probPositive, (s.q50 - e.median) / s.mcseMedian,
-                            e.logBayesFactor10}) +
+            return numbers({e.mean, e.lower, e.median, e.upper, e.probPositive,
+                            (s.q50 - e.median) / s.mcseMedian, e.logBayesFactor10}) +
                    (std::isfinite(bayes) ? numbers({bayes}) : notApplicable(1));
         }
         if (!summary.reference || !summary.reference->Drawn())
@@ -723,8 +724,9 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
             rates.push_back(c.rates[p.param]);
             widths.push_back(c.widths[p.param]);
         }
-        out << std::string(LongName(p.param)) << figures(p.chain, i) << numbers({p.acceptance, p.width}) << ','
-            << settings << ',' << NumberList(rates) << ',' << NumberList(widths) << disagreement(p.disagreement)
+        out << std::string(LongName(p.param)) << figures(p.chain, i) << numbers({p.acceptance, p.width})
+            << ',' << settings << ',' << NumberList(rates) << ',' << NumberList(widths)
+            << disagreement(p.disagreement)
             << (views[i].share != nullptr ? shares(*views[i].share) : notApplicable(kShareColumns))
             << exactColumns(i) << appended(i) << '\n';
     }
@@ -771,7 +773,8 @@ SummaryTableText SummaryTable(const RunSummary& summary)
 
     std::vector<Cells> where, precision;
     const auto addRows = [&where, &precision, &summary](std::size_t row, const ChainSummary& s,
-                                                        const std::string& acceptance, const std::string& width) {
+                                                        const std::string& acceptance,
+                                                        const std::string& width) {
         const std::string name = RowName(row);
         const MomentsExist m = RowMoments(summary.pairs, row);
         // Where the SD diverges the draws' spread still sets the decimals.
@@ -851,12 +854,14 @@ std::string MomentsNote(const RunSummary& summary)
             text += (text.empty() ? "" : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", ", "))) + name;
         return text;
     };
-    std::string text = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                   "With %1 pairs these posterior moments do not exist (Inf):"),
-                           {std::to_string(summary.pairs)});
+    std::string text =
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                    "With %1 pairs these posterior moments do not exist (Inf):"),
+            {std::to_string(summary.pairs)});
     if (!means.empty())
         text += "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  means: %1"), {list(means)});
-    text += "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  standard deviations: %1"), {list(sds)});
+    text +=
+        "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  standard deviations: %1"), {list(sds)});
     return text + "\n" +
            Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                        "Quote their medians and 95% limits, not means or SDs."));
@@ -907,11 +912,12 @@ std::string Verdict(const RunSummary& summary)
                                         "parameter, and no chain disagrees with the others; the %3 "
                                         "chains are long enough for these figures."),
                 {limits[0], limits[1], std::to_string(summary.chains.size())}));
-        return withMoments(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                       "Verdict: R-hat below %1 and bulk and tail ESS above %2 "
-                                                       "for every parameter; the chain is long enough for these "
-                                                       "figures."),
-                               limits));
+        return withMoments(
+            Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                        "Verdict: R-hat below %1 and bulk and tail ESS above %2 "
+                                        "for every parameter; the chain is long enough for these "
+                                        "figures."),
+                limits));
     }
     std::string text;
     if (!short_.empty()) {
@@ -929,11 +935,13 @@ std::string Verdict(const RunSummary& summary)
                                                       "Do not trust their figures to the digits shown.")));
     }
     if (!offExact.empty()) {
-        text += text.empty() ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                           "Verdict: R-hat below %1 and bulk and tail ESS above "
-                                                           "%2 for every parameter, but:"),
-                                   limits) + "\n"
-                             : "\n";
+        text += text.empty()
+                    ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                                  "Verdict: R-hat below %1 and bulk and tail ESS above "
+                                                  "%2 for every parameter, but:"),
+                          limits) +
+                          "\n"
+                    : "\n";
         text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                             "The draws lie %1 or more SE from the exact posterior in:"),
                     {Fixed(kExactZLimit, 0)});
@@ -958,13 +966,13 @@ std::string Verdict(const RunSummary& summary)
                                            "These chains disagree with the others:")));
     for (const std::string& line : apart)
         text += "\n" + line;
-    return withMoments(text + "\n" +
-                       (one ? Say(KESTRANE_TRANSLATE_NOOP(
-                                  "Kestrane::RunSummary",
-                                  "Look at its trace before you trust the figures over all chains."))
-                            : Say(KESTRANE_TRANSLATE_NOOP(
-                                  "Kestrane::RunSummary",
-                                  "Look at their traces before you trust the figures over all chains."))));
+    return withMoments(
+        text + "\n" +
+        (one ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "Look at its trace before you trust the figures over all chains."))
+             : Say(KESTRANE_TRANSLATE_NOOP(
+                   "Kestrane::RunSummary",
+                   "Look at their traces before you trust the figures over all chains."))));
 }
 
 std::array<bool, kSummaryRows> VerdictOk(const RunSummary& summary)

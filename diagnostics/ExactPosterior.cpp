@@ -117,8 +117,9 @@ ExactDraws DrawExactPosterior(const PairsFigures& pairs, std::size_t count, rnp2
     const double keepPower = 1 / priorWidth;
     const double root = std::sqrt(static_cast<double>(pairs.n));
     for (std::size_t i = 0; i < count; ++i) {
-        const std::optional<Scales> kept = pairs.n == 3 ? DrawThreePairScales(pairs, priorWidth, gen, attempts)
-                                                        : DrawWishartScales(pairs, a, keepPower, gen, attempts);
+        const std::optional<Scales> kept = pairs.n == 3
+                                               ? DrawThreePairScales(pairs, priorWidth, gen, attempts)
+                                               : DrawWishartScales(pairs, a, keepPower, gen, attempts);
         if (!kept) {
             for (std::vector<double>& d : draws)
                 d.resize(i);

@@ -262,7 +262,8 @@ TEST_F(BatchTest, SummaryDerivesDzAndWritesTheExactDraws)
     const auto d = fromFile(ReadBytes(draws));
     std::vector<double> dz(d[0].size());
     for (std::size_t i = 0; i < dz.size(); ++i)
-        dz[i] = (d[0][i] - d[1][i]) / std::sqrt(d[2][i] * d[2][i] + d[3][i] * d[3][i] - 2 * d[4][i] * d[2][i] * d[3][i]);
+        dz[i] = (d[0][i] - d[1][i]) /
+                std::sqrt(d[2][i] * d[2][i] + d[3][i] * d[3][i] - 2 * d[4][i] * d[2][i] * d[3][i]);
     const ChainSummary s = SummariseChain(dz);
     const std::vector<std::string> row = rowNamed("d_z");
     same(s.mean, row[column("mean")]);

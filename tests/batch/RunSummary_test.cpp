@@ -24,7 +24,8 @@ constexpr char kHeader[] =
     "main_iterations,generator,tuning_stream_first,tuning_stream_last,main_stream,data_file,rows_left_out,"
     "left_out_lines,chains,chain_tuning_stages,chain_acceptance,chain_proposal_width,most_disagreeing_chain,"
     "disagreement_z,rhat_without_it,p_gt_0,mcse_p_gt_0,p_lt_0,mcse_p_lt_0,exact_mean,exact_q2.5,exact_q50,"
-    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10,verdict_ok,exact_mcse_mean,exact_mcse_q2.5,"
+    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10,verdict_ok,exact_mcse_mean,exact_mcse_q2."
+    "5,"
     "exact_mcse_q50,exact_mcse_q97.5,exact_mcse_p_gt_0,q2.5_from_exact_in_se,q50_from_exact_in_se,"
     "q97.5_from_exact_in_se,p_gt_0_from_exact_in_se,exact_draws,paired_log_bf10,paired_bf10,"
     "paired_log_bf_plus0,paired_log_bf_minus0,effect_prior_scale";
@@ -41,7 +42,8 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
         text.find(
             "\nsigma1,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,8000,1.0001,0.003,0.004,0.01,0.02,0.45,"
             "0.30000000000000004,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],[0.45],"
-            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,1,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,"
+            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,1,NA,NA,NA,NA,NA,NA,NA,NA,NA,"
+            "NA,"
             "NA,NA,NA,NA,NA\n"),
         std::string::npos)
         << text;
@@ -59,8 +61,9 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
         "NA,NA,NA,NA,NA,NA,NA,NA,1,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n");
     // d_z last, with P(d_z > 0), which is P(mu1 > mu2) draw for draw.
     const std::string last = text.substr(text.rfind("\nd_z,") + 1);
-    EXPECT_EQ(last.substr(last.find(",[3],NA,NA,")), ",[3],NA,NA,NA,NA,NA,0.25,0.02,0.75,0.02,NA,NA,NA,NA,NA,NA,NA,NA,1,"
-                                                     "NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n");
+    EXPECT_EQ(last.substr(last.find(",[3],NA,NA,")),
+              ",[3],NA,NA,NA,NA,NA,0.25,0.02,0.75,0.02,NA,NA,NA,NA,NA,NA,NA,NA,1,"
+              "NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n");
 }
 
 // The fields of one CSV line, quoted fields unquoted.
@@ -586,7 +589,8 @@ struct ExactVerdictCase {
 
 const ExactVerdictCase kExactVerdicts[] = {
     {"all_agree", [](RunSummary&) {},
-     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter; the chain is long enough "
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter; the chain is long "
+     "enough "
      "for these figures."},
     // The draws' median 4.5 of its MCSE from the exact one.
     {"rho_median_off", [](RunSummary& s) { s.exact.median = 1.482; },
@@ -651,14 +655,16 @@ const ExactVerdictCase kExactVerdicts[] = {
      "  sigma1: 97.5% limit 4.2 SE\n"
      "The chain misses the posterior there: quote the exact figures."},
     {"three_pairs", [](RunSummary& s) { s.pairs = 3; },
-     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter; the chain is long enough "
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter; the chain is long "
+     "enough "
      "for these figures.\n"
      "With 3 pairs these posterior moments do not exist (Inf):\n"
      "  means: mu1, mu2, sigma1, sigma2, mu1-mu2, sigma1/sigma2\n"
      "  standard deviations: mu1, mu2, sigma1, sigma2, mu1-mu2, sigma1/sigma2\n"
      "Quote their medians and 95% limits, not means or SDs."},
     {"four_pairs", [](RunSummary& s) { s.pairs = 4; },
-     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter; the chain is long enough "
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter; the chain is long "
+     "enough "
      "for these figures.\n"
      "With 4 pairs these posterior moments do not exist (Inf):\n"
      "  standard deviations: mu1, mu2, sigma1, sigma2, mu1-mu2, sigma1/sigma2\n"
@@ -673,7 +679,8 @@ TEST_P(ExactVerdictTable, Says)
     const ExactVerdictCase& c = GetParam();
     RunSummary summary = WithReference(testing::Summary());
     c.change(summary);
-    EXPECT_EQ(Verdict(summary), c.verdict != nullptr ? std::string(c.verdict) : Verdict(WithReference(testing::Summary())));
+    EXPECT_EQ(Verdict(summary),
+              c.verdict != nullptr ? std::string(c.verdict) : Verdict(WithReference(testing::Summary())));
 }
 
 void PrintTo(const ExactVerdictCase& row, std::ostream* os)
@@ -753,16 +760,19 @@ TEST(RunSummary, TableShowsTheExactReference)
     RunSummary summary = WithReference(testing::Summary());
     summary.pairs = 3;
     const std::vector<std::string> lines = TableLines(summary);
-    EXPECT_EQ(LinesFrom(lines, "sigma1 ", 1), std::vector<std::string>{"sigma1           Inf    Inf  1.000  1.250  "
-                                                                         "1.500  1.750  2.000     0.950     1.900"});
-    EXPECT_EQ(LinesFrom(lines, "Exact posterior from", 3),
-              (std::vector<std::string>{"Exact posterior from 100000 independent draws, and the chain's distance "
-                                        "from it in SE:",
-                                        "                mean   2.5%    50%  97.5%  z_2.5%  z_50%  z_97.5%",
-                                        "mu1              Inf  1.010  1.500  1.990    -0.7    0.0      0.4"}));
-    EXPECT_EQ(LinesFrom(lines, "Paired Bayes", 1),
-              std::vector<std::string>{"Paired Bayes factor of mu1 != mu2 (paired t model, Cauchy prior of scale "
-                                       "0.707 on d_z): 4.48 (log 1.50); mu1 > mu2: 7.39, mu1 < mu2: 0.607."});
+    EXPECT_EQ(LinesFrom(lines, "sigma1 ", 1),
+              std::vector<std::string>{"sigma1           Inf    Inf  1.000  1.250  "
+                                       "1.500  1.750  2.000     0.950     1.900"});
+    EXPECT_EQ(
+        LinesFrom(lines, "Exact posterior from", 3),
+        (std::vector<std::string>{"Exact posterior from 100000 independent draws, and the chain's distance "
+                                  "from it in SE:",
+                                  "                mean   2.5%    50%  97.5%  z_2.5%  z_50%  z_97.5%",
+                                  "mu1              Inf  1.010  1.500  1.990    -0.7    0.0      0.4"}));
+    EXPECT_EQ(
+        LinesFrom(lines, "Paired Bayes", 1),
+        std::vector<std::string>{"Paired Bayes factor of mu1 != mu2 (paired t model, Cauchy prior of scale "
+                                 "0.707 on d_z): 4.48 (log 1.50); mu1 > mu2: 7.39, mu1 < mu2: 0.607."});
 }
 
 }  // namespace
