@@ -260,72 +260,72 @@
         <translation>データファイル &quot;%1&quot;: 2 つの変数はほぼ完全に相関しています（r = %2、1 または -1 との差が 1e-10 未満）。ただし点がすべて一直線上にあるわけではありません。1 または -1 にこれほど近い相関は連鎖で分解できないため、相関を推定しません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="209"/>
+        <location filename="../analysis/DataError.cpp" line="210"/>
         <source>The data file &quot;%1&quot;: the values are too large: their sums of squares overflow, so the likelihood cannot be computed.</source>
         <translation>データファイル &quot;%1&quot;: 値が大きすぎます。平方和がオーバーフローするため、尤度を計算できません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="213"/>
+        <location filename="../analysis/DataError.cpp" line="214"/>
         <source>The data file &quot;%1&quot;: the values of the first variable are very large compared with their spread (their mean is 67108864 or more times their standard deviation), so the sums of squares the likelihood is computed from cannot resolve the spread. Subtract a constant close to the mean from every value of the first variable and analyse the differences.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数の値がばらつきに比べて非常に大きく（平均が標準偏差の 67108864 倍以上）、尤度の計算に使う平方和ではばらつきを区別できません。1 つ目の変数のすべての値から平均に近い定数を引き、その差を分析してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="220"/>
+        <location filename="../analysis/DataError.cpp" line="221"/>
         <source>The data file &quot;%1&quot;: the values of the second variable are very large compared with their spread (their mean is 67108864 or more times their standard deviation), so the sums of squares the likelihood is computed from cannot resolve the spread. Subtract a constant close to the mean from every value of the second variable and analyse the differences.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数の値がばらつきに比べて非常に大きく（平均が標準偏差の 67108864 倍以上）、尤度の計算に使う平方和ではばらつきを区別できません。2 つ目の変数のすべての値から平均に近い定数を引き、その差を分析してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="227"/>
+        <location filename="../analysis/DataError.cpp" line="228"/>
         <source>The report file &quot;%1&quot; is the data file itself; writing the report would destroy the data. Choose another name for the report.</source>
         <translation>結果ファイル &quot;%1&quot; はデータファイルそのものです。結果を書くとデータが失われます。結果ファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="231"/>
+        <location filename="../analysis/DataError.cpp" line="232"/>
         <source>The data file &quot;%1&quot;: it holds %2 pairs between its markers; at least %3 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: マーカーの間の組は %2 組だけです。相関を推定するには少なくとも %3 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="235"/>
+        <location filename="../analysis/DataError.cpp" line="236"/>
         <source>The data file &quot;%1&quot;: it holds 1 pair between its markers; at least %2 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: マーカーの間の組は 1 組だけです。相関を推定するには少なくとも %2 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="239"/>
+        <location filename="../analysis/DataError.cpp" line="240"/>
         <source>The data file &quot;%1&quot;: the file changed while it was being read.</source>
         <translation>データファイル &quot;%1&quot;: 読んでいる間にファイルが変わりました。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="242"/>
+        <location filename="../analysis/DataError.cpp" line="243"/>
         <source>The data file &quot;%1&quot;: it is a folder, not a file. Choose the data file itself, inside the folder.</source>
         <translation>データファイル &quot;%1&quot;: ファイルではなくフォルダーです。フォルダーの中のデータファイルそのものを選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="245"/>
+        <location filename="../analysis/DataError.cpp" line="246"/>
         <source>The data file &quot;%1&quot;, line 1: the file begins with a byte-order mark of %2, so its first line does not begin with &quot;/&quot; and is not taken as the start marker. Save the file as Shift-JIS (code page 932) text without a byte-order mark.</source>
         <translation>データファイル &quot;%1&quot; の 1 行目: ファイルが %2 のバイト順マークで始まっているため、最初の行は &quot;/&quot; で始まらず、開始マーカーとみなされません。ファイルをバイト順マークなしの Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="250"/>
+        <location filename="../analysis/DataError.cpp" line="251"/>
         <source>The data file &quot;%1&quot;: the file is UTF-16 text (every other byte of its first lines is zero), not Shift-JIS (code page 932) text. Save the file as Shift-JIS (code page 932) text.</source>
         <translation>データファイル &quot;%1&quot;: ファイルは UTF-16 のテキストで（最初の行のバイトが 1 つおきに 0 です）、Shift-JIS（コードページ 932）のテキストではありません。ファイルを Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="255"/>
+        <location filename="../analysis/DataError.cpp" line="256"/>
         <source>The data file &quot;%1&quot;: no start marker was found: the data must follow a line whose first character is &quot;/&quot;. Its lines look like a table: to read it as one, rename it to end in .csv or .tsv, choose &quot;CSV File&quot; in the open dialog, or run kestrane-batch with --format table.</source>
         <translation>データファイル &quot;%1&quot;: 開始マーカーが見つかりません。データは最初の文字が &quot;/&quot; の行の後に置いてください。このファイルの行は表のように見えます。表として読むには、名前の末尾を .csv か .tsv に変えるか、開くダイアログで &quot;CSV File&quot; を選ぶか、kestrane-batch を --format table を付けて実行してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="262"/>
+        <location filename="../analysis/DataError.cpp" line="263"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number: it holds full-width characters. Type numbers in half-width characters, as &quot;%4&quot;.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は数値ではありません。全角文字が含まれています。数値は &quot;%4&quot; のように半角で入力してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="266"/>
+        <location filename="../analysis/DataError.cpp" line="267"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is a number too large to hold (beyond about 1.8e308). Values beyond about 1e154 cannot be analysed: divide the variable by a power of ten and read the results in that unit.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は大きすぎて保持できない数値です（約 1.8e308 を超えています）。約 1e154 を超える値は分析できません。変数を 10 のべきで割り、結果をその単位で読んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="271"/>
+        <location filename="../analysis/DataError.cpp" line="272"/>
         <source>The data file &quot;%1&quot;: every data line looks like two numbers with decimal commas, such as &quot;%3&quot; and &quot;%4&quot; on line %2, but the decimal separator of the locale in force (%5) is the full stop, so the comma separates fields and line %2 is read as x = %6, y = %7. If the commas are decimal separators, run under a locale that has them, such as LC_NUMERIC=de_DE.UTF-8 with LC_ALL unset.</source>
         <translation>データファイル &quot;%1&quot;: どのデータ行も、%2 行目の &quot;%3&quot; と &quot;%4&quot; のように小数点にコンマを使った 2 つの数値に見えますが、現在のロケール（%5）の小数点はピリオドなので、コンマがフィールドを区切り、%2 行目は x = %6、y = %7 と読まれます。コンマが小数点であれば、小数点がコンマのロケールで実行してください（たとえば LC_ALL を設定せずに LC_NUMERIC=de_DE.UTF-8）。</translation>
     </message>
@@ -389,12 +389,12 @@
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="131"/>
+        <location filename="../app/MyForm.cpp" line="132"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="399"/>
+        <location filename="../app/MyForm.cpp" line="402"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -493,325 +493,325 @@
 <context>
     <name>Kestrane::RunSummary</name>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="333"/>
+        <location filename="../batch/RunSummary.cpp" line="336"/>
         <source>chain</source>
         <translation>連鎖</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="336"/>
+        <location filename="../batch/RunSummary.cpp" line="339"/>
         <source>stages</source>
         <translation>段階数</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="335"/>
+        <location filename="../batch/RunSummary.cpp" line="338"/>
         <source>Acceptance rates of each chain&apos;s main run:</source>
         <translation>各連鎖の本実行の採択率:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="278"/>
+        <location filename="../batch/RunSummary.cpp" line="280"/>
         <source>no MCSE of P(%1)</source>
         <translation>P(%1) の MCSE なし</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="281"/>
+        <location filename="../batch/RunSummary.cpp" line="284"/>
         <source>%1 %2 SE</source>
         <translation>%1 %2 SE</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="284"/>
+        <location filename="../batch/RunSummary.cpp" line="287"/>
         <source>median</source>
         <translation>中央値</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="285"/>
+        <location filename="../batch/RunSummary.cpp" line="288"/>
         <source>2.5% limit</source>
         <translation>2.5% 限界</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="286"/>
+        <location filename="../batch/RunSummary.cpp" line="289"/>
         <source>97.5% limit</source>
         <translation>97.5% 限界</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="339"/>
+        <location filename="../batch/RunSummary.cpp" line="342"/>
         <source>Proposal widths of each chain:</source>
         <translation>各連鎖の提案幅:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="365"/>
+        <location filename="../batch/RunSummary.cpp" line="368"/>
         <source>very strong evidence of a correlation</source>
         <translation>相関があることの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="366"/>
+        <location filename="../batch/RunSummary.cpp" line="369"/>
         <source>very strong evidence of no correlation</source>
         <translation>相関がないことの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="367"/>
+        <location filename="../batch/RunSummary.cpp" line="370"/>
         <source>strong evidence of a correlation</source>
         <translation>相関があることの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="368"/>
+        <location filename="../batch/RunSummary.cpp" line="371"/>
         <source>strong evidence of no correlation</source>
         <translation>相関がないことの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="369"/>
+        <location filename="../batch/RunSummary.cpp" line="372"/>
         <source>positive evidence of a correlation</source>
         <translation>相関があることの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="370"/>
+        <location filename="../batch/RunSummary.cpp" line="373"/>
         <source>positive evidence of no correlation</source>
         <translation>相関がないことの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="372"/>
+        <location filename="../batch/RunSummary.cpp" line="375"/>
         <source>evidence of a correlation barely worth mentioning</source>
         <translation>相関があることの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="373"/>
+        <location filename="../batch/RunSummary.cpp" line="376"/>
         <source>evidence of no correlation barely worth mentioning</source>
         <translation>相関がないことの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="389"/>
+        <location filename="../batch/RunSummary.cpp" line="392"/>
         <source>P(%1) = %2 (MCSE %3), P(%4) = %5 (MCSE %6).</source>
         <translation>P(%1) = %2（MCSE %3）、P(%4) = %5（MCSE %6）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="398"/>
+        <location filename="../batch/RunSummary.cpp" line="402"/>
         <source>Exact posterior from %1 independent draws, and the chain&apos;s distance from it in SE:</source>
         <translation>%1 個の独立な抽出値による厳密な事後分布と、そこからの連鎖の隔たり（SE 単位）:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="403"/>
+        <location filename="../batch/RunSummary.cpp" line="407"/>
         <source>z_2.5%</source>
         <translation>z_2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="404"/>
+        <location filename="../batch/RunSummary.cpp" line="408"/>
         <source>z_50%</source>
         <translation>z_50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="405"/>
+        <location filename="../batch/RunSummary.cpp" line="409"/>
         <source>z_97.5%</source>
         <translation>z_97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="430"/>
+        <location filename="../batch/RunSummary.cpp" line="434"/>
         <source>Paired Bayes factor of mu1 != mu2 (paired t model, Cauchy prior of scale %1 on d_z): %2 (log %3); mu1 &gt; mu2: %4, mu1 &lt; mu2: %5.</source>
         <translation>mu1 = mu2 に対する mu1 != mu2 の対応のあるベイズ因子（対応のある t モデル、d_z に尺度 %1 のコーシー事前分布）: %2（対数 %3）。mu1 &gt; mu2: %4、mu1 &lt; mu2: %5。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="450"/>
+        <location filename="../batch/RunSummary.cpp" line="454"/>
         <source>Exact posterior of rho: mean %1, median %2, 95% interval %3 to %4, P(rho &gt; 0) = %5.</source>
         <translation>rho の厳密な事後分布: 平均 %1、中央値 %2、95% 区間 %3 ～ %4、P(rho &gt; 0) = %5。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="455"/>
+        <location filename="../batch/RunSummary.cpp" line="459"/>
         <source>The draws&apos; median of rho lies %1 MCSE from the exact median.</source>
         <translation>標本の rho の中央値は、厳密な中央値から %1 MCSE 離れています。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="459"/>
+        <location filename="../batch/RunSummary.cpp" line="463"/>
         <source>Bayes factor of rho != 0 against rho = 0: %1 (log %2), %3.</source>
         <translation>rho = 0 に対する rho != 0 のベイズ因子: %1（対数 %2）。%3。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="751"/>
+        <location filename="../batch/RunSummary.cpp" line="756"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="756"/>
+        <location filename="../batch/RunSummary.cpp" line="761"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="763"/>
+        <location filename="../batch/RunSummary.cpp" line="768"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="402"/>
-        <location filename="../batch/RunSummary.cpp" line="790"/>
+        <location filename="../batch/RunSummary.cpp" line="406"/>
+        <location filename="../batch/RunSummary.cpp" line="796"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="791"/>
+        <location filename="../batch/RunSummary.cpp" line="797"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="792"/>
+        <location filename="../batch/RunSummary.cpp" line="798"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="793"/>
+        <location filename="../batch/RunSummary.cpp" line="799"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="796"/>
+        <location filename="../batch/RunSummary.cpp" line="802"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="797"/>
+        <location filename="../batch/RunSummary.cpp" line="803"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="798"/>
+        <location filename="../batch/RunSummary.cpp" line="804"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="799"/>
+        <location filename="../batch/RunSummary.cpp" line="805"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="800"/>
+        <location filename="../batch/RunSummary.cpp" line="806"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="801"/>
+        <location filename="../batch/RunSummary.cpp" line="807"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="802"/>
+        <location filename="../batch/RunSummary.cpp" line="808"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="803"/>
+        <location filename="../batch/RunSummary.cpp" line="809"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="851"/>
+        <location filename="../batch/RunSummary.cpp" line="858"/>
         <source>With %1 pairs these posterior moments do not exist (Inf):</source>
         <translation>%1 組では次の事後モーメントは存在しません（Inf）:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="855"/>
+        <location filename="../batch/RunSummary.cpp" line="862"/>
         <source>  means: %1</source>
         <translation>  平均: %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="856"/>
+        <location filename="../batch/RunSummary.cpp" line="864"/>
         <source>  standard deviations: %1</source>
         <translation>  標準偏差: %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="858"/>
+        <location filename="../batch/RunSummary.cpp" line="866"/>
         <source>Quote their medians and 95% limits, not means or SDs.</source>
         <translation>平均や標準偏差ではなく、中央値と 95% 限界を示してください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="881"/>
+        <location filename="../batch/RunSummary.cpp" line="889"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="848"/>
-        <location filename="../batch/RunSummary.cpp" line="874"/>
+        <location filename="../batch/RunSummary.cpp" line="854"/>
+        <location filename="../batch/RunSummary.cpp" line="882"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="268"/>
+        <location filename="../batch/RunSummary.cpp" line="271"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="271"/>
+        <location filename="../batch/RunSummary.cpp" line="274"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="274"/>
+        <location filename="../batch/RunSummary.cpp" line="277"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="889"/>
-        <location filename="../batch/RunSummary.cpp" line="892"/>
+        <location filename="../batch/RunSummary.cpp" line="897"/>
+        <location filename="../batch/RunSummary.cpp" line="900"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="902"/>
+        <location filename="../batch/RunSummary.cpp" line="910"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="907"/>
+        <location filename="../batch/RunSummary.cpp" line="916"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="929"/>
+        <location filename="../batch/RunSummary.cpp" line="939"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but:</source>
         <translation>判定: すべてのパラメータで R-hat は %1 未満、バルク・テール ESS は %2 超ですが:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="934"/>
+        <location filename="../batch/RunSummary.cpp" line="945"/>
         <source>The draws lie %1 or more SE from the exact posterior in:</source>
         <translation>次の行では抽出値が厳密な事後分布から %1 SE 以上離れています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="939"/>
+        <location filename="../batch/RunSummary.cpp" line="950"/>
         <source>The chain misses the posterior there: quote the exact figures.</source>
         <translation>そこでは連鎖が事後分布を捉えていません。厳密な数値を示してください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="946"/>
+        <location filename="../batch/RunSummary.cpp" line="957"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="915"/>
+        <location filename="../batch/RunSummary.cpp" line="924"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="923"/>
+        <location filename="../batch/RunSummary.cpp" line="932"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="925"/>
+        <location filename="../batch/RunSummary.cpp" line="934"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="953"/>
+        <location filename="../batch/RunSummary.cpp" line="964"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="954"/>
+        <location filename="../batch/RunSummary.cpp" line="965"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="959"/>
+        <location filename="../batch/RunSummary.cpp" line="971"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="962"/>
+        <location filename="../batch/RunSummary.cpp" line="973"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
@@ -842,7 +842,7 @@
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="312"/>
+        <location filename="../batch/BatchOptions.cpp" line="315"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
@@ -877,17 +877,17 @@
         <translation>--chains には 1 から %1 までのチェーンの数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="139"/>
+        <location filename="../batch/BatchOptions.cpp" line="141"/>
         <source>--exact-count needs a whole number of draws from %1 to %2, not &quot;%3&quot;</source>
         <translation>--exact-count には %1 から %2 までの整数の抽出値の数が必要です（&quot;%3&quot; ではなく）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="152"/>
+        <location filename="../batch/BatchOptions.cpp" line="155"/>
         <source>--effect-prior-scale needs a positive number, such as 0.5, not &quot;%1&quot;</source>
         <translation>--effect-prior-scale には 0.5 のような正の数が必要です（&quot;%1&quot; ではなく）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="187"/>
+        <location filename="../batch/BatchOptions.cpp" line="190"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -895,14 +895,14 @@
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="192"/>
+        <location filename="../batch/BatchOptions.cpp" line="195"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="196"/>
+        <location filename="../batch/BatchOptions.cpp" line="199"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -911,7 +911,7 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="201"/>
+        <location filename="../batch/BatchOptions.cpp" line="204"/>
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
@@ -921,33 +921,33 @@ from them all, and the draws file holds every chain</source>
 ファイルには全チェーンが入ります</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="207"/>
+        <location filename="../batch/BatchOptions.cpp" line="210"/>
         <source>also write the main run&apos;s draws in chain order as CSV</source>
         <translation>本計算の抽出値をチェーンの順に CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="210"/>
+        <location filename="../batch/BatchOptions.cpp" line="213"/>
         <source>also write the exact posterior&apos;s independent draws, which
 the summary holds the chain against, as CSV</source>
         <translation>要約が連鎖と照らし合わせる厳密な事後分布の独立な
 抽出値を CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="214"/>
+        <location filename="../batch/BatchOptions.cpp" line="217"/>
         <source>draw N independent draws of the exact posterior (1000 to
 10000000, default 100000)</source>
         <translation>厳密な事後分布の独立な抽出値を N 個引きます（1000 から
 10000000、既定は 100000）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="218"/>
+        <location filename="../batch/BatchOptions.cpp" line="221"/>
         <source>the scale of the Cauchy prior on the standardised effect
 d_z in the paired Bayes factor (default 0.7071)</source>
         <translation>対応のあるベイズ因子で標準化効果 d_z に置くコーシー
 事前分布の尺度（既定は 0.7071）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="222"/>
+        <location filename="../batch/BatchOptions.cpp" line="225"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -956,51 +956,51 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="227"/>
+        <location filename="../batch/BatchOptions.cpp" line="230"/>
         <source>also draw the five density pictures as BMP, PNG and SVG,
 a trace per parameter and an overview into the folder DIR</source>
         <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
 概観とともにフォルダー DIR にも描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="231"/>
+        <location filename="../batch/BatchOptions.cpp" line="234"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="234"/>
+        <location filename="../batch/BatchOptions.cpp" line="237"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="236"/>
+        <location filename="../batch/BatchOptions.cpp" line="239"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="304"/>
+        <location filename="../batch/BatchOptions.cpp" line="307"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="321"/>
+        <location filename="../batch/BatchOptions.cpp" line="324"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="322"/>
+        <location filename="../batch/BatchOptions.cpp" line="325"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="334"/>
+        <location filename="../batch/BatchOptions.cpp" line="337"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="359"/>
+        <location filename="../batch/BatchOptions.cpp" line="362"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -1011,7 +1011,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="383"/>
+        <location filename="../batch/BatchOptions.cpp" line="386"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks).
 </source>
@@ -1021,93 +1021,93 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="276"/>
+        <location filename="../batch/BatchOptions.cpp" line="279"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="278"/>
+        <location filename="../batch/BatchOptions.cpp" line="281"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="174"/>
+        <location filename="../batch/BatchTool.cpp" line="175"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="186"/>
+        <location filename="../batch/BatchTool.cpp" line="187"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="192"/>
+        <location filename="../batch/BatchTool.cpp" line="193"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="198"/>
+        <location filename="../batch/BatchTool.cpp" line="199"/>
         <source>Column %1 holds row numbers (it has no name, or 1, 2, 3, ... in order) and was left out.</source>
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="342"/>
+        <location filename="../batch/BatchTool.cpp" line="343"/>
         <source>The exact draws file &quot;%1&quot; is the data file, the report, the draws file or the summary; writing the exact draws would destroy it. Choose another name for them.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイルまたは要約です。書き込むと壊れます。別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="391"/>
+        <location filename="../batch/BatchTool.cpp" line="393"/>
         <source>The exact draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="546"/>
+        <location filename="../batch/BatchTool.cpp" line="547"/>
         <source>The exact draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; を最後まで書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="591"/>
+        <location filename="../batch/BatchTool.cpp" line="592"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
         <location filename="../app/SummaryWindow.cpp" line="152"/>
-        <location filename="../batch/BatchTool.cpp" line="330"/>
+        <location filename="../batch/BatchTool.cpp" line="331"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、レポート、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="381"/>
+        <location filename="../batch/BatchTool.cpp" line="382"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="387"/>
+        <location filename="../batch/BatchTool.cpp" line="388"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="397"/>
+        <location filename="../batch/BatchTool.cpp" line="398"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="518"/>
+        <location filename="../batch/BatchTool.cpp" line="519"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>チェーン %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。チェーン 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="530"/>
+        <location filename="../batch/BatchTool.cpp" line="531"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="463"/>
+        <location filename="../batch/BatchTool.cpp" line="464"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="506"/>
+        <location filename="../batch/BatchTool.cpp" line="507"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
