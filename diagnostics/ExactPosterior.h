@@ -53,8 +53,8 @@ using ExactDraws = std::array<std::vector<double>, 5>;
 // A draw of the inverse Wishart is kept with probability about 1 - r^2 once
 // n is large, so near |r| = 1 a run stops after this many attempts: the
 // draws kept by then are still independent draws of the posterior.
-inline constexpr std::size_t kAttemptsPerDraw = 100;
-inline constexpr std::size_t kLeastAttempts = 10000000;
+inline constexpr std::size_t kAttemptsPerDraw = 20;
+inline constexpr std::size_t kLeastAttempts = 2000000;
 std::size_t ExactAttempts(std::size_t count);
 
 // `count` accepted draws from gen (fewer where `attempts` ran out first),
