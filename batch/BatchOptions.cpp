@@ -176,6 +176,36 @@ std::optional<std::string> SetRhoPrior(BatchOptions& o, const std::string& value
     return std::nullopt;
 }
 
+// A whole number of exact draws from kMinExactDraws to kMaxExactDraws.
+std::optional<std::string> SetExactCount(BatchOptions& o, const std::string& value)
+{
+    const char* end = value.data() + value.size();
+    const auto r = std::from_chars(value.data(), end, o.exactCount);
+    if (r.ec != std::errc() || r.ptr != end || o.exactCount < kMinExactDraws ||
+        o.exactCount > kMaxExactDraws) {
+        return Say(
+            KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                    "--exact-count needs a whole number of draws from %1 to %2, not \"%3\""),
+            {std::to_string(kMinExactDraws), std::to_string(kMaxExactDraws), value});
+    }
+    return std::nullopt;
+}
+
+// A positive finite number in C form, such as 0.5 or 1e-1.
+std::optional<std::string> SetEffectPriorScale(BatchOptions& o, const std::string& value)
+{
+    const char* end = value.data() + value.size();
+    const auto r = std::from_chars(value.data(), end, o.effectPriorScale);
+    if (r.ec != std::errc() || r.ptr != end || !(o.effectPriorScale > 0) ||
+        !std::isfinite(o.effectPriorScale)) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--effect-prior-scale needs a positive number, such as 0.5, not "
+                                           "\"%1\""),
+                   {value});
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> SetSize(BatchOptions& o, const std::string& value)
 {
     const auto size = ParseSize(value);
@@ -231,6 +261,18 @@ const OptionEntry kOptions[] = {
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's draws in chain order as CSV;\n"
                                                "with -, to standard output"),
      SetText<&BatchOptions::draws>},
+    {"--exact-draws", "FILE",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the exact posterior's independent draws, which\n"
+                                               "the summary holds the chain against, as CSV"),
+     SetText<&BatchOptions::exactDraws>},
+    {"--exact-count", "N",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "draw N independent draws of the exact posterior (1000 to\n"
+                                               "10000000, default 100000)"),
+     SetExactCount},
+    {"--effect-prior-scale", "R",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the scale of the Cauchy prior on the standardised effect\n"
+                                               "d_z in the paired Bayes factor (default 0.7071)"),
+     SetEffectPriorScale},
     {"--summary", "FILE",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's diagnostics (ESS, R-hat, MCSE,\n"
                                                "shortest 95% interval) and settings as CSV; with -, to\n"
@@ -385,7 +427,10 @@ std::string BatchHelpText()
     help += "\n";
     for (const OptionEntry& option : kOptions) {
         std::string entry = "  " + Synopsis(option);
-        entry.resize(kHelpColumn, ' ');
+        // A synopsis too wide for the column stands on a line of its own.
+        if (entry.size() + 2 > kHelpColumn)
+            entry += "\n";
+        entry.resize(entry.back() == '\n' ? entry.size() + kHelpColumn : kHelpColumn, ' ');
         const std::string text = Say(option.help);
         std::size_t start = 0;
         for (;;) {

@@ -3,6 +3,7 @@
 // --help are all made, so that none of them can fall behind the others.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,11 @@ struct BatchOptions {
     std::string text;                  // the results paragraph's file; "-" for standard output
     std::string plots;
     int plotWidth = 0, plotHeight = 0;
-    int chains = 1;           // 1 to kMaxChains; the first is the report's
-    cmmn::RhoPrior rhoPrior;  // --rho-prior; the uniform one by default
+    int chains = 1;                                 // 1 to kMaxChains; the first is the report's
+    cmmn::RhoPrior rhoPrior;                        // --rho-prior; the uniform one by default
+    std::string exactDraws;                         // --exact-draws FILE
+    std::size_t exactCount = 100000;                // kMinExactDraws to kMaxExactDraws
+    double effectPriorScale = 0.70710678118654752;  // R > 0 of the paired Bayes factor
     bool help = false;
     bool version = false;
 };
@@ -39,6 +43,12 @@ struct BatchOptions {
 inline constexpr int kMinPicture = 100;
 inline constexpr int kMaxPicture = 32767;
 inline constexpr long long kMaxPicturePixels = 1LL << 26;
+
+// The exact posterior's independent draws: enough for the quantiles' order
+// statistics one standard error either side, and at most 48 bytes each
+// (five parameters and a working row) within about 500 MB.
+inline constexpr std::size_t kMinExactDraws = 1000;
+inline constexpr std::size_t kMaxExactDraws = 10000000;
 
 // The options parsed from args (without the program name), or one line that
 // says what is wrong with them, in the user's language.

@@ -24,11 +24,13 @@
 #include "analysis/Posterior.h"
 #include "analysis/TableReader.h"
 #include "batch/BatchOptions.h"
+#include "batch/ExactReference.h"
 #include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
 #include "batch/TerminalProgress.h"
 #include "cmmn/StandardStreamOf.h"
 #include "cmmn/SystemError.h"
+#include "cmmn/Workers.h"
 #include "diagnostics/RhoPosterior.h"
 #include "platform/Translations.h"
 #include "report/ReportWriter.h"
@@ -119,6 +121,16 @@ void WriteChainDraws(std::ostream& csv, const Posterior& posterior, std::span<co
             draws[p] = d[p].data();
         WriteDrawRows(csv, draws, d[Param::Mu1].size(), &lead);
     }
+}
+
+// The exact posterior's draws under the draws file's header, one row each.
+void WriteExactDraws(std::ostream& csv, const ExactDraws& exact)
+{
+    csv << DrawsHeader() << '\n';
+    PerParam<const double*> draws;
+    for (std::size_t p = 0; p < 5; ++p)
+        draws[kParams[p]] = exact[p].data();
+    WriteDrawRows(csv, draws, exact[0].size(), nullptr);
 }
 
 // The value of a --columns option that names these two columns: by header
@@ -283,7 +295,7 @@ bool WriteDefaultDensity(LineSink& fout, const Posterior& posterior, Param p)
 // given (and for the draws and the summary where they go to standard
 // output, as "-" asks).
 struct RunPaths {
-    std::string data, report, draws, summary, text, plots;
+    std::string data, report, draws, summary, text, plots, exactDraws;
     bool reportToStdout = false, drawsToStdout = false, summaryToStdout = false, textToStdout = false;
 };
 
@@ -310,6 +322,8 @@ RunPaths PathsOf(const BatchOptions& o)
         paths.text = AbsolutePath(o.text);
     if (!o.plots.empty())
         paths.plots = AbsolutePath(o.plots);
+    if (!o.exactDraws.empty())
+        paths.exactDraws = AbsolutePath(o.exactDraws);
     return paths;
 }
 
@@ -318,7 +332,7 @@ struct Outputs {
     // The draws and the summary are written under a temporary name until
     // the run has succeeded, so that a report that cannot be created, or a
     // failed run, leaves an existing file of that name alone.
-    ReplacingFile draws, summary, text;
+    ReplacingFile draws, summary, text, exactDraws;
     ReportWriter report;
 };
 
@@ -419,8 +433,21 @@ std::optional<int> CheckOutputs(const RunPaths& paths, std::ostream& err)
             return kBatchRefused;
         }
     }
+    if (!paths.exactDraws.empty()) {
+        for (const std::string* other : {&paths.data, &paths.report, &paths.draws, &paths.summary, &paths.text}) {
+            if (other->empty() || !SameFile(paths.exactDraws, *other))
+                continue;
+            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                               "The exact draws file \"%1\" is the data file, the report, the "
+                                               "draws file, the summary or the text file; writing the exact "
+                                               "draws would destroy it. Choose another name for them."),
+                       {paths.exactDraws})
+                << "\n";
+            return kBatchRefused;
+        }
+    }
     if (!paths.plots.empty()) {
-        const RunFiles files{paths.data, paths.report, paths.draws, paths.summary, paths.text};
+        const RunFiles files{paths.data, paths.report, paths.draws, paths.summary, paths.text, paths.exactDraws};
         if (const auto clash = PicturePathClash(paths.plots, files)) {
             err << *clash << "\n";
             return kBatchRefused;
@@ -465,6 +492,12 @@ std::optional<int> OpenOutputs(const BatchOptions& o, const RunPaths& paths, Out
         !OpenOutput(outputs.text, o.text, paths.text,
                     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The text file \"%1\" cannot be written: %2."),
                     err))
+        return kBatchWriteFailed;
+    if (!paths.exactDraws.empty() &&
+        !OpenOutput(
+            outputs.exactDraws, o.exactDraws, paths.exactDraws,
+            KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The exact draws file \"%1\" cannot be written: %2."),
+            err))
         return kBatchWriteFailed;
     if (!o.plots.empty()) {
         if (const std::optional<std::string> why = MakeFolder(o.plots)) {
@@ -584,7 +617,8 @@ struct Finishing {
 // chain settled, the draws, the summary and the pictures, and the line that
 // names the report. The exit status.
 int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& settings,
-              std::future<RhoPosterior>& exact, Outputs& outputs)
+              std::future<RhoPosterior>& exact, std::future<ExactReference>& reference,
+              const ExactDraws& exactDraws, Outputs& outputs)
 {
     const BatchOptions& o = f.options;
     std::ostream& err = f.err;
@@ -635,8 +669,23 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
     std::optional<RhoPosterior> exactRho;
     if (exact.valid())
         exactRho = exact.get();
+    std::optional<ExactReference> exactReference;
+    if (reference.valid())
+        exactReference = reference.get();
+    if (outputs.exactDraws.IsOpen()) {
+        WriteExactDraws(outputs.exactDraws.Stream(), exactDraws);
+        if (const auto committed = outputs.exactDraws.Commit(); !committed) {
+            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                               "The exact draws file \"%1\" could not be written completely: "
+                                               "%2."),
+                       {f.paths.exactDraws, committed.error()})
+                << "\n";
+            return kBatchWriteFailed;
+        }
+    }
     if (!o.summary.empty() || !o.text.empty()) {
-        const RunSummary summary = MakeRunSummary(summaries.get(), run, settings, *exactRho);
+        const RunSummary summary =
+            MakeRunSummary(summaries.get(), run, settings, *exactRho, f.file.data.n(), exactReference);
         if (!o.summary.empty())
             if (const auto failed = WriteSummary(f.paths, summary, outputs, f.out, f.csv, err))
                 return *failed;
@@ -724,6 +773,16 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         exact = std::async(std::launch::async, [&file, prior = options.rhoPrior] {
             return ExactRhoPosterior(file.data.n(), file.summary.r, prior);
         });
+    // So are the exact posterior's draws and the paired Bayes factor, on a
+    // generator stream of their own.
+    ExactDraws exactDraws;  // outlives the task that fills it
+    std::future<ExactReference> reference;
+    if (!options.summary.empty() || !options.text.empty() || !options.exactDraws.empty()) {
+        const ExactRequest request{options.exactCount, options.rhoPrior.width, options.effectPriorScale, cmmn::Workers()};
+        ExactDraws* kept = options.exactDraws.empty() ? nullptr : &exactDraws;
+        reference = std::async(std::launch::async,
+                               [&file, request, kept] { return MakeExactReference(file, request, kept); });
+    }
     const ChainsResult run = RunAnalysis(options, file, maxStages, outputs, settings);
     if (run.first.end == RunEnd::StageLimit) {
         err << StageLimitMessage(run.first.stages) << "\n";
@@ -733,7 +792,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     const Finishing finishing{
         options, paths, file, columnNames, plots, out, csvOut != nullptr ? *csvOut : out, err};
-    return FinishRun(finishing, run, settings, exact, outputs);
+    return FinishRun(finishing, run, settings, exact, reference, exactDraws, outputs);
 }
 
 }  // namespace Kestrane

@@ -21,6 +21,7 @@
 #include "analysis/Posterior.h"
 #include "batch/PlotServices.h"
 #include "batch/RunSummary.h"
+#include "cmmn/Elementary.h"
 #include "cmmn/MessageForm.h"
 #include "cmmn/Param.h"
 #include "cmmn/Workers.h"
@@ -195,9 +196,10 @@ Written WriteDerivedTraces(const Destination& to, const PerParam<QSize>& sizes, 
         const char* file;
         Param a, b;
         bool ratio;
-    } derived[kDerivedRows] = {{"mu1-mu2", Param::Mu1, Param::Mu2, false},
-                               {"sigma1-sigma2", Param::Sgm1, Param::Sgm2, true}};
-    for (std::size_t q = 0; q < kDerivedRows; ++q) {
+    } derived[] = {{"mu1-mu2", Param::Mu1, Param::Mu2, false},
+                   {"sigma1-sigma2", Param::Sgm1, Param::Sgm2, true}};
+    // The first two derived rows; d_z has no trace of its own.
+    for (std::size_t q = 0; q < std::size(derived); ++q) {
         const auto& [file, a, b, ratio] = derived[q];
         std::vector<std::vector<double>> draws(chains.size());
         TraceChains of;
@@ -296,8 +298,8 @@ Written WriteBayesFactors(const Destination& to, QSize size, const TextMeasure& 
     std::string robustness = "width,bf10,bf_plus0,bf_minus0\n";
     std::vector<double> widths, logs;
     for (const RobustnessPoint& p : points) {
-        robustness += TableNumber(p.width) + ',' + TableNumber(std::exp(p.log10)) + ',' +
-                      TableNumber(std::exp(p.logPlus0)) + ',' + TableNumber(std::exp(p.logMinus0)) + '\n';
+        robustness += TableNumber(p.width) + ',' + TableNumber(cmmn::exp(p.log10)) + ',' +
+                      TableNumber(cmmn::exp(p.logPlus0)) + ',' + TableNumber(cmmn::exp(p.logMinus0)) + '\n';
         widths.push_back(p.width);
         logs.push_back(p.log10);
     }
@@ -311,7 +313,7 @@ Written WriteBayesFactors(const Destination& to, QSize size, const TextMeasure& 
     std::string sequential = "pairs,bf10\n";
     std::vector<double> pairs;
     for (std::size_t i = 0; i < counts.size(); ++i) {
-        sequential += std::to_string(counts[i]) + ',' + TableNumber(std::exp(sequence[i])) + '\n';
+        sequential += std::to_string(counts[i]) + ',' + TableNumber(cmmn::exp(sequence[i])) + '\n';
         pairs.push_back(static_cast<double>(counts[i]));
     }
     const BayesFactorPicture grown = LayoutSequentialPicture(size.width(), size.height(), pairs, sequence,

@@ -149,6 +149,11 @@ std::optional<std::string> PicturePathClash(const std::string& folder, const Run
                          "kestrane-batch", "The picture \"%1\" is the text file \"%2\"; the pictures and the "
                                            "text cannot share one file. Choose another folder for the "
                                            "pictures.")},
+        {files.exactDraws,
+         KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                 "The picture \"%1\" is the exact draws file \"%2\"; the pictures and the "
+                                 "exact draws cannot share one file. Choose another folder for the "
+                                 "pictures.")},
     };
     for (const std::string& name : PictureFileNames()) {
         const std::string picture = (fs::path(folder) / name).string();

@@ -38,7 +38,7 @@ std::vector<std::string> PictureFileNames();
 
 // The other files of a run, as absolute paths; empty where there is none.
 struct RunFiles {
-    std::string data, report, draws, summary, text;
+    std::string data, report, draws, summary, text, exactDraws;
 };
 
 // Why a picture in `folder` cannot be written, naming the picture and the

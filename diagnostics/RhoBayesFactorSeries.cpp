@@ -6,6 +6,7 @@
 #include <future>
 #include <limits>
 
+#include "cmmn/Elementary.h"
 #include "diagnostics/RhoPosterior.h"
 
 namespace Kestrane {
@@ -51,9 +52,9 @@ void ShareOut(std::size_t count, unsigned workers, const Task& task)
 std::vector<double> RobustnessWidths(double chosen)
 {
     std::vector<double> widths;
-    const double from = std::log(kNarrowestWidth), to = std::log(kWidestWidth);
+    const double from = cmmn::log(kNarrowestWidth), to = cmmn::log(kWidestWidth);
     for (int i = 0; i < kRobustnessWidths; ++i)
-        widths.push_back(std::exp(from + (to - from) * i / (kRobustnessWidths - 1)));
+        widths.push_back(cmmn::exp(from + (to - from) * i / (kRobustnessWidths - 1)));
     widths.front() = kNarrowestWidth;
     widths.back() = kWidestWidth;
     widths.push_back(1);

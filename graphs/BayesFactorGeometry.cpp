@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "cmmn/Elementary.h"
 #include "cmmn/MessageForm.h"
 
 namespace Kestrane {
@@ -80,7 +81,7 @@ BayesFactorPicture LayoutRobustnessPicture(int pw, int ph, const std::vector<dou
 {
     std::vector<double> x;
     for (double w : widths)
-        x.push_back(std::log10(w));
+        x.push_back(cmmn::log10(w));
     const std::vector<double> y = Log10Of(logBf10);
     AxesRequest request;
     request.titles = {cmmn::FillForm(words.robustnessTitle, {Short(chosen, loc), Short(widest, loc)}),
@@ -128,14 +129,14 @@ BayesFactorPicture LayoutSequentialPicture(int pw, int ph, const std::vector<dou
     request.xMin = request.xMax = counts.empty() ? 0 : counts.front();
     Extend(counts, request.xMin, request.xMax);
     // Every evidence line in range.
-    request.yMin = std::log10(kEvidenceLines[0]);
-    request.yMax = std::log10(kEvidenceLines[std::size(kEvidenceLines) - 1]);
+    request.yMin = cmmn::log10(kEvidenceLines[0]);
+    request.yMax = cmmn::log10(kEvidenceLines[std::size(kEvidenceLines) - 1]);
     Extend(y, request.yMin, request.yMax);
     Axes axes = FitAxes(pw, ph, request, measure, loc);
 
     BayesFactorPicture picture;
     for (double line : kEvidenceLines)
-        AddHorizontal(picture, axes, std::log10(line), Ink::Envelope);
+        AddHorizontal(picture, axes, cmmn::log10(line), Ink::Envelope);
     AddCurve(picture, axes, counts, y);
     AddAxes(picture, std::move(axes));
     return picture;

@@ -49,7 +49,7 @@ struct BetaRho {
     double operator()(double d, double c, double current) const
     {
         return d +
-               exponent * ((std::log1p(-c) + std::log1p(c)) - (std::log1p(-current) + std::log1p(current)));
+               exponent * ((cmmn::log1p(-c) + cmmn::log1p(c)) - (cmmn::log1p(-current) + cmmn::log1p(current)));
     }
 };
 

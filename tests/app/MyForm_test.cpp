@@ -877,16 +877,18 @@ void MyFormTest::summaryWindow()
     shown.Modal(
         "SummaryWindow", [](QWidget* w) { return w->objectName() == "SummaryWindow"; },
         [&](QWidget* w) {
-            // Cells in their blocks' order, a header and seven rows of ten
-            // each: where the posterior lies, then how precisely.
+            // Cells in their blocks' order, a header and eight rows of ten
+            // each: where the posterior lies, then how precisely; then the
+            // exact draws' block, a header and seven rows (rho's figures
+            // are the quadrature's) of eight.
             const QList<QLabel*> cells = w->findChildren<QLabel*>("cell");
-            shown.Check(cells.size() == 2 * 8 * 10, "cells: " + QString::number(cells.size()));
-            for (qsizetype i = 0; i < cells.size() && i < 160; ++i) {
-                const qsizetype block = i / 80, row = i % 80 / 10, column = i % 10;
+            shown.Check(cells.size() == 2 * 9 * 10 + 8 * 8, "cells: " + QString::number(cells.size()));
+            for (qsizetype i = 0; i < cells.size() && i < 180; ++i) {
+                const qsizetype block = i / 90, row = i % 90 / 10, column = i % 10;
                 if (row == 0 || column == 0)
                     continue;
                 // The row's name, with the data's columns after it.
-                const QString shownName = cells[block * 80 + row * 10]->text();
+                const QString shownName = cells[block * 90 + row * 10]->text();
                 if (column == 1 && block == 0)
                     names << shownName;
                 const QString name = shownName.section(" (", 0, 0);
@@ -917,9 +919,9 @@ void MyFormTest::summaryWindow()
     QTest::mouseClick(Button(form, "buttonSummary"), Qt::LeftButton);
     VERIFY_DRIVER(shown);
     QVERIFY2(figures.isEmpty(), qPrintable(figures.join("; ")));
-    QCOMPARE(compared, 2 * 7 * 9);
+    QCOMPARE(compared, 2 * 8 * 9);
     QCOMPARE(names, (QStringList{"mu1 (x)", "mu2 (y)", "sigma1 (x)", "sigma2 (y)", "rho",
-                                 "mu1-mu2 (x \u2212 y)", "sigma1/sigma2 (x / y)"}));
+                                 "mu1-mu2 (x \u2212 y)", "sigma1/sigma2 (x / y)", "d_z (x \u2212 y)"}));
     QCOMPARE(ReadFileBytes(csv), expectedCsv);
 
     const auto has = [&answers](const QString& text) {

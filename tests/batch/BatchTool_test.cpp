@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 
 #include "batch/BatchOptions.h"
+#include "diagnostics/ChainDiagnostics.h"
 #include "tests/batch/BatchRun.h"
 #include "tests/support/TempDir.h"
 #include "text/Cp932.h"
@@ -190,7 +193,7 @@ TEST_F(BatchTest, SummaryLeavesReportAndDrawsAsTheyAre)
     EXPECT_EQ(ReadBytes(draws), ReadBytes(plainDraws));
 
     const auto rows = CsvRows(ReadBytes(summary));
-    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_EQ(rows.size(), 9u);
     const std::vector<std::string>& header = rows[0];
     const auto column = [&header](const std::string& name) {
         return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
@@ -222,6 +225,71 @@ TEST_F(BatchTest, SummaryLeavesReportAndDrawsAsTheyAre)
     std::snprintf(interval, sizeof interval, "[%.5f, %.5f]", std::stod(rows[1][column("q2.5")]),
                   std::stod(rows[1][column("q97.5")]));
     EXPECT_NE(ReadBytes(report).find(interval), std::string::npos) << interval;
+}
+
+// d_z's figures are those of the draws file's mu1, mu2, sigma1, sigma2 and
+// rho taken draw by draw; the exact draws file holds the draws the summary's
+// exact figures come from, the same in every run.
+TEST_F(BatchTest, SummaryDerivesDzAndWritesTheExactDraws)
+{
+    const std::string report = dir.File("r.txt"), draws = dir.File("d.csv"), summary = dir.File("s.csv"),
+                      exact = dir.File("e.csv"), again = dir.File("e2.csv");
+    const Outcome o = Batch({"--summary", summary, "--draws", draws, "--exact-draws", exact, "--exact-count",
+                             "5000", kExample, report});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    ASSERT_EQ(Batch({"--exact-draws", again, "--exact-count", "5000", kExample, dir.File("r2.txt")}).status,
+              kBatchDone);
+    EXPECT_EQ(ReadBytes(again), ReadBytes(exact));
+
+    const auto rows = CsvRows(ReadBytes(summary));
+    const std::vector<std::string>& header = rows[0];
+    const auto column = [&header](const std::string& name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    const auto rowNamed = [&rows](const std::string& name) {
+        return *std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.front() == name; });
+    };
+    // One figure of a row, compared in its shortest round-trip text.
+    const auto same = [](double v, const std::string& field) {
+        char text[32];
+        const auto r = std::to_chars(text, text + sizeof text, v);
+        EXPECT_EQ(std::string(text, r.ptr), field);
+    };
+    const auto fromFile = [](const std::string& bytes) {
+        std::array<std::vector<double>, 5> d;
+        std::istringstream in(bytes);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string field;
+            for (std::vector<double>& v : d) {
+                std::getline(fields, field, ',');
+                v.push_back(std::stod(field));
+            }
+        }
+        return d;
+    };
+    const auto d = fromFile(ReadBytes(draws));
+    std::vector<double> dz(d[0].size());
+    for (std::size_t i = 0; i < dz.size(); ++i)
+        dz[i] = (d[0][i] - d[1][i]) /
+                std::sqrt(d[2][i] * d[2][i] + d[3][i] * d[3][i] - 2 * d[4][i] * d[2][i] * d[3][i]);
+    const ChainSummary s = SummariseChain(dz);
+    const std::vector<std::string> row = rowNamed("d_z");
+    same(s.mean, row[column("mean")]);
+    same(s.q50, row[column("q50")]);
+    same(s.q975, row[column("q97.5")]);
+    same(s.essBulk, row[column("ess_bulk")]);
+    same(s.mcseMedian, row[column("mcse_median")]);
+    EXPECT_EQ(row[column("p_gt_0")], rowNamed("mu1-mu2")[column("p_gt_0")]);
+
+    const auto e = fromFile(ReadBytes(exact));
+    ASSERT_EQ(e[0].size(), 5000u);
+    std::vector<double> sigma1 = e[2];
+    std::sort(sigma1.begin(), sigma1.end());
+    same(sigma1[static_cast<std::size_t>(5000 * 0.5)], rowNamed("sigma1")[column("exact_q50")]);
+    EXPECT_EQ(rowNamed("sigma1")[column("exact_draws")], "5000");
 }
 
 // Standard output that is not a terminal gets the CSV alone; the saved line
@@ -301,7 +369,7 @@ TEST_F(BatchTest, ChainAndExactPosteriorTakeThePrior)
         return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
     };
     ASSERT_LT(column("bf_minus0"), header.size());
-    EXPECT_EQ(header.back(), "bf_minus0");
+    EXPECT_EQ(header[column("bf_minus0") - 1], "log_bf_minus0");
     const std::vector<std::string>& rho = b[5];
     ASSERT_EQ(rho[0], "rho");
     EXPECT_EQ(rho[column("rho_prior")], "beta:0.3333333333333333");
@@ -377,7 +445,7 @@ TEST_F(BatchTest, SummaryOfFourChainsPoolsTheirDraws)
     ASSERT_EQ(o.status, kBatchDone) << o.err;
 
     const auto one = CsvRows(ReadBytes(oneSummary)), rows = CsvRows(ReadBytes(summary));
-    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_EQ(rows.size(), 9u);
     const std::vector<std::string>& header = rows[0];
     const auto column = [&header](const std::string& name) {
         return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
@@ -560,7 +628,7 @@ TEST_F(BatchTest, ShiftedDataGiveTheFiguresOfTheirTwin)
 
     const auto summary = CsvCells(ReadBytes(dir.File("shifted-summary.csv")));
     const auto twinSummary = CsvCells(ReadBytes(dir.File("twin-summary.csv")));
-    ASSERT_EQ(summary.size(), 8u);
+    ASSERT_EQ(summary.size(), 9u);
     ASSERT_EQ(summary[0].size(), twinSummary[0].size());
     const auto at = std::find(summary[0].begin(), summary[0].end(), "shift_x") - summary[0].begin();
     ASSERT_LT(at + 1, static_cast<std::ptrdiff_t>(summary[0].size()));

@@ -135,11 +135,6 @@ TEST_F(SummaryInJapanese, ChainsAndAnswersInJapanese)
             "抽出値の 95% 区間: 等裾 1.000 ～ 2.000、最高密度 0.950 ～ 1.900。",
             "P(mu1 > mu2) = 0.2500（MCSE 0.02）、P(mu1 < mu2) = 0.7500（MCSE 0.02）。",
         }));
-    summary.rhoSign.mcseAbove = std::numeric_limits<double>::quiet_NaN();
-    std::ostringstream words;
-    WriteSummaryTable(words, summary);
-    EXPECT_NE(words.str().find("P(rho > 0) = 0.8750（MCSE: 全抽出値が片側）。"), std::string::npos)
-        << words.str();
     EXPECT_EQ(
         Lines(Verdict(summary)),
         (std::vector<std::string>{
@@ -153,6 +148,12 @@ TEST_F(SummaryInJapanese, ChainsAndAnswersInJapanese)
     const std::vector<std::string> verdict = Lines(Verdict(summary));
     for (std::size_t i = 1; i < verdict.size(); ++i)
         EXPECT_LT(Columns(verdict[i]), 80u) << verdict[i];
+    // A share without an MCSE is said in words.
+    summary.rhoSign.mcseAbove = std::numeric_limits<double>::quiet_NaN();
+    std::ostringstream words;
+    WriteSummaryTable(words, summary);
+    EXPECT_NE(words.str().find("P(rho > 0) = 0.8750（MCSE: 全抽出値が片側）。"), std::string::npos)
+        << words.str();
 }
 
 class ParagraphInJapanese : public ::testing::TestWithParam<testing::ParagraphCase> {
