@@ -162,7 +162,8 @@ std::optional<Axes> LayOutAxes(int pw, int ph, const AxesRequest& r, const TextM
     for (const ChartText& t : y->texts)
         widest = std::max(widest, t.extent.width);
 
-    ChartText yTitle = MakeText(r.yTitle, pixels, measure);
+    ChartText yTitle = r.cutAxisTitles ? MakeTextWithin(r.yTitle, std::max(frameHeight, 0.0), pixels, measure)
+                                       : MakeText(r.yTitle, pixels, measure);
     if (!force && yTitle.extent.width > frameHeight)
         return std::nullopt;
 
@@ -209,7 +210,8 @@ std::optional<Axes> LayOutAxes(int pw, int ph, const AxesRequest& r, const TextM
     for (const ChartText& t : xl->texts)
         axes.items.push_back(t);
 
-    ChartText xTitle = MakeText(r.xTitle, pixels, measure);
+    ChartText xTitle = r.cutAxisTitles ? MakeTextWithin(r.xTitle, pw - 2 * gap, pixels, measure)
+                                       : MakeText(r.xTitle, pixels, measure);
     xTitle.at = {
         std::clamp((frameLeft + frameRight - xTitle.extent.width) / 2, gap, pw - gap - xTitle.extent.width),
         labelsTop + line + gap};

@@ -27,6 +27,10 @@ struct AxesRequest {
     // at whole numbers only (counts).
     double xMargin = kAxisMargin, yMargin = kAxisMargin;
     bool xIntegral = false;
+    // The axes' titles are names the user gave (a table's columns): one too
+    // long for its room is cut with an ellipsis, where the program's own
+    // short names make the texts smaller instead.
+    bool cutAxisTitles = false;
 };
 
 struct Axes {

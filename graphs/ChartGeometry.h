@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -176,8 +177,23 @@ struct AxisMap {
     double operator()(double v) const { return from + (v - lo) * (to - from) / (hi - lo); }
 };
 
-// The text measured at `pixels`, its box's left top corner at `at`.
+// A label's text as a picture can hold it: every control character (C0,
+// DEL and C1, tab and line ends included, since a label is one line), the
+// noncharacters U+FFFE and U+FFFF, which no XML document may hold, and
+// every byte that is not part of valid UTF-8 written as \xHH, its bytes in
+// hexadecimal, so that an SVG of any table's header stays well formed and
+// the reader sees what the header holds. Any other text comes back as it
+// was.
+std::string PictureText(std::string_view utf8);
+
+// The text (as PictureText holds it) measured at `pixels`, its box's left
+// top corner at `at`.
 ChartText MakeText(std::string text, int pixels, const TextMeasure& measure, PointF at = {});
+
+// MakeText, and where the text is wider than maxWidth, its longest start of
+// whole characters with an ellipsis ("…") after it that fits; the ellipsis
+// alone where nothing more does.
+ChartText MakeTextWithin(std::string text, double maxWidth, int pixels, const TextMeasure& measure);
 
 // The first of `candidates` no wider than maxWidth at `pixels`; none when
 // every one is wider.

@@ -85,6 +85,7 @@ DataPicture LayoutDataPicture(int pw, int ph, const DataSet& data, const ParamCh
                       cmmn::FillForm(words.dataShortTitle, {pairs}), words.dataTinyTitle};
     request.xTitle = xName.empty() ? "x" : xName;
     request.yTitle = yName.empty() ? "y" : yName;
+    request.cutAxisTitles = true;
     // The data and the posterior mean's 95% ellipse; a faint ellipse may
     // reach beyond and is cut at the frame.
     request.xMin = mean[Param::Mu1] - mean[Param::Sgm1] * reach;

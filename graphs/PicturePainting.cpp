@@ -15,6 +15,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -298,10 +299,41 @@ double SvgTextLength(const QXmlStreamAttributes& attributes, const QString& text
     return QFontMetricsF(font).horizontalAdvance(text);
 }
 
+// One text element of the generated document: its attributes, its text and
+// where its advance ends, in the element's own units.
+struct SvgText {
+    QXmlStreamAttributes attributes;
+    QString text;
+    double end = 0;
+};
+
+// The generator writes a text of several scripts (kanji, kana, Latin) as one
+// element per script, each starting where the one before it ends, on the
+// same baseline and in the same font. An element continues `before` when it
+// differs from it only by its x, which lies within a tenth of an em (a pixel
+// at least) of before's end.
+bool Continues(const SvgText& before, const QXmlStreamAttributes& attributes)
+{
+    if (attributes.size() != before.attributes.size())
+        return false;
+    for (qsizetype i = 0; i < attributes.size(); ++i) {
+        const QXmlStreamAttribute& a = attributes[i];
+        const QXmlStreamAttribute& b = before.attributes[i];
+        if (a.qualifiedName() != b.qualifiedName())
+            return false;
+        if (a.qualifiedName() != QLatin1String("x") && a.value() != b.value())
+            return false;
+    }
+    const double tolerance = std::max(1.0, attributes.value("font-size").toDouble() / 10);
+    return std::abs(attributes.value("x").toDouble() - before.end) <= tolerance;
+}
+
 // Copies an SVG document with its font families as lists that end in a
-// generic family, and with each text's measured length (textLength, the
-// glyphs and spacing adjusted to it).
-QByteArray WithFontFallbacks(const QByteArray& svg)
+// generic family, each label's pieces joined into one text element, and
+// with each text's measured length (textLength, the glyphs and spacing
+// adjusted to it). Nothing when the generated document is not well formed
+// XML, so that no picture is cut short.
+std::optional<QByteArray> WithFontFallbacks(const QByteArray& svg)
 {
     QXmlStreamReader in(svg);
     in.setNamespaceProcessing(false);
@@ -321,28 +353,56 @@ QByteArray WithFontFallbacks(const QByteArray& svg)
             out.writeAttribute(name, value);
         }
     };
+    // A text element is held until the next token shows whether the label
+    // goes on, with the white space the generator writes between elements.
+    std::optional<SvgText> held;
+    QString heldSpace;
+    const auto flush = [&] {
+        if (!held)
+            return;
+        out.writeStartElement("text");
+        writeAttributes(held->attributes);
+        out.writeAttribute("textLength", QString::number(SvgTextLength(held->attributes, held->text)));
+        out.writeAttribute("lengthAdjust", "spacingAndGlyphs");
+        out.writeCharacters(held->text);
+        out.writeEndElement();
+        if (!heldSpace.isEmpty())
+            out.writeCharacters(heldSpace);
+        held.reset();
+        heldSpace.clear();
+    };
     while (!in.atEnd()) {
-        switch (in.readNext()) {
+        const QXmlStreamReader::TokenType token = in.readNext();
+        if (token == QXmlStreamReader::StartElement && in.qualifiedName() == QLatin1String("text")) {
+            const QXmlStreamAttributes attributes = in.attributes();
+            const QString text = in.readElementText();
+            const double end = attributes.value("x").toDouble() + SvgTextLength(attributes, text);
+            if (held && Continues(*held, attributes)) {
+                held->text += text;
+                held->end = end;
+                heldSpace.clear();
+            } else {
+                flush();
+                held = SvgText{attributes, text, end};
+            }
+            continue;
+        }
+        if (held && token == QXmlStreamReader::Characters && in.isWhitespace()) {
+            heldSpace += in.text();
+            continue;
+        }
+        flush();
+        switch (token) {
         case QXmlStreamReader::StartDocument:
             out.writeStartDocument(in.documentVersion().toString(), in.isStandaloneDocument());
             break;
         case QXmlStreamReader::EndDocument:
             out.writeEndDocument();
             break;
-        case QXmlStreamReader::StartElement: {
-            const QString name = in.qualifiedName().toString();
-            const QXmlStreamAttributes attributes = in.attributes();
-            out.writeStartElement(name);
-            writeAttributes(attributes);
-            if (name == QLatin1String("text")) {
-                const QString text = in.readElementText();
-                out.writeAttribute("textLength", QString::number(SvgTextLength(attributes, text)));
-                out.writeAttribute("lengthAdjust", "spacingAndGlyphs");
-                out.writeCharacters(text);
-                out.writeEndElement();
-            }
+        case QXmlStreamReader::StartElement:
+            out.writeStartElement(in.qualifiedName().toString());
+            writeAttributes(in.attributes());
             break;
-        }
         case QXmlStreamReader::EndElement:
             out.writeEndElement();
             break;
@@ -356,6 +416,8 @@ QByteArray WithFontFallbacks(const QByteArray& svg)
             break;
         }
     }
+    if (in.hasError() || out.hasError())
+        return std::nullopt;
     return copy;
 }
 

@@ -159,12 +159,12 @@ PixelPoint Peak(const std::vector<PixelPoint>& curve)
 }
 
 // Twelve pairs of a table with a header, in a file of the folder.
-QString WriteTable(const QTemporaryDir& folder)
+QString WriteTable(const QTemporaryDir& folder, const QByteArray& header = "height,weight")
 {
     const QString path = folder.filePath("pairs.csv");
-    WriteFileBytes(path, "height,weight\n157.8,48.9\n189.1,94.3\n171.2,66.0\n165.4,58.1\n178.9,80.2\n"
-                         "160.3,52.7\n168.8,61.5\n174.0,72.4\n158.6,50.3\n182.5,85.9\n166.1,63.0\n"
-                         "170.7,68.8\n");
+    WriteFileBytes(path, header + "\n157.8,48.9\n189.1,94.3\n171.2,66.0\n165.4,58.1\n178.9,80.2\n"
+                                  "160.3,52.7\n168.8,61.5\n174.0,72.4\n158.6,50.3\n182.5,85.9\n166.1,63.0\n"
+                                  "170.7,68.8\n");
     return path;
 }
 
@@ -486,24 +486,36 @@ void PlotWriterTest::exactRhoOverTheKernelCurve()
 void PlotWriterTest::dataPictureNamesTheTablesColumns_data()
 {
     QTest::addColumn<bool>("table");
+    QTest::addColumn<QByteArray>("header");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("table with a header") << true << QStringList{"height", "weight"};
-    QTest::newRow("marker file") << false << QStringList{"x", "y"};
+    QTest::newRow("table with a header")
+        << true << QByteArray("height,weight") << QStringList{"height", "weight"};
+    QTest::newRow("marker file") << false << QByteArray() << QStringList{"x", "y"};
+    // What XML cannot hold is shown as its bytes, and the SVG stays whole.
+    QTest::newRow("vertical tab and form feed")
+        << true << QByteArray("a\vb,c\fd") << QStringList{"a\\x0Bb", "c\\x0Cd"};
+    QTest::newRow("U+FFFE and escape") << true
+                                       << QByteArray("c\xEF\xBF\xBE"
+                                                     "d,\x1b[1mw")
+                                       << QStringList{"c\\xEF\\xBF\\xBEd", "\\x1B[1mw"};
 }
 
 // The whole batch run, so that the names travel from the table's header.
 void PlotWriterTest::dataPictureNamesTheTablesColumns()
 {
     QFETCH(bool, table);
+    QFETCH(QByteArray, header);
     QFETCH(QStringList, names);
     QTemporaryDir folder;
-    const QString data = table ? WriteTable(folder) : QString(KESTRANE_EXAMPLE);
+    const QString data = table ? WriteTable(folder, header) : QString(KESTRANE_EXAMPLE);
     std::ostringstream out, err;
     const int status = RunBatch({"--plots", folder.filePath("plots").toStdString(), "--size", "400x300",
                                  data.toStdString(), folder.filePath("report.txt").toStdString()},
                                 out, err, AllChains);
     QVERIFY2(status == kBatchDone, err.str().c_str());
     const SvgContent svg = ReadSvg(folder.filePath("plots/data.svg"));
+    QVERIFY(svg.wellFormed);
+    QVERIFY(ReadFileBytes(folder.filePath("plots/data.svg")).trimmed().endsWith("</svg>"));
     for (const QString& name : names)
         QVERIFY2(svg.texts.contains(name), qPrintable(svg.texts.join(" | ")));
     QCOMPARE(QImage(folder.filePath("plots/data.png")).size(), QSize(400, 300));

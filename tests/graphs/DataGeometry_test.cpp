@@ -108,6 +108,36 @@ TEST(DataLayout, WithoutNamesTheAxesReadXAndY)
     EXPECT_TRUE(x && y);
 }
 
+// A header of thousands of characters keeps the texts at the size short
+// names get: each name is cut with an ellipsis to the room of its axis.
+TEST(DataLayout, LongNamesAreCutNotTheTextsShrunk)
+{
+    const DataSet data = Pairs({1, 2, 2, 3, 3, 5});
+    const ParamChains chains = Constant({2, 3, 1, 1.5, 0.9}, 10);
+    const std::string longName(5000, 'n');
+    const struct {
+        const char* name;
+        std::string x, y;
+    } cases[] = {{"long x", longName, "y"}, {"long y", "x", longName}, {"both long", longName, longName}};
+    const int pixels = LayoutDataPicture(800, 600, data, chains, "x", "y", HalfEm).pixels;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DataPicture picture = LayoutDataPicture(800, 600, data, chains, c.x, c.y, HalfEm);
+        EXPECT_EQ(picture.pixels, pixels);
+        const BoxF whole{0, 0, 800, 600};
+        int cut = 0;
+        for (const ChartText& t : ItemsOf<ChartText>(picture.chart)) {
+            EXPECT_TRUE(whole.Contains(t.Box())) << t.text.substr(0, 20);
+            if (t.text.size() > 3 && t.text.compare(t.text.size() - 3, 3, "\u2026") == 0) {
+                ++cut;
+                EXPECT_GT(t.text.size(), 10u);
+                EXPECT_LE(t.extent.width, t.upward ? picture.frame.height() : 800);
+            }
+        }
+        EXPECT_EQ(cut, (c.x == longName) + (c.y == longName));
+    }
+}
+
 // An uncertain posterior's ellipses reach far beyond the data: they are cut
 // at the frame, and the axes keep to the data and the mean's ellipse.
 TEST(DataLayout, FaintEllipsesAreCutAtTheFrame)
