@@ -19,6 +19,7 @@ PictureWords PictureWords::English()
     w.overviewTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "Posterior densities and traces");
     w.pairsTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "Posterior pairs");
     w.chain = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "chain %1");
+    w.chainsOfInk = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "chains %1");
     w.pairsDraws = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "%1 of %2 draws in each pair's panel");
     w.pairsShortDraws = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "%1 of %2 draws");
     w.kernelCurve = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "draws (kernel)");

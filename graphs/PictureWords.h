@@ -25,6 +25,7 @@ struct PictureWords {
     std::string overviewTitle;  // the overview's SVG title
     std::string pairsTitle;     // the pairs picture's SVG title where it has no other
     std::string chain;          // a trace's legend entry, %1 the chain counted from 1
+    std::string chainsOfInk;    // an entry for the chains of one colour, %1 their list
     // The pairs picture's title: %1 draws shown of %2; the shorter form
     // stands in where the longer one does not fit.
     std::string pairsDraws;
@@ -43,8 +44,8 @@ struct PictureWords {
         PictureWords w = English();
         for (std::string* form :
              {&w.traceTitle, &w.traceShortTitle, &w.iteration, &w.dataTitle, &w.dataMiddleTitle,
-              &w.dataShortTitle, &w.dataTinyTitle, &w.overviewTitle, &w.pairsTitle, &w.chain, &w.pairsDraws,
-              &w.pairsShortDraws, &w.kernelCurve, &w.exactCurve})
+              &w.dataShortTitle, &w.dataTinyTitle, &w.overviewTitle, &w.pairsTitle, &w.chain, &w.chainsOfInk,
+              &w.pairsDraws, &w.pairsShortDraws, &w.kernelCurve, &w.exactCurve})
             *form = translate(form->c_str());
         return w;
     }

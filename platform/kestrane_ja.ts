@@ -399,7 +399,7 @@
     <message>
         <location filename="../graphs/PictureWords.cpp" line="10"/>
         <source>%1: %2 iterations of the main run</source>
-        <translation>%1: 本計算の %2 回の反復</translation>
+        <translation>%1: 本実行の %2 回の反復</translation>
     </message>
     <message>
         <location filename="../graphs/PictureWords.cpp" line="11"/>
@@ -444,25 +444,30 @@
     <message>
         <location filename="../graphs/PictureWords.cpp" line="21"/>
         <source>chain %1</source>
-        <translation>チェーン %1</translation>
+        <translation>連鎖 %1</translation>
     </message>
     <message>
         <location filename="../graphs/PictureWords.cpp" line="22"/>
+        <source>chains %1</source>
+        <translation>連鎖 %1</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="23"/>
         <source>%1 of %2 draws in each pair&apos;s panel</source>
         <translation>各パネルに %2 個の抽出値のうち %1 個</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="23"/>
+        <location filename="../graphs/PictureWords.cpp" line="24"/>
         <source>%1 of %2 draws</source>
         <translation>%2 個のうち %1 個</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="24"/>
+        <location filename="../graphs/PictureWords.cpp" line="25"/>
         <source>draws (kernel)</source>
         <translation>抽出値（カーネル）</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="25"/>
+        <location filename="../graphs/PictureWords.cpp" line="26"/>
         <source>exact posterior</source>
         <translation>厳密な事後分布</translation>
     </message>
