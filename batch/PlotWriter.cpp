@@ -110,6 +110,25 @@ Written WriteSvg(const Destination& to, QSize size, const QString& title, const 
     return PutInPlace(to, path, bytes);
 }
 
+Written WritePdf(const Destination& to, QSize size, const QString& title, const QString& path,
+                 const Painting& paint)
+{
+    const std::optional<QByteArray> bytes = PdfPicture(size, kScreenDpi, title, paint);
+    if (!bytes)
+        return Failed(to, path, QString::fromStdString(to.services.systemErrorText(ENOMEM)));
+    return PutInPlace(to, path, *bytes);
+}
+
+// A picture's vector forms: SVG, then PDF, both named `name`.
+Written WriteSvgPdf(const Destination& to, std::string_view name, QSize size, const QString& title,
+                    const Painting& paint)
+{
+    const QString svg = PathIn(to.request, name, "svg");
+    if (auto written = WriteSvg(to, size, title, svg, paint); !written)
+        return written;
+    return WritePdf(to, size, title, PathIn(to.request, name, "pdf"), paint);
+}
+
 // The first of several writes that fails, each written only when all before
 // it were.
 template <class... Writes>
@@ -168,17 +187,14 @@ TracePicture TraceLayout(const EveryChain& chains, Param p, QSize size, const Te
                               cmmn::UserNumberLocale(), words);
 }
 
-// A trace as PNG and SVG, the file names `name`-trace.
+// A trace as PNG, SVG and PDF, the file names `name`-trace.
 Written WriteTrace(const Destination& to, std::string_view name, QSize size, const TracePicture& trace)
 {
     const Painting paint = [&trace](QPainter& painter) { PaintChart(painter, trace.chart); };
     const std::string traceName = std::string(name) + "-trace";
     return InTurn(
         [&] { return WriteImage(to, PaintImage(size, paint), PathIn(to.request, traceName, "png"), "png"); },
-        [&] {
-            return WriteSvg(to, size, QString::fromStdString(trace.title),
-                            PathIn(to.request, traceName, "svg"), paint);
-        });
+        [&] { return WriteSvgPdf(to, traceName, size, QString::fromStdString(trace.title), paint); });
 }
 
 // The traces of mu1-mu2 and sigma1/sigma2, each draw's as the summary's rows
@@ -219,17 +235,14 @@ struct ParamPictures {
     QSize size;
 };
 
-// A picture of our own as BMP, PNG and SVG, like the density pictures.
+// A picture as BMP, PNG, SVG and PDF, as the density pictures are.
 Written WriteBmpPngSvg(const Destination& to, std::string_view name, QSize size, const Painting& paint,
                        const std::string& title)
 {
     const QImage image = PaintImage(size, paint);
     return InTurn([&] { return WriteImage(to, image, PathIn(to.request, name, "bmp"), "bmp"); },
                   [&] { return WriteImage(to, image, PathIn(to.request, name, "png"), "png"); },
-                  [&] {
-                      return WriteSvg(to, size, QString::fromStdString(title),
-                                      PathIn(to.request, name, "svg"), paint);
-                  });
+                  [&] { return WriteSvgPdf(to, name, size, QString::fromStdString(title), paint); });
 }
 
 Written WriteBmpPngSvg(const Destination& to, std::string_view name, QSize size, const Chart& chart,
@@ -275,8 +288,8 @@ Written WriteOverview(const Destination& to, const std::vector<ParamPictures>& p
             return WriteImage(to, PaintImage(overview, paint), PathIn(to.request, "overview", "png"), "png");
         },
         [&] {
-            return WriteSvg(to, overview, QString::fromStdString(to.words.overviewTitle),
-                            PathIn(to.request, "overview", "svg"), paint);
+            return WriteSvgPdf(to, "overview", overview, QString::fromStdString(to.words.overviewTitle),
+                               paint);
         });
 }
 

@@ -6,6 +6,9 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPolygon>
 #include <QPolygonF>
@@ -486,6 +489,42 @@ bool WriteSvgPicture(QIODevice* device, QSize size, const QString& title, const 
 {
     const std::optional<QByteArray> document = SvgDocument(size, title, paint);
     return document && device->write(*document) == document->size();
+}
+
+std::optional<QByteArray> PdfPicture(QSize size, int dpi, const QString& title, const Painting& paint)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("Kestrane"));
+        pdf.setResolution(dpi);
+        const QSizeF points(size.width() * 72.0 / dpi, size.height() * 72.0 / dpi);
+        pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            return std::nullopt;
+        // The page holds whole points: the picture is scaled onto it, a
+        // fraction of a point at most each way.
+        painter.scale(pdf.width() / static_cast<double>(size.width()),
+                      pdf.height() / static_cast<double>(size.height()));
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        paint(painter);
+        if (!painter.end())
+            return std::nullopt;
+    }
+    // The writer dates the document to the second; the entry becomes white
+    // space of its length, so that every offset in the file still holds.
+    const QByteArray dated = "/CreationDate (";
+    if (const qsizetype from = bytes.indexOf(dated); from >= 0) {
+        const qsizetype to = bytes.indexOf(')', from);
+        if (to > from)
+            bytes.replace(from, to + 1 - from, QByteArray(to + 1 - from, ' '));
+    }
+    return bytes;
 }
 
 }  // namespace Kestrane

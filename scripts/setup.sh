@@ -7,6 +7,8 @@ kestrane_packages=(
   qt6-base-dev qt6-svg-dev fonts-ipafont-gothic
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   locales
+  # pdftotext and pdffonts, for the tests that read the pictures' PDFs.
+  poppler-utils
   # The package (CPack's DEB generator runs file and dpkg-shlibdeps) and the
   # checks on it and on the files installed with the programs.
   dpkg-dev file lintian desktop-file-utils appstream groff-base man-db parallel

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -182,6 +184,7 @@ private slots:
     void svgKeepsTitleAsTextAndCurveAsOnePath();
     void everyPictureIsWritten();
     void everySvgNamesAGenericFamilyAndFitsItsTexts();
+    void everyPdfHoldsItsTextsAndFonts();
     void tracesHaveAxisTitlesAndAnEnvelope();
     void severalChainsInTheirColours();
     void batchDrawsEveryChain();
@@ -268,18 +271,23 @@ void PlotWriterTest::everyPictureIsWritten()
     QVERIFY2(all, Problem(all).c_str());
     QStringList names{"overview.png",
                       "overview.svg",
+                      "overview.pdf",
                       "data.bmp",
                       "data.png",
                       "data.svg",
+                      "data.pdf",
                       "pairs.bmp",
                       "pairs.png",
                       "pairs.svg",
+                      "pairs.pdf",
                       "mu1-mu2-trace.png",
                       "mu1-mu2-trace.svg",
+                      "mu1-mu2-trace.pdf",
                       "sigma1-sigma2-trace.png",
-                      "sigma1-sigma2-trace.svg"};
+                      "sigma1-sigma2-trace.svg",
+                      "sigma1-sigma2-trace.pdf"};
     for (Param p : kParams)
-        names << NamesOf(p, {".bmp", ".png", ".svg", "-trace.png", "-trace.svg"});
+        names << NamesOf(p, {".bmp", ".png", ".svg", ".pdf", "-trace.png", "-trace.svg", "-trace.pdf"});
     for (const QString& name : names)
         QVERIFY2(QFile(folder.filePath(name)).size() > 0, qPrintable(name));
     // The names the batch tool checks before the run are the names written,
@@ -306,6 +314,60 @@ void PlotWriterTest::everyPictureIsWritten()
         QString file = QString(derived).replace('/', '-') + "-trace.svg";
         const SvgContent svg = ReadSvg(folder.filePath(file));
         QVERIFY2(svg.texts.contains(derived), qPrintable(file));
+    }
+}
+
+// What a PDF reader finds on the page: pdftotext's text, pdffonts' table and
+// pdfinfo's page size.
+QString PopplerOutput(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString("(%1 failed: %2)").arg(tool, QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Every picture's PDF: one page of its pixels at 96 to the inch, its texts
+// found as text (the SVG's texts, whole), its fonts embedded, and the same
+// bytes from the same picture.
+void PlotWriterTest::everyPdfHoldsItsTextsAndFonts()
+{
+    QTemporaryDir folder, again;
+    const Written written = WriteWithData(folder, posterior_, 718, 800);
+    QVERIFY2(written, Problem(written).c_str());
+    QVERIFY(WriteWithData(again, posterior_, 718, 800));
+    const QStringList pdfs = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+    QCOMPARE(pdfs.size(), QDir(folder.path()).entryList({"*.svg"}, QDir::Files).size());
+    for (const QString& name : pdfs) {
+        const QString path = folder.filePath(name);
+        const QByteArray bytes = ReadFileBytes(path);
+        QVERIFY2(bytes.startsWith("%PDF-"), qPrintable(name));
+        QVERIFY2(bytes == ReadFileBytes(again.filePath(name)), qPrintable(name));
+        QVERIFY2(!bytes.contains("/CreationDate"), qPrintable(name));
+        // The page holds whole points or close to them: within one of the
+        // pixels' size at 96 to the inch.
+        const QImage png(folder.filePath(QString(name).replace(".pdf", ".png")));
+        const QString info = PopplerOutput("pdfinfo", {path});
+        const QRegularExpressionMatch page =
+            QRegularExpression("Page size: +([0-9.]+) x ([0-9.]+) pts").match(info);
+        QVERIFY2(page.hasMatch(), qPrintable(name + ": " + info));
+        QVERIFY2(std::abs(page.captured(1).toDouble() - png.width() * 0.75) <= 1 &&
+                     std::abs(page.captured(2).toDouble() - png.height() * 0.75) <= 1,
+                 qPrintable(name + ": " + info));
+        const QString text = PopplerOutput("pdftotext", {"-raw", path, "-"});
+        const SvgContent svg = ReadSvg(folder.filePath(QString(name).replace(".pdf", ".svg")));
+        // pdftotext writes a run of spaces as one.
+        const QString words = text.simplified();
+        for (const QString& label : svg.texts)
+            QVERIFY2(words.contains(label.simplified()),
+                     qPrintable(name + ": \"" + label + "\" not in " + words));
+        const QStringList fonts = PopplerOutput("pdffonts", {path}).split('\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY2(!fonts.isEmpty(), qPrintable(name));
+        for (const QString& font : fonts)
+            QVERIFY2(font.split(' ', Qt::SkipEmptyParts).value(4) == "yes" ||
+                         font.split(' ', Qt::SkipEmptyParts).value(5) == "yes",
+                     qPrintable(name + ": " + font));
     }
 }
 
