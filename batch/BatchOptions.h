@@ -23,6 +23,12 @@ struct BatchOptions {
     std::string summary;               // "-" for standard output
     std::string plots;
     int plotWidth = 0, plotHeight = 0;
+    // --figure-size as given: a width and height in centimetres, inches or
+    // pixels (0 where not given: kFigureWidthCm x kFigureHeightCm), and
+    // --dpi (0 where not given: kFigureDpi).
+    double figureWidth = 0, figureHeight = 0;
+    enum class FigureUnit { Cm, In, Px } figureUnit = FigureUnit::Cm;
+    int figureDpi = 0;
     int chains = 1;  // 1 to kMaxChains; the first is the report's
     bool help = false;
     bool version = false;
@@ -36,6 +42,20 @@ struct BatchOptions {
 inline constexpr int kMinPicture = 100;
 inline constexpr int kMaxPicture = 32767;
 inline constexpr long long kMaxPicturePixels = 1LL << 26;
+
+// The figures' default: a journal's single column, 8.5 x 6 cm at 300 pixels
+// to the inch; --dpi from 72 to 2400.
+inline constexpr double kFigureWidthCm = 8.5;
+inline constexpr double kFigureHeightCm = 6;
+inline constexpr int kFigureDpi = 300;
+inline constexpr int kMinDpi = 72;
+inline constexpr int kMaxDpi = 2400;
+
+// The figures' size in pixels and their resolution, from the options.
+struct FigureSize {
+    int width = 0, height = 0, dpi = kFigureDpi;
+};
+FigureSize FigureSizeOf(const BatchOptions& o);
 
 // The options parsed from args (without the program name), or one line that
 // says what is wrong with them, in the user's language.

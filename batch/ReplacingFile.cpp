@@ -95,6 +95,13 @@ std::vector<std::string> PictureFileNames()
     for (const char* picture : {"data", "pairs"})
         for (const char* suffix : {".bmp", ".png", ".svg", ".pdf"})
             names.push_back(std::string(picture) + suffix);
+    std::vector<std::string> figures;
+    for (Param p : kParams)
+        figures.emplace_back(LongName(p));
+    figures.insert(figures.end(), {"mu1-mu2", "sigma1-sigma2"});
+    for (const std::string& figure : figures)
+        for (const char* suffix : {"-figure.png", "-figure.svg", "-figure.pdf"})
+            names.push_back(figure + suffix);
     return names;
 }
 

@@ -137,16 +137,22 @@ std::optional<Axes> LayOutAxes(int pw, int ph, const AxesRequest& r, const TextM
     const double tick = TickLength(pixels);
     const double edge = std::max(gap, axes.pen);  // between the picture's edge and the frame
 
-    std::optional<ChartText> title = FirstThatFits(r.titles, pw - 2 * gap, pixels, measure);
-    if (!title && !force)
-        return std::nullopt;
-    if (!title)
-        title = MakeText(r.titles.back(), pixels, measure);
+    // A picture without titles (a figure, whose caption is the paper's)
+    // starts with the top tick's half line.
+    const bool titled = !r.titles.empty();
+    std::optional<ChartText> title;
+    if (titled) {
+        title = FirstThatFits(r.titles, pw - 2 * gap, pixels, measure);
+        if (!title && !force)
+            return std::nullopt;
+        if (!title)
+            title = MakeText(r.titles.back(), pixels, measure);
+    }
 
     // Top down: the title, half a line for the top tick's value, the frame;
     // under it the ticks and their values, below the lowest y value's half
     // line, then the x axis's title.
-    const double frameTop = gap + line + gap + line / 2;
+    const double frameTop = titled ? gap + line + gap + line / 2 : gap + line / 2;
     const double underFrame = std::max(tick + gap, line / 2 + gap);
     const double frameBottom = ph - (underFrame + line + gap + line + gap);
     const double frameHeight = frameBottom - frameTop;
@@ -221,6 +227,8 @@ std::optional<Axes> LayOutAxes(int pw, int ph, const AxesRequest& r, const TextM
     yTitle.at = {gap, (frameTop + frameBottom + yTitle.extent.width) / 2};
     axes.items.push_back(yTitle);
 
+    if (!titled)
+        return axes;
     title->at = {
         std::clamp((frameLeft + frameRight - title->extent.width) / 2, gap, pw - gap - title->extent.width),
         gap};

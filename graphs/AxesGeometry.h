@@ -18,7 +18,8 @@ namespace Kestrane {
 inline constexpr double kAxisMargin = 0.03;
 
 struct AxesRequest {
-    // Longest first: the picture's title is the first that fits its width.
+    // Longest first: the picture's title is the first that fits its width;
+    // none, and no room kept for one, where empty.
     std::vector<std::string> titles;
     std::string xTitle, yTitle;
     double xMin = 0, xMax = 1, yMin = 0, yMax = 1;

@@ -55,6 +55,8 @@ enum class Ink {
     Faint,     // an ellipse of one posterior draw
     Draws,     // thinned posterior draws
     Ground,    // the picture's white ground, under a legend
+    Shade,     // a figure's 95% interval under its curve
+    Prior,     // a figure's prior density
     // Chains 2 to 8 of a trace, after Black for chain 1: Okabe and Ito's
     // colours, told apart by readers with colour-blindness too.
     Orange,
@@ -79,11 +81,13 @@ struct ChartArea {
     Ink ink = Ink::Black;
 };
 
-// An open polyline with round joins and caps.
+// An open polyline with round joins and caps, or dashed (dashes of 4 and
+// gaps of 3 pen widths, flat caps).
 struct ChartLine {
     std::vector<PointF> points;
     double pen = 1;
     Ink ink = Ink::Black;
+    bool dashed = false;
 };
 
 // Filled discs of one radius.

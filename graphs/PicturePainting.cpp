@@ -37,6 +37,13 @@ QString ToQString(const std::string& utf8)
     return QString::fromStdString(utf8);
 }
 
+// A document's title as its texts are held (PictureText): a name from a
+// table's header may hold what XML cannot.
+QString PictureTitle(const QString& title)
+{
+    return ToQString(PictureText(title.toStdString()));
+}
+
 QPen CurvePen(int penWidth)
 {
     QPen pen(Qt::black, penWidth);
@@ -200,6 +207,10 @@ QColor InkColour(Ink ink)
         return {0, 0, 0, 72};
     case Ink::Ground:
         return Qt::white;
+    case Ink::Shade:
+        return {200, 200, 200};
+    case Ink::Prior:
+        return {110, 110, 110};
     case Ink::Orange:
         return {0xE6, 0x9F, 0x00};
     case Ink::SkyBlue:
@@ -249,6 +260,10 @@ struct ChartPainter {
         QPen pen(InkColour(l.ink), l.pen);
         pen.setJoinStyle(Qt::RoundJoin);
         pen.setCapStyle(Qt::RoundCap);
+        if (l.dashed) {
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setDashPattern({4, 3});
+        }
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawPolyline(ToPolygon(l.points));
@@ -445,7 +460,7 @@ SvgOutcome PaintSvg(QSvgGenerator& svg, QSize size, const QString& title, const 
 {
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(title);
+    svg.setTitle(PictureTitle(title));
     QPainter painter;
     if (!painter.begin(&svg))
         return SvgOutcome::NotBegun;
@@ -498,7 +513,7 @@ std::optional<QByteArray> PdfPicture(QSize size, int dpi, const QString& title, 
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&buffer);
-        pdf.setTitle(title);
+        pdf.setTitle(PictureTitle(title));
         pdf.setCreator(QStringLiteral("Kestrane"));
         pdf.setResolution(dpi);
         const QSizeF points(size.width() * 72.0 / dpi, size.height() * 72.0 / dpi);

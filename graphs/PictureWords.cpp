@@ -24,6 +24,11 @@ PictureWords PictureWords::English()
     w.pairsShortDraws = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "%1 of %2 draws");
     w.kernelCurve = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "draws (kernel)");
     w.exactCurve = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "exact posterior");
+    w.figureAxis = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "%1 (%2)");
+    w.figureBothMeasures = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "%1, %2");
+    w.figureDensity = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "posterior density");
+    w.figureMedian = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "median %1");
+    w.priorCurve = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "prior");
     return w;
 }
 

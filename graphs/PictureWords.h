@@ -34,6 +34,14 @@ struct PictureWords {
     // draws and the exact posterior density.
     std::string kernelCurve;
     std::string exactCurve;
+    // The figures: the x axis's title, %1 the quantity and %2 its measures;
+    // the measures of rho, %1 and %2 the two columns; the y axis's title;
+    // the median's mark, %1 its value; the prior's legend entry.
+    std::string figureAxis;
+    std::string figureBothMeasures;
+    std::string figureDensity;
+    std::string figureMedian;
+    std::string priorCurve;
 
     // Every form in English; `translate` puts each English form into the
     // user's language.
@@ -43,9 +51,11 @@ struct PictureWords {
     {
         PictureWords w = English();
         for (std::string* form :
-             {&w.traceTitle, &w.traceShortTitle, &w.iteration, &w.dataTitle, &w.dataMiddleTitle,
-              &w.dataShortTitle, &w.dataTinyTitle, &w.overviewTitle, &w.pairsTitle, &w.chain, &w.chainsOfInk,
-              &w.pairsDraws, &w.pairsShortDraws, &w.kernelCurve, &w.exactCurve})
+             {&w.traceTitle,         &w.traceShortTitle, &w.iteration,     &w.dataTitle,
+              &w.dataMiddleTitle,    &w.dataShortTitle,  &w.dataTinyTitle, &w.overviewTitle,
+              &w.pairsTitle,         &w.chain,           &w.chainsOfInk,   &w.pairsDraws,
+              &w.pairsShortDraws,    &w.kernelCurve,     &w.exactCurve,    &w.figureAxis,
+              &w.figureBothMeasures, &w.figureDensity,   &w.figureMedian,  &w.priorCurve})
             *form = translate(form->c_str());
         return w;
     }

@@ -471,6 +471,31 @@
         <source>exact posterior</source>
         <translation>厳密な事後分布</translation>
     </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="27"/>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="28"/>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="29"/>
+        <source>posterior density</source>
+        <translation>事後密度</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="30"/>
+        <source>median %1</source>
+        <translation>中央値 %1</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="31"/>
+        <source>prior</source>
+        <translation>事前分布</translation>
+    </message>
 </context>
 <context>
     <name>Kestrane::ReportWriter</name>
@@ -754,42 +779,52 @@
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="272"/>
+        <location filename="../batch/BatchOptions.cpp" line="360"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="107"/>
+        <location filename="../batch/BatchOptions.cpp" line="109"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="74"/>
+        <location filename="../batch/BatchOptions.cpp" line="76"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="89"/>
+        <location filename="../batch/BatchOptions.cpp" line="91"/>
         <source>--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, not &quot;%1&quot;</source>
         <translation>--columns には &quot;%1&quot; ではなく、--columns 2,3 や --columns height,weight のように x と y の 2 つの列が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="57"/>
+        <location filename="../batch/BatchOptions.cpp" line="59"/>
         <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
         <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="63"/>
+        <location filename="../batch/BatchOptions.cpp" line="65"/>
         <source>--size %1 is %2 pixels; a picture may have at most %3 pixels, such as 8192x8192</source>
         <translation>--size %1 は %2 ピクセルです。図は 8192x8192 のように最大 %3 ピクセルまでです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="125"/>
+        <location filename="../batch/BatchOptions.cpp" line="127"/>
         <source>--chains needs a whole number of chains from 1 to %1, not &quot;%2&quot;</source>
         <translation>--chains には 1 から %1 までのチェーンの数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="159"/>
+        <location filename="../batch/BatchOptions.cpp" line="173"/>
+        <source>--figure-size needs WIDTHxHEIGHT and a unit, cm, in or px, such as 8.5x6cm, not &quot;%1&quot;</source>
+        <translation>--figure-size には 幅x高さ と単位（cm、in、px のいずれか）が必要です（例: 8.5x6cm）。&quot;%1&quot; は使えません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="183"/>
+        <source>--dpi needs a whole number of pixels to the inch from %1 to %2, not &quot;%3&quot;</source>
+        <translation>--dpi には 1 インチあたりのピクセル数（%1 から %2 までの整数）が必要です。&quot;%3&quot; は使えません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="208"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -797,14 +832,14 @@
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="164"/>
+        <location filename="../batch/BatchOptions.cpp" line="213"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="168"/>
+        <location filename="../batch/BatchOptions.cpp" line="217"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -813,7 +848,7 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="173"/>
+        <location filename="../batch/BatchOptions.cpp" line="222"/>
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
@@ -823,12 +858,12 @@ from them all, and the draws file holds every chain</source>
 ファイルには全チェーンが入ります</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="179"/>
+        <location filename="../batch/BatchOptions.cpp" line="228"/>
         <source>also write the main run&apos;s draws in chain order as CSV</source>
         <translation>本計算の抽出値をチェーンの順に CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="182"/>
+        <location filename="../batch/BatchOptions.cpp" line="231"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -837,51 +872,66 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="187"/>
-        <source>also draw the five density pictures as BMP, PNG and SVG,
-a trace per parameter and an overview into the folder DIR</source>
-        <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
-概観とともにフォルダー DIR にも描きます</translation>
-    </message>
-    <message>
-        <location filename="../batch/BatchOptions.cpp" line="191"/>
+        <location filename="../batch/BatchOptions.cpp" line="241"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="194"/>
+        <location filename="../batch/BatchOptions.cpp" line="245"/>
+        <source>the figures&apos; size: WIDTHxHEIGHT and a unit, cm, in or px
+(default 8.5x6cm, a journal&apos;s column)</source>
+        <translation>論文用の図の大きさ: 幅x高さ と単位（cm、in、px）
+（既定 8.5x6cm、学術誌の 1 段幅）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="249"/>
+        <source>the figures&apos; pixels to the inch (72 to 2400, default 300)</source>
+        <translation>論文用の図の解像度（ppi、72 から 2400、既定 300）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="251"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="196"/>
+        <location filename="../batch/BatchOptions.cpp" line="253"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="264"/>
+        <location filename="../batch/BatchOptions.cpp" line="295"/>
+        <source>--figure-size and --dpi apply to --plots only</source>
+        <translation>--figure-size と --dpi は --plots と一緒にだけ使えます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="300"/>
+        <source>The figures would be %1x%2 pixels; each way they need %3 to %4, and %5 pixels at most in all</source>
+        <translation>図は %1x%2 ピクセルになります。縦横それぞれ %3 から %4 ピクセル、合計 %5 ピクセル以下でなければなりません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="352"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="281"/>
+        <location filename="../batch/BatchOptions.cpp" line="369"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="282"/>
+        <location filename="../batch/BatchOptions.cpp" line="370"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="294"/>
+        <location filename="../batch/BatchOptions.cpp" line="382"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="319"/>
+        <location filename="../batch/BatchOptions.cpp" line="407"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -892,7 +942,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="340"/>
+        <location filename="../batch/BatchOptions.cpp" line="432"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks).
 </source>
@@ -902,12 +952,20 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="236"/>
+        <location filename="../batch/BatchOptions.cpp" line="293"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="238"/>
+        <location filename="../batch/BatchOptions.cpp" line="236"/>
+        <source>also draw the five density pictures, a trace per
+parameter, an overview and a figure for a paper per
+parameter into the folder DIR, as PNG, SVG and PDF</source>
+        <translation>5 つの密度の図、パラメータごとのトレース、概観、パラメータ
+ごとの論文用の図も PNG、SVG、PDF でフォルダー DIR に描きます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="307"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
@@ -932,7 +990,7 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="543"/>
+        <location filename="../batch/BatchTool.cpp" line="547"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
@@ -988,32 +1046,32 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="108"/>
+        <location filename="../batch/ReplacingFile.cpp" line="115"/>
         <source>The picture &quot;%1&quot; is the data file &quot;%2&quot;; drawing the pictures would destroy the data. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はデータファイル &quot;%2&quot; です。図を描くとデータが失われます。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="111"/>
+        <location filename="../batch/ReplacingFile.cpp" line="118"/>
         <source>The picture &quot;%1&quot; is the report &quot;%2&quot;; the pictures and the report cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は結果ファイル &quot;%2&quot; です。図と結果は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="115"/>
+        <location filename="../batch/ReplacingFile.cpp" line="122"/>
         <source>The picture &quot;%1&quot; is the draws file &quot;%2&quot;; the pictures and the draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は抽出値のファイル &quot;%2&quot; です。図と抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="119"/>
+        <location filename="../batch/ReplacingFile.cpp" line="126"/>
         <source>The picture &quot;%1&quot; is the summary file &quot;%2&quot;; the pictures and the summary cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="434"/>
+        <location filename="../batch/ReplacingFile.cpp" line="441"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotWriter.cpp" line="61"/>
+        <location filename="../batch/PlotWriter.cpp" line="63"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
     </message>

@@ -287,7 +287,11 @@ void PlotWriterTest::everyPictureIsWritten()
                       "sigma1-sigma2-trace.svg",
                       "sigma1-sigma2-trace.pdf"};
     for (Param p : kParams)
-        names << NamesOf(p, {".bmp", ".png", ".svg", ".pdf", "-trace.png", "-trace.svg", "-trace.pdf"});
+        names << NamesOf(p, {".bmp", ".png", ".svg", ".pdf", "-trace.png", "-trace.svg", "-trace.pdf",
+                             "-figure.png", "-figure.svg", "-figure.pdf"});
+    for (const char* derived : {"mu1-mu2", "sigma1-sigma2"})
+        for (const char* suffix : {"-figure.png", "-figure.svg", "-figure.pdf"})
+            names << QString(derived) + suffix;
     for (const QString& name : names)
         QVERIFY2(QFile(folder.filePath(name)).size() > 0, qPrintable(name));
     // The names the batch tool checks before the run are the names written,
@@ -346,14 +350,15 @@ void PlotWriterTest::everyPdfHoldsItsTextsAndFonts()
         QVERIFY2(bytes == ReadFileBytes(again.filePath(name)), qPrintable(name));
         QVERIFY2(!bytes.contains("/CreationDate"), qPrintable(name));
         // The page holds whole points or close to them: within one of the
-        // pixels' size at 96 to the inch.
+        // pixels' size at 96 to the inch, a figure's at its 300.
         const QImage png(folder.filePath(QString(name).replace(".pdf", ".png")));
+        const double points = name.endsWith("-figure.pdf") ? 72.0 / 300 : 0.75;
         const QString info = PopplerOutput("pdfinfo", {path});
         const QRegularExpressionMatch page =
             QRegularExpression("Page size: +([0-9.]+) x ([0-9.]+) pts").match(info);
         QVERIFY2(page.hasMatch(), qPrintable(name + ": " + info));
-        QVERIFY2(std::abs(page.captured(1).toDouble() - png.width() * 0.75) <= 1 &&
-                     std::abs(page.captured(2).toDouble() - png.height() * 0.75) <= 1,
+        QVERIFY2(std::abs(page.captured(1).toDouble() - png.width() * points) <= 1 &&
+                     std::abs(page.captured(2).toDouble() - png.height() * points) <= 1,
                  qPrintable(name + ": " + info));
         const QString text = PopplerOutput("pdftotext", {"-raw", path, "-"});
         const SvgContent svg = ReadSvg(folder.filePath(QString(name).replace(".pdf", ".svg")));
