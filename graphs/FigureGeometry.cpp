@@ -11,8 +11,10 @@ namespace Kestrane {
 
 namespace {
 
-// Room over the highest curve for the texts written above it.
-constexpr double kHeadroom = 1.3;
+// Room over the highest curve for the texts written above it and the
+// legend, as a multiple of its height: the least that takes them, at the
+// largest text size that fits.
+constexpr double kHeadrooms[] = {1.3, 1.6, 2, 2.5};
 // Points to the inch.
 constexpr double kPointsPerInch = 72;
 // A double shows at most 17 significant digits.
@@ -188,7 +190,7 @@ std::optional<BoxF> AddLegend(FigurePicture& picture, const FigureRequest& r, co
 
 std::optional<FigurePicture> LayOut(int pw, int ph, const FigureRequest& r, const Curves& curves,
                                     const TextMeasure& measure, const cmmn::NumberLocale& loc, int pixels,
-                                    bool force)
+                                    double headroom, bool force)
 {
     const DensityCurve& c = *r.curve;
     double highest = curves.HighestOver(c.lo, c.hi);
@@ -202,7 +204,7 @@ std::optional<FigurePicture> LayOut(int pw, int ph, const FigureRequest& r, cons
     request.xMax = c.hi;
     request.xMargin = 0;
     request.yMin = 0;
-    request.yMax = kHeadroom * highest;
+    request.yMax = headroom * highest;
     request.yMargin = 0;
     request.cutAxisTitles = true;
     std::optional<Axes> axes = LayOutAxes(pw, ph, request, measure, loc, pixels, force);
@@ -281,17 +283,23 @@ FigurePicture LayoutFigure(int pw, int ph, const FigureRequest& request, const T
                            const cmmn::NumberLocale& loc)
 {
     const Curves curves = CurvesOf(request);
-    const int least = FigurePixels(kFigureLeastPoints, request.dpi);
+    const auto at = [&](int pixels) -> std::optional<FigurePicture> {
+        for (double headroom : kHeadrooms)
+            if (std::optional<FigurePicture> picture =
+                    LayOut(pw, ph, request, curves, measure, loc, pixels, headroom, false))
+                return picture;
+        return std::nullopt;
+    };
     for (int points = kFigureMostPoints; points >= kFigureLeastPoints; --points)
-        if (std::optional<FigurePicture> picture =
-                LayOut(pw, ph, request, curves, measure, loc, FigurePixels(points, request.dpi), false))
+        if (std::optional<FigurePicture> picture = at(FigurePixels(points, request.dpi)))
             return std::move(*picture);
     // A figure too small for 8 points at its resolution: smaller texts.
+    const int least = FigurePixels(kFigureLeastPoints, request.dpi);
     for (int pixels = least - 1; pixels > 1; pixels -= std::max(1, pixels / 32))
-        if (std::optional<FigurePicture> picture =
-                LayOut(pw, ph, request, curves, measure, loc, pixels, false))
+        if (std::optional<FigurePicture> picture = at(pixels))
             return std::move(*picture);
-    if (std::optional<FigurePicture> picture = LayOut(pw, ph, request, curves, measure, loc, 1, true))
+    if (std::optional<FigurePicture> picture =
+            LayOut(pw, ph, request, curves, measure, loc, 1, kHeadrooms[0], true))
         return std::move(*picture);
     // Not even the written values fit: the curve in its axes alone.
     FigurePicture bare;
