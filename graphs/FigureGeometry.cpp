@@ -23,6 +23,7 @@ constexpr int kMostDecimals = 15;
 // The curves of a figure in axis units, to find how high they reach.
 struct Curves {
     std::vector<double> at, kernel, exact;
+    double prior = 0, priorLo = 0, priorHi = 0;  // rho's flat prior, where drawn
 
     // The highest of the curves over [from, to] of the axis.
     double HighestOver(double from, double to) const
@@ -35,6 +36,8 @@ struct Curves {
             if (!exact.empty())
                 highest = std::max(highest, exact[i]);
         }
+        if (!exact.empty() && from <= priorHi && to >= priorLo)
+            highest = std::max(highest, prior);
         return std::max({highest, TabulatedDensityAt(at, kernel, from), TabulatedDensityAt(at, kernel, to)});
     }
 };
@@ -42,7 +45,7 @@ struct Curves {
 Curves CurvesOf(const FigureRequest& r)
 {
     const DensityCurve& c = *r.curve;
-    Curves curves;
+    Curves curves{{}, {}, {}, r.prior, r.priorLo, r.priorHi};
     for (std::size_t i = 0; i < c.grid.size(); ++i) {
         curves.at.push_back(c.lo + static_cast<double>(i) * c.range / kGridIntervals);
         curves.kernel.push_back(c.grid[i]);
