@@ -75,11 +75,14 @@ public:
 
     // A text whose box's bottom centre sits `gap` over the curves at x,
     // `anchor` its share left of x (0 left edge at x, 1 right edge at x),
-    // kept inside the frame; none where it would leave the frame's top.
+    // kept inside the frame; none where it is wider than the frame or would
+    // leave the frame's top.
     std::optional<ChartText> Over(std::string text, double x, double anchor) const
     {
         ChartText t = MakeText(std::move(text), axes_.pixels, measure_);
         const BoxF inside = Inside();
+        if (t.extent.width > inside.width())
+            return std::nullopt;
         const double px = axes_.x(x);
         const double left = std::clamp(px - anchor * t.extent.width + (0.5 - anchor) * 2 * gap_, inside.left,
                                        inside.right - t.extent.width);
@@ -112,12 +115,27 @@ private:
     double gap_;
 };
 
-bool Apart(const std::vector<const ChartText*>& texts)
+// Each text in turn raised over those before it that it would cover, a gap
+// apart; false where one would rise above `top`.
+bool Stack(const std::vector<ChartText*>& texts, double top, double gap)
 {
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        for (std::size_t j = i + 1; j < texts.size(); ++j)
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        // Each rise clears one text below it; i texts at most.
+        for (std::size_t rises = 0; rises <= i; ++rises) {
+            const ChartText* under = nullptr;
+            for (std::size_t j = 0; j < i && under == nullptr; ++j)
+                if (texts[i]->Box().Overlaps(texts[j]->Box()))
+                    under = texts[j];
+            if (under == nullptr)
+                break;
+            texts[i]->at.y = under->at.y - gap - texts[i]->extent.height();
+        }
+        if (texts[i]->at.y < top)
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
             if (texts[i]->Box().Overlaps(texts[j]->Box()))
                 return false;
+    }
     return true;
 }
 
@@ -168,7 +186,8 @@ std::optional<BoxF> AddLegend(FigurePicture& picture, const FigureRequest& r, co
                        right ? inside.right : inside.left + width, inside.top + height};
         const double from = axes.x.lo + (box.left - axes.frame.left) / scale;
         const double to = axes.x.lo + (box.right - axes.frame.left) / scale;
-        if (box.left < inside.left || axes.y(curves.HighestOver(from, to)) < box.bottom + pad)
+        if (box.left < inside.left || box.right > inside.right || box.bottom > inside.bottom ||
+            axes.y(curves.HighestOver(from, to)) < box.bottom + pad)
             continue;
         bool clear = true;
         for (const ChartText* t : texts)
@@ -193,7 +212,7 @@ std::optional<BoxF> AddLegend(FigurePicture& picture, const FigureRequest& r, co
 
 std::optional<FigurePicture> LayOut(int pw, int ph, const FigureRequest& r, const Curves& curves,
                                     const TextMeasure& measure, const cmmn::NumberLocale& loc, int pixels,
-                                    double headroom, bool force)
+                                    double headroom, bool values, bool force)
 {
     const DensityCurve& c = *r.curve;
     double highest = curves.HighestOver(c.lo, c.hi);
@@ -247,6 +266,10 @@ std::optional<FigurePicture> LayOut(int pw, int ph, const FigureRequest& r, cons
              ClipPolyline(CurveBetween(layout, curves, curves.exact, c.lo, c.hi), inside))
             picture.chart.items.push_back(ChartLine{std::move(piece), 2 * pen, Ink::Vermillion, true});
 
+    if (!values) {
+        AddAxes(picture, std::move(*axes));
+        return picture;
+    }
     const int decimals = LabelDecimals(r, axes->xTicks, loc);
     std::optional<ChartText> lower = layout.Over(cmmn::FormatFixed(c.lower, decimals, loc), c.lower, 1);
     std::optional<ChartText> upper = layout.Over(cmmn::FormatFixed(c.upper, decimals, loc), c.upper, 0);
@@ -254,12 +277,15 @@ std::optional<FigurePicture> LayOut(int pw, int ph, const FigureRequest& r, cons
         cmmn::FillForm(r.medianForm, {cmmn::FormatFixed(r.median, decimals, loc)}), r.median, 0.5);
     if ((!lower || !upper || !median) && !force)
         return std::nullopt;
-    std::vector<const ChartText*> texts;
+    // Where the limits and the median lie close (a long tail), the later
+    // texts stand over the earlier.
+    std::vector<ChartText*> stacked;
     for (std::optional<ChartText>* t : {&lower, &upper, &median})
         if (*t)
-            texts.push_back(&**t);
-    if (!Apart(texts) && !force)
+            stacked.push_back(&**t);
+    if (!Stack(stacked, layout.Inside().top, TextGap(pixels)) && !force)
         return std::nullopt;
+    const std::vector<const ChartText*> texts(stacked.begin(), stacked.end());
     picture.lower = lower.value_or(ChartText{});
     picture.upper = upper.value_or(ChartText{});
     picture.median = median.value_or(ChartText{});
@@ -286,33 +312,24 @@ FigurePicture LayoutFigure(int pw, int ph, const FigureRequest& request, const T
                            const cmmn::NumberLocale& loc)
 {
     const Curves curves = CurvesOf(request);
-    const auto at = [&](int pixels) -> std::optional<FigurePicture> {
+    const auto at = [&](int pixels, bool values) -> std::optional<FigurePicture> {
         for (double headroom : kHeadrooms)
             if (std::optional<FigurePicture> picture =
-                    LayOut(pw, ph, request, curves, measure, loc, pixels, headroom, false))
+                    LayOut(pw, ph, request, curves, measure, loc, pixels, headroom, values, false))
                 return picture;
         return std::nullopt;
     };
     for (int points = kFigureMostPoints; points >= kFigureLeastPoints; --points)
-        if (std::optional<FigurePicture> picture = at(FigurePixels(points, request.dpi)))
+        if (std::optional<FigurePicture> picture = at(FigurePixels(points, request.dpi), true))
             return std::move(*picture);
-    // A figure too small for 8 points at its resolution: smaller texts.
+    // A figure too small for 8 points at its resolution: smaller texts, and
+    // where the values written still do not fit, the axes alone.
     const int least = FigurePixels(kFigureLeastPoints, request.dpi);
-    for (int pixels = least - 1; pixels > 1; pixels -= std::max(1, pixels / 32))
-        if (std::optional<FigurePicture> picture = at(pixels))
-            return std::move(*picture);
-    if (std::optional<FigurePicture> picture =
-            LayOut(pw, ph, request, curves, measure, loc, 1, kHeadrooms[0], true))
-        return std::move(*picture);
-    // Not even the written values fit: the curve in its axes alone.
-    FigurePicture bare;
-    AxesRequest axes;
-    axes.xMin = request.curve->lo;
-    axes.xMax = request.curve->hi;
-    axes.xTitle = request.xTitle;
-    axes.yTitle = request.yTitle;
-    AddAxes(bare, *LayOutAxes(pw, ph, axes, measure, loc, 1, true));
-    return bare;
+    for (bool values : {true, false})
+        for (int pixels = least - 1; pixels > 1; pixels -= std::max(1, pixels / 32))
+            if (std::optional<FigurePicture> picture = at(pixels, values))
+                return std::move(*picture);
+    return *LayOut(pw, ph, request, curves, measure, loc, 1, kHeadrooms[0], false, true);
 }
 
 }  // namespace Kestrane
