@@ -52,7 +52,7 @@ enum class Ink {
     Band,      // a trace's middle half per pixel column
     Data,      // the data's dots
     Ellipse,   // the posterior-mean ellipses
-    Faint,     // an ellipse of one posterior draw
+    Faint,     // the band of the posterior draws' ellipses, lighter than the data
     Draws,     // thinned posterior draws
     Ground,    // the picture's white ground, under a legend
     Shade,     // a figure's 95% interval under its curve

@@ -202,7 +202,7 @@ QColor InkColour(Ink ink)
     case Ink::Ellipse:
         return {0, 90, 181};
     case Ink::Faint:
-        return {0, 90, 181, 48};
+        return {204, 222, 240};
     case Ink::Draws:
         return {0, 0, 0, 72};
     case Ink::Ground:
