@@ -237,6 +237,33 @@ void CheckChart(const Chart& chart, int pw, int ph, Fault& fault)
                     QString::fromStdString("\"" + texts[i].text + "\" over \"" + texts[j].text + "\""));
 }
 
+// Values side by side on one line (the pairs' columns under the bottom row,
+// each panel's and its neighbours') a quarter of an em apart at least, so
+// that no two read as one number ("5010" for 50 and 10); turned values the
+// same along the left edge.
+void CheckValuesApart(const Chart& chart, Fault& fault)
+{
+    const std::vector<ChartText> texts = [&] {
+        std::vector<ChartText> all;
+        for (const ChartItem& item : chart.items)
+            if (const auto* t = std::get_if<ChartText>(&item))
+                all.push_back(*t);
+        return all;
+    }();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j) {
+            const BoxF a = texts[i].Box(), b = texts[j].Box();
+            const double room = texts[i].pixels / 4.0;
+            const bool sameRow = a.top < b.bottom && b.top < a.bottom;
+            const bool sameColumn = a.left < b.right && b.left < a.right;
+            if ((sameRow && std::max(a.left - b.right, b.left - a.right) < room) ||
+                (sameColumn && texts[i].upward && texts[j].upward &&
+                 std::max(a.top - b.bottom, b.top - a.bottom) < room))
+                fault.Note(
+                    QString::fromStdString("\"" + texts[i].text + "\" meets \"" + texts[j].text + "\""));
+        }
+}
+
 // The density picture's own pens: 3 for the frame and ticks, 5 for the curve.
 void CheckDensityPanel(const DensityPicture& panel, int pw, int ph, const TextMeasure& measure, Fault& fault)
 {
@@ -478,6 +505,7 @@ void PictureBoundsTest::everyPartInside()
                                                   measure, cmmn::UserNumberLocale(), words);
     Fault pairsFault;
     CheckChart(pairs.chart, pairsWidth, pairsHeight, pairsFault);
+    CheckValuesApart(pairs.chart, pairsFault);
     if (pairs.thinned != kPairsDraws)
         pairsFault.Note("not thinned to the draws shown");
     QVERIFY2(!pairsFault.found, qPrintable("pairs: " + pairsFault.what));
