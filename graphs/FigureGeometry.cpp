@@ -68,8 +68,8 @@ int LabelDecimals(const FigureRequest& r, const AxisTicks& ticks, const cmmn::Nu
 
 class FigureLayout {
 public:
-    FigureLayout(const FigureRequest& r, const Curves& curves, const Axes& axes, const TextMeasure& measure)
-        : r_(r), curves_(curves), axes_(axes), measure_(measure), gap_(TextGap(axes.pixels))
+    FigureLayout(const Curves& curves, const Axes& axes, const TextMeasure& measure)
+        : curves_(curves), axes_(axes), measure_(measure), gap_(TextGap(axes.pixels))
     {
     }
 
@@ -108,7 +108,6 @@ public:
 private:
     double Scale() const { return (axes_.frame.right - axes_.frame.left) / (axes_.x.hi - axes_.x.lo); }
 
-    const FigureRequest& r_;
     const Curves& curves_;
     const Axes& axes_;
     const TextMeasure& measure_;
@@ -232,7 +231,7 @@ std::optional<FigurePicture> LayOut(int pw, int ph, const FigureRequest& r, cons
     std::optional<Axes> axes = LayOutAxes(pw, ph, request, measure, loc, pixels, force);
     if (!axes)
         return std::nullopt;
-    const FigureLayout layout(r, curves, *axes, measure);
+    const FigureLayout layout(curves, *axes, measure);
     FigurePicture picture;
     const double pen = LinePen(pixels);
     const BoxF inside = layout.Inside();
