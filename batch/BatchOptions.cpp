@@ -1,5 +1,6 @@
 #include "batch/BatchOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -216,6 +217,54 @@ std::optional<std::string> SetSize(BatchOptions& o, const std::string& value)
     return std::nullopt;
 }
 
+// "8.5x6cm", "3.3x2.4in" or "1004x709px": two positive numbers with a full
+// stop for decimals (whole numbers in pixels) and the unit after the second.
+std::optional<std::string> SetFigureSize(BatchOptions& o, const std::string& value)
+{
+    const struct {
+        const char* suffix;
+        BatchOptions::FigureUnit unit;
+    } units[] = {{"cm", BatchOptions::FigureUnit::Cm},
+                 {"in", BatchOptions::FigureUnit::In},
+                 {"px", BatchOptions::FigureUnit::Px}};
+    const std::string_view all(value);
+    const auto number = [](std::string_view digits, double* v, bool whole) {
+        if (digits.empty() || digits.find_first_not_of(whole ? "0123456789" : "0123456789.") != digits.npos)
+            return false;
+        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), *v);
+        return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && *v > 0;
+    };
+    for (const auto& [suffix, unit] : units) {
+        if (!all.ends_with(suffix))
+            continue;
+        const std::string_view sizes = all.substr(0, all.size() - 2);
+        const std::size_t x = sizes.find('x');
+        const bool whole = unit == BatchOptions::FigureUnit::Px;
+        if (x != std::string_view::npos && number(sizes.substr(0, x), &o.figureWidth, whole) &&
+            number(sizes.substr(x + 1), &o.figureHeight, whole)) {
+            o.figureUnit = unit;
+            return std::nullopt;
+        }
+    }
+    return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                       "--figure-size needs WIDTHxHEIGHT and a unit, cm, in "
+                                       "or px, such as 8.5x6cm, not \"%1\""),
+               {value});
+}
+
+std::optional<std::string> SetDpi(BatchOptions& o, const std::string& value)
+{
+    const char* end = value.data() + value.size();
+    const auto r = std::from_chars(value.data(), end, o.figureDpi);
+    if (r.ec != std::errc() || r.ptr != end || o.figureDpi < kMinDpi || o.figureDpi > kMaxDpi) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--dpi needs a whole number of pixels to the inch from %1 to %2, "
+                                           "not \"%3\""),
+                   {std::to_string(kMinDpi), std::to_string(kMaxDpi), value});
+    }
+    return std::nullopt;
+}
+
 // An option whose value is taken as it is: a file or folder name.
 template <std::string BatchOptions::*field>
 std::optional<std::string> SetText(BatchOptions& o, const std::string& value)
@@ -284,13 +333,21 @@ const OptionEntry kOptions[] = {
                                                "output"),
      SetText<&BatchOptions::text>},
     {"--plots", "DIR",
-     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also draw the five density pictures as BMP, PNG and SVG,\n"
-                                               "a trace per parameter and an overview into the folder DIR"),
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also draw the five density pictures, a trace per\n"
+                                               "parameter, an overview and a figure for a paper per\n"
+                                               "parameter into the folder DIR, as PNG, SVG and PDF"),
      SetText<&BatchOptions::plots>},
     {"--size", "WxH",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the pictures' size in pixels (default: the density\n"
                                                "windows' maximised picture size)"),
      SetSize},
+    {"--figure-size", "SIZE",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the figures' size: WIDTHxHEIGHT and a unit, cm, in or px\n"
+                                               "(default 8.5x6cm, a journal's column)"),
+     SetFigureSize},
+    {"--dpi", "N",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the figures' pixels to the inch (72 to 2400, default 300)"),
+     SetDpi},
     {"--version", nullptr, KESTRANE_TRANSLATE_NOOP("kestrane-batch", "show the program's version"),
      SetFlag<&BatchOptions::version>},
     {"--help", nullptr, KESTRANE_TRANSLATE_NOOP("kestrane-batch", "show this text"),
@@ -334,6 +391,19 @@ std::optional<std::string> CheckTogether(const BatchOptions& o)
 {
     if (o.plotWidth > 0 && o.plots.empty())
         return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--size applies to --plots only"));
+    if ((o.figureWidth > 0 || o.figureDpi > 0) && o.plots.empty())
+        return Say(
+            KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--figure-size and --dpi apply to --plots only"));
+    if (const FigureSize figure = FigureSizeOf(o);
+        figure.width < kMinPicture || figure.height < kMinPicture || figure.width > kMaxPicture ||
+        figure.height > kMaxPicture ||
+        static_cast<long long>(figure.width) * figure.height > kMaxPicturePixels) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The figures would be %1x%2 pixels; each way they need %3 to %4, "
+                                           "and %5 pixels at most in all"),
+                   {std::to_string(figure.width), std::to_string(figure.height), std::to_string(kMinPicture),
+                    std::to_string(kMaxPicture), std::to_string(kMaxPicturePixels)});
+    }
     if (o.summary == "-" && o.text == "-") {
         return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
                                            "--summary - and --text - cannot both go to standard output"));
@@ -346,6 +416,25 @@ std::optional<std::string> CheckTogether(const BatchOptions& o)
 }
 
 }  // namespace
+
+FigureSize FigureSizeOf(const BatchOptions& o)
+{
+    FigureSize size;
+    size.dpi = o.figureDpi > 0 ? o.figureDpi : kFigureDpi;
+    const bool given = o.figureWidth > 0;
+    const double w = given ? o.figureWidth : kFigureWidthCm, h = given ? o.figureHeight : kFigureHeightCm;
+    const BatchOptions::FigureUnit unit = given ? o.figureUnit : BatchOptions::FigureUnit::Cm;
+    // Inches to pixels at the resolution; 2.54 cm to the inch. Sizes beyond
+    // any picture are held at its bound, which the check then refuses.
+    const double inches = unit == BatchOptions::FigureUnit::Cm ? 1 / 2.54 : 1;
+    const auto pixels = [&](double v) {
+        const double px = unit == BatchOptions::FigureUnit::Px ? v : std::round(v * inches * size.dpi);
+        return static_cast<int>(std::min(px, static_cast<double>(kMaxPicture) + 1));
+    };
+    size.width = pixels(w);
+    size.height = pixels(h);
+    return size;
+}
 
 cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::string>& args)
 {
@@ -427,10 +516,11 @@ std::string BatchHelpText()
     help += "\n";
     for (const OptionEntry& option : kOptions) {
         std::string entry = "  " + Synopsis(option);
-        // A synopsis too wide for the column stands on a line of its own.
+        // An entry too wide for the column has its help on the lines under it.
         if (entry.size() + 2 > kHelpColumn)
-            entry += "\n";
-        entry.resize(entry.back() == '\n' ? entry.size() + kHelpColumn : kHelpColumn, ' ');
+            entry += "\n" + std::string(kHelpColumn, ' ');
+        else
+            entry.resize(kHelpColumn, ' ');
         const std::string text = Say(option.help);
         std::size_t start = 0;
         for (;;) {

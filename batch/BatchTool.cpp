@@ -699,6 +699,10 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
         request.xName = f.columnNames[0];
         request.rhoPrior = o.rhoPrior;
         request.yName = f.columnNames[1];
+        const FigureSize figure = FigureSizeOf(o);
+        request.figureWidth = figure.width;
+        request.figureHeight = figure.height;
+        request.figureDpi = figure.dpi;
         if (exactRho && std::fabs(f.file.summary.r) < 1)
             request.exactRho = &*exactRho;
         if (const auto drawn = f.plots(request, posterior, run.others); !drawn) {

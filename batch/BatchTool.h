@@ -47,6 +47,9 @@ struct PlotRequest {
     // figures (the robustness picture marks its width; the sequential one
     // is drawn under it).
     cmmn::RhoPrior rhoPrior;
+    // The figures (NAME-figure.png, .svg, .pdf): their size in pixels and
+    // their pixels to the inch; a journal's column at 300 where not set.
+    int figureWidth = 1004, figureHeight = 709, figureDpi = 300;
 };
 
 // Writes the pictures of --plots once the run is done, from its posterior

@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -31,6 +32,7 @@
 #include "graphs/DataGeometry.h"
 #include "graphs/DensityOverlay.h"
 #include "graphs/DensityWindows.h"
+#include "graphs/FigureGeometry.h"
 #include "graphs/OverviewGeometry.h"
 #include "graphs/PairsGeometry.h"
 #include "graphs/PicturePainting.h"
@@ -115,6 +117,25 @@ Written WriteSvg(const Destination& to, QSize size, const QString& title, const 
     return PutInPlace(to, path, bytes);
 }
 
+Written WritePdf(const Destination& to, QSize size, int dpi, const QString& title, const QString& path,
+                 const Painting& paint)
+{
+    const std::optional<QByteArray> bytes = PdfPicture(size, dpi, title, paint);
+    if (!bytes)
+        return Failed(to, path, QString::fromStdString(to.services.systemErrorText(ENOMEM)));
+    return PutInPlace(to, path, *bytes);
+}
+
+// A picture's vector forms: SVG, then PDF, both named `name`.
+Written WriteSvgPdf(const Destination& to, std::string_view name, QSize size, const QString& title,
+                    const Painting& paint)
+{
+    const QString svg = PathIn(to.request, name, "svg");
+    if (auto written = WriteSvg(to, size, title, svg, paint); !written)
+        return written;
+    return WritePdf(to, size, kScreenDpi, title, PathIn(to.request, name, "pdf"), paint);
+}
+
 // The first of several writes that fails, each written only when all before
 // it were.
 template <class... Writes>
@@ -173,17 +194,14 @@ TracePicture TraceLayout(const EveryChain& chains, Param p, QSize size, const Te
                               cmmn::UserNumberLocale(), words);
 }
 
-// A trace as PNG and SVG, the file names `name`-trace.
+// A trace as PNG, SVG and PDF, the file names `name`-trace.
 Written WriteTrace(const Destination& to, std::string_view name, QSize size, const TracePicture& trace)
 {
     const Painting paint = [&trace](QPainter& painter) { PaintChart(painter, trace.chart); };
     const std::string traceName = std::string(name) + "-trace";
     return InTurn(
         [&] { return WriteImage(to, PaintImage(size, paint), PathIn(to.request, traceName, "png"), "png"); },
-        [&] {
-            return WriteSvg(to, size, QString::fromStdString(trace.title),
-                            PathIn(to.request, traceName, "svg"), paint);
-        });
+        [&] { return WriteSvgPdf(to, traceName, size, QString::fromStdString(trace.title), paint); });
 }
 
 // The traces of mu1-mu2 and sigma1/sigma2, each draw's as the summary's rows
@@ -225,17 +243,14 @@ struct ParamPictures {
     QSize size;
 };
 
-// A picture of our own as BMP, PNG and SVG, like the density pictures.
+// A picture as BMP, PNG, SVG and PDF, as the density pictures are.
 Written WriteBmpPngSvg(const Destination& to, std::string_view name, QSize size, const Painting& paint,
                        const std::string& title)
 {
     const QImage image = PaintImage(size, paint);
     return InTurn([&] { return WriteImage(to, image, PathIn(to.request, name, "bmp"), "bmp"); },
                   [&] { return WriteImage(to, image, PathIn(to.request, name, "png"), "png"); },
-                  [&] {
-                      return WriteSvg(to, size, QString::fromStdString(title),
-                                      PathIn(to.request, name, "svg"), paint);
-                  });
+                  [&] { return WriteSvgPdf(to, name, size, QString::fromStdString(title), paint); });
 }
 
 Written WriteBmpPngSvg(const Destination& to, std::string_view name, QSize size, const Chart& chart,
@@ -266,10 +281,7 @@ Written WritePngSvgCsv(const Destination& to, std::string_view name, QSize size,
     const Painting paint = [&picture](QPainter& painter) { PaintChart(painter, picture.chart); };
     return InTurn(
         [&] { return WriteImage(to, PaintImage(size, paint), PathIn(to.request, name, "png"), "png"); },
-        [&] {
-            return WriteSvg(to, size, QString::fromStdString(picture.title), PathIn(to.request, name, "svg"),
-                            paint);
-        },
+        [&] { return WriteSvgPdf(to, name, size, QString::fromStdString(picture.title), paint); },
         [&] { return PutInPlace(to, PathIn(to.request, name, "csv"), QByteArray::fromStdString(table)); });
 }
 
@@ -357,8 +369,8 @@ Written WriteOverview(const Destination& to, const std::vector<ParamPictures>& p
             return WriteImage(to, PaintImage(overview, paint), PathIn(to.request, "overview", "png"), "png");
         },
         [&] {
-            return WriteSvg(to, overview, QString::fromStdString(to.words.overviewTitle),
-                            PathIn(to.request, "overview", "svg"), paint);
+            return WriteSvgPdf(to, "overview", overview, QString::fromStdString(to.words.overviewTitle),
+                               paint);
         });
 }
 
@@ -385,6 +397,107 @@ Written WriteDataAndPairs(const Destination& to, const std::vector<ParamPictures
         LayoutPairsPicture(width, height, chains, curves, names, measure, cmmn::UserNumberLocale(), to.words);
     return WriteBmpPngSvg(to, "pairs", QSize(width, height), pairs.chart,
                           pairs.title.empty() ? to.words.pairsTitle : pairs.title);
+}
+
+// A figure as PNG (its resolution recorded), SVG and PDF (a page of the
+// figure's size at its resolution), the file names `name`-figure.
+Written WriteFigure(const Destination& to, std::string_view name, const FigureRequest& figure,
+                    const TextMeasure& measure)
+{
+    const QSize size(to.request.figureWidth, to.request.figureHeight);
+    const FigurePicture picture =
+        LayoutFigure(size.width(), size.height(), figure, measure, cmmn::UserNumberLocale());
+    const Painting paint = [&picture](QPainter& painter) { PaintChart(painter, picture.chart); };
+    const std::string file = std::string(name) + "-figure";
+    const QString title = QString::fromStdString(figure.xTitle);
+    return InTurn(
+        [&] {
+            QImage image = PaintImage(size, paint);
+            // Pixels to the metre, as PNG records them.
+            const int dots = static_cast<int>(std::lround(figure.dpi / 0.0254));
+            image.setDotsPerMeterX(dots);
+            image.setDotsPerMeterY(dots);
+            return WriteImage(to, image, PathIn(to.request, file, "png"), "png");
+        },
+        [&] { return WriteSvg(to, size, title, PathIn(to.request, file, "svg"), paint); },
+        [&] { return WritePdf(to, size, figure.dpi, title, PathIn(to.request, file, "pdf"), paint); });
+}
+
+// The element floor(n / 2) of n sorted draws, the report's median.
+double MedianOf(const std::vector<double>& sorted)
+{
+    return sorted[sorted.size() / 2];
+}
+
+// A figure of every parameter and of mu1-mu2 and sigma1/sigma2 (their draws
+// as the summary's rows take them, of the report's chain), each curve the
+// density windows' kernel at their default bandwidth; the axes named by the
+// quantity and the table's columns.
+Written WriteFigures(const Destination& to, const Posterior& posterior,
+                     const std::vector<ParamPictures>& params, const TextMeasure& measure)
+{
+    const std::string x = to.request.xName.empty() ? "x" : to.request.xName;
+    const std::string y = to.request.yName.empty() ? "y" : to.request.yName;
+    const PictureWords& w = to.words;
+    const auto base = [&](const std::string& symbol, const std::string& measures) {
+        FigureRequest figure;
+        figure.xTitle = cmmn::FillForm(w.figureAxis, {symbol, measures});
+        figure.yTitle = w.figureDensity;
+        figure.medianForm = w.figureMedian;
+        figure.dpi = to.request.figureDpi;
+        figure.kernelName = w.kernelCurve;
+        figure.exactName = w.exactCurve;
+        figure.priorName = w.priorCurve;
+        return figure;
+    };
+    const PerParam<std::pair<const char*, const std::string*>> symbols{
+        {{{"\u03bc1", &x}, {"\u03bc2", &y}, {"\u03c31", &x}, {"\u03c32", &y}, {"\u03c1", nullptr}}}};
+    for (const ParamPictures& pp : params) {
+        if (!pp.curve)
+            continue;
+        const auto& [symbol, measures] = symbols[pp.param];
+        FigureRequest figure =
+            base(symbol, measures != nullptr ? *measures : cmmn::FillForm(w.figureBothMeasures, {x, y}));
+        figure.curve = &*pp.curve;
+        figure.median = MedianOf(posterior.Sorted(pp.param));
+        if (pp.param == Param::Rho && to.request.exactRho != nullptr) {
+            figure.exactAt = &to.request.exactRho->rho;
+            figure.exact = &to.request.exactRho->density;
+            // The flat prior on (-1, 1).
+            figure.prior = 0.5;
+            figure.priorLo = -1;
+            figure.priorHi = 1;
+        }
+        if (auto written = WriteFigure(to, LongName(pp.param), figure, measure); !written)
+            return written;
+    }
+    const struct {
+        const char* file;
+        const char* symbol;
+        const char* between;
+        Param a, b;
+        bool ratio;
+    } derived[kDerivedRows] = {
+        {"mu1-mu2", "\u03bc1 \u2212 \u03bc2", " \u2212 ", Param::Mu1, Param::Mu2, false},
+        {"sigma1-sigma2", "\u03c31 / \u03c32", " / ", Param::Sgm1, Param::Sgm2, true}};
+    for (const auto& [file, symbol, between, a, b, ratio] : derived) {
+        const std::vector<double>&da = posterior.Chains()[a], &db = posterior.Chains()[b];
+        std::vector<double> sorted(da.size());
+        for (std::size_t i = 0; i < da.size(); ++i)
+            sorted[i] = ratio ? da[i] / db[i] : da[i] - db[i];
+        std::sort(sorted.begin(), sorted.end());
+        const std::optional<double> h = DefaultBandwidthOf(sorted.back() - sorted.front());
+        if (!h)
+            continue;
+        const DensityCurve curve = ComputeDensity(sorted.data(), static_cast<int>(sorted.size()), *h);
+        FigureRequest figure = base(symbol, x + between + y);
+        figure.curve = &curve;
+        figure.median = MedianOf(sorted);
+        figure.markZero = !ratio;
+        if (auto written = WriteFigure(to, file, figure, measure); !written)
+            return written;
+    }
+    return {};
 }
 
 Written WriteAll(const PlotRequest& request, const Posterior& posterior, std::span<const ChainRun> others,
@@ -433,7 +546,8 @@ Written WriteAll(const PlotRequest& request, const Posterior& posterior, std::sp
                   [&] {
                       return request.data != nullptr ? WriteBayesFactors(to, sizes[Param::Rho], measure)
                                                      : Written{};
-                  });
+                  },
+                  [&] { return WriteFigures(to, posterior, params, measure); });
 }
 
 }  // namespace

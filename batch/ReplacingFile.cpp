@@ -106,20 +106,27 @@ std::vector<std::string> PictureFileNames()
     std::vector<std::string> names;
     for (Param p : kParams) {
         const std::string name(LongName(p));
-        for (const char* suffix : {".bmp", ".png", ".svg", "-trace.png", "-trace.svg"})
+        for (const char* suffix : {".bmp", ".png", ".svg", ".pdf", "-trace.png", "-trace.svg", "-trace.pdf"})
             names.push_back(name + suffix);
     }
     for (const char* derived : {"mu1-mu2", "sigma1-sigma2"})
-        for (const char* suffix : {"-trace.png", "-trace.svg"})
+        for (const char* suffix : {"-trace.png", "-trace.svg", "-trace.pdf"})
             names.push_back(std::string(derived) + suffix);
-    names.push_back("overview.png");
-    names.push_back("overview.svg");
+    for (const char* suffix : {".png", ".svg", ".pdf"})
+        names.push_back(std::string("overview") + suffix);
     for (const char* picture : {"data", "pairs"})
-        for (const char* suffix : {".bmp", ".png", ".svg"})
+        for (const char* suffix : {".bmp", ".png", ".svg", ".pdf"})
             names.push_back(std::string(picture) + suffix);
     for (const char* picture : {"rho-bf-robustness", "rho-bf-sequential"})
-        for (const char* suffix : {".png", ".svg", ".csv"})
+        for (const char* suffix : {".png", ".svg", ".pdf", ".csv"})
             names.push_back(std::string(picture) + suffix);
+    std::vector<std::string> figures;
+    for (Param p : kParams)
+        figures.emplace_back(LongName(p));
+    figures.insert(figures.end(), {"mu1-mu2", "sigma1-sigma2"});
+    for (const std::string& figure : figures)
+        for (const char* suffix : {"-figure.png", "-figure.svg", "-figure.pdf"})
+            names.push_back(figure + suffix);
     return names;
 }
 

@@ -19,6 +19,7 @@ PictureWords PictureWords::English()
     w.overviewTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "Posterior densities and traces");
     w.pairsTitle = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "Posterior pairs");
     w.chain = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "chain %1");
+    w.chainsOfInk = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "chains %1");
     w.pairsDraws = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "%1 of %2 draws in each pair's panel");
     w.pairsShortDraws = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "%1 of %2 draws");
     w.kernelCurve = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "draws (kernel)");
@@ -35,6 +36,11 @@ PictureWords PictureWords::English()
     w.widthAxis = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "log10 K");
     w.pairsAxis = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "pairs");
     w.bfAxis = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "log10 BF10");
+    w.figureAxis = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "%1 (%2)");
+    w.figureBothMeasures = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "%1, %2");
+    w.figureDensity = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "posterior density");
+    w.figureMedian = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "median %1");
+    w.priorCurve = KESTRANE_TRANSLATE_NOOP("Kestrane::Pictures", "prior");
     return w;
 }
 

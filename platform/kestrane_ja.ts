@@ -493,63 +493,93 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
     </message>
     <message>
         <location filename="../graphs/PictureWords.cpp" line="22"/>
+        <source>chains %1</source>
+        <translation>連鎖 %1</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="23"/>
         <source>%1 of %2 draws in each pair&apos;s panel</source>
         <translation>各パネルに %2 個の抽出値のうち %1 個</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="23"/>
+        <location filename="../graphs/PictureWords.cpp" line="24"/>
         <source>%1 of %2 draws</source>
         <translation>%2 個のうち %1 個</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="24"/>
+        <location filename="../graphs/PictureWords.cpp" line="25"/>
         <source>draws (kernel)</source>
         <translation>抽出値（カーネル）</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="25"/>
+        <location filename="../graphs/PictureWords.cpp" line="26"/>
         <source>exact posterior</source>
         <translation>厳密な事後分布</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="26"/>
+        <location filename="../graphs/PictureWords.cpp" line="27"/>
         <source>BF10 against the prior width of rho: K = %1 chosen (vermillion), largest at %2 (blue)</source>
         <translation>rho の事前分布の幅に対する BF10: 選んだ K = %1（朱色）、最大は %2（青）</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="30"/>
+        <location filename="../graphs/PictureWords.cpp" line="31"/>
         <source>BF10 against the prior width, K = %1</source>
         <translation>事前分布の幅に対する BF10、K = %1</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="31"/>
+        <location filename="../graphs/PictureWords.cpp" line="32"/>
         <source>BF10 as the pairs accumulate in file order, up to %1 pairs</source>
         <translation>ファイル順に組を加えたときの BF10（%1 組まで）</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="33"/>
+        <location filename="../graphs/PictureWords.cpp" line="34"/>
         <source>BF10 after 3 to %1 pairs</source>
         <translation>3 ～ %1 組での BF10</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="34"/>
+        <location filename="../graphs/PictureWords.cpp" line="35"/>
         <source>BF10</source>
         <translation>BF10</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="35"/>
+        <location filename="../graphs/PictureWords.cpp" line="36"/>
         <source>log10 K</source>
         <translation>log10 K</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="36"/>
+        <location filename="../graphs/PictureWords.cpp" line="37"/>
         <source>pairs</source>
         <translation>組の数</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="37"/>
+        <location filename="../graphs/PictureWords.cpp" line="38"/>
         <source>log10 BF10</source>
         <translation>log10 BF10</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="39"/>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="40"/>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="41"/>
+        <source>posterior density</source>
+        <translation>事後密度</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="42"/>
+        <source>median %1</source>
+        <translation>中央値 %1</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="43"/>
+        <source>prior</source>
+        <translation>事前分布</translation>
     </message>
 </context>
 <context>
@@ -1023,57 +1053,67 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="376"/>
+        <location filename="../batch/BatchOptions.cpp" line="465"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="110"/>
+        <location filename="../batch/BatchOptions.cpp" line="111"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="77"/>
+        <location filename="../batch/BatchOptions.cpp" line="78"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="92"/>
+        <location filename="../batch/BatchOptions.cpp" line="93"/>
         <source>--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, not &quot;%1&quot;</source>
         <translation>--columns には &quot;%1&quot; ではなく、--columns 2,3 や --columns height,weight のように x と y の 2 つの列が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="58"/>
+        <location filename="../batch/BatchOptions.cpp" line="59"/>
         <source>--size needs WIDTHxHEIGHT in pixels, each from %2 to %3 and at most %4 pixels in all, such as 800x600, not &quot;%1&quot;</source>
         <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ（それぞれ %2 から %3、合わせて最大 %4 ピクセル）が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="66"/>
+        <location filename="../batch/BatchOptions.cpp" line="67"/>
         <source>--size %1 is %2 pixels; a picture may have at most %3 pixels, such as 8192x8192</source>
         <translation>--size %1 は %2 ピクセルです。図は 8192x8192 のように最大 %3 ピクセルまでです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="128"/>
+        <location filename="../batch/BatchOptions.cpp" line="129"/>
         <source>--chains needs a whole number of chains from 1 to %1, not &quot;%2&quot;</source>
         <translation>--chains には 1 から %1 までの連鎖の数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="170"/>
+        <location filename="../batch/BatchOptions.cpp" line="171"/>
         <source>--rho-prior needs uniform or beta:K with a width K above 0, such as beta:0.5 or beta:1/3, not &quot;%1&quot;</source>
         <translation>--rho-prior には uniform か、0 より大きい幅 K の beta:K（beta:0.5 や beta:1/3 など）が必要です。&quot;%1&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="187"/>
+        <location filename="../batch/BatchOptions.cpp" line="188"/>
         <source>--exact-count needs a whole number of draws from %1 to %2, not &quot;%3&quot;</source>
         <translation>--exact-count には %1 から %2 までの整数の抽出値の数が必要です（&quot;%3&quot; ではなく）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="201"/>
+        <location filename="../batch/BatchOptions.cpp" line="202"/>
         <source>--effect-prior-scale needs a positive number, such as 0.5, not &quot;%1&quot;</source>
         <translation>--effect-prior-scale には 0.5 のような正の数が必要です（&quot;%1&quot; ではなく）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="236"/>
+        <location filename="../batch/BatchOptions.cpp" line="249"/>
+        <source>--figure-size needs WIDTHxHEIGHT and a unit, cm, in or px, such as 8.5x6cm, not &quot;%1&quot;</source>
+        <translation>--figure-size には 幅x高さ と単位（cm、in、px のいずれか）が必要です（例: 8.5x6cm）。&quot;%1&quot; は使えません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="260"/>
+        <source>--dpi needs a whole number of pixels to the inch from %1 to %2, not &quot;%3&quot;</source>
+        <translation>--dpi には 1 インチあたりのピクセル数（%1 から %2 までの整数）が必要です。&quot;%3&quot; は使えません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="285"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -1081,14 +1121,14 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="241"/>
+        <location filename="../batch/BatchOptions.cpp" line="290"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="245"/>
+        <location filename="../batch/BatchOptions.cpp" line="294"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -1097,7 +1137,7 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="250"/>
+        <location filename="../batch/BatchOptions.cpp" line="299"/>
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
@@ -1107,7 +1147,7 @@ from them all, and the draws file holds every chain</source>
 ファイルには全連鎖が入ります</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="256"/>
+        <location filename="../batch/BatchOptions.cpp" line="305"/>
         <source>the prior of rho: uniform (the default) or beta:K, the
 stretched beta prior of width K &gt; 0 ((rho + 1) / 2 ~
 Beta(1/K, 1/K); beta:1 is the uniform prior)</source>
@@ -1116,35 +1156,35 @@ Beta(1/K, 1/K); beta:1 is the uniform prior)</source>
 beta:1 は一様分布）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="261"/>
+        <location filename="../batch/BatchOptions.cpp" line="310"/>
         <source>also write the main run&apos;s draws in chain order as CSV;
 with -, to standard output</source>
         <translation>本実行の抽出値を連鎖の順に CSV でも書き出します。
 - なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="265"/>
+        <location filename="../batch/BatchOptions.cpp" line="314"/>
         <source>also write the exact posterior&apos;s independent draws, which
 the summary holds the chain against, as CSV</source>
         <translation>要約が連鎖と照らし合わせる厳密な事後分布の独立な
 抽出値を CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="269"/>
+        <location filename="../batch/BatchOptions.cpp" line="318"/>
         <source>draw N independent draws of the exact posterior (1000 to
 10000000, default 100000)</source>
         <translation>厳密な事後分布の独立な抽出値を N 個引きます（1000 から
 10000000、既定は 100000）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="273"/>
+        <location filename="../batch/BatchOptions.cpp" line="322"/>
         <source>the scale of the Cauchy prior on the standardised effect
 d_z in the paired Bayes factor (default 0.7071)</source>
         <translation>対応のあるベイズ因子で標準化効果 d_z に置くコーシー
 事前分布の尺度（既定は 0.7071）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="277"/>
+        <location filename="../batch/BatchOptions.cpp" line="326"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -1153,7 +1193,7 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="282"/>
+        <location filename="../batch/BatchOptions.cpp" line="331"/>
         <source>also write a paragraph of the results for a paper, in the
 messages&apos; language, as UTF-8 text; with -, to standard
 output</source>
@@ -1161,56 +1201,71 @@ output</source>
 テキストでも書き出します。- なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="287"/>
-        <source>also draw the five density pictures as BMP, PNG and SVG,
-a trace per parameter and an overview into the folder DIR</source>
-        <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
-概観とともにフォルダー DIR にも描きます</translation>
-    </message>
-    <message>
-        <location filename="../batch/BatchOptions.cpp" line="291"/>
+        <location filename="../batch/BatchOptions.cpp" line="341"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="294"/>
+        <location filename="../batch/BatchOptions.cpp" line="345"/>
+        <source>the figures&apos; size: WIDTHxHEIGHT and a unit, cm, in or px
+(default 8.5x6cm, a journal&apos;s column)</source>
+        <translation>論文用の図の大きさ: 幅x高さ と単位（cm、in、px）
+（既定 8.5x6cm、学術誌の 1 段幅）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="349"/>
+        <source>the figures&apos; pixels to the inch (72 to 2400, default 300)</source>
+        <translation>論文用の図の解像度（ppi、72 から 2400、既定 300）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="351"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="296"/>
+        <location filename="../batch/BatchOptions.cpp" line="353"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="338"/>
+        <location filename="../batch/BatchOptions.cpp" line="408"/>
         <source>--summary - and --text - cannot both go to standard output</source>
         <translation>--summary - と --text - を両方とも標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="368"/>
+        <location filename="../batch/BatchOptions.cpp" line="396"/>
+        <source>--figure-size and --dpi apply to --plots only</source>
+        <translation>--figure-size と --dpi は --plots と一緒にだけ使えます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="401"/>
+        <source>The figures would be %1x%2 pixels; each way they need %3 to %4, and %5 pixels at most in all</source>
+        <translation>図は %1x%2 ピクセルになります。縦横それぞれ %3 から %4 ピクセル、合計 %5 ピクセル以下でなければなりません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="457"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="385"/>
+        <location filename="../batch/BatchOptions.cpp" line="474"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="386"/>
+        <location filename="../batch/BatchOptions.cpp" line="475"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="398"/>
+        <location filename="../batch/BatchOptions.cpp" line="487"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="423"/>
+        <location filename="../batch/BatchOptions.cpp" line="512"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -1221,7 +1276,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="447"/>
+        <location filename="../batch/BatchOptions.cpp" line="537"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks).
 </source>
@@ -1231,12 +1286,20 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="336"/>
+        <location filename="../batch/BatchOptions.cpp" line="393"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="342"/>
+        <location filename="../batch/BatchOptions.cpp" line="336"/>
+        <source>also draw the five density pictures, a trace per
+parameter, an overview and a figure for a paper per
+parameter into the folder DIR, as PNG, SVG and PDF</source>
+        <translation>5 つの密度の図、パラメータごとのトレース、概観、パラメータ
+ごとの論文用の図も PNG、SVG、PDF でフォルダー DIR に描きます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="412"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
@@ -1301,7 +1364,7 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>厳密な抽出値のファイル &quot;%1&quot; を最後まで書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="729"/>
+        <location filename="../batch/BatchTool.cpp" line="733"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
@@ -1386,42 +1449,42 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="133"/>
+        <location filename="../batch/ReplacingFile.cpp" line="140"/>
         <source>The picture &quot;%1&quot; is the data file &quot;%2&quot;; drawing the pictures would destroy the data. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はデータファイル &quot;%2&quot; です。図を描くとデータが失われます。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="136"/>
+        <location filename="../batch/ReplacingFile.cpp" line="143"/>
         <source>The picture &quot;%1&quot; is the report &quot;%2&quot;; the pictures and the report cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は結果ファイル &quot;%2&quot; です。図と結果は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="140"/>
+        <location filename="../batch/ReplacingFile.cpp" line="147"/>
         <source>The picture &quot;%1&quot; is the draws file &quot;%2&quot;; the pictures and the draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は抽出値のファイル &quot;%2&quot; です。図と抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="144"/>
+        <location filename="../batch/ReplacingFile.cpp" line="151"/>
         <source>The picture &quot;%1&quot; is the summary file &quot;%2&quot;; the pictures and the summary cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="148"/>
+        <location filename="../batch/ReplacingFile.cpp" line="155"/>
         <source>The picture &quot;%1&quot; is the text file &quot;%2&quot;; the pictures and the text cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はテキストのファイル &quot;%2&quot; です。図とテキストは 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="153"/>
+        <location filename="../batch/ReplacingFile.cpp" line="160"/>
         <source>The picture &quot;%1&quot; is the exact draws file &quot;%2&quot;; the pictures and the exact draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は厳密な抽出値のファイル &quot;%2&quot; です。図と厳密な抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="505"/>
+        <location filename="../batch/ReplacingFile.cpp" line="512"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotWriter.cpp" line="65"/>
+        <location filename="../batch/PlotWriter.cpp" line="68"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
     </message>

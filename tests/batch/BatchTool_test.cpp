@@ -708,6 +708,17 @@ TEST_F(BatchTest, BadUsageExitsWithTwo)
         {"--rho-prior", "beta:0.5x", "a", "b"},
         {"--rho-prior", "Uniform", "a", "b"},
         {"a", "b", "--rho-prior"},
+        // A figure's size needs a unit, whole pixels, and goes with --plots.
+        {"--figure-size", "8.5x6cm", "a", "b"},
+        {"--figure-size", "8.5x6", "a", "b"},
+        {"--figure-size", "8.5cmx6cm", "a", "b"},
+        {"--figure-size", "1004.5x709px", "a", "b"},
+        {"--figure-size", "0x6cm", "a", "b"},
+        {"--figure-size", "8,5x6cm", "a", "b"},
+        {"--dpi", "300", "a", "b"},
+        {"--dpi", "71", "a", "b"},
+        {"--dpi", "2401", "a", "b"},
+        {"--dpi", "300.5", "a", "b"},
     };
     const std::string usage = BatchUsageLine();
     for (const auto& args : cases) {
@@ -719,6 +730,42 @@ TEST_F(BatchTest, BadUsageExitsWithTwo)
         const std::size_t problemEnd = o.err.find('\n');
         EXPECT_EQ(o.err.substr(problemEnd + 1), usage);
         EXPECT_EQ(o.out, "");
+    }
+}
+
+// The figures' size in pixels from every unit, at the resolution given or
+// 300; a size beyond any picture refused (10x10cm at 2400 is 89 million
+// pixels).
+TEST(FigureSizeOf, EveryUnitAtItsResolution)
+{
+    const struct {
+        std::vector<std::string> args;
+        int width, height, dpi;
+    } cases[] = {
+        {{}, 1004, 709, 300},
+        {{"--figure-size", "8.5x6cm"}, 1004, 709, 300},
+        {{"--figure-size", "8.5x6cm", "--dpi", "600"}, 2008, 1417, 600},
+        {{"--figure-size", "3.35x2.36in"}, 1005, 708, 300},
+        {{"--figure-size", "1004x709px", "--dpi", "72"}, 1004, 709, 72},
+        {{"--figure-size=17.8x12cm", "--dpi=150"}, 1051, 709, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<std::string> args{"--plots", "p"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"a", "b"});
+        const auto parsed = ParseBatchArgs(args);
+        ASSERT_TRUE(parsed) << parsed.error();
+        const FigureSize size = FigureSizeOf(*parsed);
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
+        EXPECT_EQ(size.dpi, c.dpi);
+    }
+    for (const char* size : {"300x20cm", "99x99px", "10x10cm"}) {
+        SCOPED_TRACE(size);
+        const auto parsed =
+            ParseBatchArgs({"--plots", "p", "--figure-size", size, "--dpi", "2400", "a", "b"});
+        EXPECT_FALSE(parsed);
     }
 }
 
