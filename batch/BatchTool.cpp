@@ -296,7 +296,8 @@ bool WriteDefaultDensity(LineSink& fout, const Posterior& posterior, Param p)
 // output, as "-" asks).
 struct RunPaths {
     std::string data, report, draws, summary, text, plots, exactDraws;
-    bool reportToStdout = false, drawsToStdout = false, summaryToStdout = false, textToStdout = false;
+    bool reportToStdout = false, drawsToStdout = false, summaryToStdout = false, textToStdout = false,
+         exactDrawsToStdout = false;
 };
 
 // Whether `path`, an absolute path or "" for none, is standard output.
@@ -322,7 +323,8 @@ RunPaths PathsOf(const BatchOptions& o)
         paths.text = AbsolutePath(o.text);
     if (!o.plots.empty())
         paths.plots = AbsolutePath(o.plots);
-    if (!o.exactDraws.empty())
+    paths.exactDrawsToStdout = o.exactDraws == "-";
+    if (!o.exactDraws.empty() && !paths.exactDrawsToStdout)
         paths.exactDraws = AbsolutePath(o.exactDraws);
     return paths;
 }
@@ -384,6 +386,14 @@ std::optional<std::string> StandardOutputClash(const RunPaths& paths)
                                            "standard output and would be written into each other. Write "
                                            "one of them to a file."),
                    {drawsName, textName});
+    }
+    const bool exactDraws = paths.exactDrawsToStdout || IsStandardOutput(paths.exactDraws);
+    if (exactDraws && (report || draws || summary || text)) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The exact draws file \"%1\" and another output both go to "
+                                           "standard output and would be written into each other. Write "
+                                           "one of them to a file."),
+                   {paths.exactDrawsToStdout ? std::string("-") : paths.exactDraws});
     }
     return std::nullopt;
 }
@@ -493,12 +503,17 @@ std::optional<int> OpenOutputs(const BatchOptions& o, const RunPaths& paths, Out
                     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The text file \"%1\" cannot be written: %2."),
                     err))
         return kBatchWriteFailed;
-    if (!paths.exactDraws.empty() &&
-        !OpenOutput(
-            outputs.exactDraws, o.exactDraws, paths.exactDraws,
-            KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The exact draws file \"%1\" cannot be written: %2."),
-            err))
+    const char* exactDrawsFailure =
+        KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The exact draws file \"%1\" cannot be written: %2.");
+    if (paths.exactDrawsToStdout) {
+        if (const auto opened = outputs.exactDraws.OpenStandardOutput(); !opened) {
+            err << Say(exactDrawsFailure, {o.exactDraws, opened.error()}) << "\n";
+            return kBatchWriteFailed;
+        }
+    } else if (!paths.exactDraws.empty() &&
+               !OpenOutput(outputs.exactDraws, o.exactDraws, paths.exactDraws, exactDrawsFailure, err)) {
         return kBatchWriteFailed;
+    }
     if (!o.plots.empty()) {
         if (const std::optional<std::string> why = MakeFolder(o.plots)) {
             err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
@@ -678,7 +693,7 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
             err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
                                                "The exact draws file \"%1\" could not be written completely: "
                                                "%2."),
-                       {f.paths.exactDraws, committed.error()})
+                       {f.paths.exactDrawsToStdout ? o.exactDraws : f.paths.exactDraws, committed.error()})
                 << "\n";
             return kBatchWriteFailed;
         }
@@ -713,8 +728,9 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
     // Where the report, the summary, the text or the draws went to standard
     // output, that stream holds them alone.
     const bool outTaken = f.paths.reportToStdout || f.paths.summaryToStdout || f.paths.textToStdout ||
-                          outputs.draws.IsStandardOutput() || outputs.summary.IsStandardOutput() ||
-                          outputs.text.IsStandardOutput();
+                          f.paths.exactDrawsToStdout || outputs.draws.IsStandardOutput() ||
+                          outputs.summary.IsStandardOutput() || outputs.text.IsStandardOutput() ||
+                          outputs.exactDraws.IsStandardOutput();
     (outTaken ? err : f.out) << EscapedValue(f.paths.report) << " was saved.\n";
     if (const int failure = FlushFailure(f.out)) {
         err << StandardOutputFailure(failure) << "\n";

@@ -1324,17 +1324,17 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="427"/>
+        <location filename="../batch/BatchTool.cpp" line="437"/>
         <source>The text file &quot;%1&quot; is the data file, the report, the draws or the summary file; writing the text would destroy it. Choose another name for the text.</source>
         <translation>テキストのファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、または要約のファイルです。テキストを書くとそのファイルが失われます。テキストのファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="493"/>
+        <location filename="../batch/BatchTool.cpp" line="503"/>
         <source>The text file &quot;%1&quot; cannot be written: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="599"/>
+        <location filename="../batch/BatchTool.cpp" line="614"/>
         <source>The text file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
@@ -1354,87 +1354,92 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
         <translation>列 %1 は、値が行とともに増えていく互いに異なる整数で、行を識別する番号と同じ形なので、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="499"/>
+        <location filename="../batch/BatchTool.cpp" line="507"/>
         <source>The exact draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="678"/>
+        <location filename="../batch/BatchTool.cpp" line="693"/>
         <source>The exact draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; を最後まで書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="733"/>
+        <location filename="../batch/BatchTool.cpp" line="749"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="414"/>
+        <location filename="../batch/BatchTool.cpp" line="424"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、結果ファイル、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="350"/>
+        <location filename="../batch/BatchTool.cpp" line="352"/>
         <source>The report &quot;%1&quot; and the draws file &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と抽出値のファイル &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="357"/>
+        <location filename="../batch/BatchTool.cpp" line="359"/>
         <source>The report &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="364"/>
+        <location filename="../batch/BatchTool.cpp" line="366"/>
         <source>The draws file &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>抽出値のファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="375"/>
+        <location filename="../batch/BatchTool.cpp" line="377"/>
         <source>The report &quot;%1&quot; and the text &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と結果の文章 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="382"/>
+        <location filename="../batch/BatchTool.cpp" line="384"/>
         <source>The draws file &quot;%1&quot; and the text &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>抽出値のファイル &quot;%1&quot; と結果の文章 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="440"/>
+        <location filename="../batch/BatchTool.cpp" line="392"/>
+        <source>The exact draws file &quot;%1&quot; and another output both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>厳密な抽出値のファイル &quot;%1&quot; と別の出力がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="450"/>
         <source>The exact draws file &quot;%1&quot; is the data file, the report, the draws file, the summary or the text file; writing the exact draws would destroy it. Choose another name for them.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、要約またはテキストのファイルです。書き込むと壊れます。別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="477"/>
+        <location filename="../batch/BatchTool.cpp" line="487"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="489"/>
+        <location filename="../batch/BatchTool.cpp" line="499"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="504"/>
+        <location filename="../batch/BatchTool.cpp" line="519"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="650"/>
+        <location filename="../batch/BatchTool.cpp" line="665"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="662"/>
+        <location filename="../batch/BatchTool.cpp" line="677"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="586"/>
+        <location filename="../batch/BatchTool.cpp" line="601"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="638"/>
+        <location filename="../batch/BatchTool.cpp" line="653"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>

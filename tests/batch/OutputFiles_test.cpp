@@ -680,6 +680,7 @@ TEST(BatchOutputFiles, ReportToStandardOutputArrivesWhole)
          false, false},
         {"draws to - into a file", "--draws -", "r.txt", "> out.txt", false, true},
         {"draws to - appended to a file", "--draws -", "r.txt", ">> out.txt", true, true},
+        {"exact draws to - into a file", "--exact-draws -", "r.txt", "> out.txt", false, true},
     };
     for (const ReportToStandardOutputCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -742,6 +743,8 @@ TEST(BatchOutputFiles, TwoOutputsOnStandardOutputAreRefused)
          "The report \"/dev/stdout\" and the text \"-\" both go to standard output"},
         {"draws to -, text to /dev/fd/1", "--draws - --text /dev/fd/1", "r.txt", ">> out.txt",
          "The draws file \"-\" and the text \"/dev/fd/1\" both go to standard output"},
+        {"exact draws to -, summary to -", "--exact-draws - --summary -", "r.txt", "> out.txt",
+         "The exact draws file \"-\" and another output both go to standard output"},
     };
     for (const TwoOnStandardOutputCase& c : cases) {
         SCOPED_TRACE(c.name);
