@@ -71,20 +71,21 @@ std::vector<std::size_t> EvenlySpaced(std::size_t draws, std::size_t most)
 
 EllipseBand DrawsBand(const ParamChains& chains, const ParamValues& mean, double p)
 {
-    const double r2 = -2 * std::log(1 - p);
+    const double r2 = -2 * cmmn::log(1 - p);
     const std::vector<std::size_t> draws = EvenlySpaced(chains[Param::Mu1].size(), kFaintEllipses);
     EllipseBand band;
+    std::vector<double> crossings;
     for (int k = 0; k <= kBandRays; ++k) {
         const double t = 2 * std::numbers::pi * (k % kBandRays) / kBandRays;
-        const double ux = std::cos(t), uy = std::sin(t);
-        double nearest = 0, farthest = 0;
-        bool crossed = false;
+        const double ux = cmmn::cos(t), uy = cmmn::sin(t);
+        crossings.clear();
         for (std::size_t i : draws) {
             const ParamValues b = DrawAt(chains, i);
             // The point centre + s u in the draw's standard units: (z1, z2)
             // with z1 = (x - mu1) / sgm1, z2 = ((y - mu2) / sgm2 - rho z1) /
             // sqrt(1 - rho^2); its Mahalanobis distance squared is z1^2 + z2^2,
-            // a quadratic in s whose roots are where the ray meets the ellipse.
+            // a quadratic in s whose larger root is where the ray leaves the
+            // ellipse.
             const double across = std::sqrt(std::max(1e-300, 1 - b[Param::Rho] * b[Param::Rho]));
             const double d1 = (mean[Param::Mu1] - b[Param::Mu1]) / b[Param::Sgm1];
             const double e1 = ux / b[Param::Sgm1];
@@ -95,13 +96,22 @@ EllipseBand DrawsBand(const ParamChains& chains, const ParamValues& mean, double
             const double disc = half * half - a * c;
             if (a <= 0 || disc < 0)
                 continue;
-            for (double root : {(-half - std::sqrt(disc)) / a, (-half + std::sqrt(disc)) / a}) {
-                if (root <= 0)
-                    continue;
-                nearest = crossed ? std::min(nearest, root) : root;
-                farthest = crossed ? std::max(farthest, root) : root;
-                crossed = true;
-            }
+            const double root = (-half + std::sqrt(disc)) / a;
+            if (root > 0)
+                crossings.push_back(root);
+        }
+        // The middle 95% of where the draws' ellipses cross the ray, by the
+        // program's quantile rule: a single outlying draw moves neither edge.
+        double nearest = 0, farthest = 0;
+        if (!crossings.empty()) {
+            std::sort(crossings.begin(), crossings.end());
+            const auto at = [&crossings](double q) {
+                return crossings[std::min(
+                    crossings.size() - 1,
+                    static_cast<std::size_t>(static_cast<double>(crossings.size()) * q))];
+            };
+            nearest = at(kBandLower);
+            farthest = at(kBandUpper);
         }
         band.inner.push_back({mean[Param::Mu1] + nearest * ux, mean[Param::Mu2] + nearest * uy});
         band.outer.push_back({mean[Param::Mu1] + farthest * ux, mean[Param::Mu2] + farthest * uy});

@@ -44,10 +44,12 @@ inline constexpr std::size_t kFaintEllipses = 100;
 // Where the ellipses of share p of kFaintEllipses evenly spaced draws lie:
 // along each of kBandRays + 1 rays from the posterior means of mu1 and mu2
 // (the last the first again; rays close enough that the tips of a narrow
-// ellipse stay smooth), the nearest and the farthest point at
-// which any of them crosses the ray, in data units. One light area in
-// place of a hundred overlapping lines, which no overlap can darken.
+// ellipse stay smooth), the 2.5% and 97.5% quantiles of the points at which
+// they leave the ray, in data units: the middle 95% of the ellipse's spread.
+// One light area in place of a hundred overlapping lines, which no overlap
+// can darken, and whose edges no single outlying draw moves.
 inline constexpr int kBandRays = 512;
+inline constexpr double kBandLower = 0.025, kBandUpper = 0.975;
 struct EllipseBand {
     std::vector<PointF> inner, outer;
 };
