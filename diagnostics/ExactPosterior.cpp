@@ -51,7 +51,9 @@ std::optional<Scales> DrawWishartScales(const PairsFigures& p, double a, double 
         const double z = gen.normal();
         const double w = p.r - a * z / c1;
         const double h = a * c2 / c1;
-        const double length = std::hypot(w, h);
+        // Written out rather than std::hypot, whose last bit may follow the
+        // processor; w and h are far from overflow.
+        const double length = std::sqrt(w * w + h * h);
         const double complement = h / length;
         if (!Keep(gen, cmmn::pow(complement * complement, keepPower)))
             continue;
