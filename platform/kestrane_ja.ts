@@ -6,7 +6,7 @@
     <message>
         <location filename="../analysis/AnalysisRun.cpp" line="246"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
-        <translatorcomment>Glossary: one Japanese term for each concept in every Japanese text of the program (this catalogue, the manual pages, the menu entry and metainfo, the lines ./run prints); the words after &quot;never&quot; are not used for that concept anywhere.
+        <translatorcomment>Glossary: one Japanese term for each concept in every Japanese text of the program (this catalogue, the manual pages, the menu entry and metainfo, the lines ./run prints, README.ja.md); the words after &quot;never&quot; are not used for that concept anywhere.
 chain: 連鎖 (never チェーン)
 main run: 本実行 (never 本計算)
 draws: 抽出値 (never 標本, which a psychologist reads as the data sample)
