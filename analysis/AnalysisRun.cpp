@@ -102,6 +102,7 @@ Sampled RunSampler(const std::string& prefix, int chain, int nJump, const DataFi
     auto mc = std::make_unique<MCMC>(hooks.views);
     mc->dmf.SetMsg(prefix);
     mc->UseStats(data.stats);
+    mc->UseRhoPrior(hooks.rhoPrior);
     const std::uint64_t stream = ChainStream(chain, nJump);
     if (chain == 0)
         mc->Init(nJump, file.data.n(), file.data.X(), nSimu, start[Param::Mu1], start[Param::Mu2],
@@ -401,6 +402,7 @@ ChainsResult RunChains(LineSink& fout, const DataFile& file, int chains, const R
             RunHooks own;
             own.maxStages = hooks.maxStages;
             own.evaluation = evaluation(c);
+            own.rhoPrior = hooks.rhoPrior;
             own.stopRequested = [token = stop.get_token()] { return token.stop_requested(); };
             try {
                 result.others[static_cast<std::size_t>(c - 1)] = RunDispersedChainWith(file, data, c, own);

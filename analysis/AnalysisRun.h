@@ -89,6 +89,9 @@ struct RunHooks {
     // How every sampler of the run evaluates; empty: MCMC::do_mcmc()'s
     // choice. It changes where the work is done, never a bit of the result.
     std::optional<MCMC::Evaluation> evaluation;
+    // The prior of rho every sampler of the run takes (MCMC::UseRhoPrior);
+    // the uniform one by default.
+    cmmn::RhoPrior rhoPrior;
 };
 
 // The message of a run that ended at kMaxStages, for both programs: its

@@ -205,6 +205,13 @@ constexpr CodeForm kForms[] = {
      KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
                              "The data file \"%1\": the two variables are perfectly correlated (the points "
                              "lie on a straight line), so there is no correlation to estimate.")},
+    {DataErrorCode::NearPerfectCorrelation,
+     KESTRANE_TRANSLATE_NOOP(
+         "Kestrane::DataError",
+         "The data file \"%1\": the two variables are almost perfectly correlated (r = %2, "
+         "within 1e-10 of 1 or -1), though the points do not all lie on one straight line. "
+         "The chain cannot resolve a correlation this close to 1 or -1, so none is "
+         "estimated.")},
     {DataErrorCode::SumsOverflow,
      KESTRANE_TRANSLATE_NOOP("Kestrane::DataError",
                              "The data file \"%1\": the values are too large: their sums of squares "

@@ -63,7 +63,8 @@ enum class DataErrorCode {
     UnderflowSecond,
     SpreadTooLargeFirst,
     SpreadTooLargeSecond,
-    PerfectCorrelation,
+    PerfectCorrelation,      // the points on one straight line
+    NearPerfectCorrelation,  // %2 r; 1 - |r| below 1e-10, the points off a line
     SumsOverflow,
     ShiftedFirst,   // a notice: %2 the shift of the first variable
     ShiftedSecond,  // a notice: %2 the shift of the second variable

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
@@ -342,6 +343,29 @@ bool AllEqual(const DataSet& data, int k)
 
 }  // namespace
 
+namespace {
+
+// Whether every pair lies on the least-squares line of y on x to within the
+// rounding of its own numbers: each residual no larger than a few units in
+// the last place of the largest term it is computed from. Collinear pairs
+// written in decimals (y = 0.1 x + 0.3) pass; pairs whose correlation is
+// merely within 1e-10 of 1 leave residuals millions of times larger.
+bool OnAStraightLine(const DataSet& data, const DataSummary& sum)
+{
+    constexpr double kUlps = 64 * std::numeric_limits<double>::epsilon();
+    const double slope = sum.r * sum.s2 / sum.s1;
+    for (int i = 0; i < data.n(); ++i) {
+        const double* xy = data.row(i);
+        const double dy = xy[1] - sum.m2, fitted = slope * (xy[0] - sum.m1);
+        const double size = std::max({std::fabs(xy[1]), std::fabs(sum.m2), std::fabs(fitted)});
+        if (std::fabs(dy - fitted) > kUlps * size)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 cmmn::Expected<void, DataError> CheckSummary(const std::string& path, const DataSet& data,
                                              const DataSummary& sum)
 {
@@ -358,7 +382,11 @@ cmmn::Expected<void, DataError> CheckSummary(const std::string& path, const Data
             return FileRefusal(tooLarge[k], path);
     }
     if (!(std::fabs(sum.r) <= kPerfectCorrelation)) {
-        return FileRefusal(DataErrorCode::PerfectCorrelation, path);
+        if (OnAStraightLine(data, sum))
+            return FileRefusal(DataErrorCode::PerfectCorrelation, path);
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, sum.r);
+        return FileRefusal(DataErrorCode::NearPerfectCorrelation, path, {std::string(text, written.ptr)});
     }
     // The sampler works from raw sums of squares and products; where they
     // overflow, no proposal could ever be accepted.

@@ -19,6 +19,8 @@
 #include "app/ColumnDialog.h"
 #include "app/DispMessageWindow.h"
 #include "app/SummaryWindow.h"
+#include "batch/ExactReference.h"
+#include "cmmn/Workers.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
 #include "platform/Translations.h"
@@ -224,6 +226,14 @@ void MyForm::buttonGO_Click()
     // is computed while the chain runs.
     exact_ = std::async(std::launch::async,
                         [n = file->data.n(), r = file->summary.r] { return ExactRhoPosterior(n, r); });
+    // So are the exact posterior's independent draws and the paired Bayes
+    // factor, on a generator stream of their own.
+    pairs_ = file->data.n();
+    reference_ = std::async(std::launch::async, [pairs = PairsFiguresOf(*file), t = PairedT(file->data)] {
+        ExactRequest request;
+        request.workers = cmmn::Workers();
+        return MakeExactReference(pairs, t, request);
+    });
     {
         const BusyScope busy(busy_);
         ShowRunning();
@@ -385,7 +395,7 @@ const RunSummary& MyForm::Summary()
         // share the processors with it.
         figures_ = StartChainSummaries(posterior_);
         const ChainsResult run{run_, {}};
-        summary_ = MakeRunSummary(figures_.get(), run, settings_, exact_.get());
+        summary_ = MakeRunSummary(figures_.get(), run, settings_, exact_.get(), pairs_, reference_.get());
         posterior_.ReleaseChains();
     }
     return *summary_;

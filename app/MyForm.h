@@ -115,6 +115,8 @@ private:
     std::string reportPath_;  // the report chosen, which the summary never replaces
     RunResult run_;           // without its posterior, which is posterior_
     std::future<RhoPosterior> exact_;
+    std::future<ExactReference> reference_;  // the exact draws' figures, the paired Bayes factor
+    long long pairs_ = 0;
     std::future<ChainFigures> figures_;  // after posterior_, so that it ends first
     std::optional<RunSummary> summary_;
 

@@ -166,23 +166,24 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
 
 cmmn::Expected<void, QString> SummaryWindow::SaveCsv(const QString& path) const
 {
+    // The desktop program writes no draws file: the run's files are the
+    // data file and the report.
     for (const std::string& other : kept_) {
         if (SameFile(path.toStdString(), other)) {
-            return QString::fromStdString(TranslatedForm(
-                "kestrane-batch",
-                KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                        "The summary file \"%1\" is the data file, the report or the "
-                                        "draws file; writing the summary would destroy it. Choose "
-                                        "another name for the summary."),
-                {path.toStdString()}));
+            return tr("The summary file \"%1\" is the data file or the report; writing the summary "
+                      "would destroy it. Choose another name for the summary.")
+                .arg(path);
         }
     }
+    const auto failed = [&](const std::string& why) {
+        return tr("%1 could not be saved: %2.").arg(path, Text(why));
+    };
     ReplacingFile file;
     if (const auto opened = file.Open(path.toStdString()); !opened)
-        return Text(opened.error());
+        return failed(opened.error());
     WriteSummaryCsv(file.Stream(), summary_);
     if (const auto committed = file.Commit(); !committed)
-        return Text(committed.error());
+        return failed(committed.error());
     return {};
 }
 
@@ -197,7 +198,7 @@ void SummaryWindow::buttonSave_Click()
     if (const auto saved = SaveCsv(file))
         ShowMessageBox(this, file + " was saved.");
     else
-        ShowMessageBox(this, tr("%1 could not be saved: %2.").arg(file, saved.error()));
+        ShowMessageBox(this, saved.error());
 }
 
 void SummaryWindow::buttonCopy_Click()

@@ -35,8 +35,8 @@ public:
     SummaryWindow(const RunSummary& summary, std::vector<std::string> kept = {}, QWidget* parent = nullptr);
 
     // Writes the CSV to `path`, under a temporary name until it is whole;
-    // the reason when it cannot: the system's, or that `path` is one of the
-    // kept files.
+    // when it cannot, the message to show: that `path` is one of the kept
+    // files, or that it could not be saved and the system's reason.
     cmmn::Expected<void, QString> SaveCsv(const QString& path) const;
 
 private:

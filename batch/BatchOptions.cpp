@@ -1,6 +1,8 @@
 #include "batch/BatchOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "analysis/AnalysisRun.h"
@@ -54,9 +56,11 @@ cmmn::Expected<PictureSize, std::string> ParseSize(const std::string& text)
     const std::string_view all(text);
     if (x == std::string::npos || !number(all.substr(0, x), &size.width) ||
         !number(all.substr(x + 1), &size.height)) {
-        return Say(KESTRANE_TRANSLATE_NOOP(
-                       "kestrane-batch", "--size needs WIDTHxHEIGHT in pixels, such as 800x600, not \"%1\""),
-                   {text});
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--size needs WIDTHxHEIGHT in pixels, each from %2 to %3 and at "
+                                           "most %4 pixels in all, such as 800x600, not \"%1\""),
+                   {text, std::to_string(kMinPicture), std::to_string(kMaxPicture),
+                    std::to_string(kMaxPicturePixels)});
     }
     const long long pixels = static_cast<long long>(size.width) * size.height;
     if (pixels > kMaxPicturePixels) {
@@ -129,6 +133,80 @@ std::optional<std::string> SetChains(BatchOptions& o, const std::string& value)
     return std::nullopt;
 }
 
+// A positive finite number, or a fraction of two ("1/3"), in full stops
+// whatever the locale, as a command line is written.
+std::optional<double> PositiveWidth(std::string_view text)
+{
+    const auto number = [](std::string_view digits, double* v) {
+        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), *v);
+        return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && std::isfinite(*v);
+    };
+    double width = 0;
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) {
+        if (!number(text, &width))
+            return std::nullopt;
+    } else {
+        double numerator = 0, denominator = 0;
+        if (!number(text.substr(0, slash), &numerator) || !number(text.substr(slash + 1), &denominator) ||
+            !(denominator > 0))
+            return std::nullopt;
+        width = numerator / denominator;
+    }
+    if (!(width > 0) || !std::isfinite(width))
+        return std::nullopt;
+    return width;
+}
+
+// "uniform", or "beta:K" with K > 0: beta:1 is the uniform prior itself.
+std::optional<std::string> SetRhoPrior(BatchOptions& o, const std::string& value)
+{
+    constexpr std::string_view kBeta = "beta:";
+    std::optional<double> width;
+    if (value == "uniform")
+        width = 1;
+    else if (value.starts_with(kBeta))
+        width = PositiveWidth(std::string_view(value).substr(kBeta.size()));
+    if (!width) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--rho-prior needs uniform or beta:K with a width K above 0, such "
+                                           "as beta:0.5 or beta:1/3, not \"%1\""),
+                   {value});
+    }
+    o.rhoPrior = {*width, true};
+    return std::nullopt;
+}
+
+// A whole number of exact draws from kMinExactDraws to kMaxExactDraws.
+std::optional<std::string> SetExactCount(BatchOptions& o, const std::string& value)
+{
+    const char* end = value.data() + value.size();
+    const auto r = std::from_chars(value.data(), end, o.exactCount);
+    if (r.ec != std::errc() || r.ptr != end || o.exactCount < kMinExactDraws ||
+        o.exactCount > kMaxExactDraws) {
+        return Say(
+            KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                    "--exact-count needs a whole number of draws from %1 to %2, not \"%3\""),
+            {std::to_string(kMinExactDraws), std::to_string(kMaxExactDraws), value});
+    }
+    return std::nullopt;
+}
+
+// A positive finite number in C form, such as 0.5 or 1e-1.
+std::optional<std::string> SetEffectPriorScale(BatchOptions& o, const std::string& value)
+{
+    const char* end = value.data() + value.size();
+    const auto r = std::from_chars(value.data(), end, o.effectPriorScale);
+    if (r.ec != std::errc() || r.ptr != end || !(o.effectPriorScale > 0) ||
+        !std::isfinite(o.effectPriorScale)) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--effect-prior-scale needs a positive number, such as 0.5, not "
+                                           "\"%1\""),
+                   {value});
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> SetSize(BatchOptions& o, const std::string& value)
 {
     const auto size = ParseSize(value);
@@ -136,6 +214,54 @@ std::optional<std::string> SetSize(BatchOptions& o, const std::string& value)
         return size.error();
     o.plotWidth = size->width;
     o.plotHeight = size->height;
+    return std::nullopt;
+}
+
+// "8.5x6cm", "3.3x2.4in" or "1004x709px": two positive numbers with a full
+// stop for decimals (whole numbers in pixels) and the unit after the second.
+std::optional<std::string> SetFigureSize(BatchOptions& o, const std::string& value)
+{
+    const struct {
+        const char* suffix;
+        BatchOptions::FigureUnit unit;
+    } units[] = {{"cm", BatchOptions::FigureUnit::Cm},
+                 {"in", BatchOptions::FigureUnit::In},
+                 {"px", BatchOptions::FigureUnit::Px}};
+    const std::string_view all(value);
+    const auto number = [](std::string_view digits, double* v, bool whole) {
+        if (digits.empty() || digits.find_first_not_of(whole ? "0123456789" : "0123456789.") != digits.npos)
+            return false;
+        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), *v);
+        return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && *v > 0;
+    };
+    for (const auto& [suffix, unit] : units) {
+        if (!all.ends_with(suffix))
+            continue;
+        const std::string_view sizes = all.substr(0, all.size() - 2);
+        const std::size_t x = sizes.find('x');
+        const bool whole = unit == BatchOptions::FigureUnit::Px;
+        if (x != std::string_view::npos && number(sizes.substr(0, x), &o.figureWidth, whole) &&
+            number(sizes.substr(x + 1), &o.figureHeight, whole)) {
+            o.figureUnit = unit;
+            return std::nullopt;
+        }
+    }
+    return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                       "--figure-size needs WIDTHxHEIGHT and a unit, cm, in "
+                                       "or px, such as 8.5x6cm, not \"%1\""),
+               {value});
+}
+
+std::optional<std::string> SetDpi(BatchOptions& o, const std::string& value)
+{
+    const char* end = value.data() + value.size();
+    const auto r = std::from_chars(value.data(), end, o.figureDpi);
+    if (r.ec != std::errc() || r.ptr != end || o.figureDpi < kMinDpi || o.figureDpi > kMaxDpi) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--dpi needs a whole number of pixels to the inch from %1 to %2, "
+                                           "not \"%3\""),
+                   {std::to_string(kMinDpi), std::to_string(kMaxDpi), value});
+    }
     return std::nullopt;
 }
 
@@ -187,9 +313,27 @@ const OptionEntry kOptions[] = {
                              "starts; the report comes from the first alone, the summary\n"
                              "from them all, and the draws file holds every chain"),
      SetChains},
+    {"--rho-prior", "P",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the prior of rho: uniform (the default) or beta:K, the\n"
+                                               "stretched beta prior of width K > 0 ((rho + 1) / 2 ~\n"
+                                               "Beta(1/K, 1/K); beta:1 is the uniform prior)"),
+     SetRhoPrior},
     {"--draws", "FILE",
-     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's draws in chain order as CSV"),
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's draws in chain order as CSV;\n"
+                                               "with -, to standard output"),
      SetText<&BatchOptions::draws>},
+    {"--exact-draws", "FILE",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the exact posterior's independent draws, which\n"
+                                               "the summary holds the chain against, as CSV"),
+     SetText<&BatchOptions::exactDraws>},
+    {"--exact-count", "N",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "draw N independent draws of the exact posterior (1000 to\n"
+                                               "10000000, default 100000)"),
+     SetExactCount},
+    {"--effect-prior-scale", "R",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the scale of the Cauchy prior on the standardised effect\n"
+                                               "d_z in the paired Bayes factor (default 0.7071)"),
+     SetEffectPriorScale},
     {"--summary", "FILE",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's diagnostics (ESS, R-hat, MCSE,\n"
                                                "shortest 95% interval) and settings as CSV; with -, to\n"
@@ -201,8 +345,9 @@ const OptionEntry kOptions[] = {
                                                "output"),
      SetText<&BatchOptions::text>},
     {"--plots", "DIR",
-     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also draw the five density pictures as BMP, PNG and SVG,\n"
-                                               "a trace per parameter and an overview into the folder DIR"),
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also draw the five density pictures, a trace per\n"
+                                               "parameter, an overview and a figure for a paper per\n"
+                                               "parameter into the folder DIR, as PNG, SVG and PDF"),
      SetText<&BatchOptions::plots>},
     {"--pool", "FILE",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch",
@@ -218,6 +363,13 @@ const OptionEntry kOptions[] = {
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the pictures' size in pixels (default: the density\n"
                                                "windows' maximised picture size)"),
      SetSize},
+    {"--figure-size", "SIZE",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the figures' size: WIDTHxHEIGHT and a unit, cm, in or px\n"
+                                               "(default 8.5x6cm, a journal's column)"),
+     SetFigureSize},
+    {"--dpi", "N",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the figures' pixels to the inch (72 to 2400, default 300)"),
+     SetDpi},
     {"--version", nullptr, KESTRANE_TRANSLATE_NOOP("kestrane-batch", "show the program's version"),
      SetFlag<&BatchOptions::version>},
     {"--help", nullptr, KESTRANE_TRANSLATE_NOOP("kestrane-batch", "show this text"),
@@ -271,6 +423,19 @@ std::optional<std::string> CheckTogether(const BatchOptions& o, bool forestOrder
     }
     if (o.plotWidth > 0 && o.plots.empty())
         return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--size applies to --plots only"));
+    if ((o.figureWidth > 0 || o.figureDpi > 0) && o.plots.empty())
+        return Say(
+            KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--figure-size and --dpi apply to --plots only"));
+    if (const FigureSize figure = FigureSizeOf(o);
+        figure.width < kMinPicture || figure.height < kMinPicture || figure.width > kMaxPicture ||
+        figure.height > kMaxPicture ||
+        static_cast<long long>(figure.width) * figure.height > kMaxPicturePixels) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The figures would be %1x%2 pixels; each way they need %3 to %4, "
+                                           "and %5 pixels at most in all"),
+                   {std::to_string(figure.width), std::to_string(figure.height), std::to_string(kMinPicture),
+                    std::to_string(kMaxPicture), std::to_string(kMaxPicturePixels)});
+    }
     if (o.summary == "-" && o.text == "-") {
         return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
                                            "--summary - and --text - cannot both go to standard output"));
@@ -283,6 +448,25 @@ std::optional<std::string> CheckTogether(const BatchOptions& o, bool forestOrder
 }
 
 }  // namespace
+
+FigureSize FigureSizeOf(const BatchOptions& o)
+{
+    FigureSize size;
+    size.dpi = o.figureDpi > 0 ? o.figureDpi : kFigureDpi;
+    const bool given = o.figureWidth > 0;
+    const double w = given ? o.figureWidth : kFigureWidthCm, h = given ? o.figureHeight : kFigureHeightCm;
+    const BatchOptions::FigureUnit unit = given ? o.figureUnit : BatchOptions::FigureUnit::Cm;
+    // Inches to pixels at the resolution; 2.54 cm to the inch. Sizes beyond
+    // any picture are held at its bound, which the check then refuses.
+    const double inches = unit == BatchOptions::FigureUnit::Cm ? 1 / 2.54 : 1;
+    const auto pixels = [&](double v) {
+        const double px = unit == BatchOptions::FigureUnit::Px ? v : std::round(v * inches * size.dpi);
+        return static_cast<int>(std::min(px, static_cast<double>(kMaxPicture) + 1));
+    };
+    size.width = pixels(w);
+    size.height = pixels(h);
+    return size;
+}
 
 cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::string>& args)
 {
@@ -362,8 +546,7 @@ std::string BatchUsageLine()
 
 std::string BatchHelpText()
 {
-    // The option column: two blanks, the widest "--name VALUE", two blanks;
-    // a wider synopsis has its help start on the line below.
+    // The option column: two blanks, the widest "--name VALUE", two blanks.
     constexpr std::size_t kHelpColumn = 18;
     std::string help = BatchUsageLine() + "\n";
     help += Say(KESTRANE_TRANSLATE_NOOP(
@@ -373,6 +556,7 @@ std::string BatchHelpText()
     help += "\n";
     for (const OptionEntry& option : kOptions) {
         std::string entry = "  " + Synopsis(option);
+        // An entry too wide for the column has its help on the lines under it.
         if (entry.size() + 2 > kHelpColumn)
             entry += "\n" + std::string(kHelpColumn, ' ');
         else

@@ -3,6 +3,7 @@
 // --help are all made, so that none of them can fall behind the others.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "analysis/TableReader.h"
 #include "cmmn/Expected.h"
 #include "cmmn/Param.h"
+#include "cmmn/RhoPrior.h"
 
 namespace Kestrane {
 
@@ -26,7 +28,17 @@ struct BatchOptions {
     std::string pool;               // the pooled estimates' file; "-" for standard output
     bool forestByEstimate = false;  // the forest plots' lines by their medians, not in group order
     int plotWidth = 0, plotHeight = 0;
-    int chains = 1;  // 1 to kMaxChains; the first is the report's
+    // --figure-size as given: a width and height in centimetres, inches or
+    // pixels (0 where not given: kFigureWidthCm x kFigureHeightCm), and
+    // --dpi (0 where not given: kFigureDpi).
+    double figureWidth = 0, figureHeight = 0;
+    enum class FigureUnit { Cm, In, Px } figureUnit = FigureUnit::Cm;
+    int figureDpi = 0;
+    int chains = 1;                                 // 1 to kMaxChains; the first is the report's
+    cmmn::RhoPrior rhoPrior;                        // --rho-prior; the uniform one by default
+    std::string exactDraws;                         // --exact-draws FILE
+    std::size_t exactCount = 100000;                // kMinExactDraws to kMaxExactDraws
+    double effectPriorScale = 0.70710678118654752;  // R > 0 of the paired Bayes factor
     bool help = false;
     bool version = false;
 };
@@ -39,6 +51,26 @@ struct BatchOptions {
 inline constexpr int kMinPicture = 100;
 inline constexpr int kMaxPicture = 32767;
 inline constexpr long long kMaxPicturePixels = 1LL << 26;
+
+// The exact posterior's independent draws: enough for the quantiles' order
+// statistics one standard error either side, and at most 48 bytes each
+// (five parameters and a working row) within about 500 MB.
+inline constexpr std::size_t kMinExactDraws = 1000;
+inline constexpr std::size_t kMaxExactDraws = 10000000;
+
+// The figures' default: a journal's single column, 8.5 x 6 cm at 300 pixels
+// to the inch; --dpi from 72 to 2400.
+inline constexpr double kFigureWidthCm = 8.5;
+inline constexpr double kFigureHeightCm = 6;
+inline constexpr int kFigureDpi = 300;
+inline constexpr int kMinDpi = 72;
+inline constexpr int kMaxDpi = 2400;
+
+// The figures' size in pixels and their resolution, from the options.
+struct FigureSize {
+    int width = 0, height = 0, dpi = kFigureDpi;
+};
+FigureSize FigureSizeOf(const BatchOptions& o);
 
 // The options parsed from args (without the program name), or one line that
 // says what is wrong with them, in the user's language.

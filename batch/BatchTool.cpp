@@ -24,10 +24,13 @@
 #include "analysis/Posterior.h"
 #include "analysis/TableReader.h"
 #include "batch/BatchOptions.h"
+#include "batch/ExactReference.h"
 #include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
 #include "batch/TerminalProgress.h"
+#include "cmmn/StandardStreamOf.h"
 #include "cmmn/SystemError.h"
+#include "cmmn/Workers.h"
 #include "diagnostics/RhoPosterior.h"
 #include "platform/Translations.h"
 #include "report/ReportWriter.h"
@@ -118,6 +121,16 @@ void WriteChainDraws(std::ostream& csv, const Posterior& posterior, std::span<co
             draws[p] = d[p].data();
         WriteDrawRows(csv, draws, d[Param::Mu1].size(), &lead);
     }
+}
+
+// The exact posterior's draws under the draws file's header, one row each.
+void WriteExactDraws(std::ostream& csv, const ExactDraws& exact)
+{
+    csv << DrawsHeader() << '\n';
+    PerParam<const double*> draws;
+    for (std::size_t p = 0; p < 5; ++p)
+        draws[kParams[p]] = exact[p].data();
+    WriteDrawRows(csv, draws, exact[0].size(), nullptr);
 }
 
 // The value of a --columns option that names these two columns: by header
@@ -279,18 +292,28 @@ bool WriteDefaultDensity(LineSink& fout, const Posterior& posterior, Param p)
 }
 
 // The absolute paths of the run's files; empty where the option is not
-// given (and for the summary where it goes to standard output).
+// given (and for the draws and the summary where they go to standard
+// output, as "-" asks).
 struct RunPaths {
-    std::string data, report, draws, summary, text, plots;
-    bool summaryToStdout = false, textToStdout = false;
+    std::string data, report, draws, summary, text, plots, exactDraws;
+    bool reportToStdout = false, drawsToStdout = false, summaryToStdout = false, textToStdout = false,
+         exactDrawsToStdout = false;
 };
+
+// Whether `path`, an absolute path or "" for none, is standard output.
+bool IsStandardOutput(const std::string& path)
+{
+    return !path.empty() && cmmn::StandardStreamOf(path) == STDOUT_FILENO;
+}
 
 RunPaths PathsOf(const BatchOptions& o)
 {
     RunPaths paths;
     paths.data = AbsolutePath(o.data);
     paths.report = AbsolutePath(o.report);
-    if (!o.draws.empty())
+    paths.reportToStdout = IsStandardOutput(paths.report);
+    paths.drawsToStdout = o.draws == "-";
+    if (!o.draws.empty() && !paths.drawsToStdout)
         paths.draws = AbsolutePath(o.draws);
     paths.summaryToStdout = o.summary == "-";
     if (!o.summary.empty() && !paths.summaryToStdout)
@@ -300,6 +323,9 @@ RunPaths PathsOf(const BatchOptions& o)
         paths.text = AbsolutePath(o.text);
     if (!o.plots.empty())
         paths.plots = AbsolutePath(o.plots);
+    paths.exactDrawsToStdout = o.exactDraws == "-";
+    if (!o.exactDraws.empty() && !paths.exactDrawsToStdout)
+        paths.exactDraws = AbsolutePath(o.exactDraws);
     return paths;
 }
 
@@ -308,15 +334,80 @@ struct Outputs {
     // The draws and the summary are written under a temporary name until
     // the run has succeeded, so that a report that cannot be created, or a
     // failed run, leaves an existing file of that name alone.
-    ReplacingFile draws, summary, text;
+    ReplacingFile draws, summary, text, exactDraws;
     ReportWriter report;
 };
 
-// Checking the outputs: the report must not replace the data file, and no
-// other output may be the data file, the report or another output, under
-// any name. The exit status of a refusal, said on err; none when all is well.
+// Standard output takes one output whole: two would write into each other.
+// The message that names the first two that go there; none when at most
+// one does.
+std::optional<std::string> StandardOutputClash(const RunPaths& paths)
+{
+    const bool report = paths.reportToStdout;
+    const bool draws = paths.drawsToStdout || IsStandardOutput(paths.draws);
+    const bool summary = paths.summaryToStdout || IsStandardOutput(paths.summary);
+    const std::string drawsName = paths.drawsToStdout ? std::string("-") : paths.draws;
+    const std::string summaryName = paths.summaryToStdout ? std::string("-") : paths.summary;
+    if (report && draws) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The report \"%1\" and the draws file \"%2\" both go to standard "
+                                           "output and would be written into each other. Write one of "
+                                           "them to a file."),
+                   {paths.report, drawsName});
+    }
+    if (report && summary) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The report \"%1\" and the summary \"%2\" both go to standard "
+                                           "output and would be written into each other. Write one of "
+                                           "them to a file."),
+                   {paths.report, summaryName});
+    }
+    if (draws && summary) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The draws file \"%1\" and the summary \"%2\" both go to "
+                                           "standard output and would be written into each other. Write "
+                                           "one of them to a file."),
+                   {drawsName, summaryName});
+    }
+    // The summary and the text together on standard output are refused as
+    // bad usage before this.
+    const bool text = paths.textToStdout || IsStandardOutput(paths.text);
+    const std::string textName = paths.textToStdout ? std::string("-") : paths.text;
+    if (report && text) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The report \"%1\" and the text \"%2\" both go to standard "
+                                           "output and would be written into each other. Write one of "
+                                           "them to a file."),
+                   {paths.report, textName});
+    }
+    if (draws && text) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The draws file \"%1\" and the text \"%2\" both go to "
+                                           "standard output and would be written into each other. Write "
+                                           "one of them to a file."),
+                   {drawsName, textName});
+    }
+    const bool exactDraws = paths.exactDrawsToStdout || IsStandardOutput(paths.exactDraws);
+    if (exactDraws && (report || draws || summary || text)) {
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The exact draws file \"%1\" and another output both go to "
+                                           "standard output and would be written into each other. Write "
+                                           "one of them to a file."),
+                   {paths.exactDrawsToStdout ? std::string("-") : paths.exactDraws});
+    }
+    return std::nullopt;
+}
+
+// Checking the outputs: at most one of them on standard output, the report
+// must not replace the data file, and no other output may be the data file,
+// the report or another output, under any name. The exit status of a
+// refusal, said on err; none when all is well.
 std::optional<int> CheckOutputs(const RunPaths& paths, std::ostream& err)
 {
+    if (const auto clash = StandardOutputClash(paths)) {
+        err << *clash << "\n";
+        return kBatchRefused;
+    }
     if (const auto checked = CheckReportPath(paths.data, paths.report); !checked) {
         err << DataErrorText(checked.error()) << "\n";
         return kBatchRefused;
@@ -352,8 +443,21 @@ std::optional<int> CheckOutputs(const RunPaths& paths, std::ostream& err)
             return kBatchRefused;
         }
     }
+    if (!paths.exactDraws.empty()) {
+        for (const std::string* other : {&paths.data, &paths.report, &paths.draws, &paths.summary, &paths.text}) {
+            if (other->empty() || !SameFile(paths.exactDraws, *other))
+                continue;
+            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                               "The exact draws file \"%1\" is the data file, the report, the "
+                                               "draws file, the summary or the text file; writing the exact "
+                                               "draws would destroy it. Choose another name for them."),
+                       {paths.exactDraws})
+                << "\n";
+            return kBatchRefused;
+        }
+    }
     if (!paths.plots.empty()) {
-        const RunFiles files{paths.data, paths.report, paths.draws, paths.summary, paths.text};
+        const RunFiles files{paths.data, paths.report, paths.draws, paths.summary, paths.text, paths.exactDraws};
         if (const auto clash = PicturePathClash(paths.plots, files)) {
             err << *clash << "\n";
             return kBatchRefused;
@@ -379,11 +483,16 @@ bool OpenOutput(ReplacingFile& file, const std::string& path, const std::string&
 std::optional<int> OpenOutputs(const BatchOptions& o, const RunPaths& paths, Outputs& outputs,
                                std::ostream& err)
 {
-    if (!o.draws.empty() &&
-        !OpenOutput(outputs.draws, o.draws, paths.draws,
-                    KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The draws file \"%1\" cannot be written: %2."),
-                    err))
+    const char* drawsFailure =
+        KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The draws file \"%1\" cannot be written: %2.");
+    if (paths.drawsToStdout) {
+        if (const auto opened = outputs.draws.OpenStandardOutput(); !opened) {
+            err << Say(drawsFailure, {o.draws, opened.error()}) << "\n";
+            return kBatchWriteFailed;
+        }
+    } else if (!o.draws.empty() && !OpenOutput(outputs.draws, o.draws, paths.draws, drawsFailure, err)) {
         return kBatchWriteFailed;
+    }
     if (!paths.summary.empty() &&
         !OpenOutput(
             outputs.summary, o.summary, paths.summary,
@@ -394,6 +503,17 @@ std::optional<int> OpenOutputs(const BatchOptions& o, const RunPaths& paths, Out
                     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The text file \"%1\" cannot be written: %2."),
                     err))
         return kBatchWriteFailed;
+    const char* exactDrawsFailure =
+        KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The exact draws file \"%1\" cannot be written: %2.");
+    if (paths.exactDrawsToStdout) {
+        if (const auto opened = outputs.exactDraws.OpenStandardOutput(); !opened) {
+            err << Say(exactDrawsFailure, {o.exactDraws, opened.error()}) << "\n";
+            return kBatchWriteFailed;
+        }
+    } else if (!paths.exactDraws.empty() &&
+               !OpenOutput(outputs.exactDraws, o.exactDraws, paths.exactDraws, exactDrawsFailure, err)) {
+        return kBatchWriteFailed;
+    }
     if (!o.plots.empty()) {
         if (const std::optional<std::string> why = MakeFolder(o.plots)) {
             err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
@@ -431,6 +551,7 @@ ChainsResult RunAnalysis(const BatchOptions& o, const DataFile& file, int maxSta
     // pictures compute their curves in full.
     hooks.prepareFirstDensity = false;
     hooks.keepChainOrder = KeepsChainOrder(o, outputs);
+    hooks.rhoPrior = o.rhoPrior;
     if (isatty(STDERR_FILENO))
         hooks.views = [] { return std::make_unique<TerminalProgress>(stderr); };
     const bool several = o.chains > 1;
@@ -511,7 +632,8 @@ struct Finishing {
 // chain settled, the draws, the summary and the pictures, and the line that
 // names the report. The exit status.
 int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& settings,
-              std::future<RhoPosterior>& exact, Outputs& outputs)
+              std::future<RhoPosterior>& exact, std::future<ExactReference>& reference,
+              const ExactDraws& exactDraws, Outputs& outputs)
 {
     const BatchOptions& o = f.options;
     std::ostream& err = f.err;
@@ -554,7 +676,7 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
         if (const auto committed = outputs.draws.Commit(); !committed) {
             err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
                                                "The draws file \"%1\" could not be written completely: %2."),
-                       {f.paths.draws, committed.error()})
+                       {f.paths.drawsToStdout ? o.draws : f.paths.draws, committed.error()})
                 << "\n";
             return kBatchWriteFailed;
         }
@@ -562,8 +684,23 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
     std::optional<RhoPosterior> exactRho;
     if (exact.valid())
         exactRho = exact.get();
+    std::optional<ExactReference> exactReference;
+    if (reference.valid())
+        exactReference = reference.get();
+    if (outputs.exactDraws.IsOpen()) {
+        WriteExactDraws(outputs.exactDraws.Stream(), exactDraws);
+        if (const auto committed = outputs.exactDraws.Commit(); !committed) {
+            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                               "The exact draws file \"%1\" could not be written completely: "
+                                               "%2."),
+                       {f.paths.exactDrawsToStdout ? o.exactDraws : f.paths.exactDraws, committed.error()})
+                << "\n";
+            return kBatchWriteFailed;
+        }
+    }
     if (!o.summary.empty() || !o.text.empty()) {
-        const RunSummary summary = MakeRunSummary(summaries.get(), run, settings, *exactRho);
+        const RunSummary summary =
+            MakeRunSummary(summaries.get(), run, settings, *exactRho, f.file.data.n(), exactReference);
         if (!o.summary.empty())
             if (const auto failed = WriteSummary(f.paths, summary, outputs, f.out, f.csv, err))
                 return *failed;
@@ -575,7 +712,12 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
         PlotRequest request(o.plots, o.plotWidth, o.plotHeight);
         request.data = &f.file.data;
         request.xName = f.columnNames[0];
+        request.rhoPrior = o.rhoPrior;
         request.yName = f.columnNames[1];
+        const FigureSize figure = FigureSizeOf(o);
+        request.figureWidth = figure.width;
+        request.figureHeight = figure.height;
+        request.figureDpi = figure.dpi;
         if (exactRho && std::fabs(f.file.summary.r) < 1)
             request.exactRho = &*exactRho;
         if (const auto drawn = f.plots(request, posterior, run.others); !drawn) {
@@ -583,11 +725,12 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
             return kBatchWriteFailed;
         }
     }
-    // Where the summary, the text or the draws went to standard output, that stream
-    // holds them alone.
-    const bool outTaken = f.paths.summaryToStdout || f.paths.textToStdout ||
-                          outputs.draws.IsStandardOutput() || outputs.summary.IsStandardOutput() ||
-                          outputs.text.IsStandardOutput();
+    // Where the report, the summary, the text or the draws went to standard
+    // output, that stream holds them alone.
+    const bool outTaken = f.paths.reportToStdout || f.paths.summaryToStdout || f.paths.textToStdout ||
+                          f.paths.exactDrawsToStdout || outputs.draws.IsStandardOutput() ||
+                          outputs.summary.IsStandardOutput() || outputs.text.IsStandardOutput() ||
+                          outputs.exactDraws.IsStandardOutput();
     (outTaken ? err : f.out) << EscapedValue(f.paths.report) << " was saved.\n";
     if (const int failure = FlushFailure(f.out)) {
         err << StandardOutputFailure(failure) << "\n";
@@ -623,8 +766,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (const auto refused = CheckOutputs(paths, err))
         return *refused;
 
-    RunSettings settings{
-        KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, paths.data, 0, {}, {}};
+    RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, paths.data, 0, {},
+                         options.rhoPrior, {}};
     std::array<std::string, 2> columnNames;
     bool unclear = false;
     const auto read = ReadData(options, paths.data, err, settings, &columnNames, &unclear);
@@ -647,8 +790,19 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     // the number of pairs and r alone: it is computed while the chains run.
     std::future<RhoPosterior> exact;
     if (!options.summary.empty() || !options.text.empty() || !options.plots.empty())
-        exact = std::async(std::launch::async,
-                           [&file] { return ExactRhoPosterior(file.data.n(), file.summary.r); });
+        exact = std::async(std::launch::async, [&file, prior = options.rhoPrior] {
+            return ExactRhoPosterior(file.data.n(), file.summary.r, prior);
+        });
+    // So are the exact posterior's draws and the paired Bayes factor, on a
+    // generator stream of their own.
+    ExactDraws exactDraws;  // outlives the task that fills it
+    std::future<ExactReference> reference;
+    if (!options.summary.empty() || !options.text.empty() || !options.exactDraws.empty()) {
+        const ExactRequest request{options.exactCount, options.rhoPrior.width, options.effectPriorScale, cmmn::Workers()};
+        ExactDraws* kept = options.exactDraws.empty() ? nullptr : &exactDraws;
+        reference = std::async(std::launch::async,
+                               [&file, request, kept] { return MakeExactReference(file, request, kept); });
+    }
     const ChainsResult run = RunAnalysis(options, file, maxStages, outputs, settings);
     if (run.first.end == RunEnd::StageLimit) {
         err << StageLimitMessage(run.first.stages) << "\n";
@@ -658,7 +812,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     const Finishing finishing{
         options, paths, file, columnNames, plots, out, csvOut != nullptr ? *csvOut : out, err};
-    return FinishRun(finishing, run, settings, exact, outputs);
+    return FinishRun(finishing, run, settings, exact, reference, exactDraws, outputs);
 }
 
 }  // namespace Kestrane

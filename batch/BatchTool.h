@@ -34,7 +34,8 @@ enum BatchExit {
 // data picture needs the pairs as read (none: no data picture) and the
 // names of their columns where a table's header gave them (else empty).
 // The rho picture draws the exact posterior of rho over its kernel curve
-// where one is given.
+// where one is given. With the pairs come the Bayes factor pictures and
+// their tables.
 struct PlotRequest {
     // Lets {folder, width, height} leave the data picture's fields unset.
     PlotRequest(std::string dir = {}, int w = 0, int h = 0) : folder(std::move(dir)), width(w), height(h) {}
@@ -44,6 +45,13 @@ struct PlotRequest {
     const DataSet* data = nullptr;
     std::string xName, yName;
     const RhoPosterior* exactRho = nullptr;
+    // The prior of rho the Bayes factor pictures take for the run's own
+    // figures (the robustness picture marks its width; the sequential one
+    // is drawn under it).
+    cmmn::RhoPrior rhoPrior;
+    // The figures (NAME-figure.png, .svg, .pdf): their size in pixels and
+    // their pixels to the inch; a journal's column at 300 where not set.
+    int figureWidth = 1004, figureHeight = 709, figureDpi = 300;
 };
 
 // What the forest plots of a run over groups ask for: the folder, the

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -22,12 +23,17 @@
 #include "analysis/Posterior.h"
 #include "batch/PlotServices.h"
 #include "batch/RunSummary.h"
+#include "cmmn/Elementary.h"
 #include "cmmn/MessageForm.h"
 #include "cmmn/Param.h"
+#include "cmmn/Workers.h"
+#include "diagnostics/RhoBayesFactorSeries.h"
 #include "diagnostics/RhoPosterior.h"
+#include "graphs/BayesFactorGeometry.h"
 #include "graphs/DataGeometry.h"
 #include "graphs/DensityOverlay.h"
 #include "graphs/DensityWindows.h"
+#include "graphs/FigureGeometry.h"
 #include "graphs/ForestGeometry.h"
 #include "graphs/OverviewGeometry.h"
 #include "graphs/PairsGeometry.h"
@@ -113,6 +119,25 @@ Written WriteSvg(const Destination& to, QSize size, const QString& title, const 
     return PutInPlace(to, path, bytes);
 }
 
+Written WritePdf(const Destination& to, QSize size, int dpi, const QString& title, const QString& path,
+                 const Painting& paint)
+{
+    const std::optional<QByteArray> bytes = PdfPicture(size, dpi, title, paint);
+    if (!bytes)
+        return Failed(to, path, QString::fromStdString(to.services.systemErrorText(ENOMEM)));
+    return PutInPlace(to, path, *bytes);
+}
+
+// A picture's vector forms: SVG, then PDF, both named `name`.
+Written WriteSvgPdf(const Destination& to, std::string_view name, QSize size, const QString& title,
+                    const Painting& paint)
+{
+    const QString svg = PathIn(to.request, name, "svg");
+    if (auto written = WriteSvg(to, size, title, svg, paint); !written)
+        return written;
+    return WritePdf(to, size, kScreenDpi, title, PathIn(to.request, name, "pdf"), paint);
+}
+
 // The first of several writes that fails, each written only when all before
 // it were.
 template <class... Writes>
@@ -171,17 +196,21 @@ TracePicture TraceLayout(const EveryChain& chains, Param p, QSize size, const Te
                               cmmn::UserNumberLocale(), words);
 }
 
-// A trace as PNG and SVG, the file names `name`-trace.
+// A picture of our own as PNG, SVG and PDF, as the traces are:
+// the PNG painted, the vector forms drawn.
+Written WritePngSvgPdf(const Destination& to, std::string_view name, QSize size, const Chart& chart,
+                       const std::string& title)
+{
+    const Painting paint = [&chart](QPainter& painter) { PaintChart(painter, chart); };
+    return InTurn(
+        [&] { return WriteImage(to, PaintImage(size, paint), PathIn(to.request, name, "png"), "png"); },
+        [&] { return WriteSvgPdf(to, name, size, QString::fromStdString(title), paint); });
+}
+
+// A trace as PNG, SVG and PDF, the file names `name`-trace.
 Written WriteTrace(const Destination& to, std::string_view name, QSize size, const TracePicture& trace)
 {
-    const Painting paint = [&trace](QPainter& painter) { PaintChart(painter, trace.chart); };
-    const std::string traceName = std::string(name) + "-trace";
-    return InTurn(
-        [&] { return WriteImage(to, PaintImage(size, paint), PathIn(to.request, traceName, "png"), "png"); },
-        [&] {
-            return WriteSvg(to, size, QString::fromStdString(trace.title),
-                            PathIn(to.request, traceName, "svg"), paint);
-        });
+    return WritePngSvgPdf(to, std::string(name) + "-trace", size, trace.chart, trace.title);
 }
 
 // The traces of mu1-mu2 and sigma1/sigma2, each draw's as the summary's rows
@@ -194,9 +223,10 @@ Written WriteDerivedTraces(const Destination& to, const PerParam<QSize>& sizes, 
         const char* file;
         Param a, b;
         bool ratio;
-    } derived[kDerivedRows] = {{"mu1-mu2", Param::Mu1, Param::Mu2, false},
-                               {"sigma1-sigma2", Param::Sgm1, Param::Sgm2, true}};
-    for (std::size_t q = 0; q < kDerivedRows; ++q) {
+    } derived[] = {{"mu1-mu2", Param::Mu1, Param::Mu2, false},
+                   {"sigma1-sigma2", Param::Sgm1, Param::Sgm2, true}};
+    // The first two derived rows; d_z has no trace of its own.
+    for (std::size_t q = 0; q < std::size(derived); ++q) {
         const auto& [file, a, b, ratio] = derived[q];
         std::vector<std::vector<double>> draws(chains.size());
         TraceChains of;
@@ -222,17 +252,14 @@ struct ParamPictures {
     QSize size;
 };
 
-// A picture of our own as BMP, PNG and SVG, like the density pictures.
+// A picture as BMP, PNG, SVG and PDF, as the density pictures are.
 Written WriteBmpPngSvg(const Destination& to, std::string_view name, QSize size, const Painting& paint,
                        const std::string& title)
 {
     const QImage image = PaintImage(size, paint);
     return InTurn([&] { return WriteImage(to, image, PathIn(to.request, name, "bmp"), "bmp"); },
                   [&] { return WriteImage(to, image, PathIn(to.request, name, "png"), "png"); },
-                  [&] {
-                      return WriteSvg(to, size, QString::fromStdString(title),
-                                      PathIn(to.request, name, "svg"), paint);
-                  });
+                  [&] { return WriteSvgPdf(to, name, size, QString::fromStdString(title), paint); });
 }
 
 Written WriteBmpPngSvg(const Destination& to, std::string_view name, QSize size, const Chart& chart,
@@ -240,6 +267,79 @@ Written WriteBmpPngSvg(const Destination& to, std::string_view name, QSize size,
 {
     return WriteBmpPngSvg(
         to, name, size, [&chart](QPainter& painter) { PaintChart(painter, chart); }, title);
+}
+
+// A number of a Bayes factor table in shortest round-trip form with a full
+// stop; "Inf" beyond a double's range and "NaN" where there is none, as R
+// and pandas read them.
+std::string TableNumber(double v)
+{
+    if (std::isnan(v))
+        return "NaN";
+    if (std::isinf(v))
+        return v > 0 ? "Inf" : "-Inf";
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// A picture as PNG and SVG and its table as CSV, each put in place once
+// whole.
+Written WritePngSvgCsv(const Destination& to, std::string_view name, QSize size, const FramedPicture& picture,
+                       const std::string& table)
+{
+    const Painting paint = [&picture](QPainter& painter) { PaintChart(painter, picture.chart); };
+    return InTurn(
+        [&] { return WriteImage(to, PaintImage(size, paint), PathIn(to.request, name, "png"), "png"); },
+        [&] { return WriteSvgPdf(to, name, size, QString::fromStdString(picture.title), paint); },
+        [&] { return PutInPlace(to, PathIn(to.request, name, "csv"), QByteArray::fromStdString(table)); });
+}
+
+// BF10 against the width of the prior of rho, with BF+0 and BF-0 in the
+// table; and BF10 as the pairs accumulate, under the run's prior. Exact
+// one-dimensional integrals, shared out to the workers.
+Written WriteBayesFactors(const Destination& to, QSize size, const TextMeasure& measure)
+{
+    const DataSet& data = *to.request.data;
+    const long long n = data.n();
+    const auto pairAt = [&data](long long i) {
+        const double* row = data.row(static_cast<int>(i));
+        return std::pair{row[0], row[1]};
+    };
+    // The counts of the sequence end at n, so its last correlation is that
+    // of every pair.
+    const std::vector<long long> counts = SequentialCounts(n);
+    const std::vector<double> prefixR = PrefixCorrelations(counts, pairAt);
+    const double r = prefixR.empty() ? std::nan("") : prefixR.back();
+    if (!(std::fabs(r) < 1))
+        return {};
+    const cmmn::RhoPrior& prior = to.request.rhoPrior;
+    const unsigned workers = cmmn::Workers();
+
+    const std::vector<RobustnessPoint> points = BayesFactorRobustness(n, r, prior.width, workers);
+    std::string robustness = "width,bf10,bf_plus0,bf_minus0\n";
+    std::vector<double> widths, logs;
+    for (const RobustnessPoint& p : points) {
+        robustness += TableNumber(p.width) + ',' + TableNumber(cmmn::exp(p.log10)) + ',' +
+                      TableNumber(cmmn::exp(p.logPlus0)) + ',' + TableNumber(cmmn::exp(p.logMinus0)) + '\n';
+        widths.push_back(p.width);
+        logs.push_back(p.log10);
+    }
+    const BayesFactorPicture robust =
+        LayoutRobustnessPicture(size.width(), size.height(), widths, logs, prior.width,
+                                WidestEvidenceWidth(points), measure, cmmn::UserNumberLocale(), to.words);
+    if (auto written = WritePngSvgCsv(to, "rho-bf-robustness", size, robust, robustness); !written)
+        return written;
+
+    const std::vector<double> sequence = BayesFactorSequence(counts, prefixR, prior, workers);
+    std::string sequential = "pairs,bf10\n";
+    std::vector<double> pairs;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        sequential += std::to_string(counts[i]) + ',' + TableNumber(cmmn::exp(sequence[i])) + '\n';
+        pairs.push_back(static_cast<double>(counts[i]));
+    }
+    const BayesFactorPicture grown = LayoutSequentialPicture(size.width(), size.height(), pairs, sequence,
+                                                             measure, cmmn::UserNumberLocale(), to.words);
+    return WritePngSvgCsv(to, "rho-bf-sequential", size, grown, sequential);
 }
 
 // Densities in the top row, traces under them, in chain order.
@@ -278,8 +378,8 @@ Written WriteOverview(const Destination& to, const std::vector<ParamPictures>& p
             return WriteImage(to, PaintImage(overview, paint), PathIn(to.request, "overview", "png"), "png");
         },
         [&] {
-            return WriteSvg(to, overview, QString::fromStdString(to.words.overviewTitle),
-                            PathIn(to.request, "overview", "svg"), paint);
+            return WriteSvgPdf(to, "overview", overview, QString::fromStdString(to.words.overviewTitle),
+                               paint);
         });
 }
 
@@ -306,18 +406,6 @@ Written WriteDataAndPairs(const Destination& to, const std::vector<ParamPictures
         LayoutPairsPicture(width, height, chains, curves, names, measure, cmmn::UserNumberLocale(), to.words);
     return WriteBmpPngSvg(to, "pairs", QSize(width, height), pairs.chart,
                           pairs.title.empty() ? to.words.pairsTitle : pairs.title);
-}
-
-// A picture of our own as PNG and SVG, like the traces.
-Written WritePngSvg(const Destination& to, std::string_view name, QSize size, const Chart& chart,
-                    const std::string& title)
-{
-    const Painting paint = [&chart](QPainter& painter) { PaintChart(painter, chart); };
-    return InTurn(
-        [&] { return WriteImage(to, PaintImage(size, paint), PathIn(to.request, name, "png"), "png"); },
-        [&] {
-            return WriteSvg(to, size, QString::fromStdString(title), PathIn(to.request, name, "svg"), paint);
-        });
 }
 
 // The groups' lines of one forest plot, each from `figure`, in the order
@@ -371,13 +459,13 @@ Written WriteForests(const std::vector<GroupOutcome>& groups, const PooledRho& p
         ForestDecimals(difference, 1), std::nullopt, measure, cmmn::UserNumberLocale(), words);
     return InTurn(
         [&] {
-            return WritePngSvg(to, "forest", QSize(rhoPicture.width, rhoPicture.height), rhoPicture.chart,
-                               rhoPicture.title);
+            return WritePngSvgPdf(to, "forest", QSize(rhoPicture.width, rhoPicture.height), rhoPicture.chart,
+                                  rhoPicture.title);
         },
         [&] {
-            return WritePngSvg(to, "forest-difference",
-                               QSize(differencePicture.width, differencePicture.height),
-                               differencePicture.chart, differencePicture.title);
+            return WritePngSvgPdf(to, "forest-difference",
+                                  QSize(differencePicture.width, differencePicture.height),
+                                  differencePicture.chart, differencePicture.title);
         });
 }
 
@@ -400,6 +488,107 @@ Written InApplication(const Write& write)
     QApplication app(argc, argv);
     InstallToolkit();
     return write();
+}
+
+// A figure as PNG (its resolution recorded), SVG and PDF (a page of the
+// figure's size at its resolution), the file names `name`-figure.
+Written WriteFigure(const Destination& to, std::string_view name, const FigureRequest& figure,
+                    const TextMeasure& measure)
+{
+    const QSize size(to.request.figureWidth, to.request.figureHeight);
+    const FigurePicture picture =
+        LayoutFigure(size.width(), size.height(), figure, measure, cmmn::UserNumberLocale());
+    const Painting paint = [&picture](QPainter& painter) { PaintChart(painter, picture.chart); };
+    const std::string file = std::string(name) + "-figure";
+    const QString title = QString::fromStdString(figure.xTitle);
+    return InTurn(
+        [&] {
+            QImage image = PaintImage(size, paint);
+            // Pixels to the metre, as PNG records them.
+            const int dots = static_cast<int>(std::lround(figure.dpi / 0.0254));
+            image.setDotsPerMeterX(dots);
+            image.setDotsPerMeterY(dots);
+            return WriteImage(to, image, PathIn(to.request, file, "png"), "png");
+        },
+        [&] { return WriteSvg(to, size, title, PathIn(to.request, file, "svg"), paint); },
+        [&] { return WritePdf(to, size, figure.dpi, title, PathIn(to.request, file, "pdf"), paint); });
+}
+
+// The element floor(n / 2) of n sorted draws, the report's median.
+double MedianOf(const std::vector<double>& sorted)
+{
+    return sorted[sorted.size() / 2];
+}
+
+// A figure of every parameter and of mu1-mu2 and sigma1/sigma2 (their draws
+// as the summary's rows take them, of the report's chain), each curve the
+// density windows' kernel at their default bandwidth; the axes named by the
+// quantity and the table's columns.
+Written WriteFigures(const Destination& to, const Posterior& posterior,
+                     const std::vector<ParamPictures>& params, const TextMeasure& measure)
+{
+    const std::string x = to.request.xName.empty() ? "x" : to.request.xName;
+    const std::string y = to.request.yName.empty() ? "y" : to.request.yName;
+    const PictureWords& w = to.words;
+    const auto base = [&](const std::string& symbol, const std::string& measures) {
+        FigureRequest figure;
+        figure.xTitle = cmmn::FillForm(w.figureAxis, {symbol, measures});
+        figure.yTitle = w.figureDensity;
+        figure.medianForm = w.figureMedian;
+        figure.dpi = to.request.figureDpi;
+        figure.kernelName = w.kernelCurve;
+        figure.exactName = w.exactCurve;
+        figure.priorName = w.priorCurve;
+        return figure;
+    };
+    const PerParam<std::pair<const char*, const std::string*>> symbols{
+        {{{"\u03bc1", &x}, {"\u03bc2", &y}, {"\u03c31", &x}, {"\u03c32", &y}, {"\u03c1", nullptr}}}};
+    for (const ParamPictures& pp : params) {
+        if (!pp.curve)
+            continue;
+        const auto& [symbol, measures] = symbols[pp.param];
+        FigureRequest figure =
+            base(symbol, measures != nullptr ? *measures : cmmn::FillForm(w.figureBothMeasures, {x, y}));
+        figure.curve = &*pp.curve;
+        figure.median = MedianOf(posterior.Sorted(pp.param));
+        if (pp.param == Param::Rho && to.request.exactRho != nullptr) {
+            figure.exactAt = &to.request.exactRho->rho;
+            figure.exact = &to.request.exactRho->density;
+            // The flat prior on (-1, 1).
+            figure.prior = 0.5;
+            figure.priorLo = -1;
+            figure.priorHi = 1;
+        }
+        if (auto written = WriteFigure(to, LongName(pp.param), figure, measure); !written)
+            return written;
+    }
+    const struct {
+        const char* file;
+        const char* symbol;
+        const char* between;
+        Param a, b;
+        bool ratio;
+    } derived[kDerivedRows] = {
+        {"mu1-mu2", "\u03bc1 \u2212 \u03bc2", " \u2212 ", Param::Mu1, Param::Mu2, false},
+        {"sigma1-sigma2", "\u03c31 / \u03c32", " / ", Param::Sgm1, Param::Sgm2, true}};
+    for (const auto& [file, symbol, between, a, b, ratio] : derived) {
+        const std::vector<double>&da = posterior.Chains()[a], &db = posterior.Chains()[b];
+        std::vector<double> sorted(da.size());
+        for (std::size_t i = 0; i < da.size(); ++i)
+            sorted[i] = ratio ? da[i] / db[i] : da[i] - db[i];
+        std::sort(sorted.begin(), sorted.end());
+        const std::optional<double> h = DefaultBandwidthOf(sorted.back() - sorted.front());
+        if (!h)
+            continue;
+        const DensityCurve curve = ComputeDensity(sorted.data(), static_cast<int>(sorted.size()), *h);
+        FigureRequest figure = base(symbol, x + between + y);
+        figure.curve = &curve;
+        figure.median = MedianOf(sorted);
+        figure.markZero = !ratio;
+        if (auto written = WriteFigure(to, file, figure, measure); !written)
+            return written;
+    }
+    return {};
 }
 
 Written WriteAll(const PlotRequest& request, const Posterior& posterior, std::span<const ChainRun> others,
@@ -444,7 +633,12 @@ Written WriteAll(const PlotRequest& request, const Posterior& posterior, std::sp
         sizes[pp.param] = pp.size;
     return InTurn([&] { return WriteDerivedTraces(to, sizes, chains, measure); },
                   [&] { return WriteOverview(to, params, chains, measure); },
-                  [&] { return WriteDataAndPairs(to, params, chains, measure); });
+                  [&] { return WriteDataAndPairs(to, params, chains, measure); },
+                  [&] {
+                      return request.data != nullptr ? WriteBayesFactors(to, sizes[Param::Rho], measure)
+                                                     : Written{};
+                  },
+                  [&] { return WriteFigures(to, posterior, params, measure); });
 }
 
 }  // namespace

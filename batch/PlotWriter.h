@@ -1,10 +1,12 @@
 // kestrane-batch --plots: the pictures of a finished run without a window on
 // screen. The five density pictures as the density windows draw them when
-// they open (same size, default bandwidth, layout and painting), as BMP, PNG
-// and SVG; a trace of each parameter's main-run draws, and of mu1-mu2 and
-// sigma1/sigma2, as PNG and SVG, every chain in its colour; an
+// they open (same size, default bandwidth, layout and painting), as BMP, PNG,
+// SVG and PDF; a trace of each parameter's main-run draws, and of mu1-mu2
+// and sigma1/sigma2, as PNG, SVG and PDF, every chain in its colour; an
 // overview of the five densities over the five traces; the data with the
-// posterior's ellipses and the pairs of parameters, as BMP, PNG and SVG.
+// posterior's ellipses and the pairs of parameters, as BMP, PNG, SVG and
+// PDF. Each PDF is the picture's painting on a page of its pixels at
+// kScreenDpi.
 // Reads the posterior, the other chains and the data; appends nothing to
 // any report.
 #pragma once
@@ -36,7 +38,7 @@ cmmn::Expected<void, std::string> WritePlots(const PlotRequest& request, const P
                                              const PlotServices& services = ProgramPlotServices());
 
 // The forest plots of a run over groups into request.folder, which exists,
-// as PNG and SVG: forest.* with each group's exact posterior of rho (its
+// as PNG, SVG and PDF: forest.* with each group's exact posterior of rho (its
 // median and 95% interval) and the pooled common and random-effects rho
 // below a rule, forest-difference.* with each group's draws of mu1-mu2.
 // Refused groups have no line; `pooled` is PoolGroups of the groups. The

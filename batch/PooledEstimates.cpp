@@ -137,14 +137,16 @@ void WritePoolTable(std::ostream& out, const std::vector<GroupOutcome>& groups, 
 
 std::optional<std::string> PoolPathClash(const std::string& poolPath, const RunFiles& files)
 {
-    for (const std::string* other : {&files.data, &files.report, &files.draws, &files.summary, &files.text}) {
+    for (const std::string* other :
+         {&files.data, &files.report, &files.draws, &files.summary, &files.text, &files.exactDraws}) {
         if (other->empty() || !SameFile(poolPath, *other))
             continue;
-        return Say(KESTRANE_TRANSLATE_NOOP(
-                       "kestrane-batch", "The pool file \"%1\" is the data file, the report, the draws, the "
-                                         "summary or the text file; writing the pooled estimates would "
-                                         "destroy it. Choose another name for them."),
-                   {poolPath});
+        return Say(
+            KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                    "The pool file \"%1\" is the data file, the report, a draws file, the "
+                                    "summary or the text file; writing the pooled estimates would "
+                                    "destroy it. Choose another name for them."),
+            {poolPath});
     }
     return std::nullopt;
 }

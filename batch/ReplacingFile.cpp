@@ -106,17 +106,27 @@ std::vector<std::string> PictureFileNames()
     std::vector<std::string> names;
     for (Param p : kParams) {
         const std::string name(LongName(p));
-        for (const char* suffix : {".bmp", ".png", ".svg", "-trace.png", "-trace.svg"})
+        for (const char* suffix : {".bmp", ".png", ".svg", ".pdf", "-trace.png", "-trace.svg", "-trace.pdf"})
             names.push_back(name + suffix);
     }
     for (const char* derived : {"mu1-mu2", "sigma1-sigma2"})
-        for (const char* suffix : {"-trace.png", "-trace.svg"})
+        for (const char* suffix : {"-trace.png", "-trace.svg", "-trace.pdf"})
             names.push_back(std::string(derived) + suffix);
-    names.push_back("overview.png");
-    names.push_back("overview.svg");
+    for (const char* suffix : {".png", ".svg", ".pdf"})
+        names.push_back(std::string("overview") + suffix);
     for (const char* picture : {"data", "pairs"})
-        for (const char* suffix : {".bmp", ".png", ".svg"})
+        for (const char* suffix : {".bmp", ".png", ".svg", ".pdf"})
             names.push_back(std::string(picture) + suffix);
+    for (const char* picture : {"rho-bf-robustness", "rho-bf-sequential"})
+        for (const char* suffix : {".png", ".svg", ".pdf", ".csv"})
+            names.push_back(std::string(picture) + suffix);
+    std::vector<std::string> figures;
+    for (Param p : kParams)
+        figures.emplace_back(LongName(p));
+    figures.insert(figures.end(), {"mu1-mu2", "sigma1-sigma2"});
+    for (const std::string& figure : figures)
+        for (const char* suffix : {"-figure.png", "-figure.svg", "-figure.pdf"})
+            names.push_back(figure + suffix);
     return names;
 }
 
@@ -146,6 +156,11 @@ std::optional<std::string> PicturePathClash(const std::string& folder, const Run
                          "kestrane-batch", "The picture \"%1\" is the text file \"%2\"; the pictures and the "
                                            "text cannot share one file. Choose another folder for the "
                                            "pictures.")},
+        {files.exactDraws,
+         KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                 "The picture \"%1\" is the exact draws file \"%2\"; the pictures and the "
+                                 "exact draws cannot share one file. Choose another folder for the "
+                                 "pictures.")},
     };
     for (const std::string& name : PictureFileNames()) {
         const std::string picture = (fs::path(folder) / name).string();
@@ -262,6 +277,31 @@ std::optional<std::string> LastLinkTarget(const std::string& path, bool* descrip
     errno = ELOOP;
     return std::nullopt;
 }
+
+// The longest file name the folder's file system takes.
+std::size_t NameMax(const fs::path& folder)
+{
+    const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return most > 0 ? static_cast<std::size_t>(most) : NAME_MAX;
+}
+
+}  // namespace
+
+std::string TemporaryName(const std::string& name, std::size_t nameMax)
+{
+    // A dot before, a dot and the six letters mkostemp fills after.
+    constexpr std::size_t kAdded = 8;
+    std::size_t keep = name.size();
+    if (nameMax >= kAdded && keep > nameMax - kAdded) {
+        keep = nameMax - kAdded;
+        // Cut before a UTF-8 continuation byte's character, not inside it.
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    return "." + name.substr(0, keep) + ".XXXXXX";
+}
+
+namespace {
 
 // True when fd is open on the file that `st` describes.
 bool DescriptorIs(int fd, const struct stat& st)
@@ -393,7 +433,7 @@ cmmn::Expected<void, std::string> ReplacingFile::Open(const std::string& path)
     // stays inside one file system.
     const fs::path replaced(*target);
     const fs::path folder = replaced.has_parent_path() ? replaced.parent_path() : fs::path(".");
-    std::string name = (folder / ("." + replaced.filename().string() + ".XXXXXX")).string();
+    std::string name = (folder / TemporaryName(replaced.filename().string(), NameMax(folder))).string();
     {
         const CleanupSignalsHeld held;
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -404,6 +444,21 @@ cmmn::Expected<void, std::string> ReplacingFile::Open(const std::string& path)
     }
     ::fchmod(fd_, NewFileMode());
     target_ = *target;
+    buffer_.Attach(fd_);
+    return {};
+}
+
+cmmn::Expected<void, std::string> ReplacingFile::OpenStandardOutput()
+{
+    Discard();
+    stream_.clear();
+    fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) {
+        std::string why = cmmn::SystemErrorText(errno);
+        Discard();
+        return why;
+    }
+    standardOutput_ = true;
     buffer_.Attach(fd_);
     return {};
 }

@@ -38,12 +38,19 @@ std::vector<std::string> PictureFileNames();
 
 // The other files of a run, as absolute paths; empty where there is none.
 struct RunFiles {
-    std::string data, report, draws, summary, text;
+    std::string data, report, draws, summary, text, exactDraws;
 };
 
 // Why a picture in `folder` cannot be written, naming the picture and the
 // file of the run that it is; nothing when it is none of them.
 std::optional<std::string> PicturePathClash(const std::string& folder, const RunFiles& files);
+
+// The hidden name, a pattern for mkostemp, under which a file named `name`
+// is written beside it: ".NAME.XXXXXX", with NAME cut short (at a character
+// of UTF-8) where the whole would be longer than `nameMax` bytes, the file
+// system's longest name. mkostemp makes a name that no file has, so a cut
+// name never lands on another file.
+std::string TemporaryName(const std::string& name, std::size_t nameMax);
 
 // Writes to a file descriptor and keeps the first error (an errno value)
 // that a write met; every later write fails too.
@@ -81,6 +88,8 @@ public:
     // Creates the file that Commit will put in place, or opens a device in
     // place; the system's reason when that fails.
     cmmn::Expected<void, std::string> Open(const std::string& path);
+    // Writes to the program's standard output, in place (an option's "-").
+    cmmn::Expected<void, std::string> OpenStandardOutput();
     bool IsOpen() const { return fd_ >= 0; }
     // True when the bytes go to the program's own standard output (the path
     // named it, as /dev/stdout does, or the file it is redirected to).

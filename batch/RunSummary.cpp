@@ -6,6 +6,7 @@
 #include <cmath>
 #include <future>
 #include <iomanip>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <span>
@@ -43,12 +44,15 @@ constexpr char kNotApplicable[] = "NA";
 // chains run side by side; those of many chains take turns.
 constexpr std::size_t kDrawsInFlight = std::size_t{1} << 22;
 
-// NaN as "NaN", which R and pandas read as a missing number.
+// NaN as "NaN", which R and pandas read as a missing number, and the
+// infinities as "Inf" and "-Inf", which both read as numbers.
 template <typename... Format>
 std::string ToChars(double v, Format... format)
 {
     if (std::isnan(v))
         return "NaN";
+    if (std::isinf(v))
+        return v > 0 ? "Inf" : "-Inf";
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, format...);
     return std::string(buf, r.ptr);
@@ -156,18 +160,151 @@ std::size_t DisplayWidth(const std::string& utf8)
     return width;
 }
 
-bool Passes(const ChainSummary& s)
+// The row's most disagreeing chain lies too far from the others, or is
+// what keeps R-hat from passing.
+bool Disagrees(const ChainSummary& s, const ChainDisagreement& d)
 {
-    return s.rhat < kRhatLimit && s.essBulk > kEssLimit && s.essTail > kEssLimit;
+    return d.chain >= 0 &&
+           (std::fabs(d.z) > kChainZLimit || (!(s.rhat < kRhatLimit) && d.rhatWithout < kRhatLimit));
 }
 
-// The parameter's most disagreeing chain lies too far from the others, or
-// is what keeps R-hat from passing.
-bool Disagrees(const ParamSummary& p)
+// A row of the summary as the verdict sees it.
+struct RowView {
+    std::string name;
+    const ChainSummary* chain;
+    const ChainDisagreement* disagreement;
+    const SignShares* share;  // P(row > 0), where the row answers a question
+    const char* above;        // "rho > 0", "mu1 > mu2"
+};
+
+std::array<RowView, kSummaryRows> RowsOf(const RunSummary& summary)
 {
-    const ChainDisagreement& d = p.disagreement;
-    return d.chain >= 0 &&
-           (std::fabs(d.z) > kChainZLimit || (!(p.chain.rhat < kRhatLimit) && d.rhatWithout < kRhatLimit));
+    std::array<RowView, kSummaryRows> rows;
+    for (std::size_t i = 0; i < 5; ++i)
+        rows[i] = {RowName(i), &summary.params[i].chain, &summary.params[i].disagreement, nullptr, ""};
+    for (std::size_t i = 0; i < kDerivedRows; ++i)
+        rows[5 + i] = {RowName(5 + i), &summary.derived[i].chain, &summary.derived[i].disagreement, nullptr,
+                       ""};
+    rows[4].share = &summary.rhoSign;
+    rows[4].above = "rho > 0";
+    rows[5].share = &summary.differenceSign;
+    rows[5].above = "mu1 > mu2";
+    rows[7].share = &summary.differenceSign;
+    rows[7].above = "d_z > 0";
+    return rows;
+}
+
+// The exact figures a row's draws are held against, each with its standard
+// error: rho's from the quadrature (no error of their own), every other
+// row's from the exact draws where they were made.
+struct ExactTarget {
+    bool present = false;
+    double q025 = 0, q50 = 0, q975 = 0, above = 0;
+    double mcseQ025 = 0, mcseQ50 = 0, mcseQ975 = 0, mcseAbove = 0;
+};
+
+ExactTarget TargetOf(const RunSummary& summary, std::size_t row)
+{
+    if (row == 4) {
+        const RhoPosterior& e = summary.exact;
+        return {true, e.lower, e.median, e.upper, e.probPositive, 0, 0, 0, 0};
+    }
+    if (!summary.reference || !summary.reference->Drawn())
+        return {};
+    const ExactFigures& f = summary.reference->rows[row];
+    return {true, f.q025, f.q50, f.q975, f.above, f.mcseQ025, f.mcseQ50, f.mcseQ975, f.mcseAbove};
+}
+
+// How far a figure of the draws lies from the exact one, in their errors
+// combined as variances; NaN where neither has an error and they agree.
+double FromExact(double draws, double mcse, double exact, double exactMcse)
+{
+    return (draws - exact) / std::sqrt(mcse * mcse + exactMcse * exactMcse);
+}
+
+// The distances of the row's 2.5%, 50% and 97.5% quantiles and share above
+// zero from the exact ones; NaN where there is nothing to compare.
+struct ExactDistances {
+    double q025 = std::nan(""), q50 = std::nan(""), q975 = std::nan(""), above = std::nan("");
+};
+
+ExactDistances DistancesOf(const RunSummary& summary, const RowView& row, std::size_t i)
+{
+    const ExactTarget t = TargetOf(summary, i);
+    ExactDistances d;
+    if (!t.present)
+        return d;
+    const ChainSummary& s = *row.chain;
+    d.q025 = FromExact(s.q025, s.mcseQ025, t.q025, t.mcseQ025);
+    d.q50 = FromExact(s.q50, s.mcseMedian, t.q50, t.mcseQ50);
+    d.q975 = FromExact(s.q975, s.mcseQ975, t.q975, t.mcseQ975);
+    if (row.share != nullptr) {
+        // The exact share's spread over the row's ESS is the error the share
+        // of a sound chain has. It stands in where every draw fell on one
+        // side (no MCSE of its own), and bounds the draws' own MCSE from
+        // below where only a handful lie on one side, where that MCSE is
+        // itself unreliable (one draw in 100000 against an exact 8e-5).
+        const double expected = std::sqrt(t.above * (1 - t.above) / s.essBulk);
+        const double mcse =
+            std::isnan(row.share->mcseAbove) ? expected : std::max(row.share->mcseAbove, expected);
+        d.above = FromExact(row.share->above, mcse, t.above, t.mcseAbove);
+    }
+    return d;
+}
+
+bool Beyond(double z)
+{
+    return std::fabs(z) >= kExactZLimit;
+}
+
+// What the verdict finds in a row: the reasons it falls short of R-hat and
+// ESS (and a share without an MCSE where nothing exact confirms it), its
+// distances from the exact posterior that lie beyond the limit, and whether
+// its most disagreeing chain is apart.
+struct RowFinding {
+    std::vector<std::string> reasons;
+    std::vector<std::string> offExact;
+    bool apart = false;
+};
+
+RowFinding FindingOf(const RunSummary& summary, const RowView& row, std::size_t i)
+{
+    RowFinding f;
+    const ChainSummary& s = *row.chain;
+    if (!(s.rhat < kRhatLimit))
+        f.reasons.push_back(
+            Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "R-hat %1"), {Fixed(s.rhat, kRhatDecimals)}));
+    if (!(s.essBulk > kEssLimit))
+        f.reasons.push_back(
+            Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "bulk ESS %1"), {Fixed(s.essBulk, 0)}));
+    if (!(s.essTail > kEssLimit))
+        f.reasons.push_back(
+            Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "tail ESS %1"), {Fixed(s.essTail, 0)}));
+    const ExactDistances d = DistancesOf(summary, row, i);
+    if (row.share != nullptr && std::isnan(row.share->mcseAbove) && !TargetOf(summary, i).present)
+        f.reasons.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "no MCSE of P(%1)"),
+                                {std::string(row.above)}));
+    const auto off = [&f](double z, const std::string& what) {
+        if (Beyond(z))
+            f.offExact.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "%1 %2 SE"),
+                                     {what, Fixed(std::fabs(z), kZDecimals)}));
+    };
+    off(d.q50, Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "median")));
+    off(d.q025, Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "2.5% limit")));
+    off(d.q975, Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "97.5% limit")));
+    if (row.share != nullptr)
+        off(d.above, "P(" + std::string(row.above) + ")");
+    f.apart = Disagrees(s, *row.disagreement);
+    return f;
+}
+
+std::array<RowFinding, kSummaryRows> FindingsOf(const RunSummary& summary)
+{
+    const std::array<RowView, kSummaryRows> rows = RowsOf(summary);
+    std::array<RowFinding, kSummaryRows> findings;
+    for (std::size_t i = 0; i < kSummaryRows; ++i)
+        findings[i] = FindingOf(summary, rows[i], i);
+    return findings;
 }
 
 // The figures of one row of the table, in column order.
@@ -281,6 +418,56 @@ std::string SharesLine(const SignShares& s, const char* above, const char* below
                {above, share(s.above), McseText(s.mcseAbove), below, share(s.below), McseText(s.mcseBelow)});
 }
 
+// A Bayes factor to kBayesDigits, or as exp(log) beyond a double's range.
+std::string PlainFactor(double logFactor)
+{
+    const double factor = cmmn::exp(logFactor);
+    return std::isfinite(factor) ? Significant(factor, kBayesDigits) : "exp(" + Fixed(logFactor, 1) + ")";
+}
+
+std::string LabelledName(const std::string& name, const RunSettings& r, std::size_t row);
+
+// The exact draws' mean and quantiles of every row but rho's (whose exact
+// figures are the quadrature's, in the answers), and how far the chain's
+// quantiles lie from them in standard errors.
+void AddExactBlock(std::vector<SummaryBlock>& blocks, const RunSummary& summary)
+{
+    SummaryBlock exact{
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                    "Exact posterior from %1 independent draws, and the chain's "
+                                    "distance from it in SE:"),
+            {std::to_string(summary.reference->draws)}),
+        {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean")), "2.5%", "50%", "97.5%",
+         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_2.5%")),
+         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_50%")),
+         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_97.5%"))},
+        {}};
+    const std::array<RowView, kSummaryRows> views = RowsOf(summary);
+    for (std::size_t i = 0; i < kSummaryRows; ++i) {
+        if (i == 4)
+            continue;
+        const ExactFigures& f = summary.reference->rows[i];
+        const int decimals = LocationDecimals(views[i].chain->sd);
+        const auto at = [decimals](double v) { return Fixed(v, decimals); };
+        const ExactDistances d = DistancesOf(summary, views[i], i);
+        const auto z = [](double v) { return Fixed(v, kZDecimals); };
+        exact.rows.push_back({LabelledName(views[i].name, summary.settings, i), RowMoments(summary.pairs, i).mean ? at(f.mean) : "Inf",
+                              at(f.q025), at(f.q50), at(f.q975), z(d.q025), z(d.q50), z(d.q975)});
+    }
+    blocks.push_back(std::move(exact));
+}
+
+// The paired Bayes factor of mu1 != mu2, with its one-sided forms.
+std::string PairedLine(const ExactReference& reference)
+{
+    const PairedFactors& b = reference.paired;
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                       "Paired Bayes factor of mu1 ≠ mu2 (paired t model, Cauchy prior of "
+                                       "scale %1 on d_z): %2 (ln %3); mu1 > mu2: %4, mu1 < mu2: %5."),
+               {Significant(reference.effectScale, kBayesDigits), PlainFactor(b.log10), Fixed(b.log10, 2),
+                PlainFactor(b.logPlus0), PlainFactor(b.logMinus0)});
+}
+
 // The answers to "is there a correlation?" and "is mu1 above mu2?": the
 // exact posterior of rho, which is the answer, and its Bayes factor; then
 // the draws' share and intervals of rho as the check of the chain, with the
@@ -292,9 +479,7 @@ std::string PairsAnswers(const RunSummary& summary)
     const ChainSummary& rho = summary.params[4].chain;
     const int decimals = LocationDecimals(rho.sd);
     const auto at = [decimals](double v) { return Fixed(v, decimals); };
-    const double bayes = cmmn::exp(e.logBayesFactor10);
-    const std::string plain =
-        std::isfinite(bayes) ? Significant(bayes, kBayesDigits) : "exp(" + Fixed(e.logBayesFactor10, 1) + ")";
+    const std::string plain = PlainFactor(e.logBayesFactor10);
     std::string text =
         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                     "rho, exact posterior: median %1, 95% equal-tailed interval "
@@ -308,6 +493,12 @@ std::string PairsAnswers(const RunSummary& summary)
                  BayesFactorReading(e.logBayesFactor10)}) +
             "\n";
     text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                        "One-sided Bayes factors, with the same prior: ρ > 0 against ρ = 0 "
+                                        "%1 (ln %2), ρ < 0 against ρ = 0 %3 (ln %4)."),
+                {PlainFactor(e.logBayesFactorPlus0), Fixed(e.logBayesFactorPlus0, 2),
+                 PlainFactor(e.logBayesFactorMinus0), Fixed(e.logBayesFactorMinus0, 2)}) +
+            "\n";
+    text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                         "Check from the draws: P(rho > 0) = %1 (%2); their median lies %3 "
                                         "MCSE from the exact one."),
                 {Fixed(summary.rhoSign.above, kShareDecimals), McseText(summary.rhoSign.mcseAbove),
@@ -318,7 +509,10 @@ std::string PairsAnswers(const RunSummary& summary)
                                     "Their 95% intervals: %1 to %2 equal-tailed, %3 to %4 highest-density."),
             {at(rho.q025), at(rho.q975), at(rho.hpd.lower), at(rho.hpd.upper)}) +
         "\n";
-    return text + SharesLine(summary.differenceSign, "mu1 > mu2", "mu1 < mu2");
+    text += SharesLine(summary.differenceSign, "mu1 > mu2", "mu1 < mu2");
+    if (summary.reference)
+        text += "\n" + PairedLine(*summary.reference);
+    return text;
 }
 
 // The data's columns a row speaks of, as a reader sees them (control
@@ -335,6 +529,7 @@ std::string RowColumns(const RunSettings& r, std::size_t row)
     case 3:
         return y;
     case 5:
+    case 7:
         return x + " \u2212 " + y;
     case 6:
         return x + " / " + y;
@@ -345,7 +540,7 @@ std::string RowColumns(const RunSettings& r, std::size_t row)
 
 // "mu1 (height)": a row's name with the columns it speaks of, where it has
 // any.
-std::string RowName(const std::string& name, const RunSettings& r, std::size_t row)
+std::string LabelledName(const std::string& name, const RunSettings& r, std::size_t row)
 {
     const std::string columns = RowColumns(r, row);
     if (columns.empty())
@@ -402,11 +597,13 @@ std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
         for (std::size_t c = 0; c < chains.size(); ++c) {
             const ChainDraws& d = *chains[c];
             const std::size_t n = d[Param::Mu1].size();
-            derived[c][0].resize(n);
-            derived[c][1].resize(n);
+            for (std::vector<double>& row : derived[c])
+                row.resize(n);
             for (std::size_t i = 0; i < n; ++i) {
                 derived[c][0][i] = d[Param::Mu1][i] - d[Param::Mu2][i];
                 derived[c][1][i] = d[Param::Sgm1][i] / d[Param::Sgm2][i];
+                derived[c][2][i] = StandardisedEffect(d[Param::Mu1][i], d[Param::Mu2][i], d[Param::Sgm1][i],
+                                                      d[Param::Sgm2][i], d[Param::Rho][i]);
             }
         }
         std::array<std::vector<std::span<const double>>, kSummaryRows> rows;
@@ -456,8 +653,22 @@ std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
     });
 }
 
+MomentsExist RowMoments(long long pairs, std::size_t row)
+{
+    // rho is bounded and every moment of d_z exists; the other rows move
+    // with the scales.
+    if (pairs == 0 || row == 4 || row == 7)
+        return {};
+    return MomentsOfScaleLikeRows(pairs);
+}
+
+std::string RowName(std::size_t row)
+{
+    return row < 5 ? std::string(LongName(kParams[row])) : std::string(kDerivedNames[row - 5]);
+}
+
 RunSummary MakeRunSummary(const ChainFigures& figures, const ChainsResult& run, RunSettings settings,
-                          RhoPosterior exact)
+                          RhoPosterior exact, long long pairs, std::optional<ExactReference> reference)
 {
     RunSummary summary;
     summary.settings = std::move(settings);
@@ -474,6 +685,8 @@ RunSummary MakeRunSummary(const ChainFigures& figures, const ChainsResult& run, 
     summary.rhoSign = figures.rhoSign;
     summary.differenceSign = figures.differenceSign;
     summary.exact = std::move(exact);
+    summary.pairs = pairs;
+    summary.reference = std::move(reference);
     return summary;
 }
 
@@ -487,7 +700,12 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
            "most_disagreeing_chain,disagreement_z,rhat_without_it,"
            "p_gt_0,mcse_p_gt_0,p_lt_0,mcse_p_lt_0,"
            "exact_mean,exact_q2.5,exact_q50,exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,"
-           "log_bf10,bf10,shift_x,shift_y,x_column,y_column,n,r\n";
+           "log_bf10,bf10,shift_x,shift_y,x_column,y_column,n,r,"
+           "rho_prior,rho_prior_width,exact_log_p_gt_0,log_bf_plus0,bf_plus0,log_bf_minus0,bf_minus0,"
+           "verdict_ok,exact_mcse_mean,exact_mcse_q2.5,exact_mcse_q50,exact_mcse_q97.5,"
+           "exact_mcse_p_gt_0,q2.5_from_exact_in_se,q50_from_exact_in_se,q97.5_from_exact_in_se,"
+           "p_gt_0_from_exact_in_se,exact_draws,paired_log_bf10,paired_bf10,paired_log_bf_plus0,"
+           "paired_log_bf_minus0,effect_prior_scale\n";
     const RunSettings& r = summary.settings;
     std::vector<double> stages;
     for (const ChainSettings& c : summary.chains)
@@ -514,9 +732,15 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
             text += std::string(",") + kNotApplicable;
         return text;
     };
-    const auto figures = [&numbers](const ChainSummary& s) {
-        return numbers({s.mean, s.sd, s.q025, s.q25, s.q50, s.q75, s.q975, s.hpd.lower, s.hpd.upper,
-                        s.essBulk, s.essTail, s.rhat, s.mcseMean, s.mcseMedian, s.mcseQ025, s.mcseQ975});
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    // A mean or SD that diverges is Inf, a number; the MCSE of a mean that
+    // does not exist does not apply.
+    const auto figures = [&](const ChainSummary& s, std::size_t row) {
+        const MomentsExist m = RowMoments(summary.pairs, row);
+        return numbers({m.mean ? s.mean : kInf, m.sd ? s.sd : kInf, s.q025, s.q25, s.q50, s.q75, s.q975,
+                        s.hpd.lower, s.hpd.upper, s.essBulk, s.essTail, s.rhat}) +
+               (m.mean ? numbers({s.mcseMean}) : notApplicable(1)) +
+               numbers({s.mcseMedian, s.mcseQ025, s.mcseQ975});
     };
     // The chain counted from 1; NaN where no chain could be told apart.
     const auto disagreement = [&](const ChainDisagreement& d) {
@@ -528,35 +752,93 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
         return numbers({s.above, s.mcseAbove, s.below, s.mcseBelow});
     };
     const std::string shift = numbers({r.shift.x, r.shift.y});
-    constexpr int kShareColumns = 4, kExactColumns = 8;
-    for (const ParamSummary& p : summary.params) {
-        const ChainSummary& s = p.chain;
+    // A Bayes factor's logarithm and the factor, NA where it lies beyond a
+    // double's range.
+    const auto factorColumns = [&](double logFactor) {
+        const double factor = cmmn::exp(logFactor);
+        return numbers({logFactor}) + (std::isfinite(factor) ? numbers({factor}) : notApplicable(1));
+    };
+    const std::string prior = ',' + cmmn::RhoPriorName(r.rhoPrior) + numbers({r.rhoPrior.width});
+    constexpr int kSidedColumns = 5;
+    // The rho row's exact log P(rho > 0) and one-sided Bayes factors.
+    const auto sided = [&](std::size_t row) {
+        if (row != 4)
+            return notApplicable(kSidedColumns);
+        const RhoPosterior& e = summary.exact;
+        return numbers({e.logProbPositive}) + factorColumns(e.logBayesFactorPlus0) +
+               factorColumns(e.logBayesFactorMinus0);
+    };
+    const std::array<RowView, kSummaryRows> views = RowsOf(summary);
+    const std::array<bool, kSummaryRows> ok = VerdictOk(summary);
+    // From exact_mean to bf10: rho's from the quadrature, the other rows'
+    // from the exact draws.
+    const auto exactColumns = [&](std::size_t row) {
+        const ChainSummary& s = *views[row].chain;
+        if (row == 4) {
+            const RhoPosterior& e = summary.exact;
+            const double bayes = cmmn::exp(e.logBayesFactor10);
+            return numbers({e.mean, e.lower, e.median, e.upper, e.probPositive,
+                            (s.q50 - e.median) / s.mcseMedian, e.logBayesFactor10}) +
+                   (std::isfinite(bayes) ? numbers({bayes}) : notApplicable(1));
+        }
+        if (!summary.reference || !summary.reference->Drawn())
+            return notApplicable(8);
+        const ExactFigures& f = summary.reference->rows[row];
+        return numbers({RowMoments(summary.pairs, row).mean ? f.mean : kInf, f.q025, f.q50, f.q975}) +
+               (views[row].share != nullptr ? numbers({f.above}) : notApplicable(1)) + notApplicable(3);
+    };
+    // From verdict_ok on.
+    const auto appended = [&](std::size_t row) {
+        std::string line = ok[row] ? ",1" : ",0";
+        const ExactDistances d = DistancesOf(summary, views[row], row);
+        const bool share = views[row].share != nullptr;
+        if (row == 4) {
+            line += notApplicable(5);
+        } else if (!summary.reference || !summary.reference->Drawn()) {
+            line += notApplicable(5);
+        } else {
+            const ExactFigures& f = summary.reference->rows[row];
+            line += (RowMoments(summary.pairs, row).mean ? numbers({f.mcseMean}) : notApplicable(1)) +
+                    numbers({f.mcseQ025, f.mcseQ50, f.mcseQ975}) +
+                    (share ? numbers({f.mcseAbove}) : notApplicable(1));
+        }
+        if (row == 4 || (summary.reference && summary.reference->Drawn()))
+            line += numbers({d.q025, d.q50, d.q975}) + (share ? numbers({d.above}) : notApplicable(1));
+        else
+            line += notApplicable(4);
+        line += summary.reference ? ',' + std::to_string(summary.reference->draws) : notApplicable(1);
+        if (row == 5 && summary.reference) {
+            const PairedFactors& b = summary.reference->paired;
+            const double bayes = cmmn::exp(b.log10);
+            line += numbers({b.log10}) + (std::isfinite(bayes) ? numbers({bayes}) : notApplicable(1)) +
+                    numbers({b.logPlus0, b.logMinus0, summary.reference->effectScale});
+        } else {
+            line += notApplicable(5);
+        }
+        return line;
+    };
+    constexpr int kShareColumns = 4;
+    for (std::size_t i = 0; i < summary.params.size(); ++i) {
+        const ParamSummary& p = summary.params[i];
         std::vector<double> rates, widths;
         for (const ChainSettings& c : summary.chains) {
             rates.push_back(c.rates[p.param]);
             widths.push_back(c.widths[p.param]);
         }
-        std::string line = std::string(LongName(p.param)) + figures(s) + numbers({p.acceptance, p.width}) +
-                           ',' + settings + ',' + NumberList(rates) + ',' + NumberList(widths) +
-                           disagreement(p.disagreement);
-        if (p.param == Param::Rho) {
-            const RhoPosterior& e = summary.exact;
-            const double bayes = cmmn::exp(e.logBayesFactor10);
-            line +=
-                shares(summary.rhoSign) + numbers({e.mean, e.lower, e.median, e.upper, e.probPositive,
-                                                   (s.q50 - e.median) / s.mcseMedian, e.logBayesFactor10});
-            line += std::isfinite(bayes) ? numbers({bayes}) : notApplicable(1);
-        } else {
-            line += notApplicable(kShareColumns + kExactColumns);
-        }
-        out << line << shift << pairs << '\n';
+        out << std::string(LongName(p.param)) << figures(p.chain, i) << numbers({p.acceptance, p.width})
+            << ',' << settings << ',' << NumberList(rates) << ',' << NumberList(widths)
+            << disagreement(p.disagreement)
+            << (views[i].share != nullptr ? shares(*views[i].share) : notApplicable(kShareColumns))
+            << exactColumns(i) << shift << pairs << prior << sided(i) << appended(i) << '\n';
     }
     for (std::size_t i = 0; i < kDerivedRows; ++i) {
+        const std::size_t row = 5 + i;
         const DerivedSummary& d = summary.derived[i];
-        out << d.name << figures(d.chain) << notApplicable(2) << ',' << settings << notApplicable(2)
+        out << d.name << figures(d.chain, row) << notApplicable(2) << ',' << settings << notApplicable(2)
             << disagreement(d.disagreement)
-            << (i == 0 ? shares(summary.differenceSign) : notApplicable(kShareColumns))
-            << notApplicable(kExactColumns) << shift << pairs << '\n';
+            << (views[row].share != nullptr ? shares(*views[row].share) : notApplicable(kShareColumns))
+            << exactColumns(row) << shift << pairs << prior << sided(row)
+            << appended(row) << '\n';
     }
 }
 
@@ -632,10 +914,12 @@ std::string Grouped(long long count)
 }
 
 // "μ1", "σ2", "ρ": a parameter as a paper writes it.
-std::string PaperName(Param p)
+std::string PaperName(std::size_t row)
 {
-    static constexpr const char* kNames[] = {"\u03bc1", "\u03bc2", "\u03c31", "\u03c32", "\u03c1"};
-    return kNames[static_cast<std::size_t>(p)];
+    static constexpr const char* kNames[kSummaryRows] = {"\u03bc1",          "\u03bc2", "\u03c31",
+                                                         "\u03c32",          "\u03c1",  "\u03bc1 \u2212 \u03bc2",
+                                                         "\u03c31/\u03c32", "d_z"};
+    return kNames[row];
 }
 
 // "ρ", "μ1 and ρ", "μ1, σ2 and ρ".
@@ -649,14 +933,16 @@ std::string NameList(const std::vector<std::string>& names)
     return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "%1 and %2"), {text, names.back()});
 }
 
-// The sentence on the chains' checks: they pass, or the parameters that
-// fall short of them or whose chains disagree.
+// The sentence on the chains' checks: they pass, or the rows that the
+// verdict names (short of R-hat or ESS, a chain apart, or off the exact
+// posterior).
 std::string ChecksSentence(const RunSummary& summary)
 {
     std::vector<std::string> shortOf;
-    for (const ParamSummary& p : summary.params)
-        if (!Passes(p.chain) || Disagrees(p))
-            shortOf.push_back(PaperName(p.param));
+    const std::array<bool, kSummaryRows> ok = VerdictOk(summary);
+    for (std::size_t row = 0; row < kSummaryRows; ++row)
+        if (!ok[row])
+            shortOf.push_back(PaperName(row));
     const std::string chains = std::to_string(summary.chains.size());
     const std::string draws = Grouped(summary.settings.mainIterations);
     const std::string rhat = Fixed(kRhatLimit, 2), ess = Fixed(kEssLimit, 0);
@@ -734,9 +1020,14 @@ std::string ResultsParagraph(const RunSummary& summary)
                {correlation, bayes, difference, ChecksSentence(summary)});
 }
 
-std::string RhoPriorText(const RunSettings&)
+std::string RhoPriorText(const RunSettings& settings)
 {
-    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "a uniform prior on ρ from −1 to 1"));
+    const cmmn::RhoPrior& prior = settings.rhoPrior;
+    if (prior.Uniform())
+        return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "a uniform prior on ρ from −1 to 1"));
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                       "a stretched beta prior of width %1 on ρ from −1 to 1"),
+               {Significant(prior.width, 6)});
 }
 
 SummaryTableText SummaryTable(const RunSummary& summary)
@@ -777,24 +1068,26 @@ SummaryTableText SummaryTable(const RunSummary& summary)
     table.settings = out.str();
 
     std::vector<Cells> where, precision;
-    const auto addRows = [&where, &precision](const std::string& name, const ChainSummary& s,
-                                              const std::string& acceptance, const std::string& width) {
+    const auto addRows = [&where, &precision, &summary](std::size_t row, const ChainSummary& s,
+                                                        const std::string& acceptance,
+                                                        const std::string& width) {
+        const std::string name = LabelledName(RowName(row), summary.settings, row);
+        const MomentsExist m = RowMoments(summary.pairs, row);
+        // Where the SD diverges the draws' spread still sets the decimals.
         const int decimals = LocationDecimals(s.sd);
         const auto at = [decimals](double v) { return Fixed(v, decimals); };
-        where.push_back({name, at(s.mean), at(s.sd), at(s.q025), at(s.q25), at(s.q50), at(s.q75), at(s.q975),
-                         at(s.hpd.lower), at(s.hpd.upper)});
+        where.push_back({name, m.mean ? at(s.mean) : "Inf", m.sd ? at(s.sd) : "Inf", at(s.q025), at(s.q25),
+                         at(s.q50), at(s.q75), at(s.q975), at(s.hpd.lower), at(s.hpd.upper)});
         const auto sig = [](double v) { return Significant(v, kErrorDigits); };
         precision.push_back({name, Fixed(s.essBulk, 0), Fixed(s.essTail, 0), Fixed(s.rhat, kRhatDecimals),
-                             sig(s.mcseMean), sig(s.mcseMedian), sig(s.mcseQ025), sig(s.mcseQ975), acceptance,
-                             width});
+                             m.mean ? sig(s.mcseMean) : kNotApplicable, sig(s.mcseMedian), sig(s.mcseQ025),
+                             sig(s.mcseQ975), acceptance, width});
     };
-    for (std::size_t i = 0; i < summary.params.size(); ++i) {
-        const ParamSummary& p = summary.params[i];
-        addRows(RowName(std::string(LongName(p.param)), r, i), p.chain, Fixed(p.acceptance, kRateDecimals),
-                Significant(p.width, kWidthDigits));
-    }
+    for (std::size_t i = 0; i < summary.params.size(); ++i)
+        addRows(i, summary.params[i].chain, Fixed(summary.params[i].acceptance, kRateDecimals),
+                Significant(summary.params[i].width, kWidthDigits));
     for (std::size_t i = 0; i < kDerivedRows; ++i)
-        addRows(RowName(summary.derived[i].name, r, 5 + i), summary.derived[i].chain, "", "");
+        addRows(5 + i, summary.derived[i].chain, "", "");
     table.blocks.push_back(
         {Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "From the draws (95% intervals: 2.5% to 97.5% "
                                                              "equal-tailed, hpd95 highest-density):")),
@@ -813,6 +1106,8 @@ SummaryTableText SummaryTable(const RunSummary& summary)
                              Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "accept")),
                              Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "width"))},
                             std::move(precision)});
+    if (summary.reference && summary.reference->Drawn())
+        AddExactBlock(table.blocks, summary);
     if (summary.chains.size() > 1)
         AddChainBlocks(table.blocks, summary.chains);
     table.answers = PairsAnswers(summary);
@@ -836,59 +1131,94 @@ void WriteSummaryTable(std::ostream& out, const RunSummary& summary)
     out << '\n' << table.verdict << '\n';
 }
 
+namespace {
+
+// With too few pairs for some moments to exist: which, and what to quote.
+std::string MomentsNote(const RunSummary& summary)
+{
+    std::vector<std::string> means, sds;
+    for (std::size_t i = 0; i < kSummaryRows; ++i) {
+        const MomentsExist m = RowMoments(summary.pairs, i);
+        if (!m.mean)
+            means.push_back(RowName(i));
+        if (!m.sd)
+            sds.push_back(RowName(i));
+    }
+    if (sds.empty())
+        return "";
+    const auto list = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& name : names)
+            text += (text.empty() ? "" : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", ", "))) + name;
+        return text;
+    };
+    std::string text =
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                    "With %1 pairs these posterior moments do not exist (Inf):"),
+            {std::to_string(summary.pairs)});
+    if (!means.empty())
+        text += "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  means: %1"), {list(means)});
+    text +=
+        "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  standard deviations: %1"), {list(sds)});
+    return text + "\n" +
+           Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                       "Quote their medians and 95% limits, not means or SDs."));
+}
+
+}  // namespace
+
 std::string Verdict(const RunSummary& summary)
 {
     const std::vector<std::string> limits{Fixed(kRhatLimit, 2), Fixed(kEssLimit, 0)};
-    std::vector<std::string> short_, apart;
+    const std::array<RowFinding, kSummaryRows> findings = FindingsOf(summary);
+    const std::array<RowView, kSummaryRows> rows = RowsOf(summary);
+    std::vector<std::string> short_, offExact, apart;
     std::set<int> apartChains;
-    for (const ParamSummary& p : summary.params) {
-        const ChainSummary& s = p.chain;
-        if (Disagrees(p)) {
-            const ChainDisagreement& d = p.disagreement;
+    const auto join = [](const std::vector<std::string>& parts) {
+        std::string text;
+        for (const std::string& part : parts)
+            text += (text.empty() ? "" : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", ", "))) + part;
+        return text;
+    };
+    for (std::size_t i = 0; i < kSummaryRows; ++i) {
+        const RowFinding& f = findings[i];
+        if (f.apart) {
+            const ChainDisagreement& d = *rows[i].disagreement;
             apart.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                                         "  %1: chain %2, mean %3 SE from the others'; R-hat "
                                                         "%4 without it"),
-                                {std::string(LongName(p.param)), std::to_string(d.chain + 1),
-                                 Fixed(d.z, kZDecimals), Fixed(d.rhatWithout, kRhatDecimals)}));
+                                {rows[i].name, std::to_string(d.chain + 1), Fixed(d.z, kZDecimals),
+                                 Fixed(d.rhatWithout, kRhatDecimals)}));
             apartChains.insert(d.chain);
         }
-        if (Passes(s))
-            continue;
-        std::string reasons;
-        const auto add = [&reasons](const std::string& why) {
-            reasons +=
-                (reasons.empty() ? "" : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", ", "))) + why;
-        };
-        if (!(s.rhat < kRhatLimit))
-            add(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "R-hat %1"),
-                    {Fixed(s.rhat, kRhatDecimals)}));
-        if (!(s.essBulk > kEssLimit))
-            add(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "bulk ESS %1"), {Fixed(s.essBulk, 0)}));
-        if (!(s.essTail > kEssLimit))
-            add(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "tail ESS %1"), {Fixed(s.essTail, 0)}));
-        short_.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  %1: %2"),
-                             {std::string(LongName(p.param)), reasons}));
+        if (!f.reasons.empty())
+            short_.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  %1: %2"),
+                                 {rows[i].name, join(f.reasons)}));
+        if (!f.offExact.empty())
+            offExact.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  %1: %2"),
+                                   {rows[i].name, join(f.offExact)}));
     }
-    if (short_.empty() && apart.empty()) {
+    const std::string moments = MomentsNote(summary);
+    const auto withMoments = [&moments](std::string text) {
+        return moments.empty() ? text : text + "\n" + moments;
+    };
+    if (short_.empty() && apart.empty() && offExact.empty()) {
         if (summary.chains.size() > 1)
-            return Say(
+            return withMoments(Say(
                 KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                         "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
                                         "parameter, and no chain disagrees with the others; the %3 "
                                         "chains are long enough for these figures."),
-                {limits[0], limits[1], std::to_string(summary.chains.size())});
-        return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                           "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
-                                           "parameter; the chain is long enough for these figures."),
-                   limits);
+                {limits[0], limits[1], std::to_string(summary.chains.size())}));
+        return withMoments(
+            Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                        "Verdict: R-hat below %1 and bulk and tail ESS above %2 "
+                                        "for every parameter; the chain is long enough for these "
+                                        "figures."),
+                limits));
     }
     std::string text;
-    if (short_.empty()) {
-        text = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                           "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
-                                           "parameter, but not every chain agrees with the others."),
-                   limits);
-    } else {
+    if (!short_.empty()) {
         text = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                            "Verdict: these fall short of R-hat below %1 and bulk and tail "
                                            "ESS above %2:"),
@@ -902,8 +1232,30 @@ std::string Verdict(const RunSummary& summary)
                         : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                                       "Do not trust their figures to the digits shown.")));
     }
+    if (!offExact.empty()) {
+        text += text.empty()
+                    ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                                  "Verdict: R-hat below %1 and bulk and tail ESS above "
+                                                  "%2 for every parameter, but:"),
+                          limits) +
+                          "\n"
+                    : "\n";
+        text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                            "The draws lie %1 or more SE from the exact posterior in:"),
+                    {Fixed(kExactZLimit, 0)});
+        for (const std::string& line : offExact)
+            text += "\n" + line;
+        text += "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                                   "The chain misses the posterior there: quote the exact "
+                                                   "figures."));
+    }
     if (apart.empty())
-        return text;
+        return withMoments(text);
+    if (text.empty())
+        text = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
+                                           "parameter, but not every chain agrees with the others."),
+                   limits);
     const bool one = apartChains.size() == 1;
     text +=
         "\n" +
@@ -912,13 +1264,22 @@ std::string Verdict(const RunSummary& summary)
                                            "These chains disagree with the others:")));
     for (const std::string& line : apart)
         text += "\n" + line;
-    return text + "\n" +
-           (one ? Say(KESTRANE_TRANSLATE_NOOP(
-                      "Kestrane::RunSummary",
-                      "Look at its trace before you trust the figures over all chains."))
-                : Say(KESTRANE_TRANSLATE_NOOP(
-                      "Kestrane::RunSummary",
-                      "Look at their traces before you trust the figures over all chains.")));
+    return withMoments(
+        text + "\n" +
+        (one ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "Look at its trace before you trust the figures over all chains."))
+             : Say(KESTRANE_TRANSLATE_NOOP(
+                   "Kestrane::RunSummary",
+                   "Look at their traces before you trust the figures over all chains."))));
+}
+
+std::array<bool, kSummaryRows> VerdictOk(const RunSummary& summary)
+{
+    const std::array<RowFinding, kSummaryRows> findings = FindingsOf(summary);
+    std::array<bool, kSummaryRows> ok{};
+    for (std::size_t i = 0; i < kSummaryRows; ++i)
+        ok[i] = findings[i].reasons.empty() && findings[i].offExact.empty() && !findings[i].apart;
+    return ok;
 }
 
 }  // namespace Kestrane

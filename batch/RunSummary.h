@@ -9,9 +9,12 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <future>
 #include <iosfwd>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,7 +23,10 @@
 #include "analysis/Posterior.h"
 #include "batch/BatchTool.h"
 #include "cmmn/Param.h"
+#include "cmmn/RhoPrior.h"
 #include "diagnostics/ChainDiagnostics.h"
+#include "diagnostics/ExactPosterior.h"
+#include "diagnostics/PairedBayesFactor.h"
 #include "diagnostics/RhoPosterior.h"
 
 namespace Kestrane {
@@ -33,12 +39,43 @@ inline constexpr double kEssLimit = 400;
 // from the other chains' (MostDisagreeingChain's z) disagrees with them.
 inline constexpr double kChainZLimit = 4;
 
+// A draw's median or 95% limit this many standard errors or more from the
+// exact posterior's (the errors of both combined) misses the posterior.
+inline constexpr double kExactZLimit = 4;
+
 // The quantities computed draw by draw from the parameters' draws, in the
-// order of their rows after the parameters': the difference of the means
-// and the ratio of the standard deviations.
-inline constexpr std::size_t kDerivedRows = 2;
-inline constexpr const char* kDerivedNames[kDerivedRows] = {"mu1-mu2", "sigma1/sigma2"};
+// order of their rows after the parameters': the difference of the means,
+// the ratio of the standard deviations and the standardised effect d_z.
+inline constexpr std::size_t kDerivedRows = 3;
+inline constexpr const char* kDerivedNames[kDerivedRows] = {"mu1-mu2", "sigma1/sigma2", "d_z"};
 inline constexpr std::size_t kSummaryRows = 5 + kDerivedRows;
+
+// d_z: the difference of the means over the standard deviation of x - y,
+// (mu1 - mu2) / sqrt(sigma1^2 + sigma2^2 - 2 rho sigma1 sigma2). Its sign is
+// that of mu1 - mu2, so P(d_z > 0) is P(mu1 > mu2) draw for draw.
+inline double StandardisedEffect(double mu1, double mu2, double sgm1, double sgm2, double rho)
+{
+    return (mu1 - mu2) / std::sqrt(sgm1 * sgm1 + sgm2 * sgm2 - 2 * rho * sgm1 * sgm2);
+}
+
+// Independent draws of the exact posterior (diagnostics/ExactPosterior),
+// kept away from every chain's generator streams: kExactBlocks streams from
+// the one after the last chain's.
+inline constexpr std::uint64_t kExactDrawsStream = std::uint64_t{1} << 26;
+inline constexpr std::size_t kExactDrawsDefault = 100000;
+// The default scale of the Cauchy prior on the standardised effect.
+inline constexpr double kEffectPriorScale = 0.70710678118654752;
+
+// What needs no chain: the figures of every row from the exact draws, in
+// row order (for rho the quadrature's stand instead), and the paired
+// Bayes factor of the differences x - y.
+struct ExactReference {
+    std::size_t draws = 0;  // kept; 0 where too few were kept to use
+    bool Drawn() const { return draws > 0; }
+    std::array<ExactFigures, kSummaryRows> rows{};
+    PairedFactors paired;
+    double effectScale = kEffectPriorScale;
+};
 
 struct RunSettings {
     std::string version;  // the program's
@@ -49,6 +86,7 @@ struct RunSettings {
     std::string dataFile;           // its absolute path
     int rowsLeftOut = 0;            // table rows without x or y
     std::vector<int> leftOutLines;  // where the first of them begin, ascending
+    cmmn::RhoPrior rhoPrior;        // of the chains and the exact posterior
     DataShift shift;                // what the samplers subtracted from x and y
     // The pairs analysed: the columns of x and y (a table's header names,
     // "column N" where it has none, "x" and "y" for a marker file), their
@@ -94,9 +132,18 @@ struct RunSummary {
     std::array<DerivedSummary, kDerivedRows> derived;
     std::vector<ChainSettings> chains;  // every chain's, the report's first
     SignShares rhoSign;                 // P(rho > 0), P(rho < 0)
-    SignShares differenceSign;          // P(mu1 > mu2), P(mu1 < mu2)
+    SignShares differenceSign;          // P(mu1 > mu2), P(mu1 < mu2), also d_z's
     RhoPosterior exact;                 // of rho, from the number of pairs and r
+    long long pairs = 0;                // n; 0 where not known: every moment taken to exist
+    std::optional<ExactReference> reference;
 };
+
+// Whether the posterior mean and standard deviation of summary row `row`
+// exist for this many pairs (every one where the count is not known).
+MomentsExist RowMoments(long long pairs, std::size_t row);
+
+// The row's name: the parameter's long name, or the derived quantity's.
+std::string RowName(std::size_t row);
 
 // What the draws of every chain give: the summary and the most disagreeing
 // chain of each row (the parameters, then the derived quantities), and the
@@ -117,8 +164,11 @@ std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
 
 // The summary of a run whose chains all ended Done: `run.first` is the
 // report's chain, `exact` the exact posterior of rho for the data.
+// `pairs` the number of pairs, `reference` the figures from exact draws
+// where they were made.
 RunSummary MakeRunSummary(const ChainFigures& figures, const ChainsResult& run, RunSettings settings,
-                          RhoPosterior exact);
+                          RhoPosterior exact, long long pairs = 0,
+                          std::optional<ExactReference> reference = std::nullopt);
 
 // Header and one row per parameter, then one per derived quantity; every
 // number in shortest round-trip form with a full stop, "NaN" where a figure
@@ -183,7 +233,14 @@ void WriteSummaryTable(std::ostream& out, const RunSummary& summary);
 // lies beyond kChainZLimit standard errors from the others or leaves an
 // R-hat below kRhatLimit only once it is left out. Short lines, so that a
 // terminal never wraps inside a number.
+// Then, against the exact posterior, a line per row whose median or 95%
+// limit lies kExactZLimit or more standard errors from the exact one, or
+// whose share above zero does; last, where the pairs are too few for some
+// moments to exist, which, and that the medians are the figures to quote.
 std::string Verdict(const RunSummary& summary);
+
+// Whether the verdict finds nothing wrong with each row, in row order.
+std::array<bool, kSummaryRows> VerdictOk(const RunSummary& summary);
 
 // text as one CSV field: in double quotes, its quotes doubled, where it
 // holds a comma, a quote or a line end.

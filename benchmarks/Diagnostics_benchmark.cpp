@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -91,5 +92,36 @@ void BM_EssMean(benchmark::State& state)
         benchmark::DoNotOptimize(Kestrane::EssMean(chain));
 }
 BENCHMARK(BM_EssMean)->Unit(benchmark::kMillisecond);
+
+// The ESS of the mean of 16 chains of 100000 draws that mix as slowly as
+// an analysis of three pairs does (AR(1) with coefficient 0.998), so that
+// Geyer's sequence needs lags beyond those summed directly and takes them
+// by FFT: the plain FFT (argument 0) against the fast one (1).
+void BM_SlowChainsEss(benchmark::State& state)
+{
+    std::vector<std::vector<double>> chains(16);
+    std::uint64_t seed = 88172645463325252u;
+    for (std::vector<double>& chain : chains) {
+        double v = 0;
+        for (int i = 0; i < 100000; ++i) {
+            // xorshift64 uniforms, summed to a rough normal innovation.
+            double e = -6;
+            for (int k = 0; k < 12; ++k) {
+                seed ^= seed << 13;
+                seed ^= seed >> 7;
+                seed ^= seed << 17;
+                e += static_cast<double>(seed >> 11) * 0x1.0p-53;
+            }
+            v = 0.998 * v + 0.063 * e;
+            chain.push_back(v);
+        }
+    }
+    const std::vector<std::span<const double>> spans(chains.begin(), chains.end());
+    Kestrane::UseFastPaths(state.range(0) != 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Kestrane::EssMean(spans));
+    Kestrane::UseFastPaths(true);
+}
+BENCHMARK(BM_SlowChainsEss)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

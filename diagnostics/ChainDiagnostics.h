@@ -109,11 +109,13 @@ ChainsFigures SummariseAndCompareChains(Chains chains, bool threads = true);
 
 // Whether the fast paths are taken (the default): the normal scores of ranks
 // from one table per count of ranked draws, filled once and shared by every
-// call, the autocovariances' lag sums four lags to a 256-bit register and
-// the indicators' pair counts by the population count instruction where the
-// processor has them. Off: each score computed afresh, the lag sums by the
-// plain loop and the counts by shifts and adds, which the tests hold the
-// fast paths against bit for bit.
+// call, the autocovariances' lag sums four lags to a 256-bit register, the
+// FFT of far lags with its first stages block by block, shared tables of
+// roots and two butterflies to a 256-bit register, and the indicators' pair
+// counts by the population count instruction where the processor has them.
+// Off: each score computed afresh, the lag sums by the plain loop, the FFT
+// stage after stage with roots of its own and the counts by shifts and
+// adds, which the tests hold the fast paths against bit for bit.
 void UseFastPaths(bool use);
 
 }  // namespace Kestrane

@@ -15,7 +15,8 @@
 //    others.
 // Every integral is on grids that follow the integrand (each group's own z
 // grid narrows with its n, the grid of m with the one of tau), good to about
-// 1e-6 on the rho scale.
+// 1e-6 on the rho scale, and to 1e-4 at worst (tau beside a group of a
+// million pairs).
 #pragma once
 
 #include <vector>

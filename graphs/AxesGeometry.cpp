@@ -137,16 +137,22 @@ std::optional<Axes> LayOutAxes(int pw, int ph, const AxesRequest& r, const TextM
     const double tick = TickLength(pixels);
     const double edge = std::max(gap, axes.pen);  // between the picture's edge and the frame
 
-    std::optional<ChartText> title = FirstThatFits(r.titles, pw - 2 * gap, pixels, measure);
-    if (!title && !force)
-        return std::nullopt;
-    if (!title)
-        title = MakeText(r.titles.back(), pixels, measure);
+    // A picture without titles (a figure, whose caption is the paper's)
+    // starts with the top tick's half line.
+    const bool titled = !r.titles.empty();
+    std::optional<ChartText> title;
+    if (titled) {
+        title = FirstThatFits(r.titles, pw - 2 * gap, pixels, measure);
+        if (!title && !force)
+            return std::nullopt;
+        if (!title)
+            title = MakeText(r.titles.back(), pixels, measure);
+    }
 
     // Top down: the title, half a line for the top tick's value, the frame;
     // under it the ticks and their values, below the lowest y value's half
     // line, then the x axis's title.
-    const double frameTop = gap + line + gap + line / 2;
+    const double frameTop = titled ? gap + line + gap + line / 2 : gap + line / 2;
     const double underFrame = std::max(tick + gap, line / 2 + gap);
     const double frameBottom = ph - (underFrame + line + gap + line + gap);
     const double frameHeight = frameBottom - frameTop;
@@ -162,7 +168,8 @@ std::optional<Axes> LayOutAxes(int pw, int ph, const AxesRequest& r, const TextM
     for (const ChartText& t : y->texts)
         widest = std::max(widest, t.extent.width);
 
-    ChartText yTitle = MakeText(r.yTitle, pixels, measure);
+    ChartText yTitle = r.cutAxisTitles ? MakeTextWithin(r.yTitle, std::max(frameHeight, 0.0), pixels, measure)
+                                       : MakeText(r.yTitle, pixels, measure);
     if (!force && yTitle.extent.width > frameHeight)
         return std::nullopt;
 
@@ -209,7 +216,8 @@ std::optional<Axes> LayOutAxes(int pw, int ph, const AxesRequest& r, const TextM
     for (const ChartText& t : xl->texts)
         axes.items.push_back(t);
 
-    ChartText xTitle = MakeText(r.xTitle, pixels, measure);
+    ChartText xTitle = r.cutAxisTitles ? MakeTextWithin(r.xTitle, pw - 2 * gap, pixels, measure)
+                                       : MakeText(r.xTitle, pixels, measure);
     xTitle.at = {
         std::clamp((frameLeft + frameRight - xTitle.extent.width) / 2, gap, pw - gap - xTitle.extent.width),
         labelsTop + line + gap};
@@ -219,6 +227,8 @@ std::optional<Axes> LayOutAxes(int pw, int ph, const AxesRequest& r, const TextM
     yTitle.at = {gap, (frameTop + frameBottom + yTitle.extent.width) / 2};
     axes.items.push_back(yTitle);
 
+    if (!titled)
+        return axes;
     title->at = {
         std::clamp((frameLeft + frameRight - title->extent.width) / 2, gap, pw - gap - title->extent.width),
         gap};

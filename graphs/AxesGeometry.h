@@ -18,7 +18,8 @@ namespace Kestrane {
 inline constexpr double kAxisMargin = 0.03;
 
 struct AxesRequest {
-    // Longest first: the picture's title is the first that fits its width.
+    // Longest first: the picture's title is the first that fits its width;
+    // none, and no room kept for one, where empty.
     std::vector<std::string> titles;
     std::string xTitle, yTitle;
     double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
@@ -27,6 +28,10 @@ struct AxesRequest {
     // at whole numbers only (counts).
     double xMargin = kAxisMargin, yMargin = kAxisMargin;
     bool xIntegral = false;
+    // The axes' titles are names the user gave (a table's columns): one too
+    // long for its room is cut with an ellipsis, where the program's own
+    // short names make the texts smaller instead.
+    bool cutAxisTitles = false;
 };
 
 struct Axes {

@@ -202,14 +202,113 @@ std::string TickLabel(double value, const AxisTicks& ticks, const cmmn::NumberLo
     return cmmn::FormatFixed(mantissa, std::max(0, exponent - ticks.stepPower), loc) + power;
 }
 
+namespace {
+
+// The length of the valid UTF-8 sequence at the start of `s` (shortest
+// form, no surrogate, at most U+10FFFF) and its code point; 0 where the
+// first byte starts none.
+std::size_t Utf8Sequence(std::string_view s, char32_t& code)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char b0 = byte(0);
+    if (b0 < 0x80) {
+        code = b0;
+        return 1;
+    }
+    const std::size_t length = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
+    if (length == 0 || length > s.size())
+        return 0;
+    code = b0 & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+bool HeldInPicture(char32_t code)
+{
+    return code >= 0x20 && !(code >= 0x7F && code <= 0x9F) && code != 0xFFFE && code != 0xFFFF;
+}
+
+void AppendEscaped(std::string& out, std::string_view bytes)
+{
+    for (char c : bytes) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+        out += hex;
+    }
+}
+
+// The byte offsets at which the characters of valid UTF-8 `s` start, and
+// its size last.
+std::vector<std::size_t> CharacterStarts(std::string_view s)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < s.size();) {
+        starts.push_back(i);
+        char32_t code = 0;
+        i += std::max<std::size_t>(1, Utf8Sequence(s.substr(i), code));
+    }
+    starts.push_back(s.size());
+    return starts;
+}
+
+}  // namespace
+
+std::string PictureText(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t code = 0;
+        const std::size_t length = Utf8Sequence(utf8.substr(i), code);
+        if (length == 0) {
+            AppendEscaped(out, utf8.substr(i, 1));
+            ++i;
+            continue;
+        }
+        if (HeldInPicture(code))
+            out.append(utf8.substr(i, length));
+        else
+            AppendEscaped(out, utf8.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
 ChartText MakeText(std::string text, int pixels, const TextMeasure& measure, PointF at)
 {
     ChartText t;
-    t.extent = measure(text, pixels);
-    t.text = std::move(text);
+    t.text = PictureText(text);
+    t.extent = measure(t.text, pixels);
     t.pixels = pixels;
     t.at = at;
     return t;
+}
+
+ChartText MakeTextWithin(std::string text, double maxWidth, int pixels, const TextMeasure& measure)
+{
+    ChartText whole = MakeText(std::move(text), pixels, measure);
+    if (whole.extent.width <= maxWidth)
+        return whole;
+    static constexpr char kEllipsis[] = "\u2026";
+    const std::vector<std::size_t> starts = CharacterStarts(whole.text);
+    // The widths grow with the characters kept: the most that fit, by
+    // bisection over the count of characters.
+    std::size_t kept = 0, over = starts.size() - 1;
+    while (over - kept > 1) {
+        const std::size_t middle = kept + (over - kept) / 2;
+        if (measure(whole.text.substr(0, starts[middle]) + kEllipsis, pixels).width <= maxWidth)
+            kept = middle;
+        else
+            over = middle;
+    }
+    return MakeText(whole.text.substr(0, starts[kept]) + kEllipsis, pixels, measure);
 }
 
 std::optional<ChartText> FirstThatFits(const std::vector<std::string>& candidates, double maxWidth,

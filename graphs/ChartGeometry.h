@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -51,9 +52,11 @@ enum class Ink {
     Band,      // a trace's middle half per pixel column
     Data,      // the data's dots
     Ellipse,   // the posterior-mean ellipses
-    Faint,     // an ellipse of one posterior draw
+    Faint,     // the band of the posterior draws' ellipses, lighter than the data
     Draws,     // thinned posterior draws
     Ground,    // the picture's white ground, under a legend
+    Shade,     // a figure's 95% interval under its curve
+    Prior,     // a figure's prior density
     // Chains 2 to 8 of a trace, after Black for chain 1: Okabe and Ito's
     // colours, told apart by readers with colour-blindness too.
     Orange,
@@ -78,11 +81,13 @@ struct ChartArea {
     Ink ink = Ink::Black;
 };
 
-// An open polyline with round joins and caps.
+// An open polyline with round joins and caps, or dashed (dashes of 4 and
+// gaps of 3 pen widths, flat caps).
 struct ChartLine {
     std::vector<PointF> points;
     double pen = 1;
     Ink ink = Ink::Black;
+    bool dashed = false;
 };
 
 // Filled discs of one radius.
@@ -176,8 +181,23 @@ struct AxisMap {
     double operator()(double v) const { return from + (v - lo) * (to - from) / (hi - lo); }
 };
 
-// The text measured at `pixels`, its box's left top corner at `at`.
+// A label's text as a picture can hold it: every control character (C0,
+// DEL and C1, tab and line ends included, since a label is one line), the
+// noncharacters U+FFFE and U+FFFF, which no XML document may hold, and
+// every byte that is not part of valid UTF-8 written as \xHH, its bytes in
+// hexadecimal, so that an SVG of any table's header stays well formed and
+// the reader sees what the header holds. Any other text comes back as it
+// was.
+std::string PictureText(std::string_view utf8);
+
+// The text (as PictureText holds it) measured at `pixels`, its box's left
+// top corner at `at`.
 ChartText MakeText(std::string text, int pixels, const TextMeasure& measure, PointF at = {});
+
+// MakeText, and where the text is wider than maxWidth, its longest start of
+// whole characters with an ellipsis ("…") after it that fits; the ellipsis
+// alone where nothing more does.
+ChartText MakeTextWithin(std::string text, double maxWidth, int pixels, const TextMeasure& measure);
 
 // The first of `candidates` no wider than maxWidth at `pixels`; none when
 // every one is wider.

@@ -69,6 +69,56 @@ std::vector<std::size_t> EvenlySpaced(std::size_t draws, std::size_t most)
     return iterations;
 }
 
+EllipseBand DrawsBand(const ParamChains& chains, const ParamValues& mean, double p)
+{
+    const double r2 = -2 * cmmn::log(1 - p);
+    const std::vector<std::size_t> draws = EvenlySpaced(chains[Param::Mu1].size(), kFaintEllipses);
+    EllipseBand band;
+    std::vector<double> crossings;
+    for (int k = 0; k <= kBandRays; ++k) {
+        const double t = 2 * std::numbers::pi * (k % kBandRays) / kBandRays;
+        const double ux = cmmn::cos(t), uy = cmmn::sin(t);
+        crossings.clear();
+        for (std::size_t i : draws) {
+            const ParamValues b = DrawAt(chains, i);
+            // The point centre + s u in the draw's standard units: (z1, z2)
+            // with z1 = (x - mu1) / sgm1, z2 = ((y - mu2) / sgm2 - rho z1) /
+            // sqrt(1 - rho^2); its Mahalanobis distance squared is z1^2 + z2^2,
+            // a quadratic in s whose larger root is where the ray leaves the
+            // ellipse.
+            const double across = std::sqrt(std::max(1e-300, 1 - b[Param::Rho] * b[Param::Rho]));
+            const double d1 = (mean[Param::Mu1] - b[Param::Mu1]) / b[Param::Sgm1];
+            const double e1 = ux / b[Param::Sgm1];
+            const double d2 =
+                ((mean[Param::Mu2] - b[Param::Mu2]) / b[Param::Sgm2] - b[Param::Rho] * d1) / across;
+            const double e2 = (uy / b[Param::Sgm2] - b[Param::Rho] * e1) / across;
+            const double a = e1 * e1 + e2 * e2, half = d1 * e1 + d2 * e2, c = d1 * d1 + d2 * d2 - r2;
+            const double disc = half * half - a * c;
+            if (a <= 0 || disc < 0)
+                continue;
+            const double root = (-half + std::sqrt(disc)) / a;
+            if (root > 0)
+                crossings.push_back(root);
+        }
+        // The middle 95% of where the draws' ellipses cross the ray, by the
+        // program's quantile rule: a single outlying draw moves neither edge.
+        double nearest = 0, farthest = 0;
+        if (!crossings.empty()) {
+            std::sort(crossings.begin(), crossings.end());
+            const auto at = [&crossings](double q) {
+                return crossings[std::min(
+                    crossings.size() - 1,
+                    static_cast<std::size_t>(static_cast<double>(crossings.size()) * q))];
+            };
+            nearest = at(kBandLower);
+            farthest = at(kBandUpper);
+        }
+        band.inner.push_back({mean[Param::Mu1] + nearest * ux, mean[Param::Mu2] + nearest * uy});
+        band.outer.push_back({mean[Param::Mu1] + farthest * ux, mean[Param::Mu2] + farthest * uy});
+    }
+    return band;
+}
+
 std::string DataTitle(int pairs, const PictureWords& words)
 {
     return cmmn::FillForm(words.dataTitle, {std::to_string(pairs)});
@@ -86,12 +136,20 @@ DataPicture LayoutDataPicture(int pw, int ph, const DataSet& data, const ParamCh
                       cmmn::FillForm(words.dataShortTitle, {pairs}), words.dataTinyTitle};
     request.xTitle = xName.empty() ? "x" : xName;
     request.yTitle = yName.empty() ? "y" : yName;
-    // The data and the posterior mean's 95% ellipse; a faint ellipse may
-    // reach beyond and is cut at the frame.
+    request.cutAxisTitles = true;
+    // The data, the posterior mean's 95% ellipse and the band of the draws'
+    // ellipses, each whole inside the frame.
     request.xMin = mean[Param::Mu1] - mean[Param::Sgm1] * reach;
     request.xMax = mean[Param::Mu1] + mean[Param::Sgm1] * reach;
     request.yMin = mean[Param::Mu2] - mean[Param::Sgm2] * reach;
     request.yMax = mean[Param::Mu2] + mean[Param::Sgm2] * reach;
+    const EllipseBand band = DrawsBand(chains, mean, kOuter);
+    for (const PointF& q : band.outer) {
+        request.xMin = std::min(request.xMin, q.x);
+        request.xMax = std::max(request.xMax, q.x);
+        request.yMin = std::min(request.yMin, q.y);
+        request.yMax = std::max(request.yMax, q.y);
+    }
     for (int i = 0; i < data.n(); ++i) {
         request.xMin = std::min(request.xMin, data.row(i)[0]);
         request.xMax = std::max(request.xMax, data.row(i)[0]);
@@ -108,13 +166,12 @@ DataPicture LayoutDataPicture(int pw, int ph, const DataSet& data, const ParamCh
 
     DataPicture picture;
     const double pen = LinePen(axes.pixels);
-    for (std::size_t i : EvenlySpaced(chains[Param::Mu1].size(), kFaintEllipses)) {
-        for (std::vector<PointF>& piece :
-             ClipPolyline(pixels(EllipsePoints(DrawAt(chains, i), kOuter)), axes.frame)) {
-            picture.chart.items.push_back(ChartLine{std::move(piece), pen, Ink::Faint});
-            ++picture.faintLines;
-        }
-    }
+    // The band as one area: around the outer edge, then back along the inner.
+    ChartArea spread{pixels(band.outer), Ink::Faint};
+    for (auto q = band.inner.rbegin(); q != band.inner.rend(); ++q)
+        spread.outline.push_back(pixel(*q));
+    picture.band = spread.outline;
+    picture.chart.items.push_back(std::move(spread));
     ChartDots dots{{}, std::max(1.5, axes.pixels / 6.0), Ink::Data};
     PixelSieve sieve;
     for (int i = 0; i < data.n(); ++i) {

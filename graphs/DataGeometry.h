@@ -1,9 +1,10 @@
 // Where each part of the data picture goes: the pairs as dots in a frame
 // with labelled axes (the table's column names, else x and y), the 50% and
 // 95% ellipses of the bivariate normal at the posterior means of the five
-// parameters over them, and under them, faintly, the 95% ellipse of each of
-// 100 posterior draws taken at evenly spaced iterations, which shows how
-// sure the posterior is of the ellipse. A pure function of the picture size,
+// parameters over them, and under them as a light band the region where the
+// 95% ellipses of 100 posterior draws taken at evenly spaced iterations
+// lie, which shows how sure the posterior is of the ellipse. The frame takes
+// in the data, the ellipses and the band whole. A pure function of the picture size,
 // the data, the draws and a text measure.
 #pragma once
 
@@ -35,14 +36,28 @@ inline constexpr int kEllipsePoints = 128;
 std::vector<PointF> EllipsePoints(const ParamValues& b, double p);
 
 // The 0-based iterations of at most `most` of n draws, evenly spaced:
-// floor(k n / m) for k from 0 to m - 1, m = min(n, most). The faint
-// ellipses are those of kFaintEllipses of them.
+// floor(k n / m) for k from 0 to m - 1, m = min(n, most). The band of the
+// draws' ellipses is that of kFaintEllipses of them.
 std::vector<std::size_t> EvenlySpaced(std::size_t draws, std::size_t most);
 inline constexpr std::size_t kFaintEllipses = 100;
 
+// Where the ellipses of share p of kFaintEllipses evenly spaced draws lie:
+// along each of kBandRays + 1 rays from the posterior means of mu1 and mu2
+// (the last the first again; rays close enough that the tips of a narrow
+// ellipse stay smooth), the 2.5% and 97.5% quantiles of the points at which
+// they leave the ray, in data units: the middle 95% of the ellipse's spread.
+// One light area in place of a hundred overlapping lines, which no overlap
+// can darken, and whose edges no single outlying draw moves.
+inline constexpr int kBandRays = 512;
+inline constexpr double kBandLower = 0.025, kBandUpper = 0.975;
+struct EllipseBand {
+    std::vector<PointF> inner, outer;
+};
+EllipseBand DrawsBand(const ParamChains& chains, const ParamValues& mean, double p);
+
 struct DataPicture : FramedPicture {
-    std::size_t dots = 0;        // pairs drawn: one per pixel where several fall on the same
-    std::size_t faintLines = 0;  // pieces of faint ellipses inside the frame
+    std::size_t dots = 0;      // pairs drawn: one per pixel where several fall on the same
+    std::vector<PointF> band;  // the band's outline in pixels: outer edge, then inner
 };
 
 // "data: 40 pairs, 50% and 95% ellipses at the posterior mean".

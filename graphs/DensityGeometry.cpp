@@ -21,6 +21,21 @@ constexpr double kFontSpan = 0.05;
 
 constexpr int kTitleDecimals = 3;
 constexpr int kTickDecimals = 2;
+// A double shows at most 17 significant digits; an interval narrower than
+// the 15th decimal of its limits has none left to tell them apart.
+constexpr int kMostDecimals = 15;
+
+// `least` decimals, or more where the interval's two limits would print
+// alike at that many (|rho| near 1: 0.99951 and 0.99993 both read "1.00"),
+// so that the reader sees two different numbers wherever they differ.
+int LimitDecimals(const DensityCurve& curve, int least, const cmmn::NumberLocale& loc)
+{
+    int decimals = least;
+    while (decimals < kMostDecimals && curve.lower != curve.upper &&
+           cmmn::FormatFixed(curve.lower, decimals, loc) == cmmn::FormatFixed(curve.upper, decimals, loc))
+        ++decimals;
+    return decimals;
+}
 
 TickMark MakeTick(const PlotFrame& frame, const DensityCurve& curve, double v, const TextWidth& width,
                   const cmmn::NumberLocale& loc)
@@ -30,7 +45,7 @@ TickMark MakeTick(const PlotFrame& frame, const DensityCurve& curve, double v, c
     TickMark tick;
     tick.from = {x, frame.ypos(0)};
     tick.to = {x, frame.ypos(kTickEnd)};
-    tick.label.text = cmmn::FormatFixed(v, kTickDecimals, loc);
+    tick.label.text = cmmn::FormatFixed(v, LimitDecimals(curve, kTickDecimals, loc), loc);
     tick.label.left = x - width(tick.label.text) / 2;
     tick.label.top = frame.ypos(kTickLabelTop);
     return tick;
@@ -65,12 +80,13 @@ int TextFontPixels(const PlotFrame& frame)
 
 std::string DensityTitle(std::string_view prefix, const DensityCurve& curve, const cmmn::NumberLocale& loc)
 {
+    const int decimals = LimitDecimals(curve, kTitleDecimals, loc);
     std::string title(prefix);
-    title += cmmn::FormatFixed(curve.mode, kTitleDecimals, loc);
+    title += cmmn::FormatFixed(curve.mode, decimals, loc);
     title += "   95%CI = [";
-    title += cmmn::FormatFixed(curve.lower, kTitleDecimals, loc);
+    title += cmmn::FormatFixed(curve.lower, decimals, loc);
     title += ", ";
-    title += cmmn::FormatFixed(curve.upper, kTitleDecimals, loc);
+    title += cmmn::FormatFixed(curve.upper, decimals, loc);
     title += "]";
     return title;
 }

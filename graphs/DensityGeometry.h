@@ -39,7 +39,8 @@ struct TextPlacement {
     int top = 0;
 };
 
-// A 3-pixel line from the frame's bottom edge downward, and its F2 label.
+// A 3-pixel line from the frame's bottom edge downward, and its F2 label
+// (more decimals where the interval's limits would read alike in F2).
 struct TickMark {
     PixelPoint from, to;
     TextPlacement label;
@@ -65,7 +66,8 @@ PixelRect FrameRect(const PlotFrame& frame);
 // ypos(0) - ypos(0.05): about 0.0375 ph.
 int TextFontPixels(const PlotFrame& frame);
 
-// prefix + mode (F3) + "   95%CI = [" + lower (F3) + ", " + upper (F3) + "]".
+// prefix + mode (F3) + "   95%CI = [" + lower (F3) + ", " + upper (F3) + "]",
+// each with more decimals where the limits would read alike in F3.
 std::string DensityTitle(std::string_view prefix, const DensityCurve& curve,
                          const cmmn::NumberLocale& loc = cmmn::UserNumberLocale());
 

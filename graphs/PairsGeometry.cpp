@@ -188,8 +188,12 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
     // Each column's values under the bottom row, each row's (but the
     // first's, a density alone) left of the first column.
     const auto addLabels = [&](int p, const BoxF& panel, Edge edge, AxisTicks& ticks) {
+        // Values of neighbouring panels stay as far apart as two of one
+        // axis: each keeps half that room less half the gap between the
+        // panels inside its own panel's sides.
+        const double apart = edge.upward ? (kYTickSpacing - 1) * line : kXLabelSpace * pixels;
         std::optional<Labels> labels = EdgeLabels(ranges[p].first, ranges[p].second, panel, edge,
-                                                  grid.between / 2, line, pixels, measure, loc);
+                                                  (grid.between - apart) / 2, line, pixels, measure, loc);
         ticks = labels ? labels->ticks : TightTicks(ranges[p].first, ranges[p].second, 2);
         if (labels)
             texts.insert(texts.end(), labels->texts.begin(), labels->texts.end());

@@ -6,6 +6,9 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPolygon>
 #include <QPolygonF>
@@ -15,6 +18,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +35,13 @@ constexpr int kFramePen = 3;  // frame and ticks
 QString ToQString(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
+}
+
+// A document's title as its texts are held (PictureText): a name from a
+// table's header may hold what XML cannot.
+QString PictureTitle(const QString& title)
+{
+    return ToQString(PictureText(title.toStdString()));
 }
 
 QPen CurvePen(int penWidth)
@@ -191,11 +202,15 @@ QColor InkColour(Ink ink)
     case Ink::Ellipse:
         return {0, 90, 181};
     case Ink::Faint:
-        return {0, 90, 181, 48};
+        return {204, 222, 240};
     case Ink::Draws:
         return {0, 0, 0, 72};
     case Ink::Ground:
         return Qt::white;
+    case Ink::Shade:
+        return {200, 200, 200};
+    case Ink::Prior:
+        return {110, 110, 110};
     case Ink::Orange:
         return {0xE6, 0x9F, 0x00};
     case Ink::SkyBlue:
@@ -245,6 +260,10 @@ struct ChartPainter {
         QPen pen(InkColour(l.ink), l.pen);
         pen.setJoinStyle(Qt::RoundJoin);
         pen.setCapStyle(Qt::RoundCap);
+        if (l.dashed) {
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setDashPattern({4, 3});
+        }
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawPolyline(ToPolygon(l.points));
@@ -298,10 +317,41 @@ double SvgTextLength(const QXmlStreamAttributes& attributes, const QString& text
     return QFontMetricsF(font).horizontalAdvance(text);
 }
 
+// One text element of the generated document: its attributes, its text and
+// where its advance ends, in the element's own units.
+struct SvgText {
+    QXmlStreamAttributes attributes;
+    QString text;
+    double end = 0;
+};
+
+// The generator writes a text of several scripts (kanji, kana, Latin) as one
+// element per script, each starting where the one before it ends, on the
+// same baseline and in the same font. An element continues `before` when it
+// differs from it only by its x, which lies within a tenth of an em (a pixel
+// at least) of before's end.
+bool Continues(const SvgText& before, const QXmlStreamAttributes& attributes)
+{
+    if (attributes.size() != before.attributes.size())
+        return false;
+    for (qsizetype i = 0; i < attributes.size(); ++i) {
+        const QXmlStreamAttribute& a = attributes[i];
+        const QXmlStreamAttribute& b = before.attributes[i];
+        if (a.qualifiedName() != b.qualifiedName())
+            return false;
+        if (a.qualifiedName() != QLatin1String("x") && a.value() != b.value())
+            return false;
+    }
+    const double tolerance = std::max(1.0, attributes.value("font-size").toDouble() / 10);
+    return std::abs(attributes.value("x").toDouble() - before.end) <= tolerance;
+}
+
 // Copies an SVG document with its font families as lists that end in a
-// generic family, and with each text's measured length (textLength, the
-// glyphs and spacing adjusted to it).
-QByteArray WithFontFallbacks(const QByteArray& svg)
+// generic family, each label's pieces joined into one text element, and
+// with each text's measured length (textLength, the glyphs and spacing
+// adjusted to it). Nothing when the generated document is not well formed
+// XML, so that no picture is cut short.
+std::optional<QByteArray> WithFontFallbacks(const QByteArray& svg)
 {
     QXmlStreamReader in(svg);
     in.setNamespaceProcessing(false);
@@ -321,28 +371,56 @@ QByteArray WithFontFallbacks(const QByteArray& svg)
             out.writeAttribute(name, value);
         }
     };
+    // A text element is held until the next token shows whether the label
+    // goes on, with the white space the generator writes between elements.
+    std::optional<SvgText> held;
+    QString heldSpace;
+    const auto flush = [&] {
+        if (!held)
+            return;
+        out.writeStartElement("text");
+        writeAttributes(held->attributes);
+        out.writeAttribute("textLength", QString::number(SvgTextLength(held->attributes, held->text)));
+        out.writeAttribute("lengthAdjust", "spacingAndGlyphs");
+        out.writeCharacters(held->text);
+        out.writeEndElement();
+        if (!heldSpace.isEmpty())
+            out.writeCharacters(heldSpace);
+        held.reset();
+        heldSpace.clear();
+    };
     while (!in.atEnd()) {
-        switch (in.readNext()) {
+        const QXmlStreamReader::TokenType token = in.readNext();
+        if (token == QXmlStreamReader::StartElement && in.qualifiedName() == QLatin1String("text")) {
+            const QXmlStreamAttributes attributes = in.attributes();
+            const QString text = in.readElementText();
+            const double end = attributes.value("x").toDouble() + SvgTextLength(attributes, text);
+            if (held && Continues(*held, attributes)) {
+                held->text += text;
+                held->end = end;
+                heldSpace.clear();
+            } else {
+                flush();
+                held = SvgText{attributes, text, end};
+            }
+            continue;
+        }
+        if (held && token == QXmlStreamReader::Characters && in.isWhitespace()) {
+            heldSpace += in.text();
+            continue;
+        }
+        flush();
+        switch (token) {
         case QXmlStreamReader::StartDocument:
             out.writeStartDocument(in.documentVersion().toString(), in.isStandaloneDocument());
             break;
         case QXmlStreamReader::EndDocument:
             out.writeEndDocument();
             break;
-        case QXmlStreamReader::StartElement: {
-            const QString name = in.qualifiedName().toString();
-            const QXmlStreamAttributes attributes = in.attributes();
-            out.writeStartElement(name);
-            writeAttributes(attributes);
-            if (name == QLatin1String("text")) {
-                const QString text = in.readElementText();
-                out.writeAttribute("textLength", QString::number(SvgTextLength(attributes, text)));
-                out.writeAttribute("lengthAdjust", "spacingAndGlyphs");
-                out.writeCharacters(text);
-                out.writeEndElement();
-            }
+        case QXmlStreamReader::StartElement:
+            out.writeStartElement(in.qualifiedName().toString());
+            writeAttributes(in.attributes());
             break;
-        }
         case QXmlStreamReader::EndElement:
             out.writeEndElement();
             break;
@@ -356,6 +434,8 @@ QByteArray WithFontFallbacks(const QByteArray& svg)
             break;
         }
     }
+    if (in.hasError() || out.hasError())
+        return std::nullopt;
     return copy;
 }
 
@@ -380,7 +460,7 @@ SvgOutcome PaintSvg(QSvgGenerator& svg, QSize size, const QString& title, const 
 {
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(title);
+    svg.setTitle(PictureTitle(title));
     QPainter painter;
     if (!painter.begin(&svg))
         return SvgOutcome::NotBegun;
@@ -424,6 +504,42 @@ bool WriteSvgPicture(QIODevice* device, QSize size, const QString& title, const 
 {
     const std::optional<QByteArray> document = SvgDocument(size, title, paint);
     return document && device->write(*document) == document->size();
+}
+
+std::optional<QByteArray> PdfPicture(QSize size, int dpi, const QString& title, const Painting& paint)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle(PictureTitle(title));
+        pdf.setCreator(QStringLiteral("Kestrane"));
+        pdf.setResolution(dpi);
+        const QSizeF points(size.width() * 72.0 / dpi, size.height() * 72.0 / dpi);
+        pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            return std::nullopt;
+        // The page holds whole points: the picture is scaled onto it, a
+        // fraction of a point at most each way.
+        painter.scale(pdf.width() / static_cast<double>(size.width()),
+                      pdf.height() / static_cast<double>(size.height()));
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        paint(painter);
+        if (!painter.end())
+            return std::nullopt;
+    }
+    // The writer dates the document to the second; the entry becomes white
+    // space of its length, so that every offset in the file still holds.
+    const QByteArray dated = "/CreationDate (";
+    if (const qsizetype from = bytes.indexOf(dated); from >= 0) {
+        const qsizetype to = bytes.indexOf(')', from);
+        if (to > from)
+            bytes.replace(from, to + 1 - from, QByteArray(to + 1 - from, ' '));
+    }
+    return bytes;
 }
 
 }  // namespace Kestrane

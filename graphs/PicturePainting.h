@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,5 +72,17 @@ cmmn::Expected<void, QString> WriteSvgPicture(const QString& path, QSize size, c
                                               const Painting& paint);
 // The same SVG into an open device; false when the device refused it.
 bool WriteSvgPicture(QIODevice* device, QSize size, const QString& title, const Painting& paint);
+
+// Pixels to the inch of a picture drawn for the screen: a PDF page of its
+// pixels at this resolution is the size a browser shows its SVG at.
+inline constexpr int kScreenDpi = 96;
+
+// A one-page PDF of `size` pixels at `dpi` pixels to the inch, painted by
+// `paint` as it paints a bitmap: lines and curves as vector paths, each
+// text as text in its font, embedded, so that a reader can search and copy
+// it and the page scales in a paper. The page is size / dpi inches. No
+// dates of the moment: the same picture gives the same bytes. Nothing when
+// the painting could not be made.
+std::optional<QByteArray> PdfPicture(QSize size, int dpi, const QString& title, const Painting& paint);
 
 }  // namespace Kestrane

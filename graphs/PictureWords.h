@@ -25,6 +25,7 @@ struct PictureWords {
     std::string overviewTitle;  // the overview's SVG title
     std::string pairsTitle;     // the pairs picture's SVG title where it has no other
     std::string chain;          // a trace's legend entry, %1 the chain counted from 1
+    std::string chainsOfInk;    // an entry for the chains of one colour, %1 their list
     // The pairs picture's title: %1 draws shown of %2; the shorter form
     // stands in where the longer one does not fit.
     std::string pairsDraws;
@@ -33,6 +34,25 @@ struct PictureWords {
     // draws and the exact posterior density.
     std::string kernelCurve;
     std::string exactCurve;
+    // The Bayes factor pictures: robustness, %1 the chosen width of the
+    // prior of rho and %2 that of the largest BF10; sequential, %1 the
+    // pairs; a title for the smallest pictures; the axes.
+    std::string robustnessTitle;
+    std::string robustnessShortTitle;
+    std::string sequentialTitle;
+    std::string sequentialShortTitle;
+    std::string bfTinyTitle;
+    std::string widthAxis;
+    std::string pairsAxis;
+    std::string bfAxis;
+    // The figures: the x axis's title, %1 the quantity and %2 its measures;
+    // the measures of rho, %1 and %2 the two columns; the y axis's title;
+    // the median's mark, %1 its value; the prior's legend entry.
+    std::string figureAxis;
+    std::string figureBothMeasures;
+    std::string figureDensity;
+    std::string figureMedian;
+    std::string priorCurve;
 
     // Every form in English; `translate` puts each English form into the
     // user's language.
@@ -42,9 +62,13 @@ struct PictureWords {
     {
         PictureWords w = English();
         for (std::string* form :
-             {&w.traceTitle, &w.traceShortTitle, &w.iteration, &w.dataTitle, &w.dataMiddleTitle,
-              &w.dataShortTitle, &w.dataTinyTitle, &w.overviewTitle, &w.pairsTitle, &w.chain, &w.pairsDraws,
-              &w.pairsShortDraws, &w.kernelCurve, &w.exactCurve})
+             {&w.traceTitle,         &w.traceShortTitle,  &w.iteration,        &w.dataTitle,
+              &w.dataMiddleTitle,    &w.dataShortTitle,   &w.dataTinyTitle,    &w.overviewTitle,
+              &w.pairsTitle,         &w.chain,            &w.chainsOfInk,      &w.pairsDraws,
+              &w.pairsShortDraws,    &w.kernelCurve,      &w.exactCurve,       &w.figureAxis,
+              &w.figureBothMeasures, &w.figureDensity,    &w.figureMedian,     &w.priorCurve,
+              &w.robustnessTitle,    &w.robustnessShortTitle, &w.sequentialTitle, &w.sequentialShortTitle,
+              &w.bfTinyTitle,        &w.widthAxis,        &w.pairsAxis,        &w.bfAxis})
             *form = translate(form->c_str());
         return w;
     }

@@ -113,14 +113,20 @@ void AddLine(Chart& chart, const std::vector<double>& chain, const Axes& axes, I
 // white ground; as many chains as fit the frame's height and half its width
 // (one column at least where the whole width holds it), the first ones, so
 // that most of the traces stay in sight.
-void AddLegend(TracePicture& picture, std::size_t count, const Axes& axes, const TextMeasure& measure,
+// More chains than inks: one entry an ink, naming the chains drawn in it,
+// so that the legend stays as small as that of kChainInks chains.
+void AddLegend(TracePicture& picture, std::size_t chains, const Axes& axes, const TextMeasure& measure,
                const PictureWords& words)
 {
     const int pixels = axes.pixels;
+    const std::size_t count = std::min(chains, kChainInks);
     std::vector<ChartText> texts;
     double widest = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        texts.push_back(MakeText(cmmn::FillForm(words.chain, {std::to_string(k + 1)}), pixels, measure));
+        const std::string entry = chains <= kChainInks
+                                      ? cmmn::FillForm(words.chain, {std::to_string(k + 1)})
+                                      : cmmn::FillForm(words.chainsOfInk, {ChainsOfInk(k, chains)});
+        texts.push_back(MakeText(entry, pixels, measure));
         widest = std::max(widest, texts.back().extent.width);
     }
     const double pad = std::max(1.0, pixels / 2.0);
@@ -166,6 +172,16 @@ void AddLegend(TracePicture& picture, std::size_t count, const Axes& axes, const
 
 }  // namespace
 
+std::string ChainsOfInk(std::size_t ink, std::size_t chains)
+{
+    std::string list = std::to_string(ink + 1);
+    if (ink + kChainInks < chains)
+        list += ", " + std::to_string(ink + kChainInks + 1);
+    if (ink + 2 * kChainInks < chains)
+        list += "\u2026";
+    return list;
+}
+
 std::string TraceTitle(std::string_view name, std::size_t draws, const PictureWords& words)
 {
     return cmmn::FillForm(words.traceTitle, {std::string(name), std::to_string(draws)});
@@ -173,9 +189,9 @@ std::string TraceTitle(std::string_view name, std::size_t draws, const PictureWo
 
 Ink ChainInk(std::size_t c)
 {
-    static constexpr Ink kInks[] = {Ink::Black,  Ink::Orange, Ink::SkyBlue,    Ink::BluishGreen,
-                                    Ink::Yellow, Ink::Blue,   Ink::Vermillion, Ink::ReddishPurple};
-    return kInks[c % std::size(kInks)];
+    static constexpr Ink kInks[kChainInks] = {Ink::Black,  Ink::Orange, Ink::SkyBlue,    Ink::BluishGreen,
+                                              Ink::Yellow, Ink::Blue,   Ink::Vermillion, Ink::ReddishPurple};
+    return kInks[c % kChainInks];
 }
 
 TracePicture LayoutTracePicture(int pw, int ph, const std::vector<double>& chain, std::string_view name,

@@ -6,7 +6,8 @@
 // and the median as a line over them, so that the density of the draws
 // shows; a shorter run is one line through every draw. Every draw counts.
 // Several chains share the frame, each in its own colour with a legend in
-// the frame's right top corner: a short run is one line per chain; a long
+// the frame's right top corner (one entry a colour where more chains than
+// colours share them): a short run is one line per chain; a long
 // run's envelope and band are of all chains' draws pooled per column, with
 // one median line per chain over them, since overlapping envelopes of
 // several chains would mix into one shade while lines stay apart and show
@@ -38,8 +39,14 @@ struct TracePicture : FramedPicture {
 using TraceChains = std::vector<const std::vector<double>*>;
 
 // The ink of chain c, counted from 0: black, then Okabe and Ito's colours,
-// again from black after eight chains.
+// again from black after kChainInks chains.
+inline constexpr std::size_t kChainInks = 8;
 Ink ChainInk(std::size_t c);
+
+// The chains (counted from 1) of `chains` drawn in ink number `ink`, for a
+// legend of more chains than inks: the first two and an ellipsis where
+// there are more, "1, 9…", the step of kChainInks showing how they go on.
+std::string ChainsOfInk(std::size_t ink, std::size_t chains);
 
 // "mu1: 100000 iterations of the main run".
 std::string TraceTitle(std::string_view name, std::size_t draws,

@@ -4,9 +4,9 @@
 <context>
     <name>Kestrane::AnalysisRun</name>
     <message>
-        <location filename="../analysis/AnalysisRun.cpp" line="245"/>
+        <location filename="../analysis/AnalysisRun.cpp" line="246"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
-        <translatorcomment>Glossary: one Japanese term for each concept in every Japanese text of the program (this catalogue, the manual pages, the menu entry and metainfo, the lines ./run prints); the words after &quot;never&quot; are not used for that concept anywhere.
+        <translatorcomment>Glossary: one Japanese term for each concept in every Japanese text of the program (this catalogue, the manual pages, the menu entry and metainfo, the lines ./run prints, README.ja.md); the words after &quot;never&quot; are not used for that concept anywhere.
 chain: 連鎖 (never チェーン)
 main run: 本実行 (never 本計算)
 draws: 抽出値 (never 標本, which a psychologist reads as the data sample)
@@ -281,81 +281,86 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
     </message>
     <message>
         <location filename="../analysis/DataError.cpp" line="209"/>
+        <source>The data file &quot;%1&quot;: the two variables are almost perfectly correlated (r = %2, within 1e-10 of 1 or -1), though the points do not all lie on one straight line. The chain cannot resolve a correlation this close to 1 or -1, so none is estimated.</source>
+        <translation>データファイル &quot;%1&quot;: 2 つの変数はほぼ完全に相関しています（r = %2、1 または -1 との差が 1e-10 未満）。ただし点がすべて一直線上にあるわけではありません。1 または -1 にこれほど近い相関は連鎖で分解できないため、相関を推定しません。</translation>
+    </message>
+    <message>
+        <location filename="../analysis/DataError.cpp" line="216"/>
         <source>The data file &quot;%1&quot;: the values are too large: their sums of squares overflow, so the likelihood cannot be computed.</source>
         <translation>データファイル &quot;%1&quot;: 値が大きすぎます。平方和がオーバーフローするため、尤度を計算できません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="213"/>
+        <location filename="../analysis/DataError.cpp" line="220"/>
         <source>The data file &quot;%1&quot;: the values of the first variable are large compared with their spread, so the sums the likelihood is computed from would lose the spread. The chains work from each value of the first variable less %2 and add %2 back to every draw of mu1; the report lists the data as read.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数の値がばらつきに比べて大きく、尤度の計算に使う和ではばらつきが失われます。連鎖は 1 つ目の変数の各値から %2 を引いた値で計算し、mu1 のすべての抽出値に %2 を足し戻します。結果ファイルには読み込んだとおりのデータを載せています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="220"/>
+        <location filename="../analysis/DataError.cpp" line="227"/>
         <source>The data file &quot;%1&quot;: the values of the second variable are large compared with their spread, so the sums the likelihood is computed from would lose the spread. The chains work from each value of the second variable less %2 and add %2 back to every draw of mu2; the report lists the data as read.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数の値がばらつきに比べて大きく、尤度の計算に使う和ではばらつきが失われます。連鎖は 2 つ目の変数の各値から %2 を引いた値で計算し、mu2 のすべての抽出値に %2 を足し戻します。結果ファイルには読み込んだとおりのデータを載せています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="227"/>
+        <location filename="../analysis/DataError.cpp" line="234"/>
         <source>The data file &quot;%1&quot;: the values are large compared with their spread, so the sums the likelihood is computed from would lose the spread. The chains work from each value of the first variable less %2 and of the second less %3, and add %2 back to every draw of mu1 and %3 to every draw of mu2; the report lists the data as read.</source>
         <translation>データファイル &quot;%1&quot;: 値がばらつきに比べて大きく、尤度の計算に使う和ではばらつきが失われます。連鎖は 1 つ目の変数の各値から %2 を、2 つ目の変数の各値から %3 を引いた値で計算し、mu1 のすべての抽出値に %2 を、mu2 のすべての抽出値に %3 を足し戻します。結果ファイルには読み込んだとおりのデータを載せています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="234"/>
+        <location filename="../analysis/DataError.cpp" line="241"/>
         <source>The report file &quot;%1&quot; is the data file itself; writing the report would destroy the data. Choose another name for the report.</source>
         <translation>結果ファイル &quot;%1&quot; はデータファイルそのものです。結果を書くとデータが失われます。結果ファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="238"/>
+        <location filename="../analysis/DataError.cpp" line="245"/>
         <source>The data file &quot;%1&quot;: it holds %2 pairs between its markers; at least %3 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: マーカーの間の組は %2 組だけです。相関を推定するには少なくとも %3 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="242"/>
+        <location filename="../analysis/DataError.cpp" line="249"/>
         <source>The data file &quot;%1&quot;: it holds 1 pair between its markers; at least %2 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: マーカーの間の組は 1 組だけです。相関を推定するには少なくとも %2 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="246"/>
+        <location filename="../analysis/DataError.cpp" line="253"/>
         <source>The data file &quot;%1&quot;: the file changed while it was being read.</source>
         <translation>データファイル &quot;%1&quot;: 読んでいる間にファイルが変わりました。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="249"/>
+        <location filename="../analysis/DataError.cpp" line="256"/>
         <source>The data file &quot;%1&quot;: it is a folder, not a file. Choose the data file itself, inside the folder.</source>
         <translation>データファイル &quot;%1&quot;: ファイルではなくフォルダーです。フォルダーの中のデータファイルそのものを選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="252"/>
+        <location filename="../analysis/DataError.cpp" line="259"/>
         <source>The data file &quot;%1&quot;, line 1: the file begins with a byte-order mark of %2, so its first line does not begin with &quot;/&quot; and is not taken as the start marker. Save the file as Shift-JIS (code page 932) text without a byte-order mark.</source>
         <translation>データファイル &quot;%1&quot; の 1 行目: ファイルが %2 のバイト順マークで始まっているため、最初の行は &quot;/&quot; で始まらず、開始マーカーとみなされません。ファイルをバイト順マークなしの Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="257"/>
+        <location filename="../analysis/DataError.cpp" line="264"/>
         <source>The data file &quot;%1&quot;: the file is UTF-16 text (every other byte of its first lines is zero), not Shift-JIS (code page 932) text. Save the file as Shift-JIS (code page 932) text.</source>
         <translation>データファイル &quot;%1&quot;: ファイルは UTF-16 のテキストで（最初の行のバイトが 1 つおきに 0 です）、Shift-JIS（コードページ 932）のテキストではありません。ファイルを Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="262"/>
+        <location filename="../analysis/DataError.cpp" line="269"/>
         <source>The data file &quot;%1&quot;: no start marker was found: the data must follow a line whose first character is &quot;/&quot;. Its lines look like a table: to read it as one, rename it to end in .csv or .tsv, choose &quot;CSV File&quot; in the open dialog, or run kestrane-batch with --format table.</source>
         <translation>データファイル &quot;%1&quot;: 開始マーカーが見つかりません。データは最初の文字が &quot;/&quot; の行の後に置いてください。このファイルの行は表のように見えます。表として読むには、名前の末尾を .csv か .tsv に変えるか、開くダイアログで &quot;CSV File&quot; を選ぶか、kestrane-batch を --format table を付けて実行してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="269"/>
+        <location filename="../analysis/DataError.cpp" line="276"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number: it holds full-width characters. Type numbers in half-width characters, as &quot;%4&quot;.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は数値ではありません。全角文字が含まれています。数値は &quot;%4&quot; のように半角で入力してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="273"/>
+        <location filename="../analysis/DataError.cpp" line="280"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is a number too large to hold (beyond about 1.8e308). Values beyond about 1e154 cannot be analysed: divide the variable by a power of ten and read the results in that unit.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は大きすぎて保持できない数値です（約 1.8e308 を超えています）。約 1e154 を超える値は分析できません。変数を 10 のべきで割り、結果をその単位で読んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="278"/>
+        <location filename="../analysis/DataError.cpp" line="285"/>
         <source>The data file &quot;%1&quot;: every data line looks like two numbers with decimal commas, such as &quot;%3&quot; and &quot;%4&quot; on line %2, but the decimal separator of the locale in force (%5) is the full stop, so the comma separates fields and line %2 is read as x = %6, y = %7. If the commas are decimal separators, run under a locale that has them, such as LC_NUMERIC=de_DE.UTF-8 with LC_ALL unset.</source>
         <translation>データファイル &quot;%1&quot;: どのデータ行も、%2 行目の &quot;%3&quot; と &quot;%4&quot; のように小数点にコンマを使った 2 つの数値に見えますが、現在のロケール（%5）の小数点はピリオドなので、コンマがフィールドを区切り、%2 行目は x = %6、y = %7 と読まれます。コンマが小数点であれば、小数点がコンマのロケールで実行してください（たとえば LC_ALL を設定せずに LC_NUMERIC=de_DE.UTF-8）。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="286"/>
+        <location filename="../analysis/DataError.cpp" line="293"/>
         <source>The data file &quot;%1&quot; begins with a UTF-16 byte-order mark, as Excel&apos;s &quot;Unicode text&quot; does, which no file in the marker format can: it is read as a table.</source>
         <translation>データファイル &quot;%1&quot; は、Excel の &quot;Unicode テキスト&quot; と同じく UTF-16 のバイト順マークで始まります。マーカー形式のファイルはこのように始まらないため、表として読みます。</translation>
     </message>
@@ -462,17 +467,17 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="153"/>
+        <location filename="../app/MyForm.cpp" line="155"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="201"/>
+        <location filename="../app/MyForm.cpp" line="203"/>
         <source>Data Files (*.txt *.csv *.tsv)</source>
         <translation>データファイル (*.txt *.csv *.tsv)</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="428"/>
+        <location filename="../app/MyForm.cpp" line="438"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -531,39 +536,109 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
     </message>
     <message>
         <location filename="../graphs/PictureWords.cpp" line="22"/>
+        <source>chains %1</source>
+        <translation>連鎖 %1</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="23"/>
         <source>%1 of %2 draws in each pair&apos;s panel</source>
         <translation>各パネルに %2 個の抽出値のうち %1 個</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="23"/>
+        <location filename="../graphs/PictureWords.cpp" line="24"/>
         <source>%1 of %2 draws</source>
         <translation>%2 個のうち %1 個</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="24"/>
+        <location filename="../graphs/PictureWords.cpp" line="25"/>
         <source>draws (kernel)</source>
         <translation>抽出値（カーネル）</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="25"/>
+        <location filename="../graphs/PictureWords.cpp" line="26"/>
         <source>exact posterior</source>
         <translation>厳密な事後分布</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="27"/>
+        <source>BF10 against the prior width of rho: K = %1 chosen (vermillion), largest at %2 (blue)</source>
+        <translation>rho の事前分布の幅に対する BF10: 選んだ K = %1（朱色）、最大は %2（青）</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="31"/>
+        <source>BF10 against the prior width, K = %1</source>
+        <translation>事前分布の幅に対する BF10、K = %1</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="32"/>
+        <source>BF10 as the pairs accumulate in file order, up to %1 pairs</source>
+        <translation>ファイル順に組を加えたときの BF10（%1 組まで）</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="34"/>
+        <source>BF10 after 3 to %1 pairs</source>
+        <translation>3 ～ %1 組での BF10</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="35"/>
+        <source>BF10</source>
+        <translation>BF10</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="36"/>
+        <source>log10 K</source>
+        <translation>log10 K</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="37"/>
+        <source>pairs</source>
+        <translation>組の数</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="38"/>
+        <source>log10 BF10</source>
+        <translation>log10 BF10</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="39"/>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="40"/>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="41"/>
+        <source>posterior density</source>
+        <translation>事後密度</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="42"/>
+        <source>median %1</source>
+        <translation>中央値 %1</translation>
+    </message>
+    <message>
+        <location filename="../graphs/PictureWords.cpp" line="43"/>
+        <source>prior</source>
+        <translation>事前分布</translation>
     </message>
 </context>
 <context>
     <name>Kestrane::ReportWriter</name>
     <message>
-        <location filename="../report/ReportWriter.cpp" line="39"/>
+        <location filename="../report/ReportWriter.cpp" line="40"/>
         <source>cannot create the report file %1: %2</source>
         <translation>結果ファイル %1 を作成できません: %2</translation>
     </message>
     <message>
-        <location filename="../report/ReportWriter.cpp" line="41"/>
+        <location filename="../report/ReportWriter.cpp" line="42"/>
         <source>cannot create the report file %1: another run is writing this report now. Wait until it has finished, or choose another name for the report.</source>
         <translation>結果ファイル %1 を作成できません: 別の実行がいまこの結果ファイルに書き込んでいます。それが終わるまで待つか、結果ファイルに別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../report/ReportWriter.cpp" line="46"/>
+        <location filename="../report/ReportWriter.cpp" line="47"/>
         <source>cannot write the report file %1: %2</source>
         <translation>結果ファイル %1 に書き込めません: %2</translation>
     </message>
@@ -571,318 +646,416 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::RunSummary</name>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="204"/>
+        <location filename="../batch/RunSummary.cpp" line="341"/>
         <source>chain</source>
         <translation>連鎖</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="207"/>
+        <location filename="../batch/RunSummary.cpp" line="344"/>
         <source>stages</source>
         <translation>段階数</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="206"/>
+        <location filename="../batch/RunSummary.cpp" line="343"/>
         <source>Acceptance rates of each chain&apos;s main run:</source>
         <translation>各連鎖の本実行の採択率:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="210"/>
+        <location filename="../batch/RunSummary.cpp" line="285"/>
+        <source>no MCSE of P(%1)</source>
+        <translation>P(%1) の MCSE なし</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="289"/>
+        <source>%1 %2 SE</source>
+        <translation>%1 %2 SE</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="292"/>
+        <source>median</source>
+        <translation>中央値</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="293"/>
+        <source>2.5% limit</source>
+        <translation>2.5% 限界</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="294"/>
+        <source>97.5% limit</source>
+        <translation>97.5% 限界</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="347"/>
         <source>Proposal widths of each chain:</source>
         <translation>各連鎖の提案幅:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="236"/>
+        <location filename="../batch/RunSummary.cpp" line="373"/>
         <source>very strong evidence of a correlation</source>
         <translation>相関があることの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="237"/>
+        <location filename="../batch/RunSummary.cpp" line="374"/>
         <source>very strong evidence of no correlation</source>
         <translation>相関がないことの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="238"/>
+        <location filename="../batch/RunSummary.cpp" line="375"/>
         <source>strong evidence of a correlation</source>
         <translation>相関があることの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="239"/>
+        <location filename="../batch/RunSummary.cpp" line="376"/>
         <source>strong evidence of no correlation</source>
         <translation>相関がないことの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="240"/>
+        <location filename="../batch/RunSummary.cpp" line="377"/>
         <source>positive evidence of a correlation</source>
         <translation>相関があることの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="241"/>
+        <location filename="../batch/RunSummary.cpp" line="378"/>
         <source>positive evidence of no correlation</source>
         <translation>相関がないことの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="243"/>
+        <location filename="../batch/RunSummary.cpp" line="380"/>
         <source>evidence of a correlation barely worth mentioning</source>
         <translation>相関があることの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="244"/>
+        <location filename="../batch/RunSummary.cpp" line="381"/>
         <source>evidence of no correlation barely worth mentioning</source>
         <translation>相関がないことの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="259"/>
+        <location filename="../batch/RunSummary.cpp" line="396"/>
         <source>MCSE: every draw on one side</source>
         <translation>MCSE: 全抽出値が片側</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="260"/>
+        <location filename="../batch/RunSummary.cpp" line="397"/>
         <source>MCSE %1</source>
         <translation>MCSE %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="280"/>
+        <location filename="../batch/RunSummary.cpp" line="417"/>
         <source>P(%1) = %2 (%3), P(%4) = %5 (%6).</source>
         <translation>P(%1) = %2（%3）、P(%4) = %5（%6）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="299"/>
+        <location filename="../batch/RunSummary.cpp" line="464"/>
+        <source>Paired Bayes factor of mu1 ≠ mu2 (paired t model, Cauchy prior of scale %1 on d_z): %2 (ln %3); mu1 &gt; mu2: %4, mu1 &lt; mu2: %5.</source>
+        <translation>mu1 = mu2 に対する mu1 ≠ mu2 の対応のあるベイズ因子（対応のある t モデル、d_z に尺度 %1 のコーシー事前分布）: %2（ln %3）。mu1 &gt; mu2: %4、mu1 &lt; mu2: %5。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="484"/>
         <source>rho, exact posterior: median %1, 95% equal-tailed interval %2 to %3, P(rho &gt; 0) %4.</source>
         <translation>rho の厳密な事後分布: 中央値 %1、95% 等裾確信区間 %2 ～ %3、P(rho &gt; 0) %4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="304"/>
+        <location filename="../batch/RunSummary.cpp" line="489"/>
         <source>Bayes factor of ρ ≠ 0 against ρ = 0, with %1: %2 (ln %3), %4.</source>
         <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子（%1）: %2（ln %3）。%4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="310"/>
+        <location filename="../batch/RunSummary.cpp" line="495"/>
+        <source>One-sided Bayes factors, with the same prior: ρ &gt; 0 against ρ = 0 %1 (ln %2), ρ &lt; 0 against ρ = 0 %3 (ln %4).</source>
+        <translation>片側ベイズ因子（同じ事前分布）: ρ = 0 に対する ρ &gt; 0 は %1（ln %2）、ρ &lt; 0 は %3（ln %4）。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="501"/>
         <source>Check from the draws: P(rho &gt; 0) = %1 (%2); their median lies %3 MCSE from the exact one.</source>
         <translation>抽出値での確認: P(rho &gt; 0) = %1（%2）。抽出値の中央値は厳密な中央値から %3 MCSE 離れています。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="317"/>
+        <location filename="../batch/RunSummary.cpp" line="508"/>
         <source>Their 95% intervals: %1 to %2 equal-tailed, %3 to %4 highest-density.</source>
         <translation>抽出値の 95% 区間: 等裾 %1 ～ %2、最高密度 %3 ～ %4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="353"/>
+        <location filename="../batch/RunSummary.cpp" line="548"/>
         <source>%1 (%2)</source>
         <translation>%1（%2）</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="649"/>
+        <location filename="../batch/RunSummary.cpp" line="933"/>
         <source>%1 and %2</source>
         <translation>%1 と %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="707"/>
+        <location filename="../batch/RunSummary.cpp" line="993"/>
         <source>Under a bivariate normal model with flat priors, the posterior median of the correlation ρ between %1 and %2 (n = %3 pairs) was %4, 95% credible interval [%5, %6], P(ρ &gt; 0) %7.</source>
         <translation>2 変量正規モデルと平坦な事前分布のもとで、「%1」と「%2」の相関 ρ（n = %3 対）の事後中央値は %4、95% 確信区間は [%5, %6]、P(ρ &gt; 0) %7 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="714"/>
+        <location filename="../batch/RunSummary.cpp" line="1000"/>
         <source>With %1, the Bayes factor for ρ ≠ 0 against ρ = 0 was BF10 = %2.</source>
         <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子は、%1のもとで BF10 = %2 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="729"/>
+        <location filename="../batch/RunSummary.cpp" line="1015"/>
         <source>The posterior median of the difference between the means, μ1 − μ2 (%1 − %2), was %3, 95% credible interval [%4, %5], P(μ1 &gt; μ2) %6.</source>
         <translation>平均の差 μ1 − μ2（%1 − %2）の事後中央値は %3、95% 確信区間は [%4, %5]、P(μ1 &gt; μ2) %6 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="733"/>
+        <location filename="../batch/RunSummary.cpp" line="1019"/>
         <source>%1 %2 %3 %4</source>
         <translation>%1%2%3%4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="739"/>
+        <location filename="../batch/RunSummary.cpp" line="1027"/>
         <source>a uniform prior on ρ from −1 to 1</source>
         <translation>ρ に −1 から 1 の一様事前分布</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="755"/>
+        <location filename="../batch/RunSummary.cpp" line="436"/>
+        <source>Exact posterior from %1 independent draws, and the chain&apos;s distance from it in SE:</source>
+        <translation>%1 個の独立な抽出値による厳密な事後分布と、そこからの連鎖の隔たり（SE 単位）:</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="441"/>
+        <source>z_2.5%</source>
+        <translation>z_2.5%</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="442"/>
+        <source>z_50%</source>
+        <translation>z_50%</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="443"/>
+        <source>z_97.5%</source>
+        <translation>z_97.5%</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="1046"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="760"/>
+        <location filename="../batch/RunSummary.cpp" line="1051"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="767"/>
+        <location filename="../batch/RunSummary.cpp" line="1058"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="772"/>
+        <location filename="../batch/RunSummary.cpp" line="1063"/>
         <source>The chains worked from x less %1 and y less %2, and every draw of mu1 and mu2 has them added back.</source>
         <translation>連鎖は x から %1、y から %2 を引いた値で計算し、mu1 と mu2 のすべての抽出値にそれを足し戻しています。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="799"/>
-        <source>From the draws (95% intervals: 2.5% to 97.5% equal-tailed, hpd95 highest-density):</source>
-        <translation>抽出値から（95% 区間: 2.5% ～ 97.5% は等裾、hpd95 は最高密度）:</translation>
-    </message>
-    <message>
-        <location filename="../batch/RunSummary.cpp" line="801"/>
+        <location filename="../batch/RunSummary.cpp" line="440"/>
+        <location filename="../batch/RunSummary.cpp" line="1094"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="802"/>
+        <location filename="../batch/RunSummary.cpp" line="1092"/>
+        <source>From the draws (95% intervals: 2.5% to 97.5% equal-tailed, hpd95 highest-density):</source>
+        <translation>抽出値から（95% 区間: 2.5% ～ 97.5% は等裾、hpd95 は最高密度）:</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="1095"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="803"/>
+        <location filename="../batch/RunSummary.cpp" line="1096"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="804"/>
+        <location filename="../batch/RunSummary.cpp" line="1097"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="807"/>
+        <location filename="../batch/RunSummary.cpp" line="1100"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="808"/>
+        <location filename="../batch/RunSummary.cpp" line="1101"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="809"/>
+        <location filename="../batch/RunSummary.cpp" line="1102"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="810"/>
+        <location filename="../batch/RunSummary.cpp" line="1103"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="811"/>
+        <location filename="../batch/RunSummary.cpp" line="1104"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="812"/>
+        <location filename="../batch/RunSummary.cpp" line="1105"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="813"/>
+        <location filename="../batch/RunSummary.cpp" line="1106"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="814"/>
+        <location filename="../batch/RunSummary.cpp" line="1107"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="848"/>
+        <location filename="../batch/RunSummary.cpp" line="1156"/>
+        <source>With %1 pairs these posterior moments do not exist (Inf):</source>
+        <translation>%1 組では次の事後モーメントは存在しません（Inf）:</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="1160"/>
+        <source>  means: %1</source>
+        <translation>  平均: %1</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="1162"/>
+        <source>  standard deviations: %1</source>
+        <translation>  標準偏差: %1</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="1164"/>
+        <source>Quote their medians and 95% limits, not means or SDs.</source>
+        <translation>平均や標準偏差ではなく、中央値と 95% 限界を示してください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="1187"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="646"/>
-        <location filename="../batch/RunSummary.cpp" line="860"/>
+        <location filename="../batch/RunSummary.cpp" line="930"/>
+        <location filename="../batch/RunSummary.cpp" line="1152"/>
+        <location filename="../batch/RunSummary.cpp" line="1180"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="665"/>
+        <location filename="../batch/RunSummary.cpp" line="951"/>
         <source>The Markov chain of %1 draws passed its convergence checks: split R-hat below %2 and bulk and tail effective sample sizes above %3 for every parameter.</source>
         <translation>%1 個の抽出値からなるマルコフ連鎖は収束の基準を満たした（すべてのパラメータで分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="670"/>
+        <location filename="../batch/RunSummary.cpp" line="956"/>
         <source>The Markov chain of %1 draws fell short of its convergence checks (split R-hat below %2, bulk and tail effective sample sizes above %3) for %4, so these figures are not reliable to the digits shown.</source>
         <translation>%1 個の抽出値からなるマルコフ連鎖は %4 で収束の基準（分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="678"/>
+        <location filename="../batch/RunSummary.cpp" line="964"/>
         <source>The %1 Markov chains of %2 draws each passed their convergence checks: R-hat below %3 and bulk and tail effective sample sizes above %4 for every parameter, and no chain apart from the others.</source>
         <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は収束の基準を満たした（すべてのパラメータで R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="684"/>
+        <location filename="../batch/RunSummary.cpp" line="970"/>
         <source>The %1 Markov chains of %2 draws each fell short of their convergence checks (R-hat below %3, bulk and tail effective sample sizes above %4, no chain apart from the others) for %5, so these figures are not reliable to the digits shown.</source>
         <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は %5 で収束の基準（R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="863"/>
+        <location filename="../batch/RunSummary.cpp" line="1028"/>
+        <source>a stretched beta prior of width %1 on ρ from −1 to 1</source>
+        <translation>ρ に −1 から 1 の幅 %1 の伸張ベータ事前分布</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="276"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="866"/>
+        <location filename="../batch/RunSummary.cpp" line="279"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="868"/>
+        <location filename="../batch/RunSummary.cpp" line="282"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="869"/>
+        <location filename="../batch/RunSummary.cpp" line="1195"/>
+        <location filename="../batch/RunSummary.cpp" line="1198"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="875"/>
+        <location filename="../batch/RunSummary.cpp" line="1208"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="880"/>
+        <location filename="../batch/RunSummary.cpp" line="1214"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="887"/>
+        <location filename="../batch/RunSummary.cpp" line="1237"/>
+        <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but:</source>
+        <translation>判定: すべてのパラメータで R-hat は %1 未満、バルク・テール ESS は %2 超ですが:</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="1243"/>
+        <source>The draws lie %1 or more SE from the exact posterior in:</source>
+        <translation>次の行では抽出値が厳密な事後分布から %1 SE 以上離れています:</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="1248"/>
+        <source>The chain misses the posterior there: quote the exact figures.</source>
+        <translation>そこでは連鎖が事後分布を捉えていません。厳密な数値を示してください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/RunSummary.cpp" line="1255"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="892"/>
+        <location filename="../batch/RunSummary.cpp" line="1222"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="900"/>
+        <location filename="../batch/RunSummary.cpp" line="1230"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="902"/>
+        <location filename="../batch/RunSummary.cpp" line="1232"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="910"/>
+        <location filename="../batch/RunSummary.cpp" line="1262"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="911"/>
+        <location filename="../batch/RunSummary.cpp" line="1263"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="916"/>
+        <location filename="../batch/RunSummary.cpp" line="1269"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="919"/>
+        <location filename="../batch/RunSummary.cpp" line="1271"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
@@ -905,60 +1078,90 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
         <translation>文章をコピー</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="191"/>
+        <location filename="../app/SummaryWindow.cpp" line="192"/>
         <source>Save the summary as</source>
         <translation>要約の保存先</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="200"/>
+        <location filename="../app/SummaryWindow.cpp" line="179"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
+    </message>
+    <message>
+        <location filename="../app/SummaryWindow.cpp" line="173"/>
+        <source>The summary file &quot;%1&quot; is the data file or the report; writing the summary would destroy it. Choose another name for the summary.</source>
+        <translation>要約のファイル &quot;%1&quot; はデータファイルまたは結果ファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
 </context>
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="314"/>
+        <location filename="../batch/BatchOptions.cpp" line="498"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="107"/>
+        <location filename="../batch/BatchOptions.cpp" line="111"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="74"/>
+        <location filename="../batch/BatchOptions.cpp" line="78"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="89"/>
+        <location filename="../batch/BatchOptions.cpp" line="93"/>
         <source>--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, not &quot;%1&quot;</source>
         <translation>--columns には &quot;%1&quot; ではなく、--columns 2,3 や --columns height,weight のように x と y の 2 つの列が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="57"/>
-        <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
-        <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
+        <location filename="../batch/BatchOptions.cpp" line="59"/>
+        <source>--size needs WIDTHxHEIGHT in pixels, each from %2 to %3 and at most %4 pixels in all, such as 800x600, not &quot;%1&quot;</source>
+        <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ（それぞれ %2 から %3、合わせて最大 %4 ピクセル）が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="63"/>
+        <location filename="../batch/BatchOptions.cpp" line="67"/>
         <source>--size %1 is %2 pixels; a picture may have at most %3 pixels, such as 8192x8192</source>
         <translation>--size %1 は %2 ピクセルです。図は 8192x8192 のように最大 %3 ピクセルまでです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="125"/>
+        <location filename="../batch/BatchOptions.cpp" line="129"/>
         <source>--chains needs a whole number of chains from 1 to %1, not &quot;%2&quot;</source>
         <translation>--chains には 1 から %1 までの連鎖の数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="154"/>
+        <location filename="../batch/BatchOptions.cpp" line="171"/>
+        <source>--rho-prior needs uniform or beta:K with a width K above 0, such as beta:0.5 or beta:1/3, not &quot;%1&quot;</source>
+        <translation>--rho-prior には uniform か、0 より大きい幅 K の beta:K（beta:0.5 や beta:1/3 など）が必要です。&quot;%1&quot; は使えません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="188"/>
+        <source>--exact-count needs a whole number of draws from %1 to %2, not &quot;%3&quot;</source>
+        <translation>--exact-count には %1 から %2 までの整数の抽出値の数が必要です（&quot;%3&quot; ではなく）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="202"/>
+        <source>--effect-prior-scale needs a positive number, such as 0.5, not &quot;%1&quot;</source>
+        <translation>--effect-prior-scale には 0.5 のような正の数が必要です（&quot;%1&quot; ではなく）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="249"/>
+        <source>--figure-size needs WIDTHxHEIGHT and a unit, cm, in or px, such as 8.5x6cm, not &quot;%1&quot;</source>
+        <translation>--figure-size には 幅x高さ と単位（cm、in、px のいずれか）が必要です（例: 8.5x6cm）。&quot;%1&quot; は使えません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="260"/>
+        <source>--dpi needs a whole number of pixels to the inch from %1 to %2, not &quot;%3&quot;</source>
+        <translation>--dpi には 1 インチあたりのピクセル数（%1 から %2 までの整数）が必要です。&quot;%3&quot; は使えません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="280"/>
         <source>unknown order &quot;%1&quot; in --forest-order (use group or estimate)</source>
         <translation>--forest-order に不明な順序 &quot;%1&quot; があります（group または estimate を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="171"/>
+        <location filename="../batch/BatchOptions.cpp" line="297"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -966,14 +1169,14 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="176"/>
+        <location filename="../batch/BatchOptions.cpp" line="302"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="180"/>
+        <location filename="../batch/BatchOptions.cpp" line="306"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -982,7 +1185,7 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="185"/>
+        <location filename="../batch/BatchOptions.cpp" line="311"/>
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
@@ -992,12 +1195,44 @@ from them all, and the draws file holds every chain</source>
 ファイルには全連鎖が入ります</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="191"/>
-        <source>also write the main run&apos;s draws in chain order as CSV</source>
-        <translation>本実行の抽出値を連鎖の順に CSV でも書き出します</translation>
+        <location filename="../batch/BatchOptions.cpp" line="317"/>
+        <source>the prior of rho: uniform (the default) or beta:K, the
+stretched beta prior of width K &gt; 0 ((rho + 1) / 2 ~
+Beta(1/K, 1/K); beta:1 is the uniform prior)</source>
+        <translation>rho の事前分布: uniform（既定）か beta:K、幅 K &gt; 0 の
+引き伸ばしベータ分布（(rho + 1) / 2 ~ Beta(1/K, 1/K)。
+beta:1 は一様分布）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="194"/>
+        <location filename="../batch/BatchOptions.cpp" line="322"/>
+        <source>also write the main run&apos;s draws in chain order as CSV;
+with -, to standard output</source>
+        <translation>本実行の抽出値を連鎖の順に CSV でも書き出します。
+- なら標準出力に書きます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="326"/>
+        <source>also write the exact posterior&apos;s independent draws, which
+the summary holds the chain against, as CSV</source>
+        <translation>要約が連鎖と照らし合わせる厳密な事後分布の独立な
+抽出値を CSV でも書き出します</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="330"/>
+        <source>draw N independent draws of the exact posterior (1000 to
+10000000, default 100000)</source>
+        <translation>厳密な事後分布の独立な抽出値を N 個引きます（1000 から
+10000000、既定は 100000）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="334"/>
+        <source>the scale of the Cauchy prior on the standardised effect
+d_z in the paired Bayes factor (default 0.7071)</source>
+        <translation>対応のあるベイズ因子で標準化効果 d_z に置くコーシー
+事前分布の尺度（既定は 0.7071）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="338"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -1006,7 +1241,7 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="199"/>
+        <location filename="../batch/BatchOptions.cpp" line="343"/>
         <source>also write a paragraph of the results for a paper, in the
 messages&apos; language, as UTF-8 text; with -, to standard
 output</source>
@@ -1014,14 +1249,7 @@ output</source>
 テキストでも書き出します。- なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="204"/>
-        <source>also draw the five density pictures as BMP, PNG and SVG,
-a trace per parameter and an overview into the folder DIR</source>
-        <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
-概観とともにフォルダー DIR にも描きます</translation>
-    </message>
-    <message>
-        <location filename="../batch/BatchOptions.cpp" line="208"/>
+        <location filename="../batch/BatchOptions.cpp" line="353"/>
         <source>with groups, also write the pooled estimates of rho (a common
 rho and random effects on Fisher&apos;s z) as CSV; with -, to
 standard output, as a table on a terminal</source>
@@ -1030,71 +1258,93 @@ Fisher の z での変量効果）を CSV でも書き出します。- なら
 標準出力に、端末では表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="214"/>
+        <location filename="../batch/BatchOptions.cpp" line="359"/>
         <source>the forest plots&apos; lines in group order (group, the default)
 or by their median of rho (estimate)</source>
         <translation>フォレストプロットの行をグループの順（group、既定）か
 rho の中央値の順（estimate）に並べます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="218"/>
+        <location filename="../batch/BatchOptions.cpp" line="363"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="221"/>
+        <location filename="../batch/BatchOptions.cpp" line="367"/>
+        <source>the figures&apos; size: WIDTHxHEIGHT and a unit, cm, in or px
+(default 8.5x6cm, a journal&apos;s column)</source>
+        <translation>論文用の図の大きさ: 幅x高さ と単位（cm、in、px）
+（既定 8.5x6cm、学術誌の 1 段幅）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="371"/>
+        <source>the figures&apos; pixels to the inch (72 to 2400, default 300)</source>
+        <translation>論文用の図の解像度（ppi、72 から 2400、既定 300）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="373"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="223"/>
+        <location filename="../batch/BatchOptions.cpp" line="375"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="263"/>
+        <location filename="../batch/BatchOptions.cpp" line="415"/>
         <source>--pool applies to a run over groups only</source>
         <translation>--pool はグループごとの分析でのみ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="265"/>
+        <location filename="../batch/BatchOptions.cpp" line="417"/>
         <source>--forest-order applies to --plots in a run over groups only</source>
         <translation>--forest-order はグループごとの分析の --plots でのみ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="269"/>
+        <location filename="../batch/BatchOptions.cpp" line="421"/>
         <source>--pool - cannot go to standard output with --summary - or --text -</source>
         <translation>--pool - を --summary - や --text - と一緒に標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="275"/>
+        <location filename="../batch/BatchOptions.cpp" line="440"/>
         <source>--summary - and --text - cannot both go to standard output</source>
         <translation>--summary - と --text - を両方とも標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="306"/>
+        <location filename="../batch/BatchOptions.cpp" line="428"/>
+        <source>--figure-size and --dpi apply to --plots only</source>
+        <translation>--figure-size と --dpi は --plots と一緒にだけ使えます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="433"/>
+        <source>The figures would be %1x%2 pixels; each way they need %3 to %4, and %5 pixels at most in all</source>
+        <translation>図は %1x%2 ピクセルになります。縦横それぞれ %3 から %4 ピクセル、合計 %5 ピクセル以下でなければなりません</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="490"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="324"/>
+        <location filename="../batch/BatchOptions.cpp" line="508"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="325"/>
+        <location filename="../batch/BatchOptions.cpp" line="509"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="343"/>
+        <location filename="../batch/BatchOptions.cpp" line="527"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="369"/>
+        <location filename="../batch/BatchOptions.cpp" line="552"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -1105,7 +1355,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="393"/>
+        <location filename="../batch/BatchOptions.cpp" line="577"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks).
 </source>
@@ -1115,27 +1365,35 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="273"/>
+        <location filename="../batch/BatchOptions.cpp" line="425"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="279"/>
+        <location filename="../batch/BatchOptions.cpp" line="348"/>
+        <source>also draw the five density pictures, a trace per
+parameter, an overview and a figure for a paper per
+parameter into the folder DIR, as PNG, SVG and PDF</source>
+        <translation>5 つの密度の図、パラメータごとのトレース、概観、パラメータ
+ごとの論文用の図も PNG、SVG、PDF でフォルダー DIR に描きます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="444"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="176"/>
+        <location filename="../batch/BatchTool.cpp" line="189"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="188"/>
+        <location filename="../batch/BatchTool.cpp" line="201"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="194"/>
+        <location filename="../batch/BatchTool.cpp" line="207"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
@@ -1145,17 +1403,17 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="346"/>
+        <location filename="../batch/BatchTool.cpp" line="437"/>
         <source>The text file &quot;%1&quot; is the data file, the report, the draws or the summary file; writing the text would destroy it. Choose another name for the text.</source>
         <translation>テキストのファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、または要約のファイルです。テキストを書くとそのファイルが失われます。テキストのファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="394"/>
+        <location filename="../batch/BatchTool.cpp" line="503"/>
         <source>The text file &quot;%1&quot; cannot be written: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="493"/>
+        <location filename="../batch/BatchTool.cpp" line="614"/>
         <source>The text file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
@@ -1175,48 +1433,92 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>列 %1 は、値が行とともに増えていく互いに異なる整数で、行を識別する番号と同じ形なので、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="606"/>
+        <location filename="../batch/BatchTool.cpp" line="507"/>
+        <source>The exact draws file &quot;%1&quot; cannot be written: %2.</source>
+        <translation>厳密な抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="693"/>
+        <source>The exact draws file &quot;%1&quot; could not be written completely: %2.</source>
+        <translation>厳密な抽出値のファイル &quot;%1&quot; を最後まで書き込めませんでした: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="749"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="173"/>
-        <location filename="../batch/BatchTool.cpp" line="333"/>
+        <location filename="../batch/BatchTool.cpp" line="424"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、結果ファイル、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
+        <location filename="../batch/BatchTool.cpp" line="352"/>
+        <source>The report &quot;%1&quot; and the draws file &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>結果ファイル &quot;%1&quot; と抽出値のファイル &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="359"/>
+        <source>The report &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>結果ファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="366"/>
+        <source>The draws file &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>抽出値のファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="377"/>
+        <source>The report &quot;%1&quot; and the text &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>結果ファイル &quot;%1&quot; と結果の文章 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
         <location filename="../batch/BatchTool.cpp" line="384"/>
+        <source>The draws file &quot;%1&quot; and the text &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>抽出値のファイル &quot;%1&quot; と結果の文章 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="392"/>
+        <source>The exact draws file &quot;%1&quot; and another output both go to standard output and would be written into each other. Write one of them to a file.</source>
+        <translation>厳密な抽出値のファイル &quot;%1&quot; と別の出力がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="450"/>
+        <source>The exact draws file &quot;%1&quot; is the data file, the report, the draws file, the summary or the text file; writing the exact draws would destroy it. Choose another name for them.</source>
+        <translation>厳密な抽出値のファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、要約またはテキストのファイルです。書き込むと壊れます。別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="487"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="390"/>
+        <location filename="../batch/BatchTool.cpp" line="499"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="399"/>
+        <location filename="../batch/BatchTool.cpp" line="519"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="543"/>
+        <location filename="../batch/BatchTool.cpp" line="665"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="555"/>
+        <location filename="../batch/BatchTool.cpp" line="677"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="480"/>
+        <location filename="../batch/BatchTool.cpp" line="601"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="531"/>
+        <location filename="../batch/BatchTool.cpp" line="653"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
@@ -1231,37 +1533,42 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="130"/>
+        <location filename="../batch/ReplacingFile.cpp" line="140"/>
         <source>The picture &quot;%1&quot; is the data file &quot;%2&quot;; drawing the pictures would destroy the data. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はデータファイル &quot;%2&quot; です。図を描くとデータが失われます。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="133"/>
+        <location filename="../batch/ReplacingFile.cpp" line="143"/>
         <source>The picture &quot;%1&quot; is the report &quot;%2&quot;; the pictures and the report cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は結果ファイル &quot;%2&quot; です。図と結果は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="137"/>
+        <location filename="../batch/ReplacingFile.cpp" line="147"/>
         <source>The picture &quot;%1&quot; is the draws file &quot;%2&quot;; the pictures and the draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は抽出値のファイル &quot;%2&quot; です。図と抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="141"/>
+        <location filename="../batch/ReplacingFile.cpp" line="151"/>
         <source>The picture &quot;%1&quot; is the summary file &quot;%2&quot;; the pictures and the summary cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="145"/>
+        <location filename="../batch/ReplacingFile.cpp" line="155"/>
         <source>The picture &quot;%1&quot; is the text file &quot;%2&quot;; the pictures and the text cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はテキストのファイル &quot;%2&quot; です。図とテキストは 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="457"/>
+        <location filename="../batch/ReplacingFile.cpp" line="160"/>
+        <source>The picture &quot;%1&quot; is the exact draws file &quot;%2&quot;; the pictures and the exact draws cannot share one file. Choose another folder for the pictures.</source>
+        <translation>図 &quot;%1&quot; は厳密な抽出値のファイル &quot;%2&quot; です。図と厳密な抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/ReplacingFile.cpp" line="512"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotWriter.cpp" line="64"/>
+        <location filename="../batch/PlotWriter.cpp" line="70"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
     </message>
@@ -1286,17 +1593,17 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>事前分布: common_rho は %1、変量効果は %2。BF10 は rho = 0 に対する共通の rho != 0 のベイズ因子です。</translation>
     </message>
     <message>
-        <location filename="../batch/PooledEstimates.cpp" line="143"/>
-        <source>The pool file &quot;%1&quot; is the data file, the report, the draws, the summary or the text file; writing the pooled estimates would destroy it. Choose another name for them.</source>
+        <location filename="../batch/PooledEstimates.cpp" line="145"/>
+        <source>The pool file &quot;%1&quot; is the data file, the report, a draws file, the summary or the text file; writing the pooled estimates would destroy it. Choose another name for them.</source>
         <translation>統合推定値のファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、要約のファイル、またはテキストのファイルです。統合推定値を書くとそのファイルが失われます。統合推定値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/PooledEstimates.cpp" line="172"/>
+        <location filename="../batch/PooledEstimates.cpp" line="174"/>
         <source>The pool file &quot;%1&quot; cannot be written: %2.</source>
         <translation>統合推定値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/PooledEstimates.cpp" line="177"/>
+        <location filename="../batch/PooledEstimates.cpp" line="179"/>
         <source>The pool file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>統合推定値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "cmmn/MessageForm.h"
+#include "cmmn/StandardStreamOf.h"
 #include "cmmn/SystemError.h"
 #include "text/Cp932.h"
 
@@ -67,17 +68,25 @@ cmmn::Expected<void, std::string> ReportWriter::Create(const std::string& path)
                                                           : std::vector<std::string>{path, reason}};
         return cmmn::Expected<void, std::string>(cmmn::FillForm(ReportFailureForm(code), failure_.values));
     };
-    // Opened without O_TRUNC: the file is emptied only once this writer holds
-    // the lock, so a second run writing the same report at the same time is
-    // refused and leaves the first run's lines where they are.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    // The process's standard output or error is written through its own
+    // descriptor, at the offset the shell left and with its append mode:
+    // opened again, the report would start at offset 0 and empty what `>>`
+    // keeps, and the program's later lines on that descriptor would land
+    // over it. The shell's redirection owns that file, so it is neither
+    // locked nor emptied.
+    const int standard = cmmn::StandardStreamOf(path);
+    // Otherwise opened without O_TRUNC: the file is emptied only once this
+    // writer holds the lock, so a second run writing the same report at the
+    // same time is refused and leaves the first run's lines where they are.
+    const int fd = standard >= 0 ? ::fcntl(standard, F_DUPFD_CLOEXEC, 0)
+                                 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return refuse(ReportFailureCode::CannotCreate, ErrnoText(errno));
-    // Only a regular file is locked and truncated. A device such as
-    // /dev/null is written as it is, and several runs may write to it at
+    // Only a regular file of its own is locked and truncated. A device such
+    // as /dev/null is written as it is, and several runs may write to it at
     // once.
     struct stat info {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool regular = standard < 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (regular && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         // A file system without locks (EINVAL, ENOLCK, EOPNOTSUPP) must not

@@ -37,7 +37,10 @@ public:
     // Creates or truncates the file; the error is a user-readable reason
     // (missing folder, no permission, another run writing it, ...). The file is locked (flock, exclusive)
     // before it is truncated, so a second writer is refused without harming the first one's file; the lock
-    // lasts until Close.
+    // lasts until Close. A path that is the process's standard output or
+    // error (/dev/stdout, or the file it is redirected to) is written
+    // through that descriptor as it stands, neither locked nor emptied, so
+    // `>>` appends.
     cmmn::Expected<void, std::string> Create(const std::string& path);
     void WriteLine(std::string_view utf8) override;
     // ASCII lines go to the file in one write, with their line ends made

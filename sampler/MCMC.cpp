@@ -36,20 +36,39 @@ bool Correlation(double c)
     return c > -1 && c < 1;
 }
 
+// What the prior of rho adds to the log-likelihood difference d of a rho
+// update from `current` to candidate c. FlatRho: nothing, d itself, so that
+// the uniform prior's chain is the plain likelihood's bit for bit.
+// BetaRho: the stretched beta prior's log ratio, exponent * log((1 - c^2) /
+// (1 - current^2)), each 1 - rho^2 from its two factors.
+struct FlatRho {
+    double operator()(double d, double, double) const { return d; }
+};
+struct BetaRho {
+    double exponent;  // 1/K - 1
+    double operator()(double d, double c, double current) const
+    {
+        return d +
+               exponent * ((cmmn::log1p(-c) + cmmn::log1p(c)) - (cmmn::log1p(-current) + cmmn::log1p(current)));
+    }
+};
+
 // One random-walk Metropolis update of chain p at iteration i with width g.
 // The normal candidate is drawn first and the acceptance uniform second,
 // also when the candidate lies outside the support (it then has acceptance
 // probability 0 and no log-likelihood is evaluated). logLAt(v) is the
 // log-likelihood with v in this parameter's place and the other four at
-// their current values. A not-a-number ratio gives r NaN, and u < r is false.
-template <class LogLAt>
+// their current values; prior adds the log prior ratio (FlatRho for every
+// parameter but rho under a prior other than the uniform). A not-a-number
+// ratio gives r NaN, and u < r is false.
+template <class LogLAt, class Prior = FlatRho>
 void Update(rnp2to191::RNP2to191& rn, double* p, int i, double g, bool (*inSupport)(double), int& acpt,
-            LogLAt logLAt)
+            LogLAt logLAt, Prior prior = {})
 {
     const double c = rn.normalMS(p[i], g);
     double r = 0;
     if (inSupport(c))
-        r = Exp0(logLAt(c) - logLAt(p[i]));
+        r = Exp0(prior(logLAt(c) - logLAt(p[i]), c, p[i]));
     const double u = rn.uni();
     if (u < r) {
         p[i + 1] = c;
@@ -299,14 +318,14 @@ struct AheadDraws {
 // Update for the cached path: the same draws, support test and acceptance
 // rule as Update, with the current value kept instead of evaluated afresh.
 // tryAt(c) is the candidate's LogL.
-template <class Draws, class TryAt>
+template <class Draws, class TryAt, class Prior = FlatRho>
 void UpdateCached(Draws& draws, double* p, int i, double g, bool (*inSupport)(double), int& acpt,
-                  CachedLogL& current, TryAt tryAt)
+                  CachedLogL& current, TryAt tryAt, Prior prior = {})
 {
     const double c = draws.Candidate(p[i], g);
     double r = 0;
     if (inSupport(c))
-        r = Exp0(tryAt(c) - current.value());
+        r = Exp0(prior(tryAt(c) - current.value(), c, p[i]));
     const double u = draws.Uniform();
     if (u < r) {
         p[i + 1] = c;
@@ -422,25 +441,33 @@ void MCMC::do_mcmc(Evaluation e)
     std::optional<DrawAhead> ahead;
     if (e == Evaluation::CachedDrawAhead)
         ahead.emplace(*rn, NSimu > 0 ? NSimu : 0);
-    dmf.Show();
-    for (int i = 0; i < NSimu; ++i) {
-        if (i % kProgressEvery == 0)
-            dmf.ShowMessage(" " + std::to_string(i) + "/" + std::to_string(NSimu), " ");
+    // The iterations for the prior of rho, a type of its own so that the
+    // uniform prior's updates are the likelihood's alone.
+    const auto iterations = [&](auto prior) {
+        for (int i = 0; i < NSimu; ++i) {
+            if (i % kProgressEvery == 0)
+                dmf.ShowMessage(" " + std::to_string(i) + "/" + std::to_string(NSimu), " ");
 
-        if (e == Evaluation::Plain) {
-            PlainIteration(i);
-        } else if (e == Evaluation::Cached) {
-            CachedIteration(i, current, inLine);
-        } else {
-            AheadDraws draws{ahead->Next()};
-            CachedIteration(i, current, draws);
+            if (e == Evaluation::Plain) {
+                PlainIteration(i, prior);
+            } else if (e == Evaluation::Cached) {
+                CachedIteration(i, current, inLine, prior);
+            } else {
+                AheadDraws draws{ahead->Next()};
+                CachedIteration(i, current, draws, prior);
+            }
         }
-    }
+    };
+    dmf.Show();
+    if (rhoPrior.Uniform())
+        iterations(FlatRho{});
+    else
+        iterations(BetaRho{rhoPrior.Exponent()});
     dmf.Close();
 }
 
-template <class Draws>
-void MCMC::CachedIteration(int i, CachedLogL& current, Draws& draws)
+template <class Draws, class Prior>
+void MCMC::CachedIteration(int i, CachedLogL& current, Draws& draws, Prior prior)
 {
     UpdateCached(draws, mean1.get(), i, GenMuSgm1, Anywhere, acpt_mean1, current,
                  [&](double c) { return current.TryMu1(c); });
@@ -450,11 +477,13 @@ void MCMC::CachedIteration(int i, CachedLogL& current, Draws& draws)
                  [&](double c) { return current.TrySgm1(c); });
     UpdateCached(draws, sd2.get(), i, GenSDSgm2, Positive, acpt_sd2, current,
                  [&](double c) { return current.TrySgm2(c); });
-    UpdateCached(draws, rho.get(), i, GenRhoSgm, Correlation, acpt_rho, current,
-                 [&](double c) { return current.TryRho(c); });
+    UpdateCached(
+        draws, rho.get(), i, GenRhoSgm, Correlation, acpt_rho, current,
+        [&](double c) { return current.TryRho(c); }, prior);
 }
 
-void MCMC::PlainIteration(int i)
+template <class Prior>
+void MCMC::PlainIteration(int i, Prior prior)
 {
     const int k = i + 1;
     Update(*rn, mean1.get(), i, GenMuSgm1, Anywhere, acpt_mean1,
@@ -465,8 +494,9 @@ void MCMC::PlainIteration(int i)
            [&](double c) { return LogL(mean1[k], mean2[k], c, sd2[i], rho[i]); });
     Update(*rn, sd2.get(), i, GenSDSgm2, Positive, acpt_sd2,
            [&](double c) { return LogL(mean1[k], mean2[k], sd1[k], c, rho[i]); });
-    Update(*rn, rho.get(), i, GenRhoSgm, Correlation, acpt_rho,
-           [&](double c) { return LogL(mean1[k], mean2[k], sd1[k], sd2[k], c); });
+    Update(
+        *rn, rho.get(), i, GenRhoSgm, Correlation, acpt_rho,
+        [&](double c) { return LogL(mean1[k], mean2[k], sd1[k], sd2[k], c); }, prior);
 }
 
 void MCMC::Clear()

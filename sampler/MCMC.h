@@ -1,6 +1,7 @@
 // MCMC: one Metropolis-within-Gibbs chain of the five parameters of a
 // bivariate normal distribution (mean1, mean2, sd1, sd2, rho), on the
-// likelihood alone over the support sd1 > 0, sd2 > 0, -1 < rho < 1.
+// likelihood over the support sd1 > 0, sd2 > 0, -1 < rho < 1, times the
+// prior of rho where one other than the uniform is set.
 // A sampler serves one run: construct, Init, do_mcmc, read chains and counters.
 // It borrows the data set and owns its generator, its chain arrays and its
 // progress view, which it makes from the factory it is constructed with.
@@ -11,6 +12,7 @@
 #include <optional>
 
 #include "cmmn/Param.h"
+#include "cmmn/RhoPrior.h"
 #include "rnp2to191/RNP2to191.h"
 #include "sampler/DispMessage.h"
 #include "sampler/SufficientStats.h"
@@ -30,6 +32,7 @@ class MCMC {
     std::optional<SufficientStats> given;  // UseStats' values for the next Init
     std::unique_ptr<rnp2to191::RNP2to191> rn;
     int NSimu = 0;
+    cmmn::RhoPrior rhoPrior;
 
 public:
     // Element 0 is the start value, element i + 1 the state after iteration i.
@@ -63,6 +66,11 @@ public:
     // its own sums, the same values bit for bit. Values of another count of
     // rows are not taken.
     void UseStats(const SufficientStats& s) { given = s; }
+    // The prior of rho for do_mcmc's rho updates, the uniform one until
+    // set: under another, each rho update's acceptance ratio takes the
+    // prior's log ratio into its log-likelihood difference; under the
+    // uniform prior the chain is the likelihood's alone, bit for bit.
+    void UseRhoPrior(const cmmn::RhoPrior& prior) { rhoPrior = prior; }
     // How a run evaluates. Plain: LogL afresh at the candidate and the
     // current state of every update, the generator drawn in line; the
     // reference the others equal bit for bit, chain, counters and generator.
@@ -95,9 +103,10 @@ private:
     void Prepare(int vn, const double* const* vX, int vNSimu, double InitMean1, double InitMean2,
                  double InitSD1, double InitSD2, double InitRho, double vGenMuSgm1, double vGenMuSgm2,
                  double vGenSDSgm1, double vGenSDSgm2, double vGenRhoSgm);
-    template <class Draws>
-    void CachedIteration(int i, CachedLogL& current, Draws& draws);
-    void PlainIteration(int i);
+    template <class Draws, class Prior>
+    void CachedIteration(int i, CachedLogL& current, Draws& draws, Prior prior);
+    template <class Prior>
+    void PlainIteration(int i, Prior prior);
 };
 
 // The sampler's fields of parameter p, the one mapping from Param to them:

@@ -10,6 +10,8 @@ kestrane_packages=(
   libsleef-dev libmpfr-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   locales
+  # pdftotext and pdffonts, for the tests that read the pictures' PDFs.
+  poppler-utils
   # The package (CPack's DEB generator runs file and dpkg-shlibdeps) and the
   # checks on it and on the files installed with the programs.
   dpkg-dev file lintian desktop-file-utils appstream groff-base man-db parallel

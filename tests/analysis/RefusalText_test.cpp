@@ -82,6 +82,17 @@ const RefusalCase kCases[] = {
     {"PerfectCorrelation", "/\r\n1 3\r\n2 5\r\n3 7\r\n/\r\n", &kC, DataErrorCode::PerfectCorrelation, 0,
      ": the two variables are perfectly correlated (the points lie on a straight line), so there is no "
      "correlation to estimate."},
+    // On a line in decimals, which binary holds only to its last bits.
+    {"PerfectCorrelationInDecimals", "/\r\n1 0.4\r\n2 0.5\r\n3 0.6\r\n4 0.7\r\n5 0.8\r\n/\r\n", &kC,
+     DataErrorCode::PerfectCorrelation, 0,
+     ": the two variables are perfectly correlated (the points lie on a straight line), so there is no "
+     "correlation to estimate."},
+    // Within 1e-10 of r = 1 with one point 1e-5 off the line.
+    {"NearPerfectCorrelation", "/\r\n1 1\r\n2 2\r\n3 3\r\n4 4.00001\r\n/\r\n", &kC,
+     DataErrorCode::NearPerfectCorrelation, 0,
+     ": the two variables are almost perfectly correlated (r = 0.999999999997, within 1e-10 of 1 or -1), "
+     "though the points do not all lie on one straight line. The chain cannot resolve a correlation this "
+     "close to 1 or -1, so none is estimated."},
     {"ByteOrderMark", "\xEF\xBB\xBF/\r\n1 2\r\n3 5\r\n4 9\r\n/\r\n", &kC, DataErrorCode::ByteOrderMark, 1,
      ", line 1: the file begins with a byte-order mark of UTF-8, so its first line does not begin with "
      "\"/\" and is not taken as the start marker. Save the file as Shift-JIS (code page 932) text without "

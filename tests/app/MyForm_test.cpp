@@ -877,16 +877,18 @@ void MyFormTest::summaryWindow()
     shown.Modal(
         "SummaryWindow", [](QWidget* w) { return w->objectName() == "SummaryWindow"; },
         [&](QWidget* w) {
-            // Cells in their blocks' order, a header and seven rows of ten
-            // each: where the posterior lies, then how precisely.
+            // Cells in their blocks' order, a header and eight rows of ten
+            // each: where the posterior lies, then how precisely; then the
+            // exact draws' block, a header and seven rows (rho's figures
+            // are the quadrature's) of eight.
             const QList<QLabel*> cells = w->findChildren<QLabel*>("cell");
-            shown.Check(cells.size() == 2 * 8 * 10, "cells: " + QString::number(cells.size()));
-            for (qsizetype i = 0; i < cells.size() && i < 160; ++i) {
-                const qsizetype block = i / 80, row = i % 80 / 10, column = i % 10;
+            shown.Check(cells.size() == 2 * 9 * 10 + 8 * 8, "cells: " + QString::number(cells.size()));
+            for (qsizetype i = 0; i < cells.size() && i < 180; ++i) {
+                const qsizetype block = i / 90, row = i % 90 / 10, column = i % 10;
                 if (row == 0 || column == 0)
                     continue;
                 // The row's name, with the data's columns after it.
-                const QString shownName = cells[block * 80 + row * 10]->text();
+                const QString shownName = cells[block * 90 + row * 10]->text();
                 if (column == 1 && block == 0)
                     names << shownName;
                 const QString name = shownName.section(" (", 0, 0);
@@ -917,9 +919,9 @@ void MyFormTest::summaryWindow()
     QTest::mouseClick(Button(form, "buttonSummary"), Qt::LeftButton);
     VERIFY_DRIVER(shown);
     QVERIFY2(figures.isEmpty(), qPrintable(figures.join("; ")));
-    QCOMPARE(compared, 2 * 7 * 9);
+    QCOMPARE(compared, 2 * 8 * 9);
     QCOMPARE(names, (QStringList{"mu1 (x)", "mu2 (y)", "sigma1 (x)", "sigma2 (y)", "rho",
-                                 "mu1-mu2 (x \u2212 y)", "sigma1/sigma2 (x / y)"}));
+                                 "mu1-mu2 (x \u2212 y)", "sigma1/sigma2 (x / y)", "d_z (x \u2212 y)"}));
     QCOMPARE(ReadFileBytes(csv), expectedCsv);
 
     const auto has = [&answers](const QString& text) {
@@ -934,7 +936,11 @@ void MyFormTest::summaryWindow()
                   : "P(rho > 0) = " + share(field("rho", "exact_p_gt_0")) + "."),
           has("Check from the draws: P(rho > 0) = " + share(field("rho", "p_gt_0"))),
           has("P(mu1 > mu2) = " + share(field("mu1-mu2", "p_gt_0"))),
-          has(QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf10"), 2)))})
+          has(QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf10"), 2))),
+          has("One-sided Bayes factors, with the same prior: ρ > 0 against ρ = 0 "),
+          has("(ln " + QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf_plus0"), 2)) + ")"),
+          has("(ln " + QString::fromStdString(cmmn::FormatFixed(field("rho", "log_bf_minus0"), 2)) + ")"),
+          has("with a uniform prior on ρ from −1 to 1")})
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY(!verdict.isEmpty());
     // The paragraph is the batch tool's --text, which Copy puts on the
@@ -967,7 +973,8 @@ void MyFormTest::summarySaveFailure()
     const QString missing = folder.filePath("no-such-folder/summary.csv");
     const auto refused = window.SaveCsv(missing);
     QVERIFY(!refused);
-    QVERIFY(!refused.error().isEmpty());
+    QVERIFY2(refused.error().startsWith(missing + " could not be saved: ") && !refused.error().endsWith(".."),
+             qPrintable(refused.error()));
     QVERIFY(!QFileInfo::exists(missing));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 
@@ -991,6 +998,10 @@ void MyFormTest::summarySaveFailure()
         const auto kept = guarded.SaveCsv(over);
         QVERIFY2(!kept, qPrintable(over));
         QVERIFY2(kept.error().contains("would destroy it"), qPrintable(kept.error()));
+        // The whole message, once: the desktop program has no draws file.
+        QVERIFY2(!kept.error().contains("draws") && !kept.error().contains("could not be saved") &&
+                     kept.error().endsWith("summary.") && !kept.error().endsWith(".."),
+                 qPrintable(kept.error()));
     }
     QCOMPARE(ReadFileBytes(data), QByteArray("the data\n"));
     QCOMPARE(ReadFileBytes(report), QByteArray("the report\n"));

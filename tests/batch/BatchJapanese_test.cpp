@@ -187,10 +187,11 @@ TEST(BatchPictureWords, InTheMessagesLocale)
         EXPECT_EQ(trace.find(">iteration<") != std::string::npos, !japanese);
         EXPECT_EQ(testing::ReadBytes(dir.File("p/pairs.svg")).find("のうち") != std::string::npos, japanese);
         EXPECT_NE(testing::ReadBytes(dir.File("p/mu1.svg")).find("Mod(mu1)"), std::string::npos);
-        // The legend of the rho picture's two curves; the SVG writes a
-        // Japanese text in runs of one script.
+        // The legend of the rho picture's two curves, each one text element
+        // whatever scripts it mixes.
         const std::string rho = testing::ReadBytes(dir.File("p/rho.svg"));
-        EXPECT_EQ(rho.find(">事後分布<") != std::string::npos, japanese);
+        EXPECT_EQ(rho.find(">厳密な事後分布<") != std::string::npos, japanese);
+        EXPECT_EQ(rho.find(">抽出値（カーネル）<") != std::string::npos, japanese);
         EXPECT_EQ(rho.find(">exact posterior<") != std::string::npos, !japanese);
         EXPECT_NE(rho.find("Mod(rho)"), std::string::npos);
     }

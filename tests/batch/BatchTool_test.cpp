@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 
 #include "batch/BatchOptions.h"
+#include "diagnostics/ChainDiagnostics.h"
 #include "tests/batch/BatchRun.h"
 #include "tests/support/TempDir.h"
 #include "text/Cp932.h"
@@ -190,7 +193,7 @@ TEST_F(BatchTest, SummaryLeavesReportAndDrawsAsTheyAre)
     EXPECT_EQ(ReadBytes(draws), ReadBytes(plainDraws));
 
     const auto rows = CsvRows(ReadBytes(summary));
-    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_EQ(rows.size(), 9u);
     const std::vector<std::string>& header = rows[0];
     const auto column = [&header](const std::string& name) {
         return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
@@ -224,6 +227,71 @@ TEST_F(BatchTest, SummaryLeavesReportAndDrawsAsTheyAre)
     EXPECT_NE(ReadBytes(report).find(interval), std::string::npos) << interval;
 }
 
+// d_z's figures are those of the draws file's mu1, mu2, sigma1, sigma2 and
+// rho taken draw by draw; the exact draws file holds the draws the summary's
+// exact figures come from, the same in every run.
+TEST_F(BatchTest, SummaryDerivesDzAndWritesTheExactDraws)
+{
+    const std::string report = dir.File("r.txt"), draws = dir.File("d.csv"), summary = dir.File("s.csv"),
+                      exact = dir.File("e.csv"), again = dir.File("e2.csv");
+    const Outcome o = Batch({"--summary", summary, "--draws", draws, "--exact-draws", exact, "--exact-count",
+                             "5000", kExample, report});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    ASSERT_EQ(Batch({"--exact-draws", again, "--exact-count", "5000", kExample, dir.File("r2.txt")}).status,
+              kBatchDone);
+    EXPECT_EQ(ReadBytes(again), ReadBytes(exact));
+
+    const auto rows = CsvRows(ReadBytes(summary));
+    const std::vector<std::string>& header = rows[0];
+    const auto column = [&header](const std::string& name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    const auto rowNamed = [&rows](const std::string& name) {
+        return *std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.front() == name; });
+    };
+    // One figure of a row, compared in its shortest round-trip text.
+    const auto same = [](double v, const std::string& field) {
+        char text[32];
+        const auto r = std::to_chars(text, text + sizeof text, v);
+        EXPECT_EQ(std::string(text, r.ptr), field);
+    };
+    const auto fromFile = [](const std::string& bytes) {
+        std::array<std::vector<double>, 5> d;
+        std::istringstream in(bytes);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string field;
+            for (std::vector<double>& v : d) {
+                std::getline(fields, field, ',');
+                v.push_back(std::stod(field));
+            }
+        }
+        return d;
+    };
+    const auto d = fromFile(ReadBytes(draws));
+    std::vector<double> dz(d[0].size());
+    for (std::size_t i = 0; i < dz.size(); ++i)
+        dz[i] = (d[0][i] - d[1][i]) /
+                std::sqrt(d[2][i] * d[2][i] + d[3][i] * d[3][i] - 2 * d[4][i] * d[2][i] * d[3][i]);
+    const ChainSummary s = SummariseChain(dz);
+    const std::vector<std::string> row = rowNamed("d_z");
+    same(s.mean, row[column("mean")]);
+    same(s.q50, row[column("q50")]);
+    same(s.q975, row[column("q97.5")]);
+    same(s.essBulk, row[column("ess_bulk")]);
+    same(s.mcseMedian, row[column("mcse_median")]);
+    EXPECT_EQ(row[column("p_gt_0")], rowNamed("mu1-mu2")[column("p_gt_0")]);
+
+    const auto e = fromFile(ReadBytes(exact));
+    ASSERT_EQ(e[0].size(), 5000u);
+    std::vector<double> sigma1 = e[2];
+    std::sort(sigma1.begin(), sigma1.end());
+    same(sigma1[static_cast<std::size_t>(5000 * 0.5)], rowNamed("sigma1")[column("exact_q50")]);
+    EXPECT_EQ(rowNamed("sigma1")[column("exact_draws")], "5000");
+}
+
 // Standard output that is not a terminal gets the CSV alone; the saved line
 // moves to the error stream.
 TEST_F(BatchTest, SummaryOnStandardOutput)
@@ -248,6 +316,77 @@ TEST_F(BatchTest, OneChainIsTheRunWithoutTheOption)
     EXPECT_EQ(ReadBytes(one), ReadBytes(report));
     EXPECT_EQ(ReadBytes(oneDraws), ReadBytes(draws));
     EXPECT_EQ(ReadBytes(oneSummary), ReadBytes(summary));
+}
+
+TEST(BatchOptions, RhoPriorTakesUniformOrAPositiveWidth)
+{
+    const struct {
+        const char* value;
+        double width;
+    } cases[] = {{"uniform", 1}, {"beta:1", 1},       {"beta:0.5", 0.5}, {"beta:1/3", 1.0 / 3},
+                 {"beta:2", 2},  {"beta:1e-3", 1e-3}, {"beta:3/2", 1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto o = ParseBatchArgs({"--rho-prior", c.value, "a", "b"});
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o.value().rhoPrior.width, c.width);
+        EXPECT_TRUE(o.value().rhoPrior.given);
+    }
+    const auto none = ParseBatchArgs({"a", "b"});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none.value().rhoPrior.width, 1);
+    EXPECT_FALSE(none.value().rhoPrior.given);
+}
+
+// beta:1 is the uniform prior: every output byte for byte the run's
+// without the option, the summary's prior columns included.
+TEST_F(BatchTest, UnitWidthPriorIsTheRunWithoutTheOption)
+{
+    const std::string report = dir.File("r.txt"), draws = dir.File("d.csv"), summary = dir.File("s.csv");
+    const std::string one = dir.File("r1.txt"), oneDraws = dir.File("d1.csv"),
+                      oneSummary = dir.File("s1.csv");
+    ASSERT_EQ(Batch({"--summary", summary, "--draws", draws, kExample, report}).status, kBatchDone);
+    const Outcome o =
+        Batch({"--rho-prior", "beta:1", "--summary", oneSummary, "--draws", oneDraws, kExample, one});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    EXPECT_EQ(ReadBytes(one), ReadBytes(report));
+    EXPECT_EQ(ReadBytes(oneDraws), ReadBytes(draws));
+    EXPECT_EQ(ReadBytes(oneSummary), ReadBytes(summary));
+}
+
+// Under a narrow prior the chain's rho follows the exact posterior under the
+// same prior: its median within 4 MCSE of the exact one, both pulled
+// towards zero from the uniform prior's; the report keeps its layout.
+TEST_F(BatchTest, ChainAndExactPosteriorTakeThePrior)
+{
+    const std::string uniform = dir.File("u.csv"), narrow = dir.File("n.csv");
+    ASSERT_EQ(Batch({"--summary", uniform, kExample, dir.File("u.txt")}).status, kBatchDone);
+    const Outcome o = Batch({"--rho-prior", "beta:1/3", "--summary", narrow, kExample, dir.File("n.txt")});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    const auto u = CsvRows(ReadBytes(uniform)), b = CsvRows(ReadBytes(narrow));
+    const std::vector<std::string>& header = b[0];
+    const auto column = [&header](const std::string& name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    ASSERT_LT(column("bf_minus0"), header.size());
+    EXPECT_EQ(header[column("bf_minus0") - 1], "log_bf_minus0");
+    const std::vector<std::string>& rho = b[5];
+    ASSERT_EQ(rho[0], "rho");
+    EXPECT_EQ(rho[column("rho_prior")], "beta:0.3333333333333333");
+    EXPECT_EQ(std::stod(rho[column("rho_prior_width")]), 1.0 / 3);
+    EXPECT_EQ(u[5][column("rho_prior")], "uniform");
+    EXPECT_LT(std::fabs(std::stod(rho[column("q50_from_exact_in_mcse")])), 4);
+    EXPECT_LT(std::fabs(std::stod(rho[column("exact_q50")])),
+              std::fabs(std::stod(u[5][column("exact_q50")])));
+    EXPECT_LT(std::fabs(std::stod(rho[column("q50")])), std::fabs(std::stod(u[5][column("q50")])));
+    // BF+0 and BF-0 are BF10 times twice the exact shares.
+    const double logBf = std::stod(rho[column("log_bf10")]);
+    const double logAbove = std::stod(rho[column("exact_log_p_gt_0")]);
+    EXPECT_NEAR(std::stod(rho[column("log_bf_plus0")]), logBf + std::log(2.0) + logAbove, 1e-12);
+    EXPECT_NEAR(std::exp(logAbove), std::stod(rho[column("exact_p_gt_0")]), 1e-15);
+    // The other rows carry the prior and leave its figures out.
+    EXPECT_EQ(b[1][column("rho_prior")], "beta:0.3333333333333333");
+    EXPECT_EQ(b[1][column("log_bf_plus0")], "NA");
 }
 
 // Four chains: the report and its density blocks are the one chain's byte
@@ -306,7 +445,7 @@ TEST_F(BatchTest, SummaryOfFourChainsPoolsTheirDraws)
     ASSERT_EQ(o.status, kBatchDone) << o.err;
 
     const auto one = CsvRows(ReadBytes(oneSummary)), rows = CsvRows(ReadBytes(summary));
-    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_EQ(rows.size(), 9u);
     const std::vector<std::string>& header = rows[0];
     const auto column = [&header](const std::string& name) {
         return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
@@ -489,7 +628,7 @@ TEST_F(BatchTest, ShiftedDataGiveTheFiguresOfTheirTwin)
 
     const auto summary = CsvCells(ReadBytes(dir.File("shifted-summary.csv")));
     const auto twinSummary = CsvCells(ReadBytes(dir.File("twin-summary.csv")));
-    ASSERT_EQ(summary.size(), 8u);
+    ASSERT_EQ(summary.size(), 9u);
     ASSERT_EQ(summary[0].size(), twinSummary[0].size());
     const auto at = std::find(summary[0].begin(), summary[0].end(), "shift_x") - summary[0].begin();
     ASSERT_LT(at + 1, static_cast<std::ptrdiff_t>(summary[0].size()));
@@ -556,6 +695,30 @@ TEST_F(BatchTest, BadUsageExitsWithTwo)
         {"--chains", "", "a", "b"},
         {"--chains", "99999999999999999999", "a", "b"},
         {"a", "b", "--chains"},
+        // uniform, or beta: with a width above 0, a number or a fraction.
+        {"--rho-prior", "flat", "a", "b"},
+        {"--rho-prior", "beta", "a", "b"},
+        {"--rho-prior", "beta:", "a", "b"},
+        {"--rho-prior", "beta:0", "a", "b"},
+        {"--rho-prior", "beta:-1", "a", "b"},
+        {"--rho-prior", "beta:inf", "a", "b"},
+        {"--rho-prior", "beta:nan", "a", "b"},
+        {"--rho-prior", "beta:1/0", "a", "b"},
+        {"--rho-prior", "beta:1/", "a", "b"},
+        {"--rho-prior", "beta:0.5x", "a", "b"},
+        {"--rho-prior", "Uniform", "a", "b"},
+        {"a", "b", "--rho-prior"},
+        // A figure's size needs a unit, whole pixels, and goes with --plots.
+        {"--figure-size", "8.5x6cm", "a", "b"},
+        {"--figure-size", "8.5x6", "a", "b"},
+        {"--figure-size", "8.5cmx6cm", "a", "b"},
+        {"--figure-size", "1004.5x709px", "a", "b"},
+        {"--figure-size", "0x6cm", "a", "b"},
+        {"--figure-size", "8,5x6cm", "a", "b"},
+        {"--dpi", "300", "a", "b"},
+        {"--dpi", "71", "a", "b"},
+        {"--dpi", "2401", "a", "b"},
+        {"--dpi", "300.5", "a", "b"},
     };
     const std::string usage = BatchUsageLine();
     for (const auto& args : cases) {
@@ -567,6 +730,42 @@ TEST_F(BatchTest, BadUsageExitsWithTwo)
         const std::size_t problemEnd = o.err.find('\n');
         EXPECT_EQ(o.err.substr(problemEnd + 1), usage);
         EXPECT_EQ(o.out, "");
+    }
+}
+
+// The figures' size in pixels from every unit, at the resolution given or
+// 300; a size beyond any picture refused (10x10cm at 2400 is 89 million
+// pixels).
+TEST(FigureSizeOf, EveryUnitAtItsResolution)
+{
+    const struct {
+        std::vector<std::string> args;
+        int width, height, dpi;
+    } cases[] = {
+        {{}, 1004, 709, 300},
+        {{"--figure-size", "8.5x6cm"}, 1004, 709, 300},
+        {{"--figure-size", "8.5x6cm", "--dpi", "600"}, 2008, 1417, 600},
+        {{"--figure-size", "3.35x2.36in"}, 1005, 708, 300},
+        {{"--figure-size", "1004x709px", "--dpi", "72"}, 1004, 709, 72},
+        {{"--figure-size=17.8x12cm", "--dpi=150"}, 1051, 709, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<std::string> args{"--plots", "p"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"a", "b"});
+        const auto parsed = ParseBatchArgs(args);
+        ASSERT_TRUE(parsed) << parsed.error();
+        const FigureSize size = FigureSizeOf(*parsed);
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
+        EXPECT_EQ(size.dpi, c.dpi);
+    }
+    for (const char* size : {"300x20cm", "99x99px", "10x10cm"}) {
+        SCOPED_TRACE(size);
+        const auto parsed =
+            ParseBatchArgs({"--plots", "p", "--figure-size", size, "--dpi", "2400", "a", "b"});
+        EXPECT_FALSE(parsed);
     }
 }
 

@@ -1,5 +1,5 @@
 // The forest plots of a run over groups, written from a hand-made list of
-// groups: both pictures as PNG and SVG at the size their layout gives,
+// groups: both pictures as PNG, SVG and PDF at the size their layout gives,
 // refused groups left out, every name whole in the SVG's text, a
 // Japanese name included, and an unwritable folder named in the reason.
 // With KESTRANE_FOREST_FOLDER set, the pictures are also written there, in
@@ -83,6 +83,7 @@ void ForestPlotsTest::bothPicturesAreWrittenWithEveryNameWhole()
             QVERIFY2(!png.isNull(), name);
             // Wider than asked for: the long name keeps its whole width.
             QVERIFY(png.width() > 640);
+            QVERIFY(QFile::exists(QDir(folder.path()).filePath(QString(name) + ".pdf")));
             QFile svg(QDir(folder.path()).filePath(QString(name) + ".svg"));
             QVERIFY(svg.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(svg.readAll());

@@ -382,6 +382,53 @@ std::vector<std::string> Temporaries(const fs::path& root)
 const char kDrawsHeader[] = "mu1,mu2,sigma1,sigma2,rho\n";
 const char kSummaryHeader[] = "parameter,mean,sd,";
 
+// The hidden name fits the file system's longest name whatever the final
+// name's length, and is never cut inside a character.
+TEST(ReplacingFile, TemporaryNameFitsTheLongestName)
+{
+    const std::string a247(247, 'a');
+    const std::string kanji = "\xE6\x97\xA5";  // three bytes of UTF-8
+    const struct {
+        const char* name;
+        std::string file;
+        std::size_t nameMax;
+        std::string pattern;
+    } cases[] = {
+        {"short name as it is", "d.csv", 255, ".d.csv.XXXXXX"},
+        {"247 bytes fit with the 8 added", a247, 255, "." + a247 + ".XXXXXX"},
+        {"248 bytes lose their last", a247 + "b", 255, "." + a247 + ".XXXXXX"},
+        {"255 bytes keep 247", a247 + "bcdefghi", 255, "." + a247 + ".XXXXXX"},
+        {"a smaller file system's limit", a247, 143, "." + std::string(135, 'a') + ".XXXXXX"},
+        {"cut before a character that would not fit whole", std::string(246, 'a') + kanji, 255,
+         "." + std::string(246, 'a') + ".XXXXXX"},
+        {"a character that fits whole stays", std::string(244, 'a') + kanji + "z", 255,
+         "." + std::string(244, 'a') + kanji + ".XXXXXX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TemporaryName(c.file, c.nameMax), c.pattern);
+        EXPECT_LE(TemporaryName(c.file, c.nameMax).size(), c.nameMax);
+    }
+}
+
+// A draws, summary or picture name of the longest length a file system
+// takes is written, its hidden name cut short.
+TEST(BatchOutputFiles, LongestNamesAreWritten)
+{
+    TempDir dir;
+    dir.Write("data.txt", kData);
+    const std::string draws = std::string(251, 'd') + ".csv";
+    const std::string summary = std::string(251, 's') + ".csv";
+    ASSERT_EQ(draws.size(), 255u);
+    dir.Write(draws, kOldDraws);
+    const Outcome o = Batch({"--draws", dir.File(draws), "--summary", dir.File(summary), dir.File("data.txt"),
+                             dir.File("r.txt")});
+    ASSERT_EQ(o.status, kBatchDone) << o.err;
+    EXPECT_EQ(ReadBytes(dir.File(draws)).rfind(kDrawsHeader, 0), 0u);
+    EXPECT_EQ(ReadBytes(dir.File(summary)).rfind(kSummaryHeader, 0), 0u);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"data.txt", draws, "r.txt", summary}));
+}
+
 struct LinkCase {
     const char* name;
     const char* option;  // --draws or --summary
@@ -596,6 +643,130 @@ TEST(BatchOutputFiles, OutputToStandardOutputFollowsTheRedirection)
     }
 }
 
+// The installed tool run by the shell in `dir`, on data.txt with the
+// report `report`, stderr into err.txt and its standard output as
+// `redirect` sends it; the exit status.
+int RunInFolder(const TempDir& dir, const std::string& args, const std::string& report,
+                const std::string& redirect)
+{
+    return Shell("cd '" + dir.Path().string() + "' && '" + KESTRANE_BATCH_EXE + "' " + args + " data.txt " +
+                 report + " 2> err.txt " + redirect);
+}
+
+struct ReportToStandardOutputCase {
+    const char* name;
+    const char* args;      // before the data file and the report
+    const char* report;    // the report's path, in the run's folder
+    const char* redirect;  // the shell's, into out.txt, which holds "earlier line\n"
+    bool keepsEarlier;     // whether out.txt keeps its line
+    bool draws;            // out.txt gets the draws, not the report
+};
+
+// A report on standard output, by one of the names of the descriptor or by
+// the name of the file it is redirected to, arrives whole: after what a
+// `>>` keeps, never emptied, with no "was saved." line inside it (that line
+// goes to standard error). `--draws -` writes the draws there, as
+// `--summary -` writes the summary.
+TEST(BatchOutputFiles, ReportToStandardOutputArrivesWhole)
+{
+    const ReportToStandardOutputCase cases[] = {
+        {"/dev/stdout into a file", "", "/dev/stdout", "> out.txt", false, false},
+        {"/dev/stdout appended to a file", "", "/dev/stdout", ">> out.txt", true, false},
+        {"/dev/stdout through a pipe", "", "/dev/stdout", "| cat > out.txt", false, false},
+        {"/dev/fd/1 appended to a file", "", "/dev/fd/1", ">> out.txt", true, false},
+        {"/proc/self/fd/1 through a pipe", "", "/proc/self/fd/1", "| cat >> out.txt", true, false},
+        {"the file standard output is appended to, by its name", "", "out.txt", ">> out.txt", true, false},
+        {"the file standard output is redirected to, by its name", "--density rho", "out.txt", "> out.txt",
+         false, false},
+        {"draws to - into a file", "--draws -", "r.txt", "> out.txt", false, true},
+        {"draws to - appended to a file", "--draws -", "r.txt", ">> out.txt", true, true},
+        {"exact draws to - into a file", "--exact-draws -", "r.txt", "> out.txt", false, true},
+    };
+    for (const ReportToStandardOutputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("data.txt", kData);
+        dir.Write("out.txt", "earlier line\n");
+        std::vector<std::string> args;
+        std::istringstream words(c.args);
+        for (std::string word; words >> word;)
+            args.push_back(word == "-" ? dir.File("draws.csv") : word);
+        args.push_back(dir.File("data.txt"));
+        args.push_back(dir.File("expected.txt"));
+        const Outcome expected = Batch(args);
+        ASSERT_EQ(expected.status, kBatchDone) << expected.err;
+        const std::string wanted =
+            c.draws ? ReadBytes(dir.File("draws.csv")) : AfterHeader(ReadBytes(dir.File("expected.txt")));
+
+        EXPECT_EQ(RunInFolder(dir, c.args, c.report, c.redirect), 0) << ReadBytes(dir.File("err.txt"));
+        std::string out = ReadBytes(dir.File("out.txt"));
+        const std::string earlier = "earlier line\n";
+        EXPECT_EQ(out.rfind(earlier, 0) == 0, c.keepsEarlier) << out.substr(0, 80);
+        if (c.keepsEarlier)
+            out.erase(0, earlier.size());
+        if (c.draws) {
+            EXPECT_EQ(out, wanted);
+        } else {
+            EXPECT_EQ(out.rfind("Data file...", 0), 0u) << out.substr(0, 80);
+            EXPECT_EQ(AfterHeader(out), wanted);
+        }
+        EXPECT_EQ(out.find("was saved"), std::string::npos);
+        EXPECT_NE(ReadBytes(dir.File("err.txt")).find(" was saved."), std::string::npos);
+    }
+}
+
+struct TwoOnStandardOutputCase {
+    const char* name;
+    const char* args;      // before the data file and the report
+    const char* report;    // the report's path, in the run's folder
+    const char* redirect;  // the shell's, into out.txt
+    const char* message;   // in the refusal
+};
+
+// Standard output takes one output only: a second would be written into
+// the first, so the run is refused before anything is written. Devices
+// that keep no offset, such as /dev/null, still take any number.
+TEST(BatchOutputFiles, TwoOutputsOnStandardOutputAreRefused)
+{
+    const TwoOnStandardOutputCase cases[] = {
+        {"draws to /dev/stdout, summary to -", "--draws /dev/stdout --summary -", "r.txt", "> out.txt",
+         "The draws file \"/dev/stdout\" and the summary \"-\" both go to standard output"},
+        {"draws to -, summary to /dev/fd/1", "--draws - --summary /dev/fd/1", "r.txt", ">> out.txt",
+         "The draws file \"-\" and the summary \"/dev/fd/1\" both go to standard output"},
+        {"report to /dev/stdout, summary to -", "--summary -", "/dev/stdout", ">> out.txt",
+         "The report \"/dev/stdout\" and the summary \"-\" both go to standard output"},
+        {"report to /proc/self/fd/1, draws to -", "--draws -", "/proc/self/fd/1", "> out.txt",
+         "The report \"/proc/self/fd/1\" and the draws file \"-\" both go to standard output"},
+        {"report by the name of the file, draws to -", "--draws -", "out.txt", ">> out.txt",
+         "/out.txt\" and the draws file \"-\" both go to standard output"},
+        {"report to /dev/stdout, text to -", "--text -", "/dev/stdout", "> out.txt",
+         "The report \"/dev/stdout\" and the text \"-\" both go to standard output"},
+        {"draws to -, text to /dev/fd/1", "--draws - --text /dev/fd/1", "r.txt", ">> out.txt",
+         "The draws file \"-\" and the text \"/dev/fd/1\" both go to standard output"},
+        {"exact draws to -, summary to -", "--exact-draws - --summary -", "r.txt", "> out.txt",
+         "The exact draws file \"-\" and another output both go to standard output"},
+    };
+    for (const TwoOnStandardOutputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("data.txt", kData);
+        dir.Write("out.txt", "earlier line\n");
+        EXPECT_EQ(RunInFolder(dir, c.args, c.report, c.redirect), kBatchRefused);
+        EXPECT_NE(ReadBytes(dir.File("err.txt")).find(c.message), std::string::npos)
+            << ReadBytes(dir.File("err.txt"));
+        // What the shell's `>` emptied stays empty.
+        const bool appends = std::string(c.redirect).find(">>") != std::string::npos;
+        EXPECT_EQ(ReadBytes(dir.File("out.txt")), appends ? "earlier line\n" : "");
+        EXPECT_EQ(Names(dir), (std::vector<std::string>{"data.txt", "err.txt", "out.txt"}));
+    }
+
+    // The report into /dev/null, which standard output is too.
+    TempDir dir;
+    dir.Write("data.txt", kData);
+    EXPECT_EQ(RunInFolder(dir, "--summary -", "/dev/null", "> /dev/null"), 0)
+        << ReadBytes(dir.File("err.txt"));
+}
+
 // A stream that takes nothing, as a full standard output does.
 class RefusingBuffer : public std::streambuf {
 protected:
@@ -790,14 +961,22 @@ TEST(BatchOutputFiles, PictureSizeIsBoundedInPixels)
 {
     TempDir dir;
     dir.Write("data.txt", kData);
+    const char* kSides = "each from 100 to 32767 and at most 67108864 pixels in all";
     const struct {
         const char* size;
         int status;
+        const char* says;  // in the refusal, which always states its bounds
     } cases[] = {
-        {"8192x8192", kBatchDone},
-        {"32767x2048", kBatchDone},
-        {"8193x8192", kBatchUsage},
-        {"32767x32767", kBatchUsage},
+        {"8192x8192", kBatchDone, ""},
+        {"32767x2048", kBatchDone, ""},
+        {"100x100", kBatchDone, ""},
+        {"8193x8192", kBatchUsage,
+         "--size 8193x8192 is 67117056 pixels; a picture may have at most 67108864"},
+        {"32767x32767", kBatchUsage, "at most 67108864 pixels"},
+        {"99x600", kBatchUsage, kSides},
+        {"800x32768", kBatchUsage, kSides},
+        {"800", kBatchUsage, kSides},
+        {"800x600x2", kBatchUsage, kSides},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
@@ -813,9 +992,7 @@ TEST(BatchOutputFiles, PictureSizeIsBoundedInPixels)
                       c.size);
         } else {
             EXPECT_EQ(plots.calls, 0);
-            EXPECT_NE(err.str().find(std::string("--size ") + c.size + " is "), std::string::npos)
-                << err.str();
-            EXPECT_NE(err.str().find("at most 67108864 pixels"), std::string::npos) << err.str();
+            EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
         }
     }
 }

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -159,12 +161,12 @@ PixelPoint Peak(const std::vector<PixelPoint>& curve)
 }
 
 // Twelve pairs of a table with a header, in a file of the folder.
-QString WriteTable(const QTemporaryDir& folder)
+QString WriteTable(const QTemporaryDir& folder, const QByteArray& header = "height,weight")
 {
     const QString path = folder.filePath("pairs.csv");
-    WriteFileBytes(path, "height,weight\n157.8,48.9\n189.1,94.3\n171.2,66.0\n165.4,58.1\n178.9,80.2\n"
-                         "160.3,52.7\n168.8,61.5\n174.0,72.4\n158.6,50.3\n182.5,85.9\n166.1,63.0\n"
-                         "170.7,68.8\n");
+    WriteFileBytes(path, header + "\n157.8,48.9\n189.1,94.3\n171.2,66.0\n165.4,58.1\n178.9,80.2\n"
+                                  "160.3,52.7\n168.8,61.5\n174.0,72.4\n158.6,50.3\n182.5,85.9\n166.1,63.0\n"
+                                  "170.7,68.8\n");
     return path;
 }
 
@@ -182,10 +184,12 @@ private slots:
     void svgKeepsTitleAsTextAndCurveAsOnePath();
     void everyPictureIsWritten();
     void everySvgNamesAGenericFamilyAndFitsItsTexts();
+    void everyPdfHoldsItsTextsAndFonts();
     void tracesHaveAxisTitlesAndAnEnvelope();
     void severalChainsInTheirColours();
     void batchDrawsEveryChain();
     void exactRhoOverTheKernelCurve();
+    void bayesFactorTablesAgreeWithAnIndependentIntegral();
     void dataPictureNamesTheTablesColumns_data();
     void dataPictureNamesTheTablesColumns();
     void unwritableFolderIsReported();
@@ -268,18 +272,35 @@ void PlotWriterTest::everyPictureIsWritten()
     QVERIFY2(all, Problem(all).c_str());
     QStringList names{"overview.png",
                       "overview.svg",
+                      "overview.pdf",
                       "data.bmp",
                       "data.png",
                       "data.svg",
+                      "data.pdf",
                       "pairs.bmp",
                       "pairs.png",
                       "pairs.svg",
+                      "pairs.pdf",
                       "mu1-mu2-trace.png",
                       "mu1-mu2-trace.svg",
+                      "mu1-mu2-trace.pdf",
                       "sigma1-sigma2-trace.png",
-                      "sigma1-sigma2-trace.svg"};
+                      "sigma1-sigma2-trace.svg",
+                      "sigma1-sigma2-trace.pdf",
+                      "rho-bf-robustness.png",
+                      "rho-bf-robustness.svg",
+                      "rho-bf-robustness.pdf",
+                      "rho-bf-robustness.csv",
+                      "rho-bf-sequential.png",
+                      "rho-bf-sequential.svg",
+                      "rho-bf-sequential.pdf",
+                      "rho-bf-sequential.csv"};
     for (Param p : kParams)
-        names << NamesOf(p, {".bmp", ".png", ".svg", "-trace.png", "-trace.svg"});
+        names << NamesOf(p, {".bmp", ".png", ".svg", ".pdf", "-trace.png", "-trace.svg", "-trace.pdf",
+                             "-figure.png", "-figure.svg", "-figure.pdf"});
+    for (const char* derived : {"mu1-mu2", "sigma1-sigma2"})
+        for (const char* suffix : {"-figure.png", "-figure.svg", "-figure.pdf"})
+            names << QString(derived) + suffix;
     for (const QString& name : names)
         QVERIFY2(QFile(folder.filePath(name)).size() > 0, qPrintable(name));
     // The names the batch tool checks before the run are the names written,
@@ -306,6 +327,61 @@ void PlotWriterTest::everyPictureIsWritten()
         QString file = QString(derived).replace('/', '-') + "-trace.svg";
         const SvgContent svg = ReadSvg(folder.filePath(file));
         QVERIFY2(svg.texts.contains(derived), qPrintable(file));
+    }
+}
+
+// What a PDF reader finds on the page: pdftotext's text, pdffonts' table and
+// pdfinfo's page size.
+QString PopplerOutput(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString("(%1 failed: %2)").arg(tool, QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Every picture's PDF: one page of its pixels at 96 to the inch, its texts
+// found as text (the SVG's texts, whole), its fonts embedded, and the same
+// bytes from the same picture.
+void PlotWriterTest::everyPdfHoldsItsTextsAndFonts()
+{
+    QTemporaryDir folder, again;
+    const Written written = WriteWithData(folder, posterior_, 718, 800);
+    QVERIFY2(written, Problem(written).c_str());
+    QVERIFY(WriteWithData(again, posterior_, 718, 800));
+    const QStringList pdfs = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+    QCOMPARE(pdfs.size(), QDir(folder.path()).entryList({"*.svg"}, QDir::Files).size());
+    for (const QString& name : pdfs) {
+        const QString path = folder.filePath(name);
+        const QByteArray bytes = ReadFileBytes(path);
+        QVERIFY2(bytes.startsWith("%PDF-"), qPrintable(name));
+        QVERIFY2(bytes == ReadFileBytes(again.filePath(name)), qPrintable(name));
+        QVERIFY2(!bytes.contains("/CreationDate"), qPrintable(name));
+        // The page holds whole points or close to them: within one of the
+        // pixels' size at 96 to the inch, a figure's at its 300.
+        const QImage png(folder.filePath(QString(name).replace(".pdf", ".png")));
+        const double points = name.endsWith("-figure.pdf") ? 72.0 / 300 : 0.75;
+        const QString info = PopplerOutput("pdfinfo", {path});
+        const QRegularExpressionMatch page =
+            QRegularExpression("Page size: +([0-9.]+) x ([0-9.]+) pts").match(info);
+        QVERIFY2(page.hasMatch(), qPrintable(name + ": " + info));
+        QVERIFY2(std::abs(page.captured(1).toDouble() - png.width() * points) <= 1 &&
+                     std::abs(page.captured(2).toDouble() - png.height() * points) <= 1,
+                 qPrintable(name + ": " + info));
+        const QString text = PopplerOutput("pdftotext", {"-raw", path, "-"});
+        const SvgContent svg = ReadSvg(folder.filePath(QString(name).replace(".pdf", ".svg")));
+        // pdftotext writes a run of spaces as one.
+        const QString words = text.simplified();
+        for (const QString& label : svg.texts)
+            QVERIFY2(words.contains(label.simplified()),
+                     qPrintable(name + ": \"" + label + "\" not in " + words));
+        const QStringList fonts = PopplerOutput("pdffonts", {path}).split('\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY2(!fonts.isEmpty(), qPrintable(name));
+        for (const QString& font : fonts)
+            QVERIFY2(font.split(' ', Qt::SkipEmptyParts).value(4) == "yes" ||
+                         font.split(' ', Qt::SkipEmptyParts).value(5) == "yes",
+                     qPrintable(name + ": " + font));
     }
 }
 
@@ -486,24 +562,36 @@ void PlotWriterTest::exactRhoOverTheKernelCurve()
 void PlotWriterTest::dataPictureNamesTheTablesColumns_data()
 {
     QTest::addColumn<bool>("table");
+    QTest::addColumn<QByteArray>("header");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("table with a header") << true << QStringList{"height", "weight"};
-    QTest::newRow("marker file") << false << QStringList{"x", "y"};
+    QTest::newRow("table with a header")
+        << true << QByteArray("height,weight") << QStringList{"height", "weight"};
+    QTest::newRow("marker file") << false << QByteArray() << QStringList{"x", "y"};
+    // What XML cannot hold is shown as its bytes, and the SVG stays whole.
+    QTest::newRow("vertical tab and form feed")
+        << true << QByteArray("a\vb,c\fd") << QStringList{"a\\x0Bb", "c\\x0Cd"};
+    QTest::newRow("U+FFFE and escape") << true
+                                       << QByteArray("c\xEF\xBF\xBE"
+                                                     "d,\x1b[1mw")
+                                       << QStringList{"c\\xEF\\xBF\\xBEd", "\\x1B[1mw"};
 }
 
 // The whole batch run, so that the names travel from the table's header.
 void PlotWriterTest::dataPictureNamesTheTablesColumns()
 {
     QFETCH(bool, table);
+    QFETCH(QByteArray, header);
     QFETCH(QStringList, names);
     QTemporaryDir folder;
-    const QString data = table ? WriteTable(folder) : QString(KESTRANE_EXAMPLE);
+    const QString data = table ? WriteTable(folder, header) : QString(KESTRANE_EXAMPLE);
     std::ostringstream out, err;
     const int status = RunBatch({"--plots", folder.filePath("plots").toStdString(), "--size", "400x300",
                                  data.toStdString(), folder.filePath("report.txt").toStdString()},
                                 out, err, AllChains);
     QVERIFY2(status == kBatchDone, err.str().c_str());
     const SvgContent svg = ReadSvg(folder.filePath("plots/data.svg"));
+    QVERIFY(svg.wellFormed);
+    QVERIFY(ReadFileBytes(folder.filePath("plots/data.svg")).trimmed().endsWith("</svg>"));
     for (const QString& name : names)
         QVERIFY2(svg.texts.contains(name), qPrintable(svg.texts.join(" | ")));
     QCOMPARE(QImage(folder.filePath("plots/data.png")).size(), QSize(400, 300));
@@ -568,6 +656,53 @@ int main(int argc, char* argv[])
     InstallToolkit();
     PlotWriterTest test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// The tables of the Bayes factor pictures for WriteWithData's four pairs
+// against tests/diagnostics/make-rho-reference.py (mpmath at 20 digits):
+// the robustness table's narrowest width (0.01) and width 1, and the
+// sequential table after 3 and 4 pairs under the uniform prior, to 1e-6
+// relative.
+void PlotWriterTest::bayesFactorTablesAgreeWithAnIndependentIntegral()
+{
+    QTemporaryDir folder;
+    const Written all = WriteWithData(folder, posterior_, 320, 240);
+    QVERIFY2(all, Problem(all).c_str());
+    const auto rows = [&](const char* name) {
+        QFile file(folder.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        std::vector<std::vector<double>> table;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (lines[i].isEmpty())
+                continue;
+            std::vector<double>& row = table.emplace_back();
+            for (const QByteArray& field : lines[i].split(','))
+                row.push_back(field.toDouble());
+        }
+        return std::make_pair(lines.front(), table);
+    };
+    const auto [robustHeader, robust] = rows("rho-bf-robustness.csv");
+    QCOMPARE(robustHeader, QByteArray("width,bf10,bf_plus0,bf_minus0"));
+    QVERIFY(robust.size() >= 100);
+    const double kNarrowest[] = {0.0074664847442862765, 0.092142513285679845, -0.08504845700819725};
+    // log BF10 of the four pairs under the uniform prior.
+    constexpr double kFourPairs = 1.3355649841188923;
+    QCOMPARE(robust.front()[0], 0.01);
+    for (std::size_t k = 0; k < 3; ++k)
+        QVERIFY2(std::fabs(robust.front()[k + 1] / std::exp(kNarrowest[k]) - 1) < 1e-6,
+                 qPrintable(QString::number(robust.front()[k + 1], 'g', 17)));
+    const auto unit = std::find_if(robust.begin(), robust.end(), [](const auto& row) { return row[0] == 1; });
+    QVERIFY(unit != robust.end());
+    QVERIFY(std::fabs((*unit)[1] / std::exp(kFourPairs) - 1) < 1e-6);
+
+    const auto [sequentialHeader, sequential] = rows("rho-bf-sequential.csv");
+    QCOMPARE(sequentialHeader, QByteArray("pairs,bf10"));
+    QCOMPARE(sequential.size(), std::size_t{2});
+    QCOMPARE(sequential[0][0], 3.0);
+    QCOMPARE(sequential[1][0], 4.0);
+    QVERIFY(std::fabs(sequential[0][1] / std::exp(0.34075323466387556) - 1) < 1e-6);
+    QVERIFY(std::fabs(sequential[1][1] / std::exp(kFourPairs) - 1) < 1e-6);
 }
 
 #include "PlotWriter_test.moc"

@@ -144,8 +144,9 @@ TEST(PooledEstimates, StandardOutputTakesTheCsvOffATerminalAndTheTableOnOne)
 TEST(PooledEstimates, PoolFileThatIsAnotherOfTheRunsFilesIsRefused)
 {
     TempDir dir;
-    const RunFiles files{dir.Write("data.txt", "x"), dir.File("report.txt"), "", dir.File("summary.csv"), ""};
-    for (const std::string& clash : {files.data, files.report, files.summary}) {
+    const RunFiles files{dir.Write("data.txt", "x"), dir.File("report.txt"), "", dir.File("summary.csv"), "",
+                         dir.File("exact.csv")};
+    for (const std::string& clash : {files.data, files.report, files.summary, files.exactDraws}) {
         SCOPED_TRACE(clash);
         const auto why = PoolPathClash(clash, files);
         ASSERT_TRUE(why);

@@ -4,6 +4,7 @@
 // summary's n and r against an exact computation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,7 @@ namespace Kestrane {
 namespace {
 
 using testing::Batch;
+using testing::CsvFields;
 using testing::ParagraphCase;
 using testing::ReadBytes;
 using testing::TempDir;
@@ -125,11 +127,16 @@ TEST(PairsAnalysed, SummaryHoldsTheirNumberAndCorrelation)
         std::istringstream csv(ReadBytes(dir.File("s.csv")));
         std::string header, row;
         std::getline(csv, header);
-        ASSERT_EQ(header.substr(header.size() - 22), ",x_column,y_column,n,r");
+        ASSERT_NE(header.find(",x_column,y_column,n,r,"), std::string::npos) << header;
+        const std::vector<std::string> names = CsvFields(header);
+        const auto column = [&names](const char* name) {
+            return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+        };
         while (std::getline(csv, row)) {
-            const std::size_t r = row.rfind(','), n = row.rfind(',', r - 1);
-            EXPECT_EQ(row.substr(n + 1, r - n - 1), std::to_string(c.n)) << row;
-            EXPECT_NEAR(std::stod(row.substr(r + 1)), c.r, 1e-14) << row;
+            const std::vector<std::string> fields = CsvFields(row);
+            ASSERT_EQ(fields.size(), names.size()) << row;
+            EXPECT_EQ(fields[column("n")], std::to_string(c.n)) << row;
+            EXPECT_NEAR(std::stod(fields[column("r")]), c.r, 1e-14) << row;
             EXPECT_NE(row.find(",x,y," + std::to_string(c.n) + ","), std::string::npos) << row;
         }
     }

@@ -123,21 +123,18 @@ TEST_F(SummaryInJapanese, ChainsAndAnswersInJapanese)
                   "各連鎖の本実行の採択率:", "連鎖  段階数    mu1    mu2  sigma1  sigma2    rho",
                   "1          3  0.450  0.450   0.450   0.450  0.450"}));
     EXPECT_EQ(
-        from("rho の厳密な事後分布", 5),
+        from("rho の厳密な事後分布", 6),
         (std::vector<std::string>{
             "rho の厳密な事後分布: 中央値 1.498、95% 等裾確信区間 1.010 ～ 1.990、P(rho > 0) = 0.9000。",
             "ρ = 0 に対する ρ ≠ 0 のベイズ因子（ρ に −1 から 1 の一様事前分布）: 7.39（ln 2.00）。相関がある"
             "ことの肯定的な証拠です。",
+            "片側ベイズ因子（同じ事前分布）: ρ = 0 に対する ρ > 0 は 12.2（ln 2.50）、ρ < 0 は 0.223（ln "
+            "-1.50）。",
             "抽出値での確認: P(rho > 0) = 0.8750（MCSE 0.013）。抽出値の中央値は厳密な中央値から 0.5 MCSE "
             "離れています。",
             "抽出値の 95% 区間: 等裾 1.000 ～ 2.000、最高密度 0.950 ～ 1.900。",
             "P(mu1 > mu2) = 0.2500（MCSE 0.02）、P(mu1 < mu2) = 0.7500（MCSE 0.02）。",
         }));
-    summary.rhoSign.mcseAbove = std::numeric_limits<double>::quiet_NaN();
-    std::ostringstream words;
-    WriteSummaryTable(words, summary);
-    EXPECT_NE(words.str().find("P(rho > 0) = 0.8750（MCSE: 全抽出値が片側）。"), std::string::npos)
-        << words.str();
     EXPECT_EQ(
         Lines(Verdict(summary)),
         (std::vector<std::string>{
@@ -151,6 +148,12 @@ TEST_F(SummaryInJapanese, ChainsAndAnswersInJapanese)
     const std::vector<std::string> verdict = Lines(Verdict(summary));
     for (std::size_t i = 1; i < verdict.size(); ++i)
         EXPECT_LT(Columns(verdict[i]), 80u) << verdict[i];
+    // A share without an MCSE is said in words.
+    summary.rhoSign.mcseAbove = std::numeric_limits<double>::quiet_NaN();
+    std::ostringstream words;
+    WriteSummaryTable(words, summary);
+    EXPECT_NE(words.str().find("P(rho > 0) = 0.8750（MCSE: 全抽出値が片側）。"), std::string::npos)
+        << words.str();
 }
 
 class ParagraphInJapanese : public ::testing::TestWithParam<testing::ParagraphCase> {

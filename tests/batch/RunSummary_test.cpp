@@ -17,6 +17,7 @@
 namespace Kestrane {
 namespace {
 
+using testing::CsvFields;
 using testing::Summary;
 
 constexpr char kHeader[] =
@@ -25,7 +26,11 @@ constexpr char kHeader[] =
     "main_iterations,generator,tuning_stream_first,tuning_stream_last,main_stream,data_file,rows_left_out,"
     "left_out_lines,chains,chain_tuning_stages,chain_acceptance,chain_proposal_width,most_disagreeing_chain,"
     "disagreement_z,rhat_without_it,p_gt_0,mcse_p_gt_0,p_lt_0,mcse_p_lt_0,exact_mean,exact_q2.5,exact_q50,"
-    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10,shift_x,shift_y,x_column,y_column,n,r";
+    "exact_q97.5,exact_p_gt_0,q50_from_exact_in_mcse,log_bf10,bf10,shift_x,shift_y,x_column,y_column,n,r,"
+    "rho_prior,rho_prior_width,exact_log_p_gt_0,log_bf_plus0,bf_plus0,log_bf_minus0,bf_minus0,"
+    "verdict_ok,exact_mcse_mean,exact_mcse_q2.5,exact_mcse_q50,exact_mcse_q97.5,exact_mcse_p_gt_0,"
+    "q2.5_from_exact_in_se,q50_from_exact_in_se,q97.5_from_exact_in_se,p_gt_0_from_exact_in_se,exact_draws,"
+    "paired_log_bf10,paired_bf10,paired_log_bf_plus0,paired_log_bf_minus0,effect_prior_scale";
 
 TEST(RunSummary, CsvRowsInShortestRoundTripForm)
 {
@@ -39,39 +44,40 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
         text.find(
             "\nsigma1,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,8000,1.0001,0.003,0.004,0.01,0.02,0.45,"
             "0.30000000000000004,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],[0.45],"
-            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75\n"),
+            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75,uniform,1,NA,NA,NA,NA,NA,"
+            "1,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n"),
         std::string::npos)
         << text;
     EXPECT_NE(text.find("\nrho,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,NaN,"), std::string::npos) << text;
+    // The prior in the settings, then the exact log P(rho > 0) and the
+    // one-sided factors with their logarithms.
+    EXPECT_NE(
+        text.find(",2,7.38905609893065,0,0,height,weight,40,0.75,uniform,1,-0.1,2.5,12.182493960703473,-1.5,"
+                  "0.22313016014842982,"),
+        std::string::npos)
+        << text;
     // The derived quantities: every figure of a parameter but the tuning's.
     EXPECT_NE(text.find("\nmu1-mu2,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,8000,1.0001,0.003,0.004,0.01,"
                         "0.02,NA,NA,0.1.0,3,"),
               std::string::npos)
         << text;
-    const std::string last = text.substr(text.rfind("\nsigma1/sigma2,") + 1);
+    std::string ratio = text.substr(text.rfind("\nsigma1/sigma2,") + 1);
+    ratio = ratio.substr(0, ratio.find('\n') + 1);
     EXPECT_EQ(
-        last.substr(last.find(",NA,NA,0.1.0,")),
+        ratio.substr(ratio.find(",NA,NA,0.1.0,")),
         ",NA,NA,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],NA,NA,NA,NA,NA,NA,NA,NA,NA,"
-        "NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75\n");
-}
+        "NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75,uniform,1,NA,NA,NA,NA,NA,1,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n");
+    // d_z last, with P(d_z > 0), which is P(mu1 > mu2) draw for draw.
+    const std::string last = text.substr(text.rfind("\nd_z,") + 1);
+    EXPECT_EQ(last.substr(last.find(",[3],NA,NA,")),
+              ",[3],NA,NA,NA,NA,NA,0.25,0.02,0.75,0.02,NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75,uniform,1,NA,NA,NA,NA,NA,1,"
+              "NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n");
 
-// The fields of one CSV line, quoted fields unquoted.
-std::vector<std::string> CsvFields(const std::string& line)
-{
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
-            fields.back() += line[++i];
-        else if (c == '"')
-            quoted = !quoted;
-        else if (c == ',' && !quoted)
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    }
-    return fields;
+    summary.settings.rhoPrior = {0.5, true};
+    std::ostringstream beta;
+    WriteSummaryCsv(beta, summary);
+    EXPECT_NE(beta.str().find("\nmu2,"), std::string::npos);
+    EXPECT_NE(beta.str().find(",beta:0.5,0.5,-0.1,2.5,"), std::string::npos) << beta.str();
 }
 
 // The type a CSV reader such as R's read.csv gives a column holding this
@@ -160,10 +166,12 @@ TEST(RunSummary, CsvColumnsKeepTheirTypeInEveryRun)
     chains.settings.pairs = 3;
     chains.settings.r = -0.125;
     chains.exact.logBayesFactor10 = 1e6;
+    chains.exact.logBayesFactorPlus0 = 1e6;
+    chains.settings.rhoPrior = {1.0 / 3, true};
     chains.params[2].disagreement = {};  // no chain told apart: NaN
 
     const std::vector<std::string> a = FirstRow(oneStage), b = FirstRow(many), c = FirstRow(oneLeftOut);
-    ASSERT_EQ(a.size(), 55u);
+    ASSERT_EQ(a.size(), 78u);
     EXPECT_EQ(std::vector<std::string>(a.begin() + 24, a.begin() + 30),
               (std::vector<std::string>{"0", "0", "1", "/data/pairs.csv", "0", "[]"}));
     EXPECT_EQ(std::vector<std::string>(b.begin() + 24, b.begin() + 30),
@@ -178,7 +186,7 @@ TEST(RunSummary, CsvColumnsKeepTheirTypeInEveryRun)
     for (const RunSummary* run : {&oneStage, &many, &oneLeftOut, &chains}) {
         const Csv csv = ReadCsv(*run);
         ASSERT_EQ(csv.header.size(), a.size());
-        ASSERT_EQ(csv.rows.size(), 7u);
+        ASSERT_EQ(csv.rows.size(), 8u);
         for (const auto& row : csv.rows) {
             ASSERT_EQ(row.size(), a.size()) << row.front();
             for (std::size_t i = 0; i < row.size(); ++i) {
@@ -270,14 +278,14 @@ TEST(RunSummary, CsvNamesThePairsAnalysedOnEveryRow)
         int rows = 0;
         while (std::getline(in, line)) {
             ++rows;
-            ASSERT_GT(line.size(), std::strlen(c.fields));
-            EXPECT_EQ(line.substr(line.size() - std::strlen(c.fields)), c.fields) << line;
+            // before the prior's columns, which are the last of the plain rows
+            EXPECT_NE(line.find(std::string(c.fields) + ",uniform,1,"), std::string::npos) << line;
             const std::vector<std::string> fields = CsvFields(line);
-            ASSERT_EQ(fields.size(), 55u);
+            ASSERT_EQ(fields.size(), 78u);
             EXPECT_EQ(fields[51], c.x);
             EXPECT_EQ(fields[52], c.y);
         }
-        EXPECT_EQ(rows, 7);
+        EXPECT_EQ(rows, 8);
     }
 }
 
@@ -531,12 +539,14 @@ TEST(RunSummary, TableAnswersThePairsQuestions)
 {
     const std::vector<std::string> lines = TableLines(Summary());
     EXPECT_EQ(
-        LinesFrom(lines, "rho, exact posterior", 6),
+        LinesFrom(lines, "rho, exact posterior", 7),
         (std::vector<std::string>{
             "rho, exact posterior: median 1.498, 95% equal-tailed interval 1.010 to 1.990, P(rho > 0) = "
             "0.9000.",
             "Bayes factor of ρ ≠ 0 against ρ = 0, with a uniform prior on ρ from −1 to 1: 7.39 (ln 2.00), "
             "positive evidence of a correlation.",
+            "One-sided Bayes factors, with the same prior: ρ > 0 against ρ = 0 12.2 (ln 2.50), ρ < 0 against "
+            "ρ = 0 0.223 (ln -1.50).",
             "Check from the draws: P(rho > 0) = 0.8750 (MCSE 0.013); their median lies 0.5 MCSE from the "
             "exact one.",
             "Their 95% intervals: 1.000 to 2.000 equal-tailed, 0.950 to 1.900 highest-density.",
@@ -566,7 +576,8 @@ TEST(RunSummary, TableNamesTheDataColumns)
             names.push_back(line.substr(0, line.find("  ")));
     EXPECT_EQ(names, (std::vector<std::string>{
                          "mu1 (anxiety)", "mu2 (bell\\x07)", "sigma1 (anxiety)", "sigma2 (bell\\x07)", "rho",
-                         "mu1-mu2 (anxiety \u2212 bell\\x07)", "sigma1/sigma2 (anxiety / bell\\x07)"}));
+                         "mu1-mu2 (anxiety \u2212 bell\\x07)", "sigma1/sigma2 (anxiety / bell\\x07)",
+                         "d_z (anxiety \u2212 bell\\x07)"}));
 }
 
 // The answers' probabilities and MCSE as a reader takes them: an exact
@@ -664,6 +675,223 @@ TEST(RunSummary, TableShowsEachChainsTuning)
     EXPECT_EQ(LinesFrom(lines, "3      0.1", 1),
               std::vector<std::string>{"3      0.1  0.2     0.3  0.0123  0.5"});
     EXPECT_TRUE(LinesFrom(TableLines(Summary()), "Acceptance rates", 1).empty());
+}
+
+}  // namespace
+}  // namespace Kestrane
+
+namespace Kestrane {
+namespace {
+
+// The fixture with exact figures for every row that agree with its draws:
+// each quantile one of its MCSE off, the shares as the draws'.
+RunSummary WithReference(RunSummary summary)
+{
+    ExactReference reference;
+    reference.draws = 100000;
+    for (ExactFigures& f : reference.rows)
+        f = {1.5, 0.001, 1.01, 1.5, 1.99, 0.01, 0.004, 0.02, 0, 0};
+    reference.rows[5].above = reference.rows[7].above = 0.25;
+    reference.rows[5].mcseAbove = reference.rows[7].mcseAbove = 0.0014;
+    reference.paired = {1.5, 2.0, -0.5};
+    summary.reference = reference;
+    return summary;
+}
+
+struct ExactVerdictCase {
+    const char* name;
+    void (*change)(RunSummary&);
+    const char* verdict;
+};
+
+const ExactVerdictCase kExactVerdicts[] = {
+    {"all_agree", [](RunSummary&) {},
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter; the chain is long "
+     "enough "
+     "for these figures."},
+    // The draws' median 4.5 of its MCSE from the exact one.
+    {"rho_median_off", [](RunSummary& s) { s.exact.median = 1.482; },
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter, but:\n"
+     "The draws lie 4 or more SE from the exact posterior in:\n"
+     "  rho: median 4.5 SE\n"
+     "The chain misses the posterior there: quote the exact figures."},
+    // Both 95% limits far off, as at 1 - r = 4e-9 with 200 pairs.
+    {"rho_limits_off",
+     [](RunSummary& s) {
+         s.exact.lower = 0.599;
+         s.exact.upper = 2.98;
+     },
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter, but:\n"
+     "The draws lie 4 or more SE from the exact posterior in:\n"
+     "  rho: 2.5% limit 40.1 SE, 97.5% limit 49.0 SE\n"
+     "The chain misses the posterior there: quote the exact figures."},
+    {"rho_within_limit", [](RunSummary& s) { s.exact.median = 1.4845; }, nullptr},
+    // A derived row falls short by ESS like a parameter.
+    {"derived_short", [](RunSummary& s) { s.derived[1].chain.essTail = 120; },
+     "Verdict: these fall short of R-hat below 1.01 and bulk and tail ESS above 400:\n"
+     "  sigma1/sigma2: tail ESS 120\n"
+     "Do not trust its figures to the digits shown."},
+    {"derived_rhat", [](RunSummary& s) { s.derived[2].chain.rhat = 1.02; },
+     "Verdict: these fall short of R-hat below 1.01 and bulk and tail ESS above 400:\n"
+     "  d_z: R-hat 1.020\n"
+     "Do not trust its figures to the digits shown."},
+    // Every draw of mu1 - mu2 on one side, the exact posterior not: as
+    // with y = -x, where 1.0000 is printed and about 0.59 is right.
+    {"share_off_exact",
+     [](RunSummary& s) {
+         s.differenceSign = {1, std::nan(""), 0, std::nan("")};
+         s.reference->rows[5].above = s.reference->rows[7].above = 0.59;
+         s.reference->rows[5].mcseAbove = s.reference->rows[7].mcseAbove = 0.0016;
+     },
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter, but:\n"
+     "The draws lie 4 or more SE from the exact posterior in:\n"
+     "  mu1-mu2: P(mu1 > mu2) 57.4 SE\n"
+     "  d_z: P(d_z > 0) 57.4 SE\n"
+     "The chain misses the posterior there: quote the exact figures."},
+    // Every draw on one side and so is every exact draw: nothing wrong.
+    {"share_confirmed",
+     [](RunSummary& s) {
+         s.differenceSign = {1, std::nan(""), 0, std::nan("")};
+         s.reference->rows[5].above = s.reference->rows[7].above = 1;
+         s.reference->rows[5].mcseAbove = s.reference->rows[7].mcseAbove = 0;
+     },
+     nullptr},
+    {"share_unconfirmed",
+     [](RunSummary& s) {
+         s.reference.reset();
+         s.differenceSign = {1, std::nan(""), 0, std::nan("")};
+     },
+     "Verdict: these fall short of R-hat below 1.01 and bulk and tail ESS above 400:\n"
+     "  mu1-mu2: no MCSE of P(mu1 > mu2)\n"
+     "  d_z: no MCSE of P(d_z > 0)\n"
+     "Do not trust their figures to the digits shown."},
+    // A tail the chain misses, as sigma1's 97.5% limit at n = 3.
+    {"sigma1_tail_off", [](RunSummary& s) { s.reference->rows[2].q975 = 2.12; },
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter, but:\n"
+     "The draws lie 4 or more SE from the exact posterior in:\n"
+     "  sigma1: 97.5% limit 4.2 SE\n"
+     "The chain misses the posterior there: quote the exact figures."},
+    {"three_pairs", [](RunSummary& s) { s.pairs = 3; },
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter; the chain is long "
+     "enough "
+     "for these figures.\n"
+     "With 3 pairs these posterior moments do not exist (Inf):\n"
+     "  means: mu1, mu2, sigma1, sigma2, mu1-mu2, sigma1/sigma2\n"
+     "  standard deviations: mu1, mu2, sigma1, sigma2, mu1-mu2, sigma1/sigma2\n"
+     "Quote their medians and 95% limits, not means or SDs."},
+    {"four_pairs", [](RunSummary& s) { s.pairs = 4; },
+     "Verdict: R-hat below 1.01 and bulk and tail ESS above 400 for every parameter; the chain is long "
+     "enough "
+     "for these figures.\n"
+     "With 4 pairs these posterior moments do not exist (Inf):\n"
+     "  standard deviations: mu1, mu2, sigma1, sigma2, mu1-mu2, sigma1/sigma2\n"
+     "Quote their medians and 95% limits, not means or SDs."},
+    {"five_pairs", [](RunSummary& s) { s.pairs = 5; }, nullptr},
+};
+
+class ExactVerdictTable : public ::testing::TestWithParam<ExactVerdictCase> {};
+
+TEST_P(ExactVerdictTable, Says)
+{
+    const ExactVerdictCase& c = GetParam();
+    RunSummary summary = WithReference(testing::Summary());
+    c.change(summary);
+    EXPECT_EQ(Verdict(summary),
+              c.verdict != nullptr ? std::string(c.verdict) : Verdict(WithReference(testing::Summary())));
+}
+
+void PrintTo(const ExactVerdictCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExactVerdictTable, ::testing::ValuesIn(kExactVerdicts),
+                         [](const ::testing::TestParamInfo<ExactVerdictCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// verdict_ok names the rows the verdict names, and nothing else.
+TEST(RunSummary, CsvVerdictOkMarksTheRowsTheVerdictNames)
+{
+    RunSummary summary = WithReference(testing::Summary());
+    summary.exact.median = 1.482;
+    summary.derived[1].chain.essTail = 120;
+    const Csv csv = ReadCsv(summary);
+    for (const char* row : {"mu1", "mu2", "sigma1", "sigma2", "mu1-mu2", "d_z"}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(csv.At(row, "verdict_ok"), "1");
+    }
+    EXPECT_EQ(csv.At("rho", "verdict_ok"), "0");
+    EXPECT_EQ(csv.At("sigma1/sigma2", "verdict_ok"), "0");
+}
+
+// The exact draws' figures in every row, rho's from the quadrature; the
+// chain's quantiles from them in combined standard errors; the paired
+// factor in mu1-mu2's row; a mean that does not exist is Inf with no MCSE.
+TEST(RunSummary, CsvHoldsTheExactReference)
+{
+    RunSummary summary = WithReference(testing::Summary());
+    summary.pairs = 4;
+    Csv csv = ReadCsv(summary);
+    EXPECT_EQ(csv.At("sigma1", "exact_mean"), "1.5");
+    EXPECT_EQ(csv.At("sigma1", "exact_q97.5"), "1.99");
+    EXPECT_EQ(csv.At("sigma1", "exact_mcse_q97.5"), "0.02");
+    EXPECT_EQ(csv.At("sigma1", "exact_p_gt_0"), "NA");
+    EXPECT_EQ(csv.At("mu1-mu2", "exact_p_gt_0"), "0.25");
+    EXPECT_EQ(csv.At("d_z", "exact_mcse_p_gt_0"), "0.0014");
+    EXPECT_EQ(csv.At("rho", "exact_q50"), "1.498");
+    EXPECT_EQ(csv.At("rho", "exact_mcse_q50"), "NA");
+    EXPECT_NEAR(std::stod(csv.At("sigma1", "q97.5_from_exact_in_se")), 0.01 / std::sqrt(0.0008), 1e-12);
+    EXPECT_NEAR(std::stod(csv.At("rho", "q50_from_exact_in_se")), 0.5, 1e-9);
+    EXPECT_EQ(csv.At("mu1", "exact_draws"), "100000");
+    EXPECT_EQ(csv.At("mu1-mu2", "paired_log_bf10"), "1.5");
+    EXPECT_EQ(csv.At("mu1-mu2", "paired_log_bf_minus0"), "-0.5");
+    EXPECT_EQ(csv.At("d_z", "paired_log_bf10"), "NA");
+    EXPECT_EQ(csv.At("mu1-mu2", "effect_prior_scale"), "0.7071067811865476");
+    // Four pairs: the means exist, the SDs do not.
+    EXPECT_EQ(csv.At("sigma1", "mean"), "1.5");
+    EXPECT_EQ(csv.At("sigma1", "sd"), "Inf");
+    EXPECT_EQ(csv.At("d_z", "sd"), "0.25");
+
+    summary.pairs = 3;
+    csv = ReadCsv(summary);
+    for (const char* row : {"mu1", "mu2", "sigma1", "sigma2", "mu1-mu2", "sigma1/sigma2"}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(csv.At(row, "mean"), "Inf");
+        EXPECT_EQ(csv.At(row, "sd"), "Inf");
+        EXPECT_EQ(csv.At(row, "mcse_mean"), "NA");
+        EXPECT_EQ(csv.At(row, "exact_mean"), "Inf");
+        EXPECT_EQ(csv.At(row, "exact_mcse_mean"), "NA");
+    }
+    for (const char* row : {"rho", "d_z"}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(csv.At(row, "mean"), "1.5");
+        EXPECT_EQ(csv.At(row, "mcse_mean"), "0.003");
+    }
+}
+
+// The terminal shows Inf for a moment that does not exist, and the exact
+// block and the paired factor where the reference exists.
+TEST(RunSummary, TableShowsTheExactReference)
+{
+    RunSummary summary = WithReference(testing::Summary());
+    summary.pairs = 3;
+    const std::vector<std::string> lines = TableLines(summary);
+    EXPECT_EQ(LinesFrom(lines, "sigma1 ", 1),
+              std::vector<std::string>{"sigma1 (height)                    Inf    Inf  1.000  1.250  "
+                                       "1.500  1.750  2.000     0.950     1.900"});
+    EXPECT_EQ(
+        LinesFrom(lines, "Exact posterior from", 3),
+        (std::vector<std::string>{"Exact posterior from 100000 independent draws, and the chain's distance "
+                                  "from it in SE:",
+                                  "                                  mean   2.5%    50%  97.5%  z_2.5%  z_50%  "
+                                  "z_97.5%",
+                                  "mu1 (height)                       Inf  1.010  1.500  1.990    -0.7    0.0  "
+                                  "    0.4"}));
+    EXPECT_EQ(
+        LinesFrom(lines, "Paired Bayes", 1),
+        std::vector<std::string>{"Paired Bayes factor of mu1 ≠ mu2 (paired t model, Cauchy prior of scale "
+                                 "0.707 on d_z): 4.48 (ln 1.50); mu1 > mu2: 7.39, mu1 < mu2: 0.607."});
 }
 
 }  // namespace

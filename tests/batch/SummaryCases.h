@@ -3,6 +3,9 @@
 // change one figure at a time; Chains(n) makes it a run of n chains.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "batch/RunSummary.h"
 
 namespace Kestrane::testing {
@@ -28,10 +31,29 @@ inline ChainSummary Passing()
     return s;
 }
 
+// The fields of one CSV line, quoted fields unquoted.
+inline std::vector<std::string> CsvFields(const std::string& line)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+            fields.back() += line[++i];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
 inline RunSummary Summary()
 {
     RunSummary summary;
-    summary.settings = {"0.1.0", 3, 10000, 100000, {0, 1, 2}, 3, "/data/pairs.csv", 0, {}, {}};
+    summary.settings = {"0.1.0", 3, 10000, 100000, {0, 1, 2}, 3, "/data/pairs.csv", 0, {}, {}, {}};
     summary.settings.xColumn = "height";
     summary.settings.yColumn = "weight";
     summary.settings.pairs = 40;
@@ -52,6 +74,11 @@ inline RunSummary Summary()
     summary.exact.upper = 1.99;
     summary.exact.probPositive = 0.9;
     summary.exact.logBayesFactor10 = 2;
+    summary.exact.probNegative = 0.1;
+    summary.exact.logProbPositive = -0.1;
+    summary.exact.logProbNegative = -2.3;
+    summary.exact.logBayesFactorPlus0 = 2.5;
+    summary.exact.logBayesFactorMinus0 = -1.5;
     return summary;
 }
 

@@ -696,13 +696,18 @@ std::vector<std::pair<std::string, std::uint64_t>> Bits(const ChainSummary& s, c
 }
 
 // Chains of AR(1) draws rounded to `grid` (0: not rounded), so that many
-// draws tie as a chain's repeated states do, one chain shifted up.
+// draws tie as a chain's repeated states do, one chain shifted up. With
+// `phi` near 1 they mix so slowly that Geyer's sequence runs past the lags
+// summed directly and takes the rest by FFT; `scale` then makes the power
+// spectrum overflow, so that NaN comes out of the transforms.
 struct SharedWorkCase {
     const char* name;
     int chains;
     int length;
     double grid;
     int shifted;
+    double phi = 0.8;
+    double scale = 1;
 };
 
 const SharedWorkCase kSharedWorkCases[] = {
@@ -712,6 +717,10 @@ const SharedWorkCase kSharedWorkCases[] = {
     {"four_chains_tied_middle_shifted", 4, 12000, 0.01, 2},
     {"four_short_chains", 4, 301, 0.05, 3},
     {"five_chains_last_shifted", 5, 4000, 0.005, 4},
+    {"one_slow_chain_far_lags", 1, 30001, 0, 0, 0.998},
+    {"four_slow_chains_far_lags_tied", 4, 20000, 0.01, 1, 0.998},
+    {"three_slow_chains_odd_halves", 3, 9001, 0, 2, 0.995},
+    {"two_slow_chains_spectrum_overflows", 2, 20000, 0, 1, 0.998, 2e150},
 };
 
 std::vector<std::vector<double>> SharedWorkChains(const SharedWorkCase& c)
@@ -722,9 +731,11 @@ std::vector<std::vector<double>> SharedWorkChains(const SharedWorkCase& c)
         rn.JumpStreams(static_cast<std::uint64_t>(k) + 7);
         std::vector<double> x(static_cast<std::size_t>(c.length));
         double v = rn.normal();
+        const double innovation = c.phi == 0.8 ? 0.6 : std::sqrt(1 - c.phi * c.phi);
         for (double& d : x) {
-            v = 0.8 * v + 0.6 * rn.normal();
+            v = c.phi * v + innovation * rn.normal();
             d = (c.grid > 0 ? std::round(v / c.grid) * c.grid : v) + (k == c.shifted ? 0.3 : 0.0);
+            d *= c.scale;
         }
         chains.push_back(std::move(x));
     }
@@ -738,8 +749,9 @@ protected:
 
 // SummariseAndCompareChains (one sort, one set of lag sums, the chain left
 // out taken from the pooled order) gives what the two plain functions give,
-// with the normal scores' tables and without them, the tables already
-// filled in part by other draws of the same counts.
+// with the fast paths (the normal scores' tables, the wide lag sums, the
+// FFT of far lags by blocks and registers) and without them, the tables
+// already filled in part by other draws of the same counts.
 TEST_P(SharedWork, GivesThePlainFiguresBitForBit)
 {
     const SharedWorkCase& c = GetParam();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/graphs/ChartTestSupport.h"
+
 using namespace Kestrane;
 
 namespace {
@@ -117,6 +119,63 @@ const ClipCase kClips[] = {
     {"outside_is_dropped", {{-5, -5}, {-1, 20}, {20, 20}}, {}},
     {"corner_to_corner", {{-10, -10}, {30, 30}}, {{{0, 0}, {10, 10}}}},
 };
+
+// What no XML document may hold, and what a one-line label should not,
+// written as its bytes; every other character as it was.
+TEST(PictureText, ControlsNoncharactersAndStrayBytesAsTheirBytes)
+{
+    const struct {
+        const char* name;
+        std::string text, shown;
+    } cases[] = {
+        {"plain", "height", "height"},
+        {"Japanese", "\u4e0d\u5b89\u5f97\u70b9", "\u4e0d\u5b89\u5f97\u70b9"},
+        {"vertical tab", "a\vb", "a\\x0Bb"},
+        {"form feed and tab", "\f\t", "\\x0C\\x09"},
+        {"line ends", "a\r\nb", "a\\x0D\\x0Ab"},
+        {"nul", std::string("a\0b", 3), "a\\x00b"},
+        {"escape and delete", "\x1b[1m\x7f", "\\x1B[1m\\x7F"},
+        {"C1 control", "\u0085", "\\xC2\\x85"},
+        {"U+FFFE and U+FFFF",
+         "c\xEF\xBF\xBE"
+         "d\xEF\xBF\xBF",
+         "c\\xEF\\xBF\\xBEd\\xEF\\xBF\\xBF"},
+        {"U+FFFD stays", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+        {"CP932 bytes", "\x95\x73\x88\xc0", "\\x95s\\x88\\xC0"},
+        {"overlong slash", "\xC0\xAF", "\\xC0\\xAF"},
+        {"surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+        {"cut sequence", "ab\xE6\x8A", "ab\\xE6\\x8A"},
+        {"emoji", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PictureText(c.text), c.shown);
+    }
+}
+
+TEST(MakeTextWithin, WholeOrCutWithAnEllipsis)
+{
+    const std::string ellipsis = "\u2026";  // 3 bytes, 15 pixels in HalfEm at 10
+    const struct {
+        const char* name;
+        std::string text;
+        double room;
+        std::string shown;
+    } cases[] = {
+        {"fits", "abcdef", 30, "abcdef"},
+        {"cut", "abcdefgh", 30, "abc" + ellipsis},
+        {"cut just", "abcdefgh", 34.9, "abc" + ellipsis},
+        {"no character fits", "abcdefgh", 16, ellipsis},
+        {"whole characters", "\u4e0d\u5b89\u5f97\u70b9", 45, "\u4e0d\u5b89" + ellipsis},
+        {"escaped, as shown", "a\vbcdefgh", 50, "a\\x0Bbc" + ellipsis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChartText t = MakeTextWithin(c.text, c.room, 10, Kestrane::testing::HalfEm);
+        EXPECT_EQ(t.text, c.shown);
+        EXPECT_EQ(t.extent.width, Kestrane::testing::HalfEm(c.shown, 10).width);
+    }
+}
 
 TEST(ClipPolyline, PiecesInsideTheBox)
 {

@@ -162,6 +162,51 @@ TEST(DensityPictureTest, TitleRoundsToThreeDecimals)
     EXPECT_EQ(DensityTitle("Mod(sgm2) = ", curve, kC), "Mod(sgm2) = 0.000   95%CI = [0.013, 2.001]");
 }
 
+// Limits that F2 and F3 would print alike get the decimals that tell them
+// apart, ticks and title alike; any other interval keeps F2 and F3.
+TEST(DensityPictureTest, LimitsThatReadAlikeGetMoreDecimals)
+{
+    const struct {
+        const char* name;
+        double lower, upper, mode;
+        const char* ticks[3];
+        const char* title;
+    } cases[] = {
+        {"ordinary", 0.41, 0.83, 0.62, {"0.41", "0.83", "0.62"}, "Mod(rho) = 0.620   95%CI = [0.410, 0.830]"},
+        {"alike in F2",
+         0.9951,
+         0.9993,
+         0.998,
+         {"0.995", "0.999", "0.998"},
+         "Mod(rho) = 0.998   95%CI = [0.995, 0.999]"},
+        {"alike in F3",
+         0.99951,
+         0.99993,
+         0.99982,
+         {"0.9995", "0.9999", "0.9998"},
+         "Mod(rho) = 0.9998   95%CI = [0.9995, 0.9999]"},
+        {"near -1",
+         -0.9999996,
+         -0.9999931,
+         -0.9999987,
+         {"-1.00000", "-0.99999", "-1.00000"},
+         "Mod(rho) = -1.00000   95%CI = [-1.00000, -0.99999]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DensityCurve curve = Tent();
+        curve.lo = c.lower - 0.1 * (c.upper - c.lower);
+        curve.range = 1.2 * (c.upper - c.lower);
+        curve.lower = c.lower;
+        curve.upper = c.upper;
+        curve.mode = c.mode;
+        const DensityPicture picture = LayoutDensityPicture(1000, 800, curve, "Mod(rho) = ", TenPerByte, kC);
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(picture.ticks[k].label.text, c.ticks[k]) << k;
+        EXPECT_EQ(picture.title.text, c.title);
+    }
+}
+
 TEST(CentredTextTest, CentresAMeasuredText)
 {
     const TextPlacement text = CentredText(1000, 800, "no spread", 301, 31);

@@ -20,14 +20,18 @@
 #include <vector>
 
 #include "analysis/Density.h"
+#include "cmmn/MessageForm.h"
 #include "cmmn/Param.h"
+#include "graphs/BayesFactorGeometry.h"
 #include "graphs/DataGeometry.h"
 #include "graphs/DensityWindows.h"
+#include "graphs/FigureGeometry.h"
 #include "graphs/ForestGeometry.h"
 #include "graphs/OverviewGeometry.h"
 #include "graphs/PairsGeometry.h"
 #include "graphs/PicturePainting.h"
 #include "graphs/TraceGeometry.h"
+#include "platform/Translations.h"
 #include "toolkit/Toolkit.h"
 
 using namespace Kestrane;
@@ -235,6 +239,33 @@ void CheckChart(const Chart& chart, int pw, int ph, Fault& fault)
                     QString::fromStdString("\"" + texts[i].text + "\" over \"" + texts[j].text + "\""));
 }
 
+// Values side by side on one line (the pairs' columns under the bottom row,
+// each panel's and its neighbours') a quarter of an em apart at least, so
+// that no two read as one number ("5010" for 50 and 10); turned values the
+// same along the left edge.
+void CheckValuesApart(const Chart& chart, Fault& fault)
+{
+    const std::vector<ChartText> texts = [&] {
+        std::vector<ChartText> all;
+        for (const ChartItem& item : chart.items)
+            if (const auto* t = std::get_if<ChartText>(&item))
+                all.push_back(*t);
+        return all;
+    }();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j) {
+            const BoxF a = texts[i].Box(), b = texts[j].Box();
+            const double room = texts[i].pixels / 4.0;
+            const bool sameRow = a.top < b.bottom && b.top < a.bottom;
+            const bool sameColumn = a.left < b.right && b.left < a.right;
+            if ((sameRow && std::max(a.left - b.right, b.left - a.right) < room) ||
+                (sameColumn && texts[i].upward && texts[j].upward &&
+                 std::max(a.top - b.bottom, b.top - a.bottom) < room))
+                fault.Note(
+                    QString::fromStdString("\"" + texts[i].text + "\" meets \"" + texts[j].text + "\""));
+        }
+}
+
 // The density picture's own pens: 3 for the frame and ticks, 5 for the curve.
 void CheckDensityPanel(const DensityPicture& panel, int pw, int ph, const TextMeasure& measure, Fault& fault)
 {
@@ -270,7 +301,7 @@ void CheckDensityPanel(const DensityPicture& panel, int pw, int ph, const TextMe
 // Round ticks a reader can use: two at least on each axis, multiples of the
 // step, whole iterations; the axes' titles; the envelope where the draws are
 // dense; legible text from the smallest size.
-void CheckTrace(const TracePicture& trace, std::string_view name, Fault& fault)
+void CheckTrace(const TracePicture& trace, std::string_view name, const PictureWords& words, Fault& fault)
 {
     for (const AxisTicks* ticks : {&trace.x, &trace.y}) {
         if (ticks->values.size() < 2)
@@ -286,7 +317,7 @@ void CheckTrace(const TracePicture& trace, std::string_view name, Fault& fault)
     std::size_t lineColumns = 0;
     for (const ChartItem& item : trace.chart.items) {
         if (const auto* t = std::get_if<ChartText>(&item)) {
-            iteration |= t->text == PictureWords::English().iteration && !t->upward;
+            iteration |= t->text == words.iteration && !t->upward;
             parameter |= t->text == name && t->upward;
         }
         if (const auto* l = std::get_if<ChartLine>(&item); l && lineColumns == 0)
@@ -310,25 +341,104 @@ private slots:
     void everyPartInside();
 };
 
+// The pictures' words in English and, from the program's catalogue, in
+// Japanese, whose texts run wider.
+const PictureWords& WordsIn(bool japanese)
+{
+    static const PictureWords english = PictureWords::English();
+    static const PictureWords translated = [] {
+        const QByteArray saved = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "ja_JP.UTF-8");
+        LoadProgramCatalogue();
+        if (saved.isNull())
+            qunsetenv("LC_ALL");
+        else
+            qputenv("LC_ALL", saved);
+        return PictureWords::Translated(
+            [](const char* form) { return Translated(kPictureWordsContext, form); });
+    }();
+    return japanese ? translated : english;
+}
+
+// Each parameter's figure and those of mu1-mu2 and sigma1/sigma2 (here over
+// mu1's and sigma1's curves, under their longer titles), the rho figure with
+// an exact curve and the prior, at a journal's 300 pixels to the inch.
+void CheckFigures(const Shape& s, int pw, int ph, const PictureWords& w, const TextMeasure& measure,
+                  Fault& fault)
+{
+    const std::string x = w.figureAxis == "%1 (%2)" ? "anxiety score" : "\u4e0d\u5b89\u5f97\u70b9";
+    const std::string y = w.figureAxis == "%1 (%2)" ? "depression score" : "\u6291\u3046\u3064\u5f97\u70b9";
+    const struct {
+        std::size_t p;
+        std::string symbol, measures;
+        bool rho, zero;
+    } figures[] = {{0, "\u03bc1", x, false, false},
+                   {1, "\u03bc2", y, false, false},
+                   {2, "\u03c31", x, false, false},
+                   {3, "\u03c32", y, false, false},
+                   {4, "\u03c1", cmmn::FillForm(w.figureBothMeasures, {x, y}), true, false},
+                   {0, "\u03bc1 \u2212 \u03bc2", x + " \u2212 " + y, false, true},
+                   {2, "\u03c31 / \u03c32", x + " / " + y, false, false}};
+    for (const auto& f : figures) {
+        if (!s.curves[f.p])
+            continue;
+        const DensityCurve& curve = *s.curves[f.p];
+        std::vector<double> at;
+        for (std::size_t i = 0; i < curve.grid.size(); ++i)
+            at.push_back(curve.lo + static_cast<double>(i) * curve.range / kGridIntervals);
+        FigureRequest r;
+        r.curve = &curve;
+        r.median = curve.mode;
+        r.xTitle = cmmn::FillForm(w.figureAxis, {f.symbol, f.measures});
+        r.yTitle = w.figureDensity;
+        r.medianForm = w.figureMedian;
+        r.markZero = f.zero;
+        if (f.rho) {
+            r.exactAt = &at;
+            r.exact = &curve.grid;
+            r.prior = 0.5;
+            r.priorLo = -1;
+            r.priorHi = 1;
+            r.kernelName = w.kernelCurve;
+            r.exactName = w.exactCurve;
+            r.priorName = w.priorCurve;
+        }
+        const FigurePicture figure = LayoutFigure(pw, ph, r, measure);
+        Fault one;
+        CheckChart(figure.chart, pw, ph, one);
+        if (one.found)
+            fault.Note(QString::fromStdString(r.xTitle + ": ") + one.what);
+    }
+}
+
 void PictureBoundsTest::everyPartInside_data()
 {
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("pw");
     QTest::addColumn<int>("ph");
     QTest::addColumn<int>("chains");
+    QTest::addColumn<bool>("japanese");
     const QSize window = MakeDensityWindow(Param::Mu1)->MaximisedPictureSize();
     const struct {
         const char* name;
         QSize size;
     } sizes[] = {
-        {"smallest", {100, 100}}, {"narrow_tall", {100, 2000}}, {"wide_low", {2000, 100}},
-        {"default", window},      {"large", {4000, 3000}},      {"largest", {32767, 32767}},
+        {"smallest", {100, 100}},
+        {"narrow_tall", {100, 2000}},
+        {"wide_low", {2000, 100}},
+        {"default", window},
+        {"large", {4000, 3000}},
+        {"largest", {32767, 32767}},
+        // 8.5 x 6 cm at 300 pixels to the inch, the figures' default.
+        {"journal_column", {1004, 709}},
     };
     for (int s = 0; s < static_cast<int>(Shapes().size()); ++s)
         for (const auto& size : sizes)
             for (int chains : {1, 4})
-                QTest::addRow("%s %s %d chain(s)", Shapes()[s].name, size.name, chains)
-                    << s << size.size.width() << size.size.height() << chains;
+                for (bool japanese : {false, true})
+                    QTest::addRow("%s %s %d chain(s) %s", Shapes()[s].name, size.name, chains,
+                                  japanese ? "ja" : "en")
+                        << s << size.size.width() << size.size.height() << chains << japanese;
 }
 
 void PictureBoundsTest::everyPartInside()
@@ -337,6 +447,8 @@ void PictureBoundsTest::everyPartInside()
     QFETCH(int, pw);
     QFETCH(int, ph);
     QFETCH(int, chains);
+    QFETCH(bool, japanese);
+    const PictureWords& words = WordsIn(japanese);
     const Shape& s = Shapes()[static_cast<std::size_t>(shape)];
     const std::span<const ParamChains> drawn(s.chains.data(), static_cast<std::size_t>(chains));
     std::vector<const ParamChains*> drawnChains;
@@ -359,10 +471,11 @@ void PictureBoundsTest::everyPartInside()
     traces.emplace_back("mu1-mu2", 0);
     traces.emplace_back("sigma1/sigma2", 2);
     for (const auto& [name, p] : traces) {
-        const TracePicture trace = LayoutTracePicture(pw, ph, traceChains(p), name, measure);
+        const TracePicture trace =
+            LayoutTracePicture(pw, ph, traceChains(p), name, measure, cmmn::UserNumberLocale(), words);
         Fault fault;
         CheckChart(trace.chart, pw, ph, fault);
-        CheckTrace(trace, name, fault);
+        CheckTrace(trace, name, words, fault);
         if (smallest && trace.pixels < kLegiblePixels - 2)
             fault.Note(QString("text of %1 pixels").arg(trace.pixels));
         // A picture 100 pixels wide has no room for a legend beside the traces.
@@ -375,12 +488,37 @@ void PictureBoundsTest::everyPartInside()
 
     const DataSet data(s.post.pairs);
     const DataPicture dataPicture =
-        LayoutDataPicture(pw, ph, data, s.post.chains, "height", "weight", measure);
+        LayoutDataPicture(pw, ph, data, s.post.chains, japanese ? "\u8eab\u9577" : "height",
+                          japanese ? "\u4f53\u91cd" : "weight", measure, cmmn::UserNumberLocale(), words);
     Fault dataFault;
     CheckChart(dataPicture.chart, pw, ph, dataFault);
     if (dataPicture.x.values.size() < 2 || dataPicture.y.values.size() < 2)
         dataFault.Note("fewer than two ticks");
     QVERIFY2(!dataFault.found, qPrintable("data: " + dataFault.what));
+
+    // The Bayes factor pictures over series of the shape's kind: factors
+    // a billionth apart (labels of many digits), up to e^(10^7), and with
+    // points that have no figure.
+    std::vector<double> widths, robustLogs, counts, sequenceLogs;
+    for (int i = 0; i < 120; ++i) {
+        widths.push_back(0.01 * std::pow(200.0, i / 119.0));
+        counts.push_back(i < 100 ? 3 + i : 103 + (i - 99) * 99000);
+        const double t = i / 119.0;
+        const double value = shape == 0 ? 2 + 1e-9 * t : shape == 1 ? 1e7 * t * t : 30 * std::sin(9 * t);
+        robustLogs.push_back(shape == 2 && i % 17 == 5 ? std::nan("") : value);
+        sequenceLogs.push_back(shape == 2 && i % 13 == 7 ? std::nan("") : value);
+    }
+    const BayesFactorPicture robust =
+        LayoutRobustnessPicture(pw, ph, widths, robustLogs, widths[40], widths[80], measure);
+    const BayesFactorPicture grown = LayoutSequentialPicture(pw, ph, counts, sequenceLogs, measure);
+    for (const auto& [name, picture] :
+         {std::pair{"rho-bf-robustness", &robust}, std::pair{"rho-bf-sequential", &grown}}) {
+        Fault fault;
+        CheckChart(picture->chart, pw, ph, fault);
+        if (picture->x.values.size() < 2 || picture->y.values.size() < 2)
+            fault.Note("fewer than two ticks");
+        QVERIFY2(!fault.found, qPrintable(QString(name) + ": " + fault.what));
+    }
 
     std::array<const DensityCurve*, 5> curves{};
     std::array<std::string, 5> names;
@@ -389,13 +527,18 @@ void PictureBoundsTest::everyPartInside()
         names[p] = std::string(LongName(kParams[p]));
     }
     const auto [pairsWidth, pairsHeight] = PairsPictureSize(pw, ph);
-    const PairsPicture pairs =
-        LayoutPairsPicture(pairsWidth, pairsHeight, drawnChains, curves, names, measure);
+    const PairsPicture pairs = LayoutPairsPicture(pairsWidth, pairsHeight, drawnChains, curves, names,
+                                                  measure, cmmn::UserNumberLocale(), words);
     Fault pairsFault;
     CheckChart(pairs.chart, pairsWidth, pairsHeight, pairsFault);
+    CheckValuesApart(pairs.chart, pairsFault);
     if (pairs.thinned != kPairsDraws)
         pairsFault.Note("not thinned to the draws shown");
     QVERIFY2(!pairsFault.found, qPrintable("pairs: " + pairsFault.what));
+
+    Fault figureFault;
+    CheckFigures(s, pw, ph, words, measure, figureFault);
+    QVERIFY2(!figureFault.found, qPrintable("figure " + figureFault.what));
 
     // The overview's cells: each trace and density picture inside its own.
     const auto [cellWidth, cellHeight] = OverviewCellSize(pw, ph);

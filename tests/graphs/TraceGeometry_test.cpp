@@ -172,15 +172,16 @@ TEST(TraceLayout, ChainsTakeThePaletteInTurn)
     }
 }
 
-// Each chain's entry in the legend in its ink, inside the frame on the
-// white ground, no entry over another; none for one chain.
-void ExpectLegend(const TracePicture& picture, std::size_t chains)
+// Each chain's entry in the legend in its ink (each colour's, of more
+// chains than colours), inside the frame on the white ground, no entry over
+// another; none for one chain.
+void ExpectLegend(const TracePicture& picture, std::size_t chains, std::size_t of = 0)
 {
     ASSERT_EQ(picture.legendEntries, chains);
     EXPECT_TRUE(picture.frame.Contains(picture.legend));
     std::vector<ChartText> entries;
     for (const ChartText& t : ItemsOf<ChartText>(picture.chart))
-        if (t.text.starts_with("chain "))
+        if (t.text.starts_with("chain"))
             entries.push_back(t);
     ASSERT_EQ(entries.size(), chains);
     std::vector<ChartLine> samples;
@@ -190,7 +191,8 @@ void ExpectLegend(const TracePicture& picture, std::size_t chains)
     ASSERT_EQ(samples.size(), chains);
     for (std::size_t k = 0; k < chains; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(entries[k].text, "chain " + std::to_string(k + 1));
+        EXPECT_EQ(entries[k].text,
+                  of > kChainInks ? "chains " + ChainsOfInk(k, of) : "chain " + std::to_string(k + 1));
         EXPECT_TRUE(picture.legend.Contains(entries[k].Box()));
         EXPECT_EQ(samples[k].ink, ChainInk(k));
         // The sample stands left of its words, at their height.
@@ -283,6 +285,46 @@ TEST(TraceLayout, LongRunsPoolTheEnvelopeUnderEachChainsMedian)
     ExpectLegend(picture, 3);
 }
 
+TEST(ChainsOfInk, TheFirstTwoOfTheInkThenAnEllipsis)
+{
+    const struct {
+        std::size_t ink, chains;
+        const char* list;
+    } cases[] = {{0, 9, "1, 9"},   {1, 9, "2"},           {0, 17, "1, 9\u2026"},
+                 {7, 16, "8, 16"}, {0, 64, "1, 9\u2026"}, {7, 64, "8, 16\u2026"},
+                 {3, 12, "4, 12"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ink) + " of " + std::to_string(c.chains));
+        EXPECT_EQ(ChainsOfInk(c.ink, c.chains), c.list);
+    }
+}
+
+// More chains than colours: one entry a colour, naming its chains, so that
+// the legend of 64 chains is no larger than the widest entry of 8 rows
+// needs, and covers a small corner of the traces.
+TEST(TraceLayout, LegendOfMoreChainsThanColoursHasAnEntryAColour)
+{
+    for (std::size_t count : {9u, 17u, 64u}) {
+        SCOPED_TRACE(count);
+        std::vector<std::vector<double>> draws(count, std::vector<double>{0, 1});
+        TraceChains chains;
+        for (const std::vector<double>& d : draws)
+            chains.push_back(&d);
+        const TracePicture picture = LayoutTracePicture(800, 800, chains, "rho", HalfEm);
+        ASSERT_EQ(picture.legendEntries, kChainInks);
+        EXPECT_TRUE(picture.frame.Contains(picture.legend));
+        std::vector<std::string> entries;
+        for (const ChartText& t : ItemsOf<ChartText>(picture.chart))
+            if (picture.legend.Contains(t.Box()))
+                entries.push_back(t.text);
+        ASSERT_EQ(entries.size(), kChainInks);
+        for (std::size_t k = 0; k < kChainInks; ++k)
+            EXPECT_EQ(entries[k], "chains " + ChainsOfInk(k, count));
+        EXPECT_LE(picture.legend.width() * picture.legend.height(),
+                  0.25 * picture.frame.width() * picture.frame.height());
+    }
+}
+
 // Where the frame holds fewer entries than chains: the first ones, in
 // columns, all inside the frame and no wider than half of it where a
 // column fits there.
@@ -304,7 +346,7 @@ TEST(TraceLayout, LegendOfManyChainsKeepsToTheFrame)
             if (pw >= 400) {
                 EXPECT_LE(picture.legend.width(), picture.frame.width() / 2);
             }
-            ExpectLegend(picture, picture.legendEntries);
+            ExpectLegend(picture, picture.legendEntries, 64);
         }
     }
 }

@@ -2,7 +2,8 @@
 # kestrane-batch's bash completion, sourced on its own: the options (the
 # same that --help lists), the values of --format and --forest-order, the
 # parameter names of --density one list item at a time, folders after
-# --plots, files for --pool, DATA and REPORT, nothing to guess for --columns, --size and --chains.
+# --plots, files for --pool, DATA and REPORT, nothing to guess for
+# --columns, --size, --figure-size, --dpi and --chains.
 #   bash_completion_test.sh COMPLETION KESTRANE_BATCH
 set -uo pipefail
 completion=$1 batch=$2
@@ -27,11 +28,11 @@ complete_case() {
   same "completing '$words'" "$expected" "$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd' ')"
 }
 
-complete_case "kestrane-batch --d" "--density --draws"
+complete_case "kestrane-batch --d" "--density --dpi --draws"
+complete_case "kestrane-batch --f" "--figure-size --forest-order --format"
 complete_case "kestrane-batch --s" "--size --summary"
 complete_case "kestrane-batch --t" "--text"
 complete_case "kestrane-batch --format " "marker table"
-complete_case "kestrane-batch --f" "--forest-order --format"
 complete_case "kestrane-batch --p" "--plots --pool"
 complete_case "kestrane-batch --forest-order " "estimate group"
 complete_case "kestrane-batch --pool h" "heights.csv"
@@ -45,6 +46,8 @@ complete_case "kestrane-batch --draws h" "heights.csv"
 complete_case "kestrane-batch --text h" "heights.csv"
 complete_case "kestrane-batch --columns " ""
 complete_case "kestrane-batch --size " ""
+complete_case "kestrane-batch --figure-size " ""
+complete_case "kestrane-batch --dpi " ""
 complete_case "kestrane-batch --chains " ""
 complete_case "kestrane-batch " "field site 1.txt heights.csv pictures"
 complete_case "kestrane-batch heights.csv f" "field site 1.txt"

@@ -56,13 +56,13 @@ for tool in parallel xargs; do
     report="reports/$name.report.txt"
     holds "$tool: $report names its data file" '[[ $(head -1 "$report") == *"$work/data/$name.txt"* ]]'
     same "$tool: $report after its first line" "$expected_body" "$(tail -n +2 "$report" | od -An -c)"
-    same "$tool: the rows of reports/$name.summary.csv" 8 "$(wc -l <"reports/$name.summary.csv")"
+    same "$tool: the rows of reports/$name.summary.csv" 9 "$(wc -l <"reports/$name.summary.csv")"
   done
 
   bash -c "$stack_line"
-  same "$tool: the stacked table's rows" $((1 + 7 * ${#names[@]})) "$(wc -l <summaries.csv)"
+  same "$tool: the stacked table's rows" $((1 + 8 * ${#names[@]})) "$(wc -l <summaries.csv)"
   same "$tool: the stacked table's header" "file,$(head -1 "reports/north.summary.csv")" "$(head -1 summaries.csv)"
-  same "$tool: the stacked table's files" "north north north north north north north site a site a site a site a site a site a site a south south south south south south south west west west west west west west" \
+  same "$tool: the stacked table's files" "north north north north north north north north site a site a site a site a site a site a site a site a south south south south south south south south west west west west west west west west" \
     "$(tail -n +2 summaries.csv | cut -d, -f1 | LC_ALL=C sort | paste -sd' ')"
   same "$tool: a row of site a" "site a,$(sed -n 2p "reports/site a.summary.csv")" "$(grep -m1 '^site a,' summaries.csv)"
 done

@@ -91,7 +91,8 @@ TEST(TerminalCharset, OfTheLocaleThatGovernsCharacters)
         {"LC_CTYPE over LANG", {{"LC_CTYPE", "C"}, {"LANG", "ja_JP.EUC-JP"}}, ""},
         {"LC_ALL over LC_CTYPE", {{"LC_ALL", "ja_JP.EUC-JP"}, {"LC_CTYPE", "ja_JP.UTF-8"}}, "EUC-JP"},
         {"messages alone do not decide", {{"LC_MESSAGES", "ja_JP.EUC-JP"}}, ""},
-        {"not generated: by its name", {{"LANG", "ja_JP.eucJP@nothing"}}, "eucJP"},
+        // No system has this territory, whichever locales it has generated.
+        {"not generated: by its name", {{"LANG", "xx_YY.eucJP@nothing"}}, "eucJP"},
         {"not generated, no set named", {{"LANG", "xx_YY"}}, ""},
     };
     for (const auto& c : cases) {

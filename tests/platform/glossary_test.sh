@@ -2,7 +2,8 @@
 # Every Japanese text of the program keeps to the glossary at the top of the
 # catalogue: no word that the glossary rules out for a concept ("never ...")
 # appears in the catalogue's translations, the manual pages, the menu entry
-# and metainfo, the lines ./run prints, or a literal of the sources.
+# and metainfo, the lines ./run prints, the Japanese README, or a literal of
+# the sources.
 #   glossary_test.sh SOURCE_DIR
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -25,7 +26,7 @@ texts=$(mktemp -d)
 trap 'rm -rf "$texts"' EXIT
 sed '/<translatorcomment>Glossary:/,/<\/translatorcomment>/d' "$catalogue" >"$texts/kestrane_ja.ts"
 files=("$texts/kestrane_ja.ts" "$root"/packaging/man/ja/*.in "$root"/packaging/*.desktop
-  "$root"/packaging/*.xml "$root"/scripts/messages.sh)
+  "$root"/packaging/*.xml "$root"/scripts/messages.sh "$root"/README.ja.md)
 while IFS= read -r -d '' source; do
   files+=("$source")
 done < <(find "$root"/{analysis,app,batch,cmmn,diagnostics,graphs,platform,report,rnp2to191,sampler,text,toolkit} \

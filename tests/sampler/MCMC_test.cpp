@@ -317,7 +317,10 @@ struct Replay {
     RNP2to191 generator;
 };
 
-Replay ReplayRun(const MCMC& logl, const RunArgs& run)
+// exponent: the stretched beta prior's 1/K - 1, whose log ratio
+// exponent * log((1 - c^2) / (1 - rho^2)) a rho update adds; 0 for the
+// uniform prior, which adds nothing.
+Replay ReplayRun(const MCMC& logl, const RunArgs& run, double exponent = 0)
 {
     Replay replay;
     replay.generator = JumpedGenerator(run.nJump);
@@ -334,7 +337,10 @@ Replay ReplayRun(const MCMC& logl, const RunArgs& run)
             if (inSupport) {
                 std::array<double, 5> candidate = state;
                 candidate[p] = c;
-                r = Kestrane::Exp0(at(candidate) - at(state));
+                double d = at(candidate) - at(state);
+                if (p == 4 && exponent != 0)
+                    d += exponent * (std::log((1 - c) * (1 + c)) - std::log((1 - state[p]) * (1 + state[p])));
+                r = Kestrane::Exp0(d);
             } else {
                 ++replay.outOfSupport;
             }
@@ -374,6 +380,60 @@ TEST(MCMC, ChainFollowsTheDrawOrderOfAHandReplay)
         EXPECT_GT(Counter(s, p), 0);
     }
     EXPECT_TRUE(SamePosition(*s.Generator(), replay.generator));
+}
+
+// Under a stretched beta prior of width K the rho updates take its log
+// ratio into their acceptance ratio; beta:1 is the uniform prior's run.
+TEST(MCMC, RhoUpdatesTakeThePriorIntoTheirRatio)
+{
+    const double widths[] = {1.0 / 3, 0.05, 1, 4};
+    RunArgs run;
+    run.nJump = 2;
+    run.NSimu = 400;
+    run.width = {0.3, 0.5, 1.5, 0.4, 0.9};
+    MCMC uniform;
+    RunSampler(uniform, SmallData(), run);
+    for (double width : widths) {
+        SCOPED_TRACE(width);
+        MCMC s;
+        s.UseRhoPrior({width, true});
+        RunSampler(s, SmallData(), run);
+        const Replay replay = ReplayRun(s, run, 1 / width - 1);
+        const std::vector<double> rho(Chain(s, 4), Chain(s, 4) + run.NSimu + 1);
+        EXPECT_EQ(rho, replay.chains[4]);
+        EXPECT_EQ(Counter(s, 4), replay.counters[4]);
+        EXPECT_TRUE(SamePosition(*s.Generator(), replay.generator));
+        // Only the uniform prior leaves the uniform run's chain.
+        const bool same = SameBits(Chain(s, 4), Chain(uniform, 4), run.NSimu + 1);
+        EXPECT_EQ(same, width == 1);
+    }
+}
+
+// The cached and drawn-ahead paths under a prior, as the plain one.
+TEST(MCMC, CachedRunsUnderAPriorEqualThePlainRun)
+{
+    using Evaluation = MCMC::Evaluation;
+    const DataSet& data = SmallData();
+    RunArgs run;
+    run.NSimu = 20000;
+    for (double width : {0.25, 3.0}) {
+        MCMC plain;
+        plain.UseRhoPrior({width, true});
+        InitSampler(plain, data, run);
+        plain.do_mcmc(Evaluation::Plain);
+        for (Evaluation e : {Evaluation::Cached, Evaluation::CachedDrawAhead}) {
+            SCOPED_TRACE(::testing::Message() << "width " << width << ", path " << static_cast<int>(e));
+            MCMC fast;
+            fast.UseRhoPrior({width, true});
+            InitSampler(fast, data, run);
+            fast.do_mcmc(e);
+            for (int p = 0; p < 5; ++p) {
+                EXPECT_TRUE(SameBits(Chain(fast, p), Chain(plain, p), run.NSimu + 1));
+                EXPECT_EQ(Counter(fast, p), Counter(plain, p));
+            }
+            EXPECT_TRUE(SamePosition(*fast.Generator(), *plain.Generator()));
+        }
+    }
 }
 
 TEST(MCMC, EqualArgumentsGiveBitIdenticalRuns)
