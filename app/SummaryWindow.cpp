@@ -1,5 +1,6 @@
 #include "app/SummaryWindow.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -74,13 +75,12 @@ std::string LocalFigures(const std::string& text)
     return local;
 }
 
-SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string> kept, QWidget* parent)
-    : QDialog(parent), summary_(summary), kept_(std::move(kept))
+SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string> kept, QWidget* parent,
+                             SummaryHooks hooks)
+    : QDialog(parent), summary_(summary), shown_(&summary), kept_(std::move(kept)), hooks_(std::move(hooks))
 {
     setObjectName("SummaryWindow");
     setWindowTitle(tr("Summary"));
-    const SummaryTableText table = SummaryTable(summary);
-    const QFontMetrics metrics(font());
 
     buttonSave = new QPushButton(tr("Save CSV..."), this);
     buttonSave->setObjectName("buttonSave");
@@ -88,15 +88,42 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
     buttonCopy = new QPushButton(tr("Copy text"), this);
     buttonCopy->setObjectName("buttonCopy");
     buttonCopy->setAutoDefault(false);
+    if (hooks_.saveFigures) {
+        buttonFigures = new QPushButton(tr("Save figures..."), this);
+        buttonFigures->setObjectName("buttonFigures");
+        buttonFigures->setAutoDefault(false);
+        connect(buttonFigures, &QPushButton::clicked, this, &SummaryWindow::buttonFigures_Click);
+        folderDialog = new FileDialog(FileDialog::Mode::Folder, this);
+        folderDialog->setObjectName("folderDialog");
+    }
+    if (hooks_.fourChains) {
+        checkChains = new QCheckBox(tr("4 chains"), this);
+        checkChains->setObjectName("checkChains");
+        connect(checkChains, &QCheckBox::toggled, this, &SummaryWindow::checkChains_Toggled);
+    }
     // The paragraph as --text writes it, full stops and all, for a paper in
     // the messages' language; it wraps to the width of the table.
-    labelResults = new QLabel(Text(ResultsParagraph(summary)), this);
+    labelResults = new QLabel(this);
     labelResults->setObjectName("results");
     labelResults->setTextFormat(Qt::PlainText);
     labelResults->setWordWrap(true);
     labelResults->setTextInteractionFlags(Qt::TextSelectableByMouse);
     saveFileDialog1 = new FileDialog(FileDialog::Mode::Save, this);
     saveFileDialog1->setObjectName("saveFileDialog1");
+    connect(buttonSave, &QPushButton::clicked, this, &SummaryWindow::buttonSave_Click);
+    connect(buttonCopy, &QPushButton::clicked, this, &SummaryWindow::buttonCopy_Click);
+    Show(summary);
+}
+
+void SummaryWindow::Show(const RunSummary& summary)
+{
+    shown_ = &summary;
+    for (QLabel* text : texts_)
+        delete text;
+    texts_.clear();
+    const SummaryTableText table = SummaryTable(summary);
+    const QFontMetrics metrics(font());
+    labelResults->setText(Text(ResultsParagraph(summary)));
 
     SummarySizes sizes;
     sizes.lineHeight = metrics.height();
@@ -129,6 +156,10 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
     sizes.buttonWidth = button.width();
     sizes.buttonHeight = button.height();
     sizes.copyWidth = buttonCopy->sizeHint().width();
+    if (buttonFigures != nullptr)
+        sizes.figuresWidth = buttonFigures->sizeHint().width();
+    if (checkChains != nullptr)
+        sizes.chainsWidth = checkChains->sizeHint().width();
     // The width of everything else, to which the paragraph wraps.
     const int textWidth = LayOutSummary(sizes).width - 2 * kSummaryMargin;
     sizes.results = {textWidth,
@@ -142,6 +173,8 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(alignment | Qt::AlignVCenter);
         label->setGeometry(rect.x, rect.y, rect.width, rect.height);
+        label->show();
+        texts_.push_back(label);
     };
     place(settings, layout.settings, "settings", Qt::AlignLeft);
     for (std::size_t b = 0; b < layout.blocks.size(); ++b) {
@@ -155,13 +188,42 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
     }
     place(answers, layout.answers, "answers", Qt::AlignLeft);
     place(verdict, layout.verdict, "verdict", Qt::AlignLeft);
-    labelResults->setGeometry(layout.results.x, layout.results.y, layout.results.width,
-                              layout.results.height);
-    buttonSave->setGeometry(layout.save.x, layout.save.y, layout.save.width, layout.save.height);
-    buttonCopy->setGeometry(layout.copy.x, layout.copy.y, layout.copy.width, layout.copy.height);
+    const auto put = [](QWidget* widget, const SummaryRect& rect) {
+        if (widget != nullptr)
+            widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
+    };
+    put(labelResults, layout.results);
+    put(buttonSave, layout.save);
+    put(buttonCopy, layout.copy);
+    put(buttonFigures, layout.figures);
+    put(checkChains, layout.chains);
     setFixedSize(layout.width, layout.height);
-    connect(buttonSave, &QPushButton::clicked, this, &SummaryWindow::buttonSave_Click);
-    connect(buttonCopy, &QPushButton::clicked, this, &SummaryWindow::buttonCopy_Click);
+}
+
+void SummaryWindow::FourChainsReady()
+{
+    if (checkChains == nullptr || !checkChains->isChecked())
+        return;
+    if (const RunSummary* four = hooks_.fourChains()) {
+        checkChains->setText(tr("4 chains"));
+        Show(*four);
+    }
+}
+
+void SummaryWindow::checkChains_Toggled(bool checked)
+{
+    if (!checked) {
+        checkChains->setText(tr("4 chains"));
+        Show(summary_);
+        return;
+    }
+    if (const RunSummary* four = hooks_.fourChains()) {
+        Show(*four);
+        return;
+    }
+    // Chains 2 to 4 run in the background; the window stays in use.
+    checkChains->setText(tr("4 chains (running...)"));
+    Show(summary_);
 }
 
 cmmn::Expected<void, QString> SummaryWindow::SaveCsv(const QString& path) const
@@ -181,7 +243,7 @@ cmmn::Expected<void, QString> SummaryWindow::SaveCsv(const QString& path) const
     ReplacingFile file;
     if (const auto opened = file.Open(path.toStdString()); !opened)
         return failed(opened.error());
-    WriteSummaryCsv(file.Stream(), summary_);
+    WriteSummaryCsv(file.Stream(), *shown_);
     if (const auto committed = file.Commit(); !committed)
         return failed(committed.error());
     return {};
@@ -197,6 +259,18 @@ void SummaryWindow::buttonSave_Click()
     const QString file = saveFileDialog1->FileName;
     if (const auto saved = SaveCsv(file))
         ShowMessageBox(this, file + " was saved.");
+    else
+        ShowMessageBox(this, saved.error());
+}
+
+void SummaryWindow::buttonFigures_Click()
+{
+    folderDialog->Title = tr("Save the figures into the folder");
+    if (!folderDialog->ShowDialog(this))
+        return;
+    const QString folder = folderDialog->FileName;
+    if (const auto saved = hooks_.saveFigures(folder, ShowsFourChains()))
+        ShowMessageBox(this, tr("The figures were saved in %1.").arg(folder));
     else
         ShowMessageBox(this, saved.error());
 }
