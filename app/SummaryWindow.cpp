@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 
 #include <algorithm>
@@ -81,6 +84,11 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
 {
     setObjectName("SummaryWindow");
     setWindowTitle(tr("Summary"));
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content_ = new QWidget;
+    scroll_->setWidget(content_);
 
     buttonSave = new QPushButton(tr("Save CSV..."), this);
     buttonSave->setObjectName("buttonSave");
@@ -103,7 +111,7 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
     }
     // The paragraph as --text writes it, full stops and all, for a paper in
     // the messages' language; it wraps to the width of the table.
-    labelResults = new QLabel(this);
+    labelResults = new QLabel(content_);
     labelResults->setObjectName("results");
     labelResults->setTextFormat(Qt::PlainText);
     labelResults->setWordWrap(true);
@@ -168,7 +176,7 @@ void SummaryWindow::Show(const RunSummary& summary)
 
     const auto place = [this](const QString& text, const SummaryRect& rect, const char* name,
                               Qt::Alignment alignment) {
-        auto* label = new QLabel(text, this);
+        auto* label = new QLabel(text, content_);
         label->setObjectName(name);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(alignment | Qt::AlignVCenter);
@@ -193,11 +201,25 @@ void SummaryWindow::Show(const RunSummary& summary)
             widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
     };
     put(labelResults, layout.results);
-    put(buttonSave, layout.save);
-    put(buttonCopy, layout.copy);
-    put(buttonFigures, layout.figures);
-    put(checkChains, layout.chains);
-    setFixedSize(layout.width, layout.height);
+    // The texts above Save's row, in view as far as the screen's height
+    // leaves room beside the row and the window's frame.
+    const int texts = layout.save.y;
+    const int row = layout.height - texts;
+    const QScreen* on = parentWidget() != nullptr ? parentWidget()->screen() : screen();
+    constexpr int kFrameAllowance = 64;  // the title bar and the frame, which the screen holds too
+    const int room = on != nullptr ? on->availableGeometry().height() - kFrameAllowance - row : texts;
+    const int shown = std::clamp(room, std::min(texts, 4 * sizes.lineHeight), texts);
+    const int bar = shown < texts ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
+    content_->setFixedSize(layout.width, texts);
+    scroll_->setGeometry(0, 0, layout.width + bar, shown);
+    const auto below = [&](QWidget* widget, const SummaryRect& rect) {
+        put(widget, {rect.x, rect.y - texts + shown, rect.width, rect.height});
+    };
+    below(buttonSave, layout.save);
+    below(buttonCopy, layout.copy);
+    below(buttonFigures, layout.figures);
+    below(checkChains, layout.chains);
+    setFixedSize(layout.width + bar, shown + row);
 }
 
 void SummaryWindow::FourChainsReady()

@@ -23,6 +23,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace Kestrane {
 
@@ -79,6 +80,10 @@ private:
     std::vector<std::string> kept_;
     SummaryHooks hooks_;
     std::vector<QLabel*> texts_;  // the placed texts of the summary shown
+    // The texts scroll where they are higher than the screen leaves room
+    // for; the buttons' row stays under them in view.
+    QScrollArea* scroll_ = nullptr;
+    QWidget* content_ = nullptr;
     QPushButton* buttonSave = nullptr;
     QPushButton* buttonCopy = nullptr;
     QPushButton* buttonFigures = nullptr;

@@ -395,7 +395,7 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
     <message>
         <location filename="../graphs/DensityWindow.cpp" line="197"/>
         <source>Summary...</source>
-        <translation>要約…</translation>
+        <translation>要約...</translation>
     </message>
     <message>
         <location filename="../graphs/DensityWindow.cpp" line="258"/>
@@ -1047,7 +1047,7 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
     <message>
         <location filename="../app/SummaryWindow.cpp" line="92"/>
         <source>Save figures...</source>
-        <translation>図を保存…</translation>
+        <translation>図を保存...</translation>
     </message>
     <message>
         <location filename="../app/SummaryWindow.cpp" line="100"/>
@@ -1059,7 +1059,7 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
     <message>
         <location filename="../app/SummaryWindow.cpp" line="225"/>
         <source>4 chains (running...)</source>
-        <translation>4 連鎖（実行中…）</translation>
+        <translation>4 連鎖（実行中...）</translation>
     </message>
     <message>
         <location filename="../app/SummaryWindow.cpp" line="254"/>
