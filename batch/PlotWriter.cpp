@@ -388,9 +388,16 @@ Written WriteDataAndPairs(const Destination& to, const std::vector<ParamPictures
     }
     std::array<const DensityCurve*, 5> curves{};
     std::array<std::string, 5> names;
+    // Named as the summary's rows are: each mean and standard deviation
+    // with its measure, the table's column (x and y for a marker file).
+    const std::string x = to.request.xName.empty() ? "x" : to.request.xName;
+    const std::string y = to.request.yName.empty() ? "y" : to.request.yName;
+    const PerParam<const std::string*> measures{{{&x, &y, &x, &y, nullptr}}};
     for (std::size_t i = 0; i < params.size(); ++i) {
         curves[i] = params[i].curve ? &*params[i].curve : nullptr;
-        names[i] = std::string(LongName(params[i].param));
+        const std::string name(LongName(params[i].param));
+        const std::string* of = measures[params[i].param];
+        names[i] = of != nullptr ? cmmn::FillForm(to.words.figureAxis, {name, *of}) : name;
     }
     const auto [width, height] = PairsPictureSize(size.width(), size.height());
     const PairsPicture pairs =
