@@ -291,7 +291,11 @@ void SummaryWindow::buttonFigures_Click()
     if (!folderDialog->ShowDialog(this))
         return;
     const QString folder = folderDialog->FileName;
-    if (const auto saved = hooks_.saveFigures(folder, ShowsFourChains()))
+    // A second or two of painting on this thread.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto saved = hooks_.saveFigures(folder, ShowsFourChains());
+    QGuiApplication::restoreOverrideCursor();
+    if (saved)
         ShowMessageBox(this, tr("The figures were saved in %1.").arg(folder));
     else
         ShowMessageBox(this, saved.error());

@@ -43,6 +43,17 @@ DensityCurve Bump(double lo, double hi)
     return curve;
 }
 
+// A bump over each parameter's draws.
+std::array<DensityCurve, 5> Bumps(const ParamChains& chains)
+{
+    std::array<DensityCurve, 5> curves;
+    for (std::size_t p = 0; p < 5; ++p) {
+        const auto [lo, hi] = std::minmax_element(chains[kParams[p]].begin(), chains[kParams[p]].end());
+        curves[p] = Bump(*lo, *hi);
+    }
+    return curves;
+}
+
 TEST(PairsPictureSize, FivePanelsOfTheSmallestPictureAtLeast)
 {
     EXPECT_EQ(PairsPictureSize(100, 100), (std::array<int, 2>{500, 500}));
@@ -53,13 +64,10 @@ TEST(PairsPictureSize, FivePanelsOfTheSmallestPictureAtLeast)
 TEST(PairsLayout, ThinnedScatterUnderTheDensities)
 {
     const ParamChains chains = Waves(100000);
-    std::array<DensityCurve, 5> curves;
+    const std::array<DensityCurve, 5> curves = Bumps(chains);
     std::array<const DensityCurve*, 5> shown{};
-    for (std::size_t p = 0; p < 5; ++p) {
-        const auto [lo, hi] = std::minmax_element(chains[kParams[p]].begin(), chains[kParams[p]].end());
-        curves[p] = Bump(*lo, *hi);
+    for (std::size_t p = 0; p < 5; ++p)
         shown[p] = &curves[p];
-    }
     shown[3] = nullptr;  // sigma2's draws without a curve
     const PairsPicture picture = LayoutPairsPicture(718, 800, chains, shown, kNames, HalfEm);
     EXPECT_EQ(picture.thinned, kPairsDraws);
@@ -114,13 +122,10 @@ TEST(PairsLayout, ThinnedScatterUnderTheDensities)
 TEST(PairsLayout, DiagonalDensitiesWithAnXAxis)
 {
     const ParamChains chains = Waves(100000);
-    std::array<DensityCurve, 5> curves;
+    const std::array<DensityCurve, 5> curves = Bumps(chains);
     std::array<const DensityCurve*, 5> shown{};
-    for (std::size_t p = 0; p < 5; ++p) {
-        const auto [lo, hi] = std::minmax_element(chains[kParams[p]].begin(), chains[kParams[p]].end());
-        curves[p] = Bump(*lo, *hi);
+    for (std::size_t p = 0; p < 5; ++p)
         shown[p] = &curves[p];
-    }
     for (const auto& [width, height] : {std::pair{718, 800}, std::pair{500, 500}, std::pair{1600, 1200}}) {
         const PairsPicture picture = LayoutPairsPicture(width, height, chains, shown, kNames, HalfEm);
         for (int p = 0; p < 4; ++p) {
