@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 #include <utility>
 
 #include "app/SummaryGeometry.h"
@@ -86,7 +87,6 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
     setWindowTitle(tr("Summary"));
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content_ = new QWidget;
     scroll_->setWidget(content_);
 
@@ -201,25 +201,41 @@ void SummaryWindow::Show(const RunSummary& summary)
             widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
     };
     put(labelResults, layout.results);
-    // The texts above Save's row, in view as far as the screen's height
-    // leaves room beside the row and the window's frame.
+    // The texts above Save's row, in view as far as the screen leaves room
+    // beside the row and the window's frame; they scroll beyond that.
     const int texts = layout.save.y;
     const int row = layout.height - texts;
     const QScreen* on = parentWidget() != nullptr ? parentWidget()->screen() : screen();
-    constexpr int kFrameAllowance = 64;  // the title bar and the frame, which the screen holds too
-    const int room = on != nullptr ? on->availableGeometry().height() - kFrameAllowance - row : texts;
-    const int shown = std::clamp(room, std::min(texts, 4 * sizes.lineHeight), texts);
-    const int bar = shown < texts ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
+    // The title bar and the frame, which the screen holds too.
+    constexpr int kFrameHeight = 64, kFrameWidth = 16;
+    const QSize room = on != nullptr ? on->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight + row)
+                                     : QSize(layout.width, texts);
+    const int rowWidth =
+        std::max({layout.save.Right(), layout.copy.Right(), layout.figures.Right(), layout.chains.Right()}) +
+        kSummaryMargin;
+    const auto fit = [&](int across) {
+        const int shown = std::clamp(room.height() - across, std::min(texts, 4 * sizes.lineHeight), texts);
+        return std::pair{shown, shown < texts ? scroll_->verticalScrollBar()->sizeHint().width() : 0};
+    };
+    auto [shown, bar] = fit(0);
+    int width = layout.width + bar;
+    int across = 0;  // the horizontal scroll bar's height, where the texts are wider than the room
+    if (width > room.width()) {
+        across = scroll_->horizontalScrollBar()->sizeHint().height();
+        std::tie(shown, bar) = fit(across);
+        width = std::max(room.width(), rowWidth);
+    }
+    scroll_->setHorizontalScrollBarPolicy(across > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     content_->setFixedSize(layout.width, texts);
-    scroll_->setGeometry(0, 0, layout.width + bar, shown);
+    scroll_->setGeometry(0, 0, width, shown + across);
     const auto below = [&](QWidget* widget, const SummaryRect& rect) {
-        put(widget, {rect.x, rect.y - texts + shown, rect.width, rect.height});
+        put(widget, {rect.x, rect.y - texts + shown + across, rect.width, rect.height});
     };
     below(buttonSave, layout.save);
     below(buttonCopy, layout.copy);
     below(buttonFigures, layout.figures);
     below(checkChains, layout.chains);
-    setFixedSize(layout.width + bar, shown + row);
+    setFixedSize(width, shown + across + row);
 }
 
 void SummaryWindow::FourChainsReady()
