@@ -7,8 +7,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <future>
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -20,6 +22,8 @@
 #include "app/DispMessageWindow.h"
 #include "app/SummaryWindow.h"
 #include "batch/ExactReference.h"
+#include "batch/PlotWriter.h"
+#include "batch/ReplacingFile.h"
 #include "cmmn/Workers.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
@@ -118,7 +122,11 @@ MyForm::MyForm(RunHooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::m
     InitializeComponent();
 }
 
-MyForm::~MyForm() = default;
+MyForm::~MyForm()
+{
+    // Chains 2 to 4 still running end after their current tuning stage.
+    stopChains_ = true;
+}
 
 void MyForm::InitializeComponent()
 {
@@ -249,7 +257,7 @@ void MyForm::buttonGO_Click()
         }
         run_ = std::move(run);
         settings_.stages = run_.stages;
-        file.reset();
+        file_ = std::move(file);
         if (run_.end == RunEnd::StageLimit) {
             // Nothing is left to show: the report keeps its stage blocks and
             // is closed as Close closes it.
@@ -373,6 +381,7 @@ void MyForm::OpenGraph(Param p)
         const std::unique_ptr<DensityWindow> graph = MakeDensityWindow(p, this);
         graph->fout = fout.get();
         graph->SetPosterior(posterior_);
+        graph->openSummary = [this, window = graph.get()] { OpenSummary(window); };
         graph->exec();
     }
     if (closeRequested_ && busy_ == 0)
@@ -395,21 +404,114 @@ const RunSummary& MyForm::Summary()
         // share the processors with it.
         figures_ = StartChainSummaries(posterior_);
         const ChainsResult run{run_, {}};
-        summary_ = MakeRunSummary(figures_.get(), run, settings_, exact_.get(), pairs_, reference_.get());
-        posterior_.ReleaseChains();
+        exactRho_ = exact_.get();
+        exactReference_ = reference_.get();
+        summary_ = MakeRunSummary(figures_.get(), run, settings_, *exactRho_, pairs_, exactReference_);
     }
     return *summary_;
 }
 
-void MyForm::buttonSummary_Click()
+const RunSummary* MyForm::FourChainSummary()
+{
+    if (fourSummary_)
+        return &*fourSummary_;
+    if (chains_.valid())
+        return nullptr;
+    Summary();  // the exact figures, which the four chains' summary shares
+    chains_ = std::async(std::launch::async, [this] {
+        constexpr int kChains = 4;
+        std::vector<ChainRun> others(kChains - 1);
+        {
+            // The chains as kestrane-batch --chains 4 runs them: each a
+            // function of the data and its index alone.
+            std::vector<std::jthread> threads;
+            for (int c = 1; c < kChains; ++c) {
+                threads.emplace_back([this, c, &others] {
+                    RunHooks hooks;
+                    hooks.stopRequested = [this] { return stopChains_.load(); };
+                    others[static_cast<std::size_t>(c - 1)] = RunDispersedChain(*file_, c, hooks);
+                });
+            }
+        }
+        std::optional<RunSummary> summary;
+        if (std::all_of(others.begin(), others.end(),
+                        [](const ChainRun& c) { return c.end == RunEnd::Done; })) {
+            const ChainsResult run{run_, others};
+            summary = MakeRunSummary(StartChainSummaries(posterior_, others).get(), run, settings_,
+                                     *exactRho_, pairs_, exactReference_);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, others = std::move(others), summary = std::move(summary)]() mutable {
+                FourChainsDone(std::move(others), std::move(summary));
+            },
+            Qt::QueuedConnection);
+    });
+    return nullptr;
+}
+
+void MyForm::FourChainsDone(std::vector<ChainRun> others, std::optional<RunSummary> summary)
+{
+    if (!summary) {
+        if (stopChains_)
+            return;
+        const auto unsettled = std::find_if(others.begin(), others.end(),
+                                            [](const ChainRun& c) { return c.end != RunEnd::Done; });
+        ShowMessageBox(summaryWindow_ != nullptr ? static_cast<QWidget*>(summaryWindow_.data()) : this,
+                       tr("Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. "
+                          "The summary of chain 1 alone stands.")
+                           .arg(unsettled->chain + 1)
+                           .arg(unsettled->stages.size()));
+        return;
+    }
+    others_ = std::move(others);
+    fourSummary_ = std::move(summary);
+    if (summaryWindow_ != nullptr)
+        summaryWindow_->FourChainsReady();
+}
+
+cmmn::Expected<void, QString> MyForm::SaveFigures(const QString& folder, bool fourChains)
+{
+    const std::string path = std::filesystem::absolute(folder.toStdString()).lexically_normal().string();
+    RunFiles files;  // the desktop program writes no other file of the run
+    files.data = settings_.dataFile;
+    files.report = std::filesystem::absolute(reportPath_).lexically_normal().string();
+    if (const auto clash = PicturePathClash(path, files))
+        return QString::fromStdString(*clash);
+    // As kestrane-batch --plots draws them for the same data, at its
+    // default sizes.
+    PlotRequest request(path);
+    request.data = &file_->data;
+    request.xName = settings_.xColumn;
+    request.yName = settings_.yColumn;
+    Summary();
+    if (std::fabs(settings_.r) < 1)
+        request.exactRho = &*exactRho_;
+    const std::span<const ChainRun> others =
+        fourChains ? std::span<const ChainRun>(others_) : std::span<const ChainRun>();
+    if (const auto drawn = WritePlots(request, posterior_, others); !drawn)
+        return QString::fromStdString(drawn.error());
+    return {};
+}
+
+void MyForm::OpenSummary(QWidget* owner)
 {
     {
         const BusyScope busy(busy_);
-        SummaryWindow window(Summary(), {settings_.dataFile, reportPath_}, this);
+        SummaryHooks hooks;
+        hooks.saveFigures = [this](const QString& folder, bool four) { return SaveFigures(folder, four); };
+        hooks.fourChains = [this] { return FourChainSummary(); };
+        SummaryWindow window(Summary(), {settings_.dataFile, reportPath_}, owner, std::move(hooks));
+        summaryWindow_ = &window;
         window.exec();
     }
     if (closeRequested_ && busy_ == 0)
         FinishClose();
+}
+
+void MyForm::buttonSummary_Click()
+{
+    OpenSummary(this);
 }
 
 void MyForm::buttonClose_Click()

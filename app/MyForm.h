@@ -7,7 +7,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/DataReader.h"
+#include "batch/ExactReference.h"
 #include "batch/RunSummary.h"
 #include "cmmn/Param.h"
 #include "report/ReportWriter.h"
@@ -27,6 +30,7 @@ class QCloseEvent;
 namespace Kestrane {
 
 class FileDialog;
+class SummaryWindow;
 
 class MyForm : public QDialog {
     Q_OBJECT
@@ -82,6 +86,19 @@ private:
     void ObserveRun(const SamplerRun& run);
     // The summary of the finished run, computed at its first showing.
     const RunSummary& Summary();
+    // The summary of chains 1 to 4, as kestrane-batch --chains 4 --summary
+    // computes it, or nullptr while chains 2 to 4 run: the first call starts
+    // them on threads of their own, the report untouched.
+    const RunSummary* FourChainSummary();
+    // Chains 2 to 4 are done: their draws and summary kept, the open
+    // summary window told (or why they could not serve).
+    void FourChainsDone(std::vector<ChainRun> others, std::optional<RunSummary> summary);
+    // The pictures of --plots for the run into `folder`, with chains 2 to 4
+    // where `fourChains`; never over the data file or the report.
+    cmmn::Expected<void, QString> SaveFigures(const QString& folder, bool fourChains);
+    // The summary window, modal over `owner`: the main window or an open
+    // density window, whose context menu offers it.
+    void OpenSummary(QWidget* owner);
 
     // The density window of p, modal, with the report writer lent to it;
     // what each parameter button does, and GO after the run.
@@ -108,8 +125,10 @@ private:
     RunHooks hooks_;
 
     // The main run's posterior, which each density window is handed; its
-    // chain order is let go once the summary's figures are computed.
+    // chain order is kept for the pictures and the other chains' summary.
     Posterior posterior_;
+    // The data, for the data picture and chains 2 to 4.
+    std::optional<DataFile> file_;
     // The summary's makings, from the run's start until it is first shown.
     RunSettings settings_;
     std::string reportPath_;  // the report chosen, which the summary never replaces
@@ -119,6 +138,16 @@ private:
     long long pairs_ = 0;
     std::future<ChainFigures> figures_;  // after posterior_, so that it ends first
     std::optional<RunSummary> summary_;
+    // The exact figures, taken from their tasks at the summary's first showing.
+    std::optional<RhoPosterior> exactRho_;
+    std::optional<ExactReference> exactReference_;
+    // Chains 2 to 4 and their summary, once done; a running task after
+    // everything it reads, so that it ends first.
+    std::vector<ChainRun> others_;
+    std::optional<RunSummary> fourSummary_;
+    QPointer<SummaryWindow> summaryWindow_;
+    std::atomic<bool> stopChains_{false};
+    std::future<void> chains_;
 
     bool loaded_ = false;
     int busy_ = 0;  // an analysis or a density window is running

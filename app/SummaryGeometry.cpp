@@ -49,10 +49,18 @@ SummaryLayout LayOutSummary(const SummarySizes& sizes)
         layout.results = paragraph(sizes.results);
     layout.save = {kSummaryMargin, y, sizes.buttonWidth, sizes.buttonHeight};
     right = std::max(right, layout.save.Right());
-    if (sizes.copyWidth > 0) {
-        layout.copy = {layout.save.Right() + kSummaryColumnGap, y, sizes.copyWidth, sizes.buttonHeight};
-        right = std::max(right, layout.copy.Right());
-    }
+    // Each control of the row a column's gap after the one before it.
+    SummaryRect last = layout.save;
+    const auto after = [&](int width) {
+        if (width <= 0)
+            return SummaryRect{};
+        last = {last.Right() + kSummaryColumnGap, y, width, sizes.buttonHeight};
+        right = std::max(right, last.Right());
+        return last;
+    };
+    layout.copy = after(sizes.copyWidth);
+    layout.figures = after(sizes.figuresWidth);
+    layout.chains = after(sizes.chainsWidth);
     layout.width = right + kSummaryMargin;
     layout.height = layout.save.Bottom() + kSummaryMargin;
     return layout;

@@ -1,8 +1,9 @@
 // Where the summary window puts its texts: the settings' lines, each block
 // of the table as a grid of cells (a column as wide as its widest cell, the
 // names' column to the left, the figures' to the right), the answers about
-// the pairs, the verdict, the results paragraph to quote, and the Save and
-// Copy buttons side by side under them, one under the other. Pixels
+// the pairs, the verdict, the results paragraph to quote, and the Save, Copy and
+// Save figures buttons and the four-chain choice side by side under them,
+// one under the other. Pixels
 // of the screen, from text sizes the window measures; no toolkit here, so
 // that the layout is tested without a display.
 #pragma once
@@ -42,6 +43,9 @@ struct SummarySizes {
     // where its width is 0).
     SummaryParagraph results;
     int copyWidth = 0;
+    // Save figures and the four-chain choice after them in Save's row, as
+    // high as Save (none where a width is 0).
+    int figuresWidth = 0, chainsWidth = 0;
 };
 
 struct SummaryCellPlace {
@@ -56,6 +60,7 @@ struct SummaryBlockPlaces {
 
 struct SummaryLayout {
     SummaryRect settings, answers, verdict, results, save, copy;  // results and copy empty where absent
+    SummaryRect figures, chains;                                  // empty where absent
     std::vector<SummaryBlockPlaces> blocks;
     int width = 0, height = 0;  // of the client area
 };

@@ -1,15 +1,20 @@
 #include "app/SummaryWindow.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 #include <utility>
 
 #include "app/SummaryGeometry.h"
@@ -74,13 +79,16 @@ std::string LocalFigures(const std::string& text)
     return local;
 }
 
-SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string> kept, QWidget* parent)
-    : QDialog(parent), summary_(summary), kept_(std::move(kept))
+SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string> kept, QWidget* parent,
+                             SummaryHooks hooks)
+    : QDialog(parent), summary_(summary), shown_(&summary), kept_(std::move(kept)), hooks_(std::move(hooks))
 {
     setObjectName("SummaryWindow");
     setWindowTitle(tr("Summary"));
-    const SummaryTableText table = SummaryTable(summary);
-    const QFontMetrics metrics(font());
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    content_ = new QWidget;
+    scroll_->setWidget(content_);
 
     buttonSave = new QPushButton(tr("Save CSV..."), this);
     buttonSave->setObjectName("buttonSave");
@@ -88,15 +96,42 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
     buttonCopy = new QPushButton(tr("Copy text"), this);
     buttonCopy->setObjectName("buttonCopy");
     buttonCopy->setAutoDefault(false);
+    if (hooks_.saveFigures) {
+        buttonFigures = new QPushButton(tr("Save figures..."), this);
+        buttonFigures->setObjectName("buttonFigures");
+        buttonFigures->setAutoDefault(false);
+        connect(buttonFigures, &QPushButton::clicked, this, &SummaryWindow::buttonFigures_Click);
+        folderDialog = new FileDialog(FileDialog::Mode::Folder, this);
+        folderDialog->setObjectName("folderDialog");
+    }
+    if (hooks_.fourChains) {
+        checkChains = new QCheckBox(tr("4 chains"), this);
+        checkChains->setObjectName("checkChains");
+        connect(checkChains, &QCheckBox::toggled, this, &SummaryWindow::checkChains_Toggled);
+    }
     // The paragraph as --text writes it, full stops and all, for a paper in
     // the messages' language; it wraps to the width of the table.
-    labelResults = new QLabel(Text(ResultsParagraph(summary)), this);
+    labelResults = new QLabel(content_);
     labelResults->setObjectName("results");
     labelResults->setTextFormat(Qt::PlainText);
     labelResults->setWordWrap(true);
     labelResults->setTextInteractionFlags(Qt::TextSelectableByMouse);
     saveFileDialog1 = new FileDialog(FileDialog::Mode::Save, this);
     saveFileDialog1->setObjectName("saveFileDialog1");
+    connect(buttonSave, &QPushButton::clicked, this, &SummaryWindow::buttonSave_Click);
+    connect(buttonCopy, &QPushButton::clicked, this, &SummaryWindow::buttonCopy_Click);
+    Show(summary);
+}
+
+void SummaryWindow::Show(const RunSummary& summary)
+{
+    shown_ = &summary;
+    for (QLabel* text : texts_)
+        delete text;
+    texts_.clear();
+    const SummaryTableText table = SummaryTable(summary);
+    const QFontMetrics metrics(font());
+    labelResults->setText(Text(ResultsParagraph(summary)));
 
     SummarySizes sizes;
     sizes.lineHeight = metrics.height();
@@ -129,6 +164,10 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
     sizes.buttonWidth = button.width();
     sizes.buttonHeight = button.height();
     sizes.copyWidth = buttonCopy->sizeHint().width();
+    if (buttonFigures != nullptr)
+        sizes.figuresWidth = buttonFigures->sizeHint().width();
+    if (checkChains != nullptr)
+        sizes.chainsWidth = checkChains->sizeHint().width();
     // The width of everything else, to which the paragraph wraps.
     const int textWidth = LayOutSummary(sizes).width - 2 * kSummaryMargin;
     sizes.results = {textWidth,
@@ -137,11 +176,13 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
 
     const auto place = [this](const QString& text, const SummaryRect& rect, const char* name,
                               Qt::Alignment alignment) {
-        auto* label = new QLabel(text, this);
+        auto* label = new QLabel(text, content_);
         label->setObjectName(name);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(alignment | Qt::AlignVCenter);
         label->setGeometry(rect.x, rect.y, rect.width, rect.height);
+        label->show();
+        texts_.push_back(label);
     };
     place(settings, layout.settings, "settings", Qt::AlignLeft);
     for (std::size_t b = 0; b < layout.blocks.size(); ++b) {
@@ -155,13 +196,72 @@ SummaryWindow::SummaryWindow(const RunSummary& summary, std::vector<std::string>
     }
     place(answers, layout.answers, "answers", Qt::AlignLeft);
     place(verdict, layout.verdict, "verdict", Qt::AlignLeft);
-    labelResults->setGeometry(layout.results.x, layout.results.y, layout.results.width,
-                              layout.results.height);
-    buttonSave->setGeometry(layout.save.x, layout.save.y, layout.save.width, layout.save.height);
-    buttonCopy->setGeometry(layout.copy.x, layout.copy.y, layout.copy.width, layout.copy.height);
-    setFixedSize(layout.width, layout.height);
-    connect(buttonSave, &QPushButton::clicked, this, &SummaryWindow::buttonSave_Click);
-    connect(buttonCopy, &QPushButton::clicked, this, &SummaryWindow::buttonCopy_Click);
+    const auto put = [](QWidget* widget, const SummaryRect& rect) {
+        if (widget != nullptr)
+            widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
+    };
+    put(labelResults, layout.results);
+    // The texts above Save's row, in view as far as the screen leaves room
+    // beside the row and the window's frame; they scroll beyond that.
+    const int texts = layout.save.y;
+    const int row = layout.height - texts;
+    const QScreen* on = parentWidget() != nullptr ? parentWidget()->screen() : screen();
+    // The title bar and the frame, which the screen holds too.
+    constexpr int kFrameHeight = 64, kFrameWidth = 16;
+    const QSize room = on != nullptr ? on->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight + row)
+                                     : QSize(layout.width, texts);
+    const int rowWidth =
+        std::max({layout.save.Right(), layout.copy.Right(), layout.figures.Right(), layout.chains.Right()}) +
+        kSummaryMargin;
+    const auto fit = [&](int across) {
+        const int shown = std::clamp(room.height() - across, std::min(texts, 4 * sizes.lineHeight), texts);
+        return std::pair{shown, shown < texts ? scroll_->verticalScrollBar()->sizeHint().width() : 0};
+    };
+    auto [shown, bar] = fit(0);
+    int width = layout.width + bar;
+    int across = 0;  // the horizontal scroll bar's height, where the texts are wider than the room
+    if (width > room.width()) {
+        across = scroll_->horizontalScrollBar()->sizeHint().height();
+        std::tie(shown, bar) = fit(across);
+        width = std::max(room.width(), rowWidth);
+    }
+    scroll_->setHorizontalScrollBarPolicy(across > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    content_->setFixedSize(layout.width, texts);
+    scroll_->setGeometry(0, 0, width, shown + across);
+    const auto below = [&](QWidget* widget, const SummaryRect& rect) {
+        put(widget, {rect.x, rect.y - texts + shown + across, rect.width, rect.height});
+    };
+    below(buttonSave, layout.save);
+    below(buttonCopy, layout.copy);
+    below(buttonFigures, layout.figures);
+    below(checkChains, layout.chains);
+    setFixedSize(width, shown + across + row);
+}
+
+void SummaryWindow::FourChainsReady()
+{
+    if (checkChains == nullptr || !checkChains->isChecked())
+        return;
+    if (const RunSummary* four = hooks_.fourChains()) {
+        checkChains->setText(tr("4 chains"));
+        Show(*four);
+    }
+}
+
+void SummaryWindow::checkChains_Toggled(bool checked)
+{
+    if (!checked) {
+        checkChains->setText(tr("4 chains"));
+        Show(summary_);
+        return;
+    }
+    if (const RunSummary* four = hooks_.fourChains()) {
+        Show(*four);
+        return;
+    }
+    // Chains 2 to 4 run in the background; the window stays in use.
+    checkChains->setText(tr("4 chains (running...)"));
+    Show(summary_);
 }
 
 cmmn::Expected<void, QString> SummaryWindow::SaveCsv(const QString& path) const
@@ -181,7 +281,7 @@ cmmn::Expected<void, QString> SummaryWindow::SaveCsv(const QString& path) const
     ReplacingFile file;
     if (const auto opened = file.Open(path.toStdString()); !opened)
         return failed(opened.error());
-    WriteSummaryCsv(file.Stream(), summary_);
+    WriteSummaryCsv(file.Stream(), *shown_);
     if (const auto committed = file.Commit(); !committed)
         return failed(committed.error());
     return {};
@@ -197,6 +297,22 @@ void SummaryWindow::buttonSave_Click()
     const QString file = saveFileDialog1->FileName;
     if (const auto saved = SaveCsv(file))
         ShowMessageBox(this, file + " was saved.");
+    else
+        ShowMessageBox(this, saved.error());
+}
+
+void SummaryWindow::buttonFigures_Click()
+{
+    folderDialog->Title = tr("Save the figures into the folder");
+    if (!folderDialog->ShowDialog(this))
+        return;
+    const QString folder = folderDialog->FileName;
+    // A second or two of painting on this thread.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto saved = hooks_.saveFigures(folder, ShowsFourChains());
+    QGuiApplication::restoreOverrideCursor();
+    if (saved)
+        ShowMessageBox(this, tr("The figures were saved in %1.").arg(folder));
     else
         ShowMessageBox(this, saved.error());
 }

@@ -397,9 +397,16 @@ Written WriteDataAndPairs(const Destination& to, const std::vector<ParamPictures
     }
     std::array<const DensityCurve*, 5> curves{};
     std::array<std::string, 5> names;
+    // Named as the summary's rows are: each mean and standard deviation
+    // with its measure, the table's column (x and y for a marker file).
+    const std::string x = to.request.xName.empty() ? "x" : to.request.xName;
+    const std::string y = to.request.yName.empty() ? "y" : to.request.yName;
+    const PerParam<const std::string*> measures{{{&x, &y, &x, &y, nullptr}}};
     for (std::size_t i = 0; i < params.size(); ++i) {
         curves[i] = params[i].curve ? &*params[i].curve : nullptr;
-        names[i] = std::string(LongName(params[i].param));
+        const std::string name(LongName(params[i].param));
+        const std::string* of = measures[params[i].param];
+        names[i] = of != nullptr ? cmmn::FillForm(to.words.figureAxis, {name, *of}) : name;
     }
     const auto [width, height] = PairsPictureSize(size.width(), size.height());
     const PairsPicture pairs =
@@ -520,7 +527,7 @@ double MedianOf(const std::vector<double>& sorted)
     return sorted[sorted.size() / 2];
 }
 
-// A figure of every parameter and of mu1-mu2 and sigma1/sigma2 (their draws
+// A figure of every parameter and of mu1-mu2, sigma1/sigma2 and d_z (their draws
 // as the summary's rows take them, of the report's chain), each curve the
 // density windows' kernel at their default bandwidth; the axes named by the
 // quantity and the table's columns.
@@ -562,20 +569,26 @@ Written WriteFigures(const Destination& to, const Posterior& posterior,
         if (auto written = WriteFigure(to, LongName(pp.param), figure, measure); !written)
             return written;
     }
+    // Each derived row's draw of one draw of the chain.
+    enum class Row { Difference, Ratio, Effect };
     const struct {
         const char* file;
         const char* symbol;
         const char* between;
-        Param a, b;
-        bool ratio;
-    } derived[kDerivedRows] = {
-        {"mu1-mu2", "\u03bc1 \u2212 \u03bc2", " \u2212 ", Param::Mu1, Param::Mu2, false},
-        {"sigma1-sigma2", "\u03c31 / \u03c32", " / ", Param::Sgm1, Param::Sgm2, true}};
-    for (const auto& [file, symbol, between, a, b, ratio] : derived) {
-        const std::vector<double>&da = posterior.Chains()[a], &db = posterior.Chains()[b];
-        std::vector<double> sorted(da.size());
-        for (std::size_t i = 0; i < da.size(); ++i)
-            sorted[i] = ratio ? da[i] / db[i] : da[i] - db[i];
+        Row row;
+    } derived[kDerivedRows] = {{"mu1-mu2", "\u03bc1 \u2212 \u03bc2", " \u2212 ", Row::Difference},
+                               {"sigma1-sigma2", "\u03c31 / \u03c32", " / ", Row::Ratio},
+                               {"d_z", "d_z", " \u2212 ", Row::Effect}};
+    const ChainDraws& d = posterior.Chains();
+    for (const auto& [file, symbol, between, row] : derived) {
+        std::vector<double> sorted(d[Param::Mu1].size());
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            const double mu1 = d[Param::Mu1][i], mu2 = d[Param::Mu2][i];
+            const double sgm1 = d[Param::Sgm1][i], sgm2 = d[Param::Sgm2][i];
+            sorted[i] = row == Row::Difference ? mu1 - mu2
+                        : row == Row::Ratio    ? sgm1 / sgm2
+                                               : StandardisedEffect(mu1, mu2, sgm1, sgm2, d[Param::Rho][i]);
+        }
         std::sort(sorted.begin(), sorted.end());
         const std::optional<double> h = DefaultBandwidthOf(sorted.back() - sorted.front());
         if (!h)
@@ -584,7 +597,7 @@ Written WriteFigures(const Destination& to, const Posterior& posterior,
         FigureRequest figure = base(symbol, x + between + y);
         figure.curve = &curve;
         figure.median = MedianOf(sorted);
-        figure.markZero = !ratio;
+        figure.markZero = row != Row::Ratio;
         if (auto written = WriteFigure(to, file, figure, measure); !written)
             return written;
     }

@@ -123,7 +123,7 @@ std::vector<std::string> PictureFileNames()
     std::vector<std::string> figures;
     for (Param p : kParams)
         figures.emplace_back(LongName(p));
-    figures.insert(figures.end(), {"mu1-mu2", "sigma1-sigma2"});
+    figures.insert(figures.end(), {"mu1-mu2", "sigma1-sigma2", "d_z"});
     for (const std::string& figure : figures)
         for (const char* suffix : {"-figure.png", "-figure.svg", "-figure.pdf"})
             names.push_back(figure + suffix);

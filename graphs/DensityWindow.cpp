@@ -1,5 +1,6 @@
 #include "graphs/DensityWindow.h"
 
+#include <QAction>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QImageWriter>
@@ -192,6 +193,13 @@ void DensityWindow::setVisible(bool visible)
     if (visible && !loaded_) {
         loaded_ = true;
         Load();
+        if (openSummary) {
+            auto* summary = new QAction(tr("Summary..."), this);
+            summary->setObjectName("actionSummary");
+            connect(summary, &QAction::triggered, this, [this] { openSummary(); });
+            addAction(summary);
+            setContextMenuPolicy(Qt::ActionsContextMenu);
+        }
     }
     QDialog::setVisible(visible);
 }

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -116,7 +117,11 @@ private:
 
 public:
     LineSink* fout = nullptr;  // borrowed; never flushed or closed here
-    int pw = 0, ph = 0;        // picture size, fixed at load
+    // Where set before the window is shown, its context menu offers
+    // "Summary...", which calls it: the opener's summary window, modal over
+    // this one. The window's buttons and texts stay as they are.
+    std::function<void()> openSummary;
+    int pw = 0, ph = 0;  // picture size, fixed at load
 
     // The posterior whose draws the window shows, borrowed: set by the
     // opener, with draws, before the window is shown.

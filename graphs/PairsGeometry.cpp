@@ -171,13 +171,17 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
     Grid grid;
     grid.between = std::max(2.0, pixels / 3.0);
     grid.left = gap + line + gap + WidestLabel(ranges, 1, pixels, measure, loc) + gap;
-    grid.top = gap + line + gap;
-    const double right = in.pw - gap;
     const double values = turned ? WidestLabel(ranges, 0, pixels, measure, loc) : line;
+    // The first diagonal panel's name over its values.
+    grid.top = gap + line + gap + values + gap;
+    const double right = in.pw - gap;
     const double bottom = in.ph - (gap + values + gap + line + gap);
     grid.width = (right - grid.left - (kCount - 1) * grid.between) / kCount;
     grid.height = (bottom - grid.top - (kCount - 1) * grid.between) / kCount;
     if (!force && (grid.width < kLeastPanelLines * line || grid.height < kLeastPanelLines * line))
+        return std::nullopt;
+    // A diagonal panel's name and values fit in the empty panel above it.
+    if (!force && gap + line + gap + values + gap > grid.height + grid.between)
         return std::nullopt;
     grid.width = std::max(grid.width, 1.0);
     grid.height = std::max(grid.height, 1.0);
@@ -199,9 +203,26 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
             texts.insert(texts.end(), labels->texts.begin(), labels->texts.end());
         return labels.has_value();
     };
+    // The x axis of each diagonal panel but the last (which has the bottom
+    // row's): the column's values over its top edge, as under the grid.
+    const auto addDiagonalLabels = [&](int p, std::size_t from) {
+        const double edge = grid.Panel(p, p).top - gap;
+        const double shift = edge - (bottom + gap);
+        const std::size_t to = texts.size();
+        for (std::size_t i = from; i < to; ++i) {
+            ChartText t = texts[i];
+            // Across: the values' top moves up by the grid's height and a
+            // line; turned: their bottom end sits on the edge.
+            t.at.y = turned ? edge : t.at.y + shift - line;
+            texts.push_back(std::move(t));
+        }
+    };
     for (int p = 0; p < kCount; ++p) {
+        const std::size_t from = texts.size();
         if (!addLabels(p, grid.Panel(4, p), {false, bottom + gap, turned}, picture.columnTicks[p]) && !force)
             return std::nullopt;
+        if (p < kCount - 1)
+            addDiagonalLabels(p, from);
         if (p > 0 && !addLabels(p, grid.Panel(p, 0), {true, grid.left - gap}, picture.rowTicks[p]) && !force)
             return std::nullopt;
     }
@@ -213,8 +234,11 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
     // empty panel above.
     for (int p = 0; p < kCount; ++p) {
         const BoxF column = grid.Panel(4, p);
+        // Neighbouring names, centred on their columns (rows), a quarter
+        // of an em apart at least, so that two never read as one.
+        const double apart = pixels / 4.0;
         ChartText under = MakeText(names[p], pixels, measure);
-        if (!force && under.extent.width > grid.width + grid.between)
+        if (!force && under.extent.width > grid.width + grid.between - apart)
             return std::nullopt;
         under.at = {std::clamp((column.left + column.right - under.extent.width) / 2, gap,
                                in.pw - gap - under.extent.width),
@@ -223,9 +247,11 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
 
         const BoxF diagonal = grid.Panel(p, p);
         ChartText over = under;
+        // Over its values, where the panel has them.
+        const double overValues = p < kCount - 1 ? values + gap : 0;
         over.at = {std::clamp((diagonal.left + diagonal.right - over.extent.width) / 2, diagonal.left,
                               in.pw - gap - over.extent.width),
-                   diagonal.top - gap - line};
+                   diagonal.top - gap - overValues - line};
         texts.push_back(over);
 
         if (p == 0) {
@@ -234,7 +260,7 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
         }
         const BoxF row = grid.Panel(p, 0);
         ChartText left = under;
-        if (!force && left.extent.width > grid.height + grid.between)
+        if (!force && left.extent.width > grid.height + grid.between - apart)
             return std::nullopt;
         left.upward = true;
         left.at = {gap, (row.top + row.bottom + left.extent.width) / 2};
@@ -284,8 +310,11 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
                 picture.chart.items.push_back(std::move(density));
             }
             axes.push_back(ChartFrame{panel, pen});
-            for (double v : picture.columnTicks[c].values)
+            for (double v : picture.columnTicks[c].values) {
                 axes.push_back(Segment({x(v), panel.bottom}, {x(v), panel.bottom - inward}, pen));
+                if (r == c && r < kCount - 1)
+                    axes.push_back(Segment({x(v), panel.top}, {x(v), panel.top + inward}, pen));
+            }
             if (r != c)
                 for (double v : picture.rowTicks[r].values)
                     axes.push_back(Segment({panel.left, y(v)}, {panel.left + inward, y(v)}, pen));

@@ -5,7 +5,8 @@
 // iterations. Each column's parameter is on its panels' x axis and each
 // row's on the y axis; the bottom row's and left column's panels carry the
 // values and names, every panel its tick marks, every diagonal panel its
-// name above it. Several chains' draws are thinned as one run of the chains
+// name above it and, but the last, which has the bottom row's, its x axis's
+// values over its top edge. Several chains' draws are thinned as one run of the chains
 // one after another, so each chain gets its share of the dots; the diagonal
 // stays the report's chain's density. A pure function of the picture size, the draws, the curves
 // and a text measure; only the drawing is thinned, never a figure.

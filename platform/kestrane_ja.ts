@@ -393,17 +393,22 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::DensityWindow</name>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="250"/>
+        <location filename="../graphs/DensityWindow.cpp" line="197"/>
+        <source>Summary...</source>
+        <translation>要約...</translation>
+    </message>
+    <message>
+        <location filename="../graphs/DensityWindow.cpp" line="258"/>
         <source>kw = &quot;%1&quot; holds full-width characters. Type the bandwidth in half-width characters, as %2, and press ReDraw.</source>
         <translation>kw = &quot;%1&quot; には全角文字が含まれています。平滑化の幅を %2 のように半角で入力して ReDraw を押してください。</translation>
     </message>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="255"/>
+        <location filename="../graphs/DensityWindow.cpp" line="263"/>
         <source>kw = &quot;%1&quot; is not a bandwidth. Enter a number greater than zero, such as %2, and press ReDraw.</source>
         <translation>kw = &quot;%1&quot; は平滑化の幅ではありません。%2 のように 0 より大きい数を入力して ReDraw を押してください。</translation>
     </message>
     <message>
-        <location filename="../graphs/DensityWindow.cpp" line="377"/>
+        <location filename="../graphs/DensityWindow.cpp" line="385"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
@@ -467,17 +472,22 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="155"/>
+        <location filename="../app/MyForm.cpp" line="163"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="203"/>
+        <location filename="../app/MyForm.cpp" line="211"/>
         <source>Data Files (*.txt *.csv *.tsv)</source>
         <translation>データファイル (*.txt *.csv *.tsv)</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="438"/>
+        <location filename="../app/MyForm.cpp" line="461"/>
+        <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The summary of chain 1 alone stands.</source>
+        <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけの要約はそのまま使えます。</translation>
+    </message>
+    <message>
+        <location filename="../app/MyForm.cpp" line="540"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -1063,7 +1073,7 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::SummaryWindow</name>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="81"/>
+        <location filename="../app/SummaryWindow.cpp" line="83"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
@@ -1078,17 +1088,44 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
         <translation>文章をコピー</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="192"/>
+        <location filename="../app/SummaryWindow.cpp" line="92"/>
+        <source>Save figures...</source>
+        <translation>図を保存...</translation>
+    </message>
+    <message>
+        <location filename="../app/SummaryWindow.cpp" line="100"/>
+        <location filename="../app/SummaryWindow.cpp" line="208"/>
+        <location filename="../app/SummaryWindow.cpp" line="216"/>
+        <source>4 chains</source>
+        <translation>4 連鎖</translation>
+    </message>
+    <message>
+        <location filename="../app/SummaryWindow.cpp" line="225"/>
+        <source>4 chains (running...)</source>
+        <translation>4 連鎖（実行中...）</translation>
+    </message>
+    <message>
+        <location filename="../app/SummaryWindow.cpp" line="254"/>
         <source>Save the summary as</source>
         <translation>要約の保存先</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="179"/>
+        <location filename="../app/SummaryWindow.cpp" line="268"/>
+        <source>Save the figures into the folder</source>
+        <translation>図の保存先フォルダー</translation>
+    </message>
+    <message>
+        <location filename="../app/SummaryWindow.cpp" line="273"/>
+        <source>The figures were saved in %1.</source>
+        <translation>図を %1 に保存しました。</translation>
+    </message>
+    <message>
+        <location filename="../app/SummaryWindow.cpp" line="241"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="173"/>
+        <location filename="../app/SummaryWindow.cpp" line="235"/>
         <source>The summary file &quot;%1&quot; is the data file or the report; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイルまたは結果ファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>

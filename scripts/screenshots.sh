@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes PNG screenshots of the main window (during a run), the progress
-# window and the mu1 density window, and of the open dialog and a refusal
-# under a Japanese messages locale, under a virtual X server, in the full
+# window, the mu1 density window and the summary window with four chains,
+# and of the open dialog and a refusal under a Japanese messages locale, under a virtual X server, in the full
 # colour the screen shows (24-bit, as Qt grabs them; no palette reduction);
 # and the data and pairs pictures that kestrane-batch --plots draws of the
 # example (24-bit PNG as well).

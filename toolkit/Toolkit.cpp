@@ -165,6 +165,19 @@ bool FileDialog::ShowDialog(QWidget* owner)
         dialog->deleteLater();
     });
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    if (mode_ == Mode::Folder) {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        if (!folder_.isEmpty())
+            dialog->setDirectory(folder_);
+        FitToScreen(*dialog, owner);
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+            return false;
+        FileName = dialog->selectedFiles().first();
+        folder_ = FileName;
+        return true;
+    }
     if (mode_ == Mode::Open) {
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);

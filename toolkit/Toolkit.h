@@ -62,7 +62,9 @@ QString QtFileFilter(std::string_view filter);
 // widget dialog (never the desktop's native one), created for each showing.
 class FileDialog : public QObject {
 public:
-    enum class Mode { Open, Save };
+    // Folder chooses an existing folder, whose path comes in FileName;
+    // it takes no Filter.
+    enum class Mode { Open, Save, Folder };
 
     FileDialog(Mode mode, QObject* parent);
 

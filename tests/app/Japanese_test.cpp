@@ -2,6 +2,7 @@
 // binary with LC_ALL=ja_JP.UTF-8): Qt's own file dialog and the program's
 // refusals speak Japanese, while the fixed texts of the windows stay as they
 // are in every locale.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -156,6 +157,17 @@ void JapaneseTest::summaryInJapanese()
     const QString results = window.findChild<QLabel*>("results")->text();
     QVERIFY2(results.startsWith("2 変量正規モデルと平坦な事前分布のもとで、「x」と「y」の相関 ρ"),
              qPrintable(results));
+
+    // Save figures and the four-chain choice, where the opener offers them.
+    SummaryHooks hooks;
+    hooks.saveFigures = [](const QString&, bool) { return cmmn::Expected<void, QString>(); };
+    hooks.fourChains = []() -> const RunSummary* { return nullptr; };
+    SummaryWindow offering(summary, {}, nullptr, hooks);
+    QCOMPARE(offering.findChild<QPushButton*>("buttonFigures")->text(), QString("図を保存..."));
+    auto* chains = offering.findChild<QCheckBox*>("checkChains");
+    QCOMPARE(chains->text(), QString("4 連鎖"));
+    chains->setChecked(true);
+    QCOMPARE(chains->text(), QString("4 連鎖（実行中...）"));
 }
 
 // The open dialog's first entry and the column window speak Japanese: the

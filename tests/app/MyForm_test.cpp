@@ -1,6 +1,8 @@
 #include "app/MyForm.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -303,6 +305,7 @@ private slots:
     void placesAndTabOrder();
     void summaryWindow();
     void summarySaveFailure();
+    void summaryFiguresAndFourChains();
     void localFigures_data();
     void localFigures();
     void seekStrIsTheReadersSplitter_data();
@@ -1114,6 +1117,118 @@ int main(int argc, char* argv[])
         return KilledRun(QString::fromLocal8Bit(argv[2]));
     MyFormTest test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// The files of a folder that differ from those of `expected` (or that only
+// one of them holds), by name.
+QStringList FolderDifferences(const QString& folder, const QString& expected)
+{
+    const QDir::Filters files = QDir::Files | QDir::NoDotAndDotDot;
+    const QStringList names = QDir(folder).entryList(files, QDir::Name);
+    QStringList differing;
+    if (names != QDir(expected).entryList(files, QDir::Name))
+        differing << "names: " + names.join(" ");
+    for (const QString& name : names)
+        if (ReadFileBytes(folder + "/" + name) != ReadFileBytes(expected + "/" + name))
+            differing << name;
+    return differing;
+}
+
+// The density window offers the summary window in its context menu. Save
+// figures writes the pictures of kestrane-batch --plots byte for byte, and
+// refuses a folder where a picture would be the report; the four-chain
+// choice shows, once chains 2 to 4 have run, the summary of
+// kestrane-batch --chains 4 --summary, and Save figures then draws those
+// chains as --chains 4 --plots does. The report stays the batch tool's.
+void MyFormTest::summaryFiguresAndFourChains()
+{
+    QTemporaryDir folder;
+    // Named as a picture is, so that the figures cannot go beside it.
+    const QString report = folder.filePath("pairs.png");
+    const QString one = folder.filePath("batch-one"), four = folder.filePath("batch-four");
+    const QString fourCsv = folder.filePath("batch-four.csv");
+    QProcess plots, chains;
+    plots.start(KESTRANE_BATCH, {"--plots", one, Example(), folder.filePath("batch-one.txt")});
+    chains.start(KESTRANE_BATCH, {"--chains", "4", "--summary", fourCsv, "--plots", four, Example(),
+                                  folder.filePath("batch-four.txt")});
+    QVERIFY(plots.waitForFinished(-1) && plots.exitCode() == 0);
+    QVERIFY(chains.waitForFinished(-1) && chains.exitCode() == 0);
+    const QString figures = folder.filePath("figures"), fourFigures = folder.filePath("four-figures");
+    QVERIFY(QDir(folder.path()).mkdir("figures") && QDir(folder.path()).mkdir("four-figures"));
+
+    MyForm form;
+    form.show();
+    ModalDriver driver;
+    ChooseFiles(driver, report);
+    bool fromDensity = false;
+    driver.Modal(
+        "GraphMu1", [](QWidget* w) { return IsGraph(w, "GraphMu1"); },
+        [&](QWidget* w) {
+            auto* summary = w->findChild<QAction*>("actionSummary");
+            driver.Check(summary != nullptr && w->contextMenuPolicy() == Qt::ActionsContextMenu,
+                         "no Summary in the context menu");
+            if (summary != nullptr)
+                summary->trigger();
+            QTest::mouseClick(Button(*w, "buttonClose"), Qt::LeftButton);
+        });
+    driver.Modal(
+        "SummaryWindow over GraphMu1", [](QWidget* w) { return w->objectName() == "SummaryWindow"; },
+        [&](QWidget* w) {
+            fromDensity = IsGraph(w->parentWidget(), "GraphMu1");
+            static_cast<QDialog*>(w)->reject();
+        });
+    QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
+    VERIFY_DRIVER(driver);
+    QVERIFY(fromDensity);
+
+    ModalDriver shown;
+    QString fourSaved;
+    shown.Modal(
+        "SummaryWindow", [](QWidget* w) { return w->objectName() == "SummaryWindow"; },
+        [&](QWidget* w) {
+            auto* window = static_cast<SummaryWindow*>(w);
+            QTest::mouseClick(Button(*w, "buttonFigures"), Qt::LeftButton);  // into `figures`
+            QTest::mouseClick(Button(*w, "buttonFigures"), Qt::LeftButton);  // beside the report
+            auto* check = w->findChild<QCheckBox*>("checkChains");
+            shown.Check(check != nullptr, "no four-chain choice");
+            if (check == nullptr)
+                return;
+            check->setChecked(true);
+            // Until the chains' summary comes: the window stays in use.
+            shown.Hold(true);
+            while (!window->ShowsFourChains())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            shown.Hold(false);
+            const auto saved = window->SaveCsv(folder.filePath("four.csv"));
+            fourSaved = saved ? QString() : saved.error();
+            QTest::mouseClick(Button(*w, "buttonFigures"), Qt::LeftButton);  // into `four-figures`
+            check->setChecked(false);
+            shown.Check(!window->ShowsFourChains(), "still four chains");
+            static_cast<QDialog*>(w)->reject();
+        });
+    shown.AcceptFile(QString(), figures);
+    shown.MessageBox("The figures were saved in " + figures + ".");
+    shown.AcceptFile(QString(), folder.path());
+    shown.Modal(
+        "the refusal", [](QWidget* w) { return !MessageText(w).isEmpty(); },
+        [&](QWidget* w) {
+            shown.Check(MessageText(w).contains("is the report") && MessageText(w).contains("pairs.png"),
+                        "message " + MessageText(w));
+            static_cast<QDialog*>(w)->accept();
+        });
+    shown.AcceptFile(QString(), fourFigures);
+    shown.MessageBox("The figures were saved in " + fourFigures + ".");
+    QTest::mouseClick(Button(form, "buttonSummary"), Qt::LeftButton);
+    VERIFY_DRIVER(shown);
+    QVERIFY2(fourSaved.isEmpty(), qPrintable(fourSaved));
+    QCOMPARE(ReadFileBytes(folder.filePath("four.csv")), ReadFileBytes(fourCsv));
+    const QStringList differing = FolderDifferences(figures, one);
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(", ")));
+    const QStringList fourDiffering = FolderDifferences(fourFigures, four);
+    QVERIFY2(fourDiffering.isEmpty(), qPrintable(fourDiffering.join(", ")));
+
+    const QString closed = CloseFailure(form, report, ReadFileBytes(folder.filePath("batch-one.txt")));
+    QVERIFY2(closed.isEmpty(), qPrintable(closed));
 }
 
 #include "MyForm_test.moc"

@@ -1,8 +1,10 @@
-// Takes the pictures of the program's windows for the documentation: runs
+// Takes the pictures of the program's windows for the documentation (the
+// summary window with its four-chain choice among them): runs
 // the example through the real windows on the display it is given (a
 // virtual X server in scripts/screenshots.sh) and grabs each window from the
 // screen as the user would see it. Not a test; it checks nothing.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -14,7 +16,9 @@
 #include <cstdio>
 
 #include "app/MyForm.h"
+#include "app/SummaryWindow.h"
 #include "graphs/DensityWindow.h"
+#include "platform/Translations.h"
 #include "platform/UserLocale.h"
 #include "tests/app/ProgressRecorder.h"
 #include "tests/support/ModalDriver.h"
@@ -28,6 +32,9 @@ int main(int argc, char* argv[])
 {
     InstallSystemNumberLocale();
     QApplication app(argc, argv);
+    // In the messages' language, so that the same pictures can be looked at
+    // under a Japanese locale too.
+    InstallTranslations();
     if (argc != 3) {
         std::fprintf(stderr, "usage: kestrane-screenshots FOLDER DATA\n");
         return 2;
@@ -63,8 +70,23 @@ int main(int argc, char* argv[])
             driver.Hold(false);
             graph->close();
         });
+    // The summary window with the four chains' summary.
+    driver.Modal(
+        "SummaryWindow", [](QWidget* w) { return w->objectName() == "SummaryWindow"; },
+        [&](QWidget* w) {
+            auto* window = static_cast<SummaryWindow*>(w);
+            window->move(40, 40);
+            driver.Hold(true);
+            window->findChild<QCheckBox*>("checkChains")->setChecked(true);
+            while (!window->ShowsFourChains())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            ok &= Grab(window, folder + "/summary-window.png");
+            driver.Hold(false);
+            window->close();
+        });
     driver.MessageBox(scratch.filePath("report.txt") + " was saved.");
     form.findChild<QPushButton*>("buttonGO")->click();
+    form.findChild<QPushButton*>("buttonSummary")->click();
     form.findChild<QPushButton*>("buttonClose")->click();
     for (const QString& failure : driver.Failures())
         std::fprintf(stderr, "%s\n", qPrintable(failure));

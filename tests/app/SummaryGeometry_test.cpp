@@ -36,8 +36,9 @@ std::vector<SummaryRect> Placed(const SummaryLayout& layout)
     if (layout.results.height > 0)
         rects.push_back(layout.results);
     rects.push_back(layout.save);
-    if (layout.copy.width > 0)
-        rects.push_back(layout.copy);
+    for (const SummaryRect& r : {layout.copy, layout.figures, layout.chains})
+        if (r.width > 0)
+            rects.push_back(r);
     return rects;
 }
 
@@ -48,9 +49,11 @@ struct LayoutCase {
 
 SummarySizes Sizes(int line, std::vector<SummaryBlockSizes> blocks, SummaryParagraph settings = {300, 1},
                    SummaryParagraph answers = {500, 5}, SummaryParagraph verdict = {200, 1},
-                   SummaryParagraph results = {}, int copyWidth = 0)
+                   SummaryParagraph results = {}, int copyWidth = 0, int figuresWidth = 0,
+                   int chainsWidth = 0)
 {
-    return {line, settings, answers, verdict, std::move(blocks), 90, 30, results, copyWidth};
+    return {line, settings, answers,   verdict,      std::move(blocks), 90,
+            30,   results,  copyWidth, figuresWidth, chainsWidth};
 }
 
 const SummaryBlockSizes kWhere{false, 0, {{0, 40, 20, 30}, {50, 60, 35, 70}, {30, 65, 40, 72}}};
@@ -64,6 +67,10 @@ const LayoutCase kCases[] = {
     {"no blocks", Sizes(16, {})},
     {"a results paragraph and Copy", Sizes(16, {kWhere, kWhere}, {300, 1}, {500, 5}, {200, 1}, {500, 4}, 70)},
     {"Copy wider than the texts", Sizes(16, {}, {40, 1}, {50, 1}, {60, 1}, {60, 9}, 400)},
+    {"Save figures and four chains",
+     Sizes(16, {kWhere}, {300, 1}, {500, 5}, {200, 1}, {500, 4}, 70, 110, 90)},
+    {"the row wider than the texts", Sizes(16, {}, {40, 1}, {50, 1}, {60, 1}, {60, 9}, 400, 300, 250)},
+    {"four chains without Copy", Sizes(16, {kWhere}, {300, 1}, {500, 5}, {200, 1}, {}, 0, 110, 90)},
 };
 
 class SummaryGeometryTest : public ::testing::TestWithParam<LayoutCase> {};
@@ -165,6 +172,27 @@ TEST(SummaryGeometry, ResultsParagraphAndCopyUnderTheVerdict)
     EXPECT_EQ(plain.results, SummaryRect{});
     EXPECT_EQ(plain.copy, SummaryRect{});
     EXPECT_EQ(plain.save.y, plain.verdict.Bottom() + 16);
+}
+
+// Save figures after Copy and the four-chain choice after it, in Save's
+// row a column's gap apart; without Copy they follow Save; without them the
+// window is narrower.
+TEST(SummaryGeometry, SaveFiguresAndFourChainsInSavesRow)
+{
+    const SummaryLayout layout =
+        LayOutSummary(Sizes(16, {kWhere}, {30, 1}, {50, 5}, {20, 3}, {48, 4}, 70, 110, 90));
+    EXPECT_EQ(layout.figures, (SummaryRect{layout.copy.Right() + kSummaryColumnGap, layout.save.y, 110, 30}));
+    EXPECT_EQ(layout.chains,
+              (SummaryRect{layout.figures.Right() + kSummaryColumnGap, layout.save.y, 90, 30}));
+    EXPECT_EQ(layout.width, layout.chains.Right() + kSummaryMargin);
+
+    const SummaryLayout noCopy = LayOutSummary(Sizes(16, {kWhere}, {30, 1}, {50, 5}, {20, 3}, {}, 0, 110, 0));
+    EXPECT_EQ(noCopy.figures, (SummaryRect{noCopy.save.Right() + kSummaryColumnGap, noCopy.save.y, 110, 30}));
+    EXPECT_EQ(noCopy.chains, SummaryRect{});
+
+    const SummaryLayout without = LayOutSummary(Sizes(16, {kWhere}, {30, 1}, {50, 5}, {20, 3}, {48, 4}, 70));
+    EXPECT_EQ(without.figures, SummaryRect{});
+    EXPECT_LT(without.width, layout.width);
 }
 
 }  // namespace

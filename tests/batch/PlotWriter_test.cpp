@@ -298,7 +298,7 @@ void PlotWriterTest::everyPictureIsWritten()
     for (Param p : kParams)
         names << NamesOf(p, {".bmp", ".png", ".svg", ".pdf", "-trace.png", "-trace.svg", "-trace.pdf",
                              "-figure.png", "-figure.svg", "-figure.pdf"});
-    for (const char* derived : {"mu1-mu2", "sigma1-sigma2"})
+    for (const char* derived : {"mu1-mu2", "sigma1-sigma2", "d_z"})
         for (const char* suffix : {"-figure.png", "-figure.svg", "-figure.pdf"})
             names << QString(derived) + suffix;
     for (const QString& name : names)

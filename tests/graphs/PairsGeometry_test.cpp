@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -41,6 +43,17 @@ DensityCurve Bump(double lo, double hi)
     return curve;
 }
 
+// A bump over each parameter's draws.
+std::array<DensityCurve, 5> Bumps(const ParamChains& chains)
+{
+    std::array<DensityCurve, 5> curves;
+    for (std::size_t p = 0; p < 5; ++p) {
+        const auto [lo, hi] = std::minmax_element(chains[kParams[p]].begin(), chains[kParams[p]].end());
+        curves[p] = Bump(*lo, *hi);
+    }
+    return curves;
+}
+
 TEST(PairsPictureSize, FivePanelsOfTheSmallestPictureAtLeast)
 {
     EXPECT_EQ(PairsPictureSize(100, 100), (std::array<int, 2>{500, 500}));
@@ -51,13 +64,10 @@ TEST(PairsPictureSize, FivePanelsOfTheSmallestPictureAtLeast)
 TEST(PairsLayout, ThinnedScatterUnderTheDensities)
 {
     const ParamChains chains = Waves(100000);
-    std::array<DensityCurve, 5> curves;
+    const std::array<DensityCurve, 5> curves = Bumps(chains);
     std::array<const DensityCurve*, 5> shown{};
-    for (std::size_t p = 0; p < 5; ++p) {
-        const auto [lo, hi] = std::minmax_element(chains[kParams[p]].begin(), chains[kParams[p]].end());
-        curves[p] = Bump(*lo, *hi);
+    for (std::size_t p = 0; p < 5; ++p)
         shown[p] = &curves[p];
-    }
     shown[3] = nullptr;  // sigma2's draws without a curve
     const PairsPicture picture = LayoutPairsPicture(718, 800, chains, shown, kNames, HalfEm);
     EXPECT_EQ(picture.thinned, kPairsDraws);
@@ -102,6 +112,42 @@ TEST(PairsLayout, ThinnedScatterUnderTheDensities)
         EXPECT_GE(picture.columnTicks[p].values.size(), 2u);
         if (p > 0) {
             EXPECT_GE(picture.rowTicks[p].values.size(), 2u);
+        }
+    }
+}
+
+// Each diagonal panel but the last (whose values are the bottom row's)
+// has an x axis: two values at least over its top edge, inside its column,
+// and the parameter's name over them.
+TEST(PairsLayout, DiagonalDensitiesWithAnXAxis)
+{
+    const ParamChains chains = Waves(100000);
+    const std::array<DensityCurve, 5> curves = Bumps(chains);
+    std::array<const DensityCurve*, 5> shown{};
+    for (std::size_t p = 0; p < 5; ++p)
+        shown[p] = &curves[p];
+    for (const auto& [width, height] : {std::pair{718, 800}, std::pair{500, 500}, std::pair{1600, 1200}}) {
+        const PairsPicture picture = LayoutPairsPicture(width, height, chains, shown, kNames, HalfEm);
+        for (int p = 0; p < 4; ++p) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " " + kNames[p]);
+            const BoxF& panel = picture.panels[p][p];
+            int values = 0;
+            double nameBottom = -1;
+            for (const ChartItem& item : picture.chart.items) {
+                const auto* t = std::get_if<ChartText>(&item);
+                if (t == nullptr)
+                    continue;
+                const BoxF box = t->Box();
+                const bool above = box.bottom <= panel.top && box.bottom > panel.top - 3 * t->pixels;
+                if (t->text == kNames[p] && box.bottom <= panel.top && box.left >= panel.left - 1)
+                    nameBottom = box.bottom;
+                else if (above && box.left >= panel.left - t->pixels &&
+                         box.right <= panel.right + t->pixels &&
+                         t->text.find_first_of("0123456789") != std::string::npos)
+                    ++values;
+            }
+            EXPECT_GE(values, 2);
+            EXPECT_GE(nameBottom, 0);
         }
     }
 }

@@ -522,9 +522,12 @@ void PictureBoundsTest::everyPartInside()
 
     std::array<const DensityCurve*, 5> curves{};
     std::array<std::string, 5> names;
+    // Named with the measures as --plots names them.
+    const std::string x = japanese ? "\u8eab\u9577" : "height", y = japanese ? "\u4f53\u91cd" : "weight";
     for (std::size_t p = 0; p < 5; ++p) {
         curves[p] = s.curves[p] ? &*s.curves[p] : nullptr;
-        names[p] = std::string(LongName(kParams[p]));
+        const std::string name(LongName(kParams[p]));
+        names[p] = p == 4 ? name : cmmn::FillForm(words.figureAxis, {name, p % 2 == 0 ? x : y});
     }
     const auto [pairsWidth, pairsHeight] = PairsPictureSize(pw, ph);
     const PairsPicture pairs = LayoutPairsPicture(pairsWidth, pairsHeight, drawnChains, curves, names,
