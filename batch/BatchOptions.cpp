@@ -1,6 +1,7 @@
 #include "batch/BatchOptions.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string_view>
 
 #include "analysis/AnalysisRun.h"
@@ -129,6 +130,26 @@ std::optional<std::string> SetChains(BatchOptions& o, const std::string& value)
     return std::nullopt;
 }
 
+// "FIRST:LAST", two whole numbers from 1 with FIRST <= LAST.
+std::optional<std::string> SetGroupRange(BatchOptions& o, const std::string& value)
+{
+    const std::size_t colon = value.find(':');
+    const auto number = [](std::string_view digits, long long* v) {
+        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), *v);
+        return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && *v >= 1;
+    };
+    const std::string_view all(value);
+    if (colon == std::string::npos || !number(all.substr(0, colon), &o.groupFirst) ||
+        !number(all.substr(colon + 1), &o.groupLast) || o.groupFirst > o.groupLast) {
+        o.groupFirst = o.groupLast = 0;
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--group-range needs FIRST:LAST, the groups counted from 1, "
+                                           "such as 1:50, not \"%1\""),
+                   {value});
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> SetSize(BatchOptions& o, const std::string& value)
 {
     const auto size = ParseSize(value);
@@ -175,6 +196,17 @@ const OptionEntry kOptions[] = {
                              "starts; the report comes from the first alone, the summary\n"
                              "from them all, and the draws file holds every chain"),
      SetChains},
+    {"--group", "COLUMN",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                             "analyse each group of the table's rows apart, one per value of\n"
+                             "COLUMN (header name or 1-based number) in order of first\n"
+                             "appearance; REPORT is then a folder of GROUP.report.txt"),
+     SetText<&BatchOptions::group>},
+    {"--group-range", "FIRST:LAST",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                             "with groups, analyse only groups FIRST to LAST (counted from\n"
+                             "1), as a task of an array job does"),
+     SetGroupRange},
     {"--draws", "FILE",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "also write the main run's draws in chain order as CSV"),
      SetText<&BatchOptions::draws>},
@@ -234,6 +266,12 @@ std::size_t Columns(std::string_view utf8)
     return columns;
 }
 
+bool IsFolder(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
 // The relations between options that no single option can check.
 std::optional<std::string> CheckTogether(const BatchOptions& o)
 {
@@ -243,7 +281,12 @@ std::optional<std::string> CheckTogether(const BatchOptions& o)
         return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
                                            "--summary - and --text - cannot both go to standard output"));
     }
-    if (!o.columns.empty() && o.format.value_or(FormatOfFile(o.data)) != DataFormat::Table) {
+    if (!o.group.empty() && o.format.value_or(FormatOfFile(o.data)) != DataFormat::Table) {
+        return Say(KESTRANE_TRANSLATE_NOOP(
+            "kestrane-batch", "--group applies to a table only (a .csv or .tsv file, or --format table)"));
+    }
+    if (!o.columns.empty() && o.format.value_or(FormatOfFile(o.data)) != DataFormat::Table &&
+        !IsFolder(o.data)) {
         return Say(KESTRANE_TRANSLATE_NOOP(
             "kestrane-batch", "--columns applies to a table only (a .csv or .tsv file, or --format table)"));
     }
@@ -332,7 +375,11 @@ std::string BatchHelpText()
     help += "\n";
     for (const OptionEntry& option : kOptions) {
         std::string entry = "  " + Synopsis(option);
-        entry.resize(kHelpColumn, ' ');
+        // An entry too wide for the column starts its help on the next line.
+        if (entry.size() + 2 > kHelpColumn)
+            entry += "\n" + std::string(kHelpColumn, ' ');
+        else
+            entry.resize(kHelpColumn, ' ');
         const std::string text = Say(option.help);
         std::size_t start = 0;
         for (;;) {
@@ -349,7 +396,8 @@ std::string BatchHelpText()
     help += Say(KESTRANE_TRANSLATE_NOOP(
         "kestrane-batch",
         "Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,\n"
-        "4 the tuning stages did not settle (the report holds their blocks).\n"));
+        "4 the tuning stages did not settle (the report holds their blocks), 5 some groups\n"
+        "were refused or did not settle (the others were analysed).\n"));
     return help;
 }
 

@@ -24,7 +24,11 @@ struct BatchOptions {
     std::string text;                  // the results paragraph's file; "-" for standard output
     std::string plots;
     int plotWidth = 0, plotHeight = 0;
-    int chains = 1;  // 1 to kMaxChains; the first is the report's
+    int chains = 1;     // 1 to kMaxChains; the first is the report's
+    std::string group;  // the table's column of group names, by header name or 1-based number
+    // --group-range FIRST:LAST, the groups counted from 1 in group order;
+    // 0 for none given. LAST may lie beyond the last group.
+    long long groupFirst = 0, groupLast = 0;
     bool help = false;
     bool version = false;
 };
