@@ -197,10 +197,9 @@ const OptionEntry kOptions[] = {
                              "from them all, and the draws file holds every chain"),
      SetChains},
     {"--group", "COLUMN",
-     KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                             "analyse each group of the table's rows apart, one per value of\n"
-                             "COLUMN (header name or 1-based number) in order of first\n"
-                             "appearance; REPORT is then a folder of GROUP.report.txt"),
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "analyse each group of the table's rows apart, one per value\n"
+                                               "of COLUMN (header name or 1-based number) in order of first\n"
+                                               "appearance; REPORT is then a folder of GROUP.report.txt"),
      SetText<&BatchOptions::group>},
     {"--group-range", "FIRST:LAST",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch",

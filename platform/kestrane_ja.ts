@@ -875,42 +875,47 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="281"/>
+        <location filename="../batch/BatchOptions.cpp" line="324"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="107"/>
+        <location filename="../batch/BatchOptions.cpp" line="108"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="74"/>
+        <location filename="../batch/BatchOptions.cpp" line="75"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="89"/>
+        <location filename="../batch/BatchOptions.cpp" line="90"/>
         <source>--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, not &quot;%1&quot;</source>
         <translation>--columns には &quot;%1&quot; ではなく、--columns 2,3 や --columns height,weight のように x と y の 2 つの列が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="57"/>
+        <location filename="../batch/BatchOptions.cpp" line="58"/>
         <source>--size needs WIDTHxHEIGHT in pixels, such as 800x600, not &quot;%1&quot;</source>
         <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="63"/>
+        <location filename="../batch/BatchOptions.cpp" line="64"/>
         <source>--size %1 is %2 pixels; a picture may have at most %3 pixels, such as 8192x8192</source>
         <translation>--size %1 は %2 ピクセルです。図は 8192x8192 のように最大 %3 ピクセルまでです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="125"/>
+        <location filename="../batch/BatchOptions.cpp" line="126"/>
         <source>--chains needs a whole number of chains from 1 to %1, not &quot;%2&quot;</source>
         <translation>--chains には 1 から %1 までの連鎖の数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="159"/>
+        <location filename="../batch/BatchOptions.cpp" line="145"/>
+        <source>--group-range needs FIRST:LAST, the groups counted from 1, such as 1:50, not &quot;%1&quot;</source>
+        <translation>--group-range には &quot;%1&quot; ではなく、1:50 のように 1 から数えたグループの 最初:最後 が必要です</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="180"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -918,14 +923,14 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="164"/>
+        <location filename="../batch/BatchOptions.cpp" line="185"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="168"/>
+        <location filename="../batch/BatchOptions.cpp" line="189"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -934,7 +939,7 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="173"/>
+        <location filename="../batch/BatchOptions.cpp" line="194"/>
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
@@ -944,12 +949,28 @@ from them all, and the draws file holds every chain</source>
 ファイルには全連鎖が入ります</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="179"/>
+        <location filename="../batch/BatchOptions.cpp" line="200"/>
+        <source>analyse each group of the table&apos;s rows apart, one per value
+of COLUMN (header name or 1-based number) in order of first
+appearance; REPORT is then a folder of GROUP.report.txt</source>
+        <translation>表の行を COLUMN（見出しの名前か 1 から数えた番号）の値ごとの
+グループに分け、最初に現れた順に一つずつ分析します。このとき
+REPORT は GROUP.report.txt を入れるフォルダーです</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="206"/>
+        <source>with groups, analyse only groups FIRST to LAST (counted from
+1), as a task of an array job does</source>
+        <translation>グループの分析で、1 から数えて FIRST から LAST までのグループ
+だけを分析します（配列ジョブの各タスク向け）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="211"/>
         <source>also write the main run&apos;s draws in chain order as CSV</source>
         <translation>本実行の抽出値を連鎖の順に CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="182"/>
+        <location filename="../batch/BatchOptions.cpp" line="214"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -958,7 +979,7 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="187"/>
+        <location filename="../batch/BatchOptions.cpp" line="219"/>
         <source>also write a paragraph of the results for a paper, in the
 messages&apos; language, as UTF-8 text; with -, to standard
 output</source>
@@ -966,56 +987,61 @@ output</source>
 テキストでも書き出します。- なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="192"/>
+        <location filename="../batch/BatchOptions.cpp" line="224"/>
         <source>also draw the five density pictures as BMP, PNG and SVG,
 a trace per parameter and an overview into the folder DIR</source>
         <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
 概観とともにフォルダー DIR にも描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="196"/>
+        <location filename="../batch/BatchOptions.cpp" line="228"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="199"/>
+        <location filename="../batch/BatchOptions.cpp" line="231"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="201"/>
+        <location filename="../batch/BatchOptions.cpp" line="233"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="243"/>
+        <location filename="../batch/BatchOptions.cpp" line="281"/>
         <source>--summary - and --text - cannot both go to standard output</source>
         <translation>--summary - と --text - を両方とも標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="273"/>
+        <location filename="../batch/BatchOptions.cpp" line="285"/>
+        <source>--group applies to a table only (a .csv or .tsv file, or --format table)</source>
+        <translation>--group は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="316"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="290"/>
+        <location filename="../batch/BatchOptions.cpp" line="333"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="291"/>
+        <location filename="../batch/BatchOptions.cpp" line="334"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="303"/>
+        <location filename="../batch/BatchOptions.cpp" line="346"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="328"/>
+        <location filename="../batch/BatchOptions.cpp" line="371"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -1026,37 +1052,39 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="349"/>
+        <location filename="../batch/BatchOptions.cpp" line="396"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
-4 the tuning stages did not settle (the report holds their blocks).
+4 the tuning stages did not settle (the report holds their blocks), 5 some groups
+were refused or did not settle (the others were analysed).
 </source>
         <translation>終了ステータス: 0 完了、1 データファイルを拒否、2 使い方の誤り、3 ファイルを
 書けなかった、4 調整段階が収束しなかった（結果ファイルにはその段階のブロックが
-残ります）。
+残ります）、5 拒否されたか収束しなかったグループがあった（ほかのグループは
+分析しました）。
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="241"/>
+        <location filename="../batch/BatchOptions.cpp" line="279"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="247"/>
+        <location filename="../batch/BatchOptions.cpp" line="290"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="176"/>
+        <location filename="../batch/BatchTool.cpp" line="179"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="188"/>
+        <location filename="../batch/BatchTool.cpp" line="191"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="194"/>
+        <location filename="../batch/BatchTool.cpp" line="197"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
@@ -1066,17 +1094,17 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="346"/>
+        <location filename="../batch/BatchTool.cpp" line="365"/>
         <source>The text file &quot;%1&quot; is the data file, the report, the draws or the summary file; writing the text would destroy it. Choose another name for the text.</source>
         <translation>テキストのファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、または要約のファイルです。テキストを書くとそのファイルが失われます。テキストのファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="394"/>
+        <location filename="../batch/BatchTool.cpp" line="413"/>
         <source>The text file &quot;%1&quot; cannot be written: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="493"/>
+        <location filename="../batch/BatchTool.cpp" line="524"/>
         <source>The text file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
@@ -1096,48 +1124,50 @@ replacing a file of that name. The report ends with the density block of mu1.
         <translation>列 %1 は、値が行とともに増えていく互いに異なる整数で、行を識別する番号と同じ形なので、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="606"/>
+        <location filename="../batch/BatchTool.cpp" line="686"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
         <location filename="../app/SummaryWindow.cpp" line="173"/>
-        <location filename="../batch/BatchTool.cpp" line="333"/>
+        <location filename="../batch/BatchTool.cpp" line="352"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、結果ファイル、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="384"/>
+        <location filename="../batch/BatchTool.cpp" line="403"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="390"/>
+        <location filename="../batch/BatchTool.cpp" line="409"/>
+        <location filename="../batch/GroupRun.cpp" line="567"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="399"/>
+        <location filename="../batch/BatchTool.cpp" line="418"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="543"/>
+        <location filename="../batch/BatchTool.cpp" line="580"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="555"/>
+        <location filename="../batch/BatchTool.cpp" line="592"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="480"/>
+        <location filename="../batch/BatchTool.cpp" line="511"/>
+        <location filename="../batch/GroupRun.cpp" line="710"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="531"/>
+        <location filename="../batch/BatchTool.cpp" line="566"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
@@ -1190,6 +1220,66 @@ replacing a file of that name. The report ends with the density block of mu1.
         <location filename="../batch/PlotModule.cpp" line="31"/>
         <source>the picture module &quot;%1&quot; cannot be loaded: %2</source>
         <translation>図のモジュール &quot;%1&quot; を読み込めません: %2</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="164"/>
+        <source>The folder &quot;%1&quot; cannot be read: %2.</source>
+        <translation>フォルダー &quot;%1&quot; を読めません: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="241"/>
+        <source>The data file &quot;%1&quot; has no column &quot;%2&quot; for --group.</source>
+        <translation>データファイル &quot;%1&quot; には --group の列 &quot;%2&quot; がありません。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="256"/>
+        <source>The data file &quot;%1&quot;, line %2: the group column &quot;%3&quot; is empty.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: グループの列 &quot;%3&quot; が空です。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="284"/>
+        <source>The group column &quot;%1&quot; cannot be x or y.</source>
+        <translation>グループの列 &quot;%1&quot; は x や y にできません。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="381"/>
+        <source>about %1 min</source>
+        <translation>約 %1 分</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="383"/>
+        <source>about %1 s</source>
+        <translation>約 %1 秒</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="446"/>
+        <source>&quot;%1&quot; is one of the groups&apos; data files; writing it would destroy it. Choose folders for the outputs apart from the data.</source>
+        <translation>&quot;%1&quot; はグループのデータファイルの一つで、書くと壊してしまいます。出力にはデータとは別のフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="488"/>
+        <source>with groups, --draws and --text name folders, not &quot;%1&quot;</source>
+        <translation>グループの分析では --draws と --text にはフォルダーを指定します。&quot;%1&quot; は使えません</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="515"/>
+        <source>The folder &quot;%1&quot; holds no .txt, .csv or .tsv file.</source>
+        <translation>フォルダー &quot;%1&quot; には .txt、.csv、.tsv のファイルがありません。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="546"/>
+        <source>The folder &quot;%1&quot; cannot be made: %2.</source>
+        <translation>フォルダー &quot;%1&quot; を作れません: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="608"/>
+        <source>%1 of %2 groups done, %3 left</source>
+        <translation>%2 グループ中 %1 完了、残り%3</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="725"/>
+        <source>%1 of %2 groups were analysed, %3 refused.</source>
+        <translation>%2 グループ中 %1 グループを分析しました（拒否 %3）。</translation>
     </message>
 </context>
 </TS>

@@ -9,7 +9,7 @@ completion=$1 batch=$2
 . "$(dirname "$0")/check.sh"
 
 . "$completion"
-options=$(LC_ALL=C "$batch" --help | sed -n 's/^ *\(--[a-z]*\).*/\1/p' | LC_ALL=C sort | paste -sd' ')
+options=$(LC_ALL=C "$batch" --help | sed -n 's/^ *\(--[a-z-]*\).*/\1/p' | LC_ALL=C sort | paste -sd' ')
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"

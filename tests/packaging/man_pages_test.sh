@@ -19,7 +19,7 @@ for page in "$dir"/en/*.1 "$dir"/ja/*.1; do
     "$(MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)"
 done
 
-options=$(LC_ALL=C "$batch" --help | sed -n 's/^ *\(--[a-z]*\).*/\1/p')
+options=$(LC_ALL=C "$batch" --help | sed -n 's/^ *\(--[a-z-]*\).*/\1/p')
 holds "--help lists options" '[ "$(wc -l <<<"$options")" -ge 9 ]'
 for page in "$dir"/en/kestrane-batch.1 "$dir"/ja/kestrane-batch.1; do
   # The tags of the page's .TP entries, such as ".BI --density LIST".
