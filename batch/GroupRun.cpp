@@ -611,7 +611,7 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
     };
     const auto runGroup = [&](std::size_t k) {
         const std::size_t g = first + k;
-        const GroupSource& source = groups[g];
+        const GroupSource& source = groups[g];  // this task's alone
         const BatchOptions& own = runs[k];
         GroupResult result;
         result.outcome.name = source.name;
@@ -642,6 +642,10 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
             if (hooks.summary) {
                 const RunSummary& s = *hooks.summary;
                 result.outcome.exact = s.exact;
+                // The curve is for drawing one group's rho; over many groups
+                // it would be most of the memory the outcomes take.
+                result.outcome.exact.rho = {};
+                result.outcome.exact.density = {};
                 result.outcome.differenceMedian = s.derived[0].chain.q50;
                 result.outcome.differenceLower = s.derived[0].chain.q025;
                 result.outcome.differenceUpper = s.derived[0].chain.q975;
@@ -653,6 +657,8 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
         if (result.outcome.refused && summary != nullptr)
             result.rows = RefusedRow(summaryColumns, result.outcome, settings.dataFile, settings.version);
         result.messages = messages.str();
+        // The group's rows are read: their table goes.
+        groups[g].table.reset();
 
         // Out in group order: this group's, and those after it that are done.
         const std::lock_guard hold(lock);
