@@ -586,7 +586,11 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
     // yet, with its share of the processors; the calling thread works too.
     const std::size_t count = last - first;
     const unsigned workers = cmmn::Workers();
-    const unsigned threads = static_cast<unsigned>(std::clamp<std::size_t>(count, 1, workers));
+    // The picture code must run on the program's first thread, which made
+    // its application object: with --plots the groups take turns there,
+    // each with every processor.
+    const unsigned threads =
+        o.plots.empty() ? static_cast<unsigned>(std::clamp<std::size_t>(count, 1, workers)) : 1;
     const unsigned share = std::max(1u, workers / threads);
     std::vector<std::optional<GroupResult>> results(count);
     std::vector<GroupOutcome> outcomes;
@@ -602,12 +606,16 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
             return;
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        const double left =
-            written > 0 ? elapsed / static_cast<double>(written) * static_cast<double>(count - written) : 0;
-        err << "\r\033[K"
-            << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "%1 of %2 groups done, %3 left"),
-                   {std::to_string(written), std::to_string(count), TimeLeft(left)})
-            << std::flush;
+        err << "\r\033[K";
+        if (written == 0) {
+            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "%1 of %2 groups done"),
+                       {std::to_string(written), std::to_string(count)});
+        } else {
+            const double left = elapsed / static_cast<double>(written) * static_cast<double>(count - written);
+            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "%1 of %2 groups done, %3 left"),
+                       {std::to_string(written), std::to_string(count), TimeLeft(left)});
+        }
+        err << std::flush;
     };
     const auto runGroup = [&](std::size_t k) {
         const std::size_t g = first + k;
@@ -663,6 +671,7 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
         // Out in group order: this group's, and those after it that are done.
         const std::lock_guard hold(lock);
         results[k] = std::move(result);
+        const std::size_t before = written;
         while (written < count && results[written]) {
             GroupResult& done = *results[written];
             if (!done.messages.empty()) {
@@ -684,9 +693,11 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
             results[written].reset();
             ++written;
         }
-        showProgress();
+        if (written > before)
+            showProgress();
     };
 
+    showProgress();
     std::atomic<std::size_t> next{0};
     std::vector<std::exception_ptr> failures(threads);
     const auto work = [&](unsigned t) {

@@ -875,7 +875,7 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="324"/>
+        <location filename="../batch/BatchOptions.cpp" line="323"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
@@ -958,19 +958,19 @@ appearance; REPORT is then a folder of GROUP.report.txt</source>
 REPORT は GROUP.report.txt を入れるフォルダーです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="206"/>
+        <location filename="../batch/BatchOptions.cpp" line="205"/>
         <source>with groups, analyse only groups FIRST to LAST (counted from
 1), as a task of an array job does</source>
         <translation>グループの分析で、1 から数えて FIRST から LAST までのグループ
 だけを分析します（配列ジョブの各タスク向け）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="211"/>
+        <location filename="../batch/BatchOptions.cpp" line="210"/>
         <source>also write the main run&apos;s draws in chain order as CSV</source>
         <translation>本実行の抽出値を連鎖の順に CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="214"/>
+        <location filename="../batch/BatchOptions.cpp" line="213"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -979,7 +979,7 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="219"/>
+        <location filename="../batch/BatchOptions.cpp" line="218"/>
         <source>also write a paragraph of the results for a paper, in the
 messages&apos; language, as UTF-8 text; with -, to standard
 output</source>
@@ -987,61 +987,61 @@ output</source>
 テキストでも書き出します。- なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="224"/>
+        <location filename="../batch/BatchOptions.cpp" line="223"/>
         <source>also draw the five density pictures as BMP, PNG and SVG,
 a trace per parameter and an overview into the folder DIR</source>
         <translation>5 つの密度の図を BMP、PNG、SVG で、パラメータごとのトレースと
 概観とともにフォルダー DIR にも描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="228"/>
+        <location filename="../batch/BatchOptions.cpp" line="227"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="231"/>
+        <location filename="../batch/BatchOptions.cpp" line="230"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="233"/>
+        <location filename="../batch/BatchOptions.cpp" line="232"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="281"/>
+        <location filename="../batch/BatchOptions.cpp" line="280"/>
         <source>--summary - and --text - cannot both go to standard output</source>
         <translation>--summary - と --text - を両方とも標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="285"/>
+        <location filename="../batch/BatchOptions.cpp" line="284"/>
         <source>--group applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--group は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="316"/>
+        <location filename="../batch/BatchOptions.cpp" line="315"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="333"/>
+        <location filename="../batch/BatchOptions.cpp" line="332"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="334"/>
+        <location filename="../batch/BatchOptions.cpp" line="333"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="346"/>
+        <location filename="../batch/BatchOptions.cpp" line="345"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="371"/>
+        <location filename="../batch/BatchOptions.cpp" line="370"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -1052,7 +1052,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="396"/>
+        <location filename="../batch/BatchOptions.cpp" line="395"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks), 5 some groups
 were refused or did not settle (the others were analysed).
@@ -1064,12 +1064,12 @@ were refused or did not settle (the others were analysed).
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="279"/>
+        <location filename="../batch/BatchOptions.cpp" line="278"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="290"/>
+        <location filename="../batch/BatchOptions.cpp" line="289"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
@@ -1162,7 +1162,7 @@ were refused or did not settle (the others were analysed).
     </message>
     <message>
         <location filename="../batch/BatchTool.cpp" line="511"/>
-        <location filename="../batch/GroupRun.cpp" line="710"/>
+        <location filename="../batch/GroupRun.cpp" line="727"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
@@ -1272,12 +1272,17 @@ were refused or did not settle (the others were analysed).
         <translation>フォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="608"/>
+        <location filename="../batch/GroupRun.cpp" line="611"/>
+        <source>%1 of %2 groups done</source>
+        <translation>%2 グループ中 %1 完了</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="615"/>
         <source>%1 of %2 groups done, %3 left</source>
         <translation>%2 グループ中 %1 完了、残り%3</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="725"/>
+        <location filename="../batch/GroupRun.cpp" line="742"/>
         <source>%1 of %2 groups were analysed, %3 refused.</source>
         <translation>%2 グループ中 %1 グループを分析しました（拒否 %3）。</translation>
     </message>
