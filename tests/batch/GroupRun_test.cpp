@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/BatchTool.h"
@@ -330,6 +331,30 @@ TEST(GroupRun, RefusesReportsThatWouldReplaceAGroupsData)
     EXPECT_EQ(run.status, kBatchRefused);
     EXPECT_NE(run.err.find("one of the groups' data files"), std::string::npos) << run.err;
     EXPECT_EQ(ReadBytes(other), "/ start\n1 2\n2 3\n3 5\n/ end\n");
+}
+
+// Each group's pictures go into a subfolder named by its file stem, drawn on
+// the thread that started the run, where the picture code lives.
+TEST(GroupRun, DrawsEachGroupsPicturesIntoItsOwnFolderOnTheFirstThread)
+{
+    const TempDir dir;
+    std::filesystem::create_directories(dir.File("data"));
+    dir.Write("data/North.csv", SiteFile(0));
+    dir.Write("data/north.tsv", SiteFile(1));
+    std::vector<std::string> folders;
+    bool elsewhere = false;
+    const std::thread::id first = std::this_thread::get_id();
+    const PlotWriter plots = [&](const PlotRequest& request, const Posterior&, std::span<const ChainRun>) {
+        folders.push_back(std::filesystem::path(request.folder).filename().string());
+        elsewhere = elsewhere || std::this_thread::get_id() != first;
+        return cmmn::Expected<void, std::string>{};
+    };
+    std::ostringstream out, err;
+    const cmmn::WorkersShare share(4);
+    EXPECT_EQ(RunBatch({"--plots", dir.File("pictures"), dir.File("data"), "-"}, out, err, plots), kBatchDone)
+        << err.str();
+    EXPECT_EQ(folders, (std::vector<std::string>{"North", "north~2"}));
+    EXPECT_FALSE(elsewhere);
 }
 
 TEST(GroupRun, GroupOnAMarkerFileIsBadUsage)
