@@ -701,6 +701,14 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     if (IsGroupRun(options))
         return RunGroups(options, out, err, plots, maxStages, csvOut);
+    if (options.groupFirst > 0) {
+        err << "kestrane-batch: "
+            << Say(KESTRANE_TRANSLATE_NOOP(
+                   "kestrane-batch", "--group-range applies to groups only (--group, or a folder as DATA)"))
+            << "\n"
+            << BatchUsageLine();
+        return kBatchUsage;
+    }
 
     const RunPaths paths = PathsOf(options);
     if (const auto refused = CheckOutputs(paths, err))

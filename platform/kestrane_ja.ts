@@ -1161,6 +1161,11 @@ were refused or did not settle (the others were analysed).
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
+        <location filename="../batch/BatchTool.cpp" line="706"/>
+        <source>--group-range applies to groups only (--group, or a folder as DATA)</source>
+        <translation>--group-range はグループの分析（--group、または DATA にフォルダー）にだけ使えます</translation>
+    </message>
+    <message>
         <location filename="../batch/BatchTool.cpp" line="511"/>
         <location filename="../batch/GroupRun.cpp" line="727"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>

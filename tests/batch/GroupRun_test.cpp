@@ -357,9 +357,12 @@ TEST(GroupRun, DrawsEachGroupsPicturesIntoItsOwnFolderOnTheFirstThread)
     EXPECT_FALSE(elsewhere);
 }
 
-TEST(GroupRun, GroupOnAMarkerFileIsBadUsage)
+TEST(GroupRun, GroupOptionsWithoutGroupsAreBadUsage)
 {
     EXPECT_EQ(Batch({"--group", "site", KESTRANE_EXAMPLE, "out"}).status, kBatchUsage);
+    const auto range = Batch({"--group-range", "1:2", KESTRANE_EXAMPLE, "out"});
+    EXPECT_EQ(range.status, kBatchUsage);
+    EXPECT_NE(range.err.find("applies to groups only"), std::string::npos) << range.err;
 }
 
 }  // namespace
