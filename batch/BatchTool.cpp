@@ -31,6 +31,7 @@
 #include "batch/RunSummary.h"
 #include "batch/TerminalProgress.h"
 #include "cmmn/SystemError.h"
+#include "cmmn/Workers.h"
 #include "diagnostics/RhoPosterior.h"
 #include "platform/Translations.h"
 #include "report/ReportWriter.h"
@@ -556,8 +557,12 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
     const bool summarise = !o.summary.empty() || !o.text.empty() || (group != nullptr && group->wantSummary);
     const bool report = group == nullptr || group->report;
     std::future<ChainFigures> summaries;
+    // A group that has one processor to itself computes everything on its
+    // own thread, so that a run over groups keeps one thread (and one
+    // allocator arena) per processor.
+    const bool alone = group != nullptr && cmmn::Workers() == 1;
     if (unsettled == nullptr && summarise)
-        summaries = StartChainSummaries(posterior, run.others);
+        summaries = StartChainSummaries(posterior, run.others, !alone);
 
     std::vector<Param> windows{Param::Mu1};
     windows.insert(windows.end(), o.densities.begin(), o.densities.end());
@@ -662,8 +667,9 @@ int AnalyseRead(const BatchOptions& options, const RunPaths& paths, const DataFi
     std::future<RhoPosterior> exact;
     if (!options.summary.empty() || !options.text.empty() || !options.plots.empty() ||
         (group != nullptr && group->wantSummary))
-        exact = std::async(std::launch::async,
-                           [&file] { return ExactRhoPosterior(file.data.n(), file.summary.r); });
+        exact =
+            std::async(group != nullptr && cmmn::Workers() == 1 ? std::launch::deferred : std::launch::async,
+                       [&file] { return ExactRhoPosterior(file.data.n(), file.summary.r); });
     const ChainsResult run = RunAnalysis(options, file, maxStages, outputs, settings, group);
     if (run.first.end == RunEnd::StageLimit) {
         err << StageLimitMessage(run.first.stages) << "\n";

@@ -652,8 +652,8 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
                 result.outcome.exact = s.exact;
                 // The curve is for drawing one group's rho; over many groups
                 // it would be most of the memory the outcomes take.
-                result.outcome.exact.rho = {};
-                result.outcome.exact.density = {};
+                result.outcome.exact.rho = std::vector<double>();
+                result.outcome.exact.density = std::vector<double>();
                 result.outcome.differenceMedian = s.derived[0].chain.q50;
                 result.outcome.differenceLower = s.derived[0].chain.q025;
                 result.outcome.differenceUpper = s.derived[0].chain.q975;
