@@ -425,29 +425,32 @@ std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path)
 
 // Refuses outputs that would replace a data file of the run: with the
 // reports beside the data, a group's report may be another group's data.
-std::optional<std::string> DataClash(const std::vector<GroupSource>& groups,
-                                     const std::vector<BatchOptions>& runs, const std::string& summary)
+std::optional<std::string> DataClash(const BatchOptions& o, const GroupPaths& paths,
+                                     const std::vector<GroupSource>& groups, std::size_t first,
+                                     std::size_t last, const std::string& summary)
 {
     std::set<std::pair<dev_t, ino_t>> data;
     for (const GroupSource& g : groups)
         if (const auto id = FileIdentity(g.path))
             data.insert(*id);
-    std::vector<std::string> outputs;
-    if (!summary.empty())
-        outputs.push_back(summary);
-    for (const BatchOptions& run : runs)
-        for (const std::string* path : {&run.report, &run.draws, &run.text})
-            if (!path->empty())
-                outputs.push_back(*path);
-    for (const std::string& path : outputs) {
+    const auto clash = [&data](const std::string& path) -> std::optional<std::string> {
         const auto id = FileIdentity(path);
-        if (id && data.count(*id) > 0)
-            return "kestrane-batch: " +
-                   Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                               "\"%1\" is one of the groups' data files; writing it would "
-                                               "destroy it. Choose folders for the outputs apart from the "
-                                               "data."),
-                       {EscapedValue(path)});
+        if (path.empty() || !id || data.count(*id) == 0)
+            return std::nullopt;
+        return "kestrane-batch: " +
+               Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "\"%1\" is one of the groups' data files; writing it would "
+                                           "destroy it. Choose folders for the outputs apart from the "
+                                           "data."),
+                   {EscapedValue(path)});
+    };
+    if (auto found = clash(summary))
+        return found;
+    for (std::size_t g = first; g < last; ++g) {
+        const BatchOptions run = GroupOptions(o, paths, groups[g], g);
+        for (const std::string* path : {&run.report, &run.draws, &run.text})
+            if (auto found = clash(*path))
+                return found;
     }
     return std::nullopt;
 }
@@ -551,12 +554,9 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
         *f.folder = f.option;
     }
 
-    std::vector<BatchOptions> runs;
-    for (std::size_t g = first; g < last; ++g)
-        runs.push_back(GroupOptions(o, paths, groups[g], g));
     const bool summaryToStdout = o.summary == "-";
     const std::string summaryPath = o.summary.empty() || summaryToStdout ? std::string() : o.summary;
-    if (const auto clash = DataClash(groups, runs, summaryPath)) {
+    if (const auto clash = DataClash(o, paths, groups, first, last, summaryPath)) {
         err << *clash << "\n";
         return kBatchRefused;
     }
@@ -620,7 +620,7 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
     const auto runGroup = [&](std::size_t k) {
         const std::size_t g = first + k;
         const GroupSource& source = groups[g];  // this task's alone
-        const BatchOptions& own = runs[k];
+        const BatchOptions own = GroupOptions(o, paths, source, g);
         GroupResult result;
         result.outcome.name = source.name;
         std::ostringstream messages, ignored;
