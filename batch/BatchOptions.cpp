@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 #include "analysis/AnalysisRun.h"
@@ -207,6 +208,26 @@ std::optional<std::string> SetEffectPriorScale(BatchOptions& o, const std::strin
     return std::nullopt;
 }
 
+// "FIRST:LAST", two whole numbers from 1 with FIRST <= LAST.
+std::optional<std::string> SetGroupRange(BatchOptions& o, const std::string& value)
+{
+    const std::size_t colon = value.find(':');
+    const auto number = [](std::string_view digits, long long* v) {
+        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), *v);
+        return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && *v >= 1;
+    };
+    const std::string_view all(value);
+    if (colon == std::string::npos || !number(all.substr(0, colon), &o.groupFirst) ||
+        !number(all.substr(colon + 1), &o.groupLast) || o.groupFirst > o.groupLast) {
+        o.groupFirst = o.groupLast = 0;
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--group-range needs FIRST:LAST, the groups counted from 1, "
+                                           "such as 1:50, not \"%1\""),
+                   {value});
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> SetSize(BatchOptions& o, const std::string& value)
 {
     const auto size = ParseSize(value);
@@ -313,6 +334,16 @@ const OptionEntry kOptions[] = {
                              "starts; the report comes from the first alone, the summary\n"
                              "from them all, and the draws file holds every chain"),
      SetChains},
+    {"--group", "COLUMN",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch", "analyse each group of the table's rows apart, one per value\n"
+                                               "of COLUMN (header name or 1-based number) in order of first\n"
+                                               "appearance; REPORT is then a folder of GROUP.report.txt"),
+     SetText<&BatchOptions::group>},
+    {"--group-range", "FIRST:LAST",
+     KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                             "with groups, analyse only groups FIRST to LAST (counted from\n"
+                             "1), as a task of an array job does"),
+     SetGroupRange},
     {"--rho-prior", "P",
      KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the prior of rho: uniform (the default) or beta:K, the\n"
                                                "stretched beta prior of width K > 0 ((rho + 1) / 2 ~\n"
@@ -408,6 +439,12 @@ std::size_t Columns(std::string_view utf8)
     return columns;
 }
 
+bool IsFolder(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
 // The relations between options that no single option can check.
 std::optional<std::string> CheckTogether(const BatchOptions& o, bool forestOrderGiven)
 {
@@ -440,7 +477,12 @@ std::optional<std::string> CheckTogether(const BatchOptions& o, bool forestOrder
         return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
                                            "--summary - and --text - cannot both go to standard output"));
     }
-    if (!o.columns.empty() && o.format.value_or(FormatOfFile(o.data)) != DataFormat::Table) {
+    if (!o.group.empty() && o.format.value_or(FormatOfFile(o.data)) != DataFormat::Table) {
+        return Say(KESTRANE_TRANSLATE_NOOP(
+            "kestrane-batch", "--group applies to a table only (a .csv or .tsv file, or --format table)"));
+    }
+    if (!o.columns.empty() && o.format.value_or(FormatOfFile(o.data)) != DataFormat::Table &&
+        !IsFolder(o.data)) {
         return Say(KESTRANE_TRANSLATE_NOOP(
             "kestrane-batch", "--columns applies to a table only (a .csv or .tsv file, or --format table)"));
     }
@@ -515,10 +557,9 @@ cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::
     return o;
 }
 
-bool GroupsGiven(const BatchOptions&)
+bool GroupsGiven(const BatchOptions& o)
 {
-    // This build has no run over groups yet.
-    return false;
+    return !o.group.empty() || IsFolder(o.data);
 }
 
 std::string BatchUsageLine()
@@ -577,7 +618,8 @@ std::string BatchHelpText()
     help += Say(KESTRANE_TRANSLATE_NOOP(
         "kestrane-batch",
         "Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,\n"
-        "4 the tuning stages did not settle (the report holds their blocks).\n"));
+        "4 the tuning stages did not settle (the report holds their blocks), 5 some groups\n"
+        "were refused or did not settle (the others were analysed).\n"));
     return help;
 }
 

@@ -39,6 +39,10 @@ struct BatchOptions {
     std::string exactDraws;                         // --exact-draws FILE
     std::size_t exactCount = 100000;                // kMinExactDraws to kMaxExactDraws
     double effectPriorScale = 0.70710678118654752;  // R > 0 of the paired Bayes factor
+    std::string group;  // the table's column of group names, by header name or 1-based number
+    // --group-range FIRST:LAST, the groups counted from 1 in group order;
+    // 0 for none given. LAST may lie beyond the last group.
+    long long groupFirst = 0, groupLast = 0;
     bool help = false;
     bool version = false;
 };

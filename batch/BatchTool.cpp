@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -25,6 +26,8 @@
 #include "analysis/TableReader.h"
 #include "batch/BatchOptions.h"
 #include "batch/ExactReference.h"
+#include "batch/DataRun.h"
+#include "batch/GroupRun.h"
 #include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
 #include "batch/TerminalProgress.h"
@@ -220,9 +223,11 @@ cmmn::Expected<std::array<int, 2>, DataError> TakeDefaultColumns(const Table& ta
 // `settings` however they were chosen); the names of a table's two
 // columns, where it has a header, to *names. *unclear is set where the
 // table's columns of x and y must be named.
-cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::string& dataPath,
-                                             std::ostream& err, RunSettings& settings,
-                                             std::array<std::string, 2>* names, bool* unclear)
+}  // namespace
+
+cmmn::Expected<DataFile, DataError> ReadBatchData(const BatchOptions& o, const std::string& dataPath,
+                                                  std::ostream& err, RunSettings& settings,
+                                                  std::array<std::string, 2>* names, bool* unclear)
 {
     const DataFormat format = o.format.value_or(FormatOfFile(dataPath));
     if (format == DataFormat::Marker) {
@@ -237,16 +242,28 @@ cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::s
     const auto table = ReadTable(dataPath, o.columns);
     if (!table)
         return table.error();
-    const auto columns = o.columns.empty() ? TakeDefaultColumns(table.value(), err, unclear)
-                                           : ChooseColumns(table.value(), o.columns);
+    const auto columns = BatchColumns(o, table.value(), err, unclear);
     if (!columns)
         return columns.error();
-    auto read = TableDataFile(table.value(), columns.value());
+    return BatchTablePairs(table.value(), columns.value(), err, settings, names);
+}
+
+cmmn::Expected<std::array<int, 2>, DataError> BatchColumns(const BatchOptions& o, const Table& table,
+                                                           std::ostream& err, bool* unclear)
+{
+    return o.columns.empty() ? TakeDefaultColumns(table, err, unclear) : ChooseColumns(table, o.columns);
+}
+
+cmmn::Expected<DataFile, DataError> BatchTablePairs(const Table& table, const std::array<int, 2>& columns,
+                                                    std::ostream& err, RunSettings& settings,
+                                                    std::array<std::string, 2>* names)
+{
+    auto read = TableDataFile(table, columns);
     if (!read)
         return read.error();
-    settings.xColumn = ColumnLabel(table.value(), columns.value()[0]);
-    settings.yColumn = ColumnLabel(table.value(), columns.value()[1]);
-    if (!table.value().header.empty())
+    settings.xColumn = ColumnLabel(table, columns[0]);
+    settings.yColumn = ColumnLabel(table, columns[1]);
+    if (!table.header.empty())
         *names = {settings.xColumn, settings.yColumn};
     TablePairs& pairs = read.value();
     if (pairs.dropped > 0)
@@ -255,6 +272,8 @@ cmmn::Expected<DataFile, DataError> ReadData(const BatchOptions& o, const std::s
     settings.leftOutLines = pairs.droppedLines;
     return std::move(pairs.file);
 }
+
+namespace {
 
 // Makes the folder and the folders above it; why not, in the system's
 // words, when it is no folder afterwards.
@@ -481,7 +500,7 @@ bool OpenOutput(ReplacingFile& file, const std::string& path, const std::string&
 // pictures' folder, then the report. The exit status of a failure, said on
 // err; none when every output is open.
 std::optional<int> OpenOutputs(const BatchOptions& o, const RunPaths& paths, Outputs& outputs,
-                               std::ostream& err)
+                               std::ostream& err, bool report)
 {
     const char* drawsFailure =
         KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The draws file \"%1\" cannot be written: %2.");
@@ -523,6 +542,8 @@ std::optional<int> OpenOutputs(const BatchOptions& o, const RunPaths& paths, Out
             return kBatchWriteFailed;
         }
     }
+    if (!report)
+        return std::nullopt;
     if (const auto created = outputs.report.Create(paths.report); !created) {
         err << ReportFailureText(outputs.report.Failure(), created.error()) << "\n";
         return kBatchWriteFailed;
@@ -539,20 +560,27 @@ bool KeepsChainOrder(const BatchOptions& o, const Outputs& outputs)
            (o.chains > 1 && outputs.draws.IsOpen());
 }
 
+// A sink that drops every line: the report of a group run without reports.
+class NullSink : public LineSink {
+public:
+    void WriteLine(std::string_view) override {}
+};
+
 // Running: the report's data sections and every chain, the report's chain
 // writing the report; its streams go into `settings`, and with one chain
 // its draws straight from the sampler into the draws file.
 ChainsResult RunAnalysis(const BatchOptions& o, const DataFile& file, int maxStages, Outputs& outputs,
-                         RunSettings& settings)
+                         RunSettings& settings, const GroupHooks* group)
 {
     RunHooks hooks;
     hooks.maxStages = maxStages;
     // The report's density blocks need only each curve's mode; the
     // pictures compute their curves in full.
     hooks.prepareFirstDensity = false;
-    hooks.keepChainOrder = KeepsChainOrder(o, outputs);
+    hooks.keepChainOrder = KeepsChainOrder(o, outputs) || (group != nullptr && group->wantSummary);
     hooks.rhoPrior = o.rhoPrior;
-    if (isatty(STDERR_FILENO))
+    // A group's run shows the groups' progress instead of its samplers'.
+    if (isatty(STDERR_FILENO) && group == nullptr)
         hooks.views = [] { return std::make_unique<TerminalProgress>(stderr); };
     const bool several = o.chains > 1;
     hooks.observer = [&](const SamplerRun& run) {
@@ -563,7 +591,10 @@ ChainsResult RunAnalysis(const BatchOptions& o, const DataFile& file, int maxSta
         if (run.main && outputs.draws.IsOpen() && !several)
             WriteDraws(outputs.draws.Stream(), run.sampler, run.nSimu);
     };
-    ChainsResult run = WriteDataSectionsAndRunChains(outputs.report, file, o.chains, hooks);
+    // Without a report the sections go nowhere.
+    NullSink none;
+    LineSink& report = group != nullptr && !group->report ? static_cast<LineSink&>(none) : outputs.report;
+    ChainsResult run = WriteDataSectionsAndRunChains(report, file, o.chains, hooks);
     settings.stages = run.first.stages;
     return run;
 }
@@ -626,6 +657,7 @@ struct Finishing {
     std::ostream& out;
     std::ostream& csv;  // the summary CSV on standard output
     std::ostream& err;
+    GroupHooks* group;  // null for a run of its own
 };
 
 // Finishing: the density blocks and the report's close, then, where every
@@ -642,14 +674,21 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
     const ChainRun* unsettled = UnsettledChain(run);
     // The figures need nothing of the report: they are computed while it is
     // finished.
+    GroupHooks* group = f.group;
+    const bool summarise = !o.summary.empty() || !o.text.empty() || (group != nullptr && group->wantSummary);
+    const bool report = group == nullptr || group->report;
     std::future<ChainFigures> summaries;
-    if (unsettled == nullptr && (!o.summary.empty() || !o.text.empty()))
-        summaries = StartChainSummaries(posterior, run.others);
+    // A group that has one processor to itself computes everything on its
+    // own thread, so that a run over groups keeps one thread (and one
+    // allocator arena) per processor.
+    const bool alone = group != nullptr && cmmn::Workers() == 1;
+    if (unsettled == nullptr && summarise)
+        summaries = StartChainSummaries(posterior, run.others, !alone);
 
     std::vector<Param> windows{Param::Mu1};
     windows.insert(windows.end(), o.densities.begin(), o.densities.end());
     for (Param p : windows) {
-        if (!WriteDefaultDensity(outputs.report, posterior, p))
+        if (report && !WriteDefaultDensity(outputs.report, posterior, p))
             err << Say(KESTRANE_TRANSLATE_NOOP(
                            "kestrane-batch",
                            "The draws of %1 do not vary; no density block was written for it."),
@@ -657,9 +696,11 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
                 << "\n";
     }
 
-    if (const auto closed = outputs.report.Close(); !closed) {
-        err << ReportFailureText(outputs.report.Failure(), closed.error()) << "\n";
-        return kBatchWriteFailed;
+    if (report) {
+        if (const auto closed = outputs.report.Close(); !closed) {
+            err << ReportFailureText(outputs.report.Failure(), closed.error()) << "\n";
+            return kBatchWriteFailed;
+        }
     }
     if (unsettled != nullptr) {
         err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
@@ -698,8 +739,8 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
             return kBatchWriteFailed;
         }
     }
-    if (!o.summary.empty() || !o.text.empty()) {
-        const RunSummary summary =
+    if (summarise) {
+        RunSummary summary =
             MakeRunSummary(summaries.get(), run, settings, *exactRho, f.file.data.n(), exactReference);
         if (!o.summary.empty())
             if (const auto failed = WriteSummary(f.paths, summary, outputs, f.out, f.csv, err))
@@ -707,6 +748,8 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
         if (!o.text.empty())
             if (const auto failed = WriteText(f.paths, summary, outputs, f.out, err))
                 return *failed;
+        if (group != nullptr)
+            group->summary = std::move(summary);
     }
     if (!o.plots.empty()) {
         PlotRequest request(o.plots, o.plotWidth, o.plotHeight);
@@ -720,11 +763,16 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
         request.figureDpi = figure.dpi;
         if (exactRho && std::fabs(f.file.summary.r) < 1)
             request.exactRho = &*exactRho;
+        std::unique_lock<std::mutex> drawing;
+        if (group != nullptr && group->plotsLock != nullptr)
+            drawing = std::unique_lock(*group->plotsLock);
         if (const auto drawn = f.plots(request, posterior, run.others); !drawn) {
             err << drawn.error() << "\n";
             return kBatchWriteFailed;
         }
     }
+    if (group != nullptr)
+        return kBatchDone;
     // Where the report, the summary, the text or the draws went to standard
     // output, that stream holds them alone.
     const bool outTaken = f.paths.reportToStdout || f.paths.summaryToStdout || f.paths.textToStdout ||
@@ -739,10 +787,63 @@ int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& se
     return kBatchDone;
 }
 
+// The run after reading: the shift, the outputs, the chains and the
+// finishing step. The exit status.
+int AnalyseRead(const BatchOptions& options, const RunPaths& paths, const DataFile& file,
+                RunSettings settings, const std::array<std::string, 2>& columnNames, const PlotWriter& plots,
+                int maxStages, std::ostream& out, std::ostream& csv, std::ostream& err, GroupHooks* group)
+{
+    settings.shift = SamplerShift(file.data, file.summary);
+    if (settings.shift.Any())
+        err << DataErrorText(ShiftNotice(file.path, settings.shift)) << "\n";
+    settings.pairs = file.data.n();
+    settings.r = file.summary.r;
+    settings.rhoPrior = options.rhoPrior;
+
+    const bool report = group == nullptr || group->report;
+    Outputs outputs;
+    if (const auto failed = OpenOutputs(options, paths, outputs, err, report))
+        return *failed;
+
+    // The exact posterior of rho, for the summary and the rho picture, needs
+    // the number of pairs and r alone: it is computed while the chains run.
+    const bool summarise = !options.summary.empty() || !options.text.empty() ||
+                           (group != nullptr && group->wantSummary);
+    // A group with one processor to itself computes everything on its own
+    // thread, so that a run over groups keeps one thread per processor.
+    const auto launch = group != nullptr && cmmn::Workers() == 1 ? std::launch::deferred : std::launch::async;
+    std::future<RhoPosterior> exact;
+    if (summarise || !options.plots.empty())
+        exact = std::async(launch, [&file, prior = options.rhoPrior] {
+            return ExactRhoPosterior(file.data.n(), file.summary.r, prior);
+        });
+    // So are the exact posterior's draws and the paired Bayes factor, on a
+    // generator stream of their own.
+    ExactDraws exactDraws;  // outlives the task that fills it
+    std::future<ExactReference> reference;
+    if (summarise || !options.exactDraws.empty()) {
+        const ExactRequest request{options.exactCount, options.rhoPrior.width, options.effectPriorScale,
+                                   cmmn::Workers()};
+        ExactDraws* kept = options.exactDraws.empty() ? nullptr : &exactDraws;
+        reference =
+            std::async(launch, [&file, request, kept] { return MakeExactReference(file, request, kept); });
+    }
+    const ChainsResult run = RunAnalysis(options, file, maxStages, outputs, settings, group);
+    if (run.first.end == RunEnd::StageLimit) {
+        err << StageLimitMessage(run.first.stages) << "\n";
+        if (report)
+            if (const auto closed = outputs.report.Close(); !closed)
+                err << ReportFailureText(outputs.report.Failure(), closed.error()) << "\n";
+        return kBatchStageLimit;
+    }
+    const Finishing finishing{options, paths, file, columnNames, plots, out, csv, err, group};
+    return FinishRun(finishing, run, settings, exact, reference, exactDraws, outputs);
+}
+
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const PlotWriter& plots, int maxStages, std::ostream* csvOut)
+             const PlotWriter& plots, int maxStages, std::ostream* csvOut, const ForestWriter& forest)
 {
     auto parsed = ParseBatchArgs(args);
     if (parsed && !parsed.value().plots.empty() && !plots)
@@ -762,57 +863,47 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kBatchDone;
     }
 
+    if (IsGroupRun(options))
+        return RunGroups(options, out, err, plots, maxStages, csvOut, forest);
+    if (options.groupFirst > 0) {
+        err << "kestrane-batch: "
+            << Say(KESTRANE_TRANSLATE_NOOP(
+                   "kestrane-batch", "--group-range applies to groups only (--group, or a folder as DATA)"))
+            << "\n"
+            << BatchUsageLine();
+        return kBatchUsage;
+    }
+
     const RunPaths paths = PathsOf(options);
     if (const auto refused = CheckOutputs(paths, err))
         return *refused;
 
-    RunSettings settings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, paths.data, 0, {},
-                         options.rhoPrior, {}};
+    RunSettings settings = NewRunSettings(paths.data);
     std::array<std::string, 2> columnNames;
     bool unclear = false;
-    const auto read = ReadData(options, paths.data, err, settings, &columnNames, &unclear);
+    const auto read = ReadBatchData(options, paths.data, err, settings, &columnNames, &unclear);
     if (!read) {
         err << DataErrorText(read.error()) << "\n";
         return unclear ? kBatchUsage : kBatchRefused;
     }
-    const DataFile& file = read.value();
-    settings.shift = SamplerShift(file.data, file.summary);
-    if (settings.shift.Any())
-        err << DataErrorText(ShiftNotice(file.path, settings.shift)) << "\n";
-    settings.pairs = file.data.n();
-    settings.r = file.summary.r;
+    return AnalyseRead(options, paths, read.value(), std::move(settings), columnNames, plots, maxStages, out,
+                       csvOut != nullptr ? *csvOut : out, err, nullptr);
+}
 
-    Outputs outputs;
-    if (const auto failed = OpenOutputs(options, paths, outputs, err))
-        return *failed;
+RunSettings NewRunSettings(const std::string& dataPath)
+{
+    return RunSettings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, dataPath, 0, {}, {}, {}};
+}
 
-    // The exact posterior of rho, for the summary and the rho picture, needs
-    // the number of pairs and r alone: it is computed while the chains run.
-    std::future<RhoPosterior> exact;
-    if (!options.summary.empty() || !options.text.empty() || !options.plots.empty())
-        exact = std::async(std::launch::async, [&file, prior = options.rhoPrior] {
-            return ExactRhoPosterior(file.data.n(), file.summary.r, prior);
-        });
-    // So are the exact posterior's draws and the paired Bayes factor, on a
-    // generator stream of their own.
-    ExactDraws exactDraws;  // outlives the task that fills it
-    std::future<ExactReference> reference;
-    if (!options.summary.empty() || !options.text.empty() || !options.exactDraws.empty()) {
-        const ExactRequest request{options.exactCount, options.rhoPrior.width, options.effectPriorScale, cmmn::Workers()};
-        ExactDraws* kept = options.exactDraws.empty() ? nullptr : &exactDraws;
-        reference = std::async(std::launch::async,
-                               [&file, request, kept] { return MakeExactReference(file, request, kept); });
-    }
-    const ChainsResult run = RunAnalysis(options, file, maxStages, outputs, settings);
-    if (run.first.end == RunEnd::StageLimit) {
-        err << StageLimitMessage(run.first.stages) << "\n";
-        if (const auto closed = outputs.report.Close(); !closed)
-            err << ReportFailureText(outputs.report.Failure(), closed.error()) << "\n";
-        return kBatchStageLimit;
-    }
-    const Finishing finishing{
-        options, paths, file, columnNames, plots, out, csvOut != nullptr ? *csvOut : out, err};
-    return FinishRun(finishing, run, settings, exact, reference, exactDraws, outputs);
+int AnalyseDataFile(const BatchOptions& o, const DataFile& file, RunSettings settings,
+                    const std::array<std::string, 2>& columnNames, std::ostream& out, std::ostream& err,
+                    const PlotWriter& plots, int maxStages, std::ostream* csvOut, GroupHooks* group)
+{
+    const RunPaths paths = PathsOf(o);
+    if (const auto refused = CheckOutputs(paths, err))
+        return *refused;
+    return AnalyseRead(o, paths, file, std::move(settings), columnNames, plots, maxStages, out,
+                       csvOut != nullptr ? *csvOut : out, err, group);
 }
 
 }  // namespace Kestrane

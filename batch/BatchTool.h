@@ -81,7 +81,10 @@ using ForestWriter = std::function<cmmn::Expected<void, std::string>(
 // maxStages bounds the tuning stages (only tests lower it). csvOut, where
 // given, takes the CSV summary of --summary - in place of out: the same
 // standard output, without the conversion that out's messages may get.
+// forest draws the forest plots of a run over groups with --plots; without
+// one such a run draws each group's pictures alone.
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const PlotWriter& plots = {}, int maxStages = kMaxStages, std::ostream* csvOut = nullptr);
+             const PlotWriter& plots = {}, int maxStages = kMaxStages, std::ostream* csvOut = nullptr,
+             const ForestWriter& forest = {});
 
 }  // namespace Kestrane

@@ -586,12 +586,12 @@ SignShares SignSharesOf(Chains chains)
 }  // namespace
 
 std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
-                                              std::span<const ChainRun> otherChains)
+                                              std::span<const ChainRun> otherChains, bool ownThread)
 {
     std::vector<const ChainDraws*> every{&posterior.Chains()};
     for (const ChainRun& other : otherChains)
         every.push_back(&other.draws);
-    return std::async(std::launch::async, [chains = std::move(every)] {
+    return std::async(ownThread ? std::launch::async : std::launch::deferred, [chains = std::move(every)] {
         // Each chain's derived draws, made draw by draw.
         std::vector<std::array<std::vector<double>, kDerivedRows>> derived(chains.size());
         for (std::size_t c = 0; c < chains.size(); ++c) {

@@ -158,9 +158,11 @@ struct ChainFigures {
 // threads of their own: the report's chain (the posterior's chain order)
 // first, then the others, all equally long; they need nothing of the
 // report, so they run while it is finished. `posterior` and `others` must
-// outlive the result and keep their draws in place.
+// outlive the result and keep their draws in place. With `ownThread`
+// false the figures are computed on the thread that asks for them, when it
+// does: for a run over groups whose every processor already runs a group.
 std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
-                                              std::span<const ChainRun> others = {});
+                                              std::span<const ChainRun> others = {}, bool ownThread = true);
 
 // The summary of a run whose chains all ended Done: `run.first` is the
 // report's chain, `exact` the exact posterior of rho for the data.

@@ -54,16 +54,20 @@ int main(int argc, char** argv)
     // Only a run that draws opens the picture module; one that cannot be
     // opened leaves --plots unavailable, which is bad usage.
     Kestrane::PlotWriter plots;
+    Kestrane::ForestWriter forest;
     if (Kestrane::AsksForPlots(args)) {
         // The module makes a Qt application, which wants a runtime folder.
         Kestrane::EnsureRuntimeFolder();
         auto loaded = Kestrane::LoadPlotModule();
-        if (loaded)
+        if (loaded) {
             plots = std::move(loaded.value());
-        else
+            if (auto forests = Kestrane::LoadForestModule())
+                forest = std::move(forests.value());
+        } else {
             err << "kestrane-batch: " << loaded.error() << "\n";
+        }
     }
-    const int status = Kestrane::RunBatch(args, out, err, plots, Kestrane::kMaxStages, &rawOut);
+    const int status = Kestrane::RunBatch(args, out, err, plots, Kestrane::kMaxStages, &rawOut, forest);
     out.flush();
     if (const auto finished = Kestrane::FinishStandardOutput(rawOut);
         !finished && status == Kestrane::kBatchDone) {

@@ -1,11 +1,23 @@
 #include "cmmn/Elementary.h"
 
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 
 #include <sleef.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+// sleef.h declares its AVX forms only where the whole unit is compiled for
+// AVX; this unit calls them only after asking the processor.
+extern "C" {
+__m256d Sleef_cinz_log1pd4_u10avx(__m256d);
+__m256d Sleef_cinz_sind4_u10avx(__m256d);
+}
+#endif
 
 namespace cmmn {
 
@@ -464,6 +476,82 @@ double cos(double x)
 double atan(double x)
 {
     return Sleef_cinz_atand1_u10purec(x);
+}
+
+namespace {
+
+std::atomic<bool> vectorForms{true};
+
+#if defined(__x86_64__)
+// The four-lane forms need AVX registers; the caller checks the processor.
+__attribute__((target("avx"))) void Log1pAvx(const double* x, double* y)
+{
+    _mm256_storeu_pd(y, Sleef_cinz_log1pd4_u10avx(_mm256_loadu_pd(x)));
+}
+__attribute__((target("avx"))) void SinAvx(const double* x, double* y)
+{
+    _mm256_storeu_pd(y, Sleef_cinz_sind4_u10avx(_mm256_loadu_pd(x)));
+}
+void Log1pSse2(const double* x, double* y)
+{
+    _mm_storeu_pd(y, Sleef_cinz_log1pd2_u10sse2(_mm_loadu_pd(x)));
+}
+void SinSse2(const double* x, double* y)
+{
+    _mm_storeu_pd(y, Sleef_cinz_sind2_u10sse2(_mm_loadu_pd(x)));
+}
+
+bool HasAvx()
+{
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
+}
+#endif
+
+// y[i] = one(x[i]) for every i, by `four` and `two` where they can.
+void Each(const double* x, double* y, std::size_t count, double (*one)(double),
+          [[maybe_unused]] void (*four)(const double*, double*),
+          [[maybe_unused]] void (*two)(const double*, double*))
+{
+    std::size_t i = 0;
+#if defined(__x86_64__)
+    if (vectorForms.load(std::memory_order_relaxed)) {
+        if (HasAvx())
+            for (; i + 4 <= count; i += 4)
+                four(x + i, y + i);
+        for (; i + 2 <= count; i += 2)
+            two(x + i, y + i);
+    }
+#endif
+    for (; i < count; ++i)
+        y[i] = one(x[i]);
+}
+
+}  // namespace
+
+#if defined(__x86_64__)
+void log1p(const double* x, double* y, std::size_t count)
+{
+    Each(x, y, count, log1p, Log1pAvx, Log1pSse2);
+}
+void sin(const double* x, double* y, std::size_t count)
+{
+    Each(x, y, count, sin, SinAvx, SinSse2);
+}
+#else
+void log1p(const double* x, double* y, std::size_t count)
+{
+    Each(x, y, count, log1p, nullptr, nullptr);
+}
+void sin(const double* x, double* y, std::size_t count)
+{
+    Each(x, y, count, sin, nullptr, nullptr);
+}
+#endif
+
+void UseVectorElementary(bool use)
+{
+    vectorForms.store(use, std::memory_order_relaxed);
 }
 
 }  // namespace cmmn

@@ -10,6 +10,8 @@
 // the arithmetic operators are exact already.
 #pragma once
 
+#include <cstddef>
+
 namespace cmmn {
 
 double log(double x);
@@ -23,5 +25,19 @@ double lgamma(double x);
 double sin(double x);
 double cos(double x);
 double atan(double x);
+
+// log1p and sin of `count` arguments at once, y[i] from x[i] (x and y may be
+// the same array): each result the very bits the function above gives for
+// that argument alone. SLEEF's deterministic functions compute alike at
+// every vector width, so the arguments go four at a time where the
+// processor has AVX, two at a time by SSE2, which every x86-64 processor
+// has, and one at a time on other processors.
+void log1p(const double* x, double* y, std::size_t count);
+void sin(const double* x, double* y, std::size_t count);
+
+// Whether the functions over many arguments take the vector forms (the
+// default); off, they call the one-argument forms in turn, the plain path
+// the tests hold them against bit for bit.
+void UseVectorElementary(bool use);
 
 }  // namespace cmmn

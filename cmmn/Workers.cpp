@@ -105,10 +105,29 @@ unsigned MachineWorkers()
     return limit ? std::max(1u, std::min(processors, *limit)) : processors;
 }
 
+namespace {
+
+// The share of the thread's innermost WorkersShare; 0 outside every one.
+thread_local unsigned threadShare = 0;
+
+}  // namespace
+
 unsigned Workers()
 {
+    if (threadShare > 0)
+        return threadShare;
     static const unsigned workers = MachineWorkers();
     return workers;
+}
+
+WorkersShare::WorkersShare(unsigned share) : outer_(threadShare)
+{
+    threadShare = std::max(share, 1u);
+}
+
+WorkersShare::~WorkersShare()
+{
+    threadShare = outer_;
 }
 
 }  // namespace cmmn

@@ -12,8 +12,25 @@
 
 namespace cmmn {
 
-// The count for this process, worked out once; at least 1.
+// The count for this process, worked out once; at least 1. On a thread
+// inside a WorkersShare, that share instead.
 unsigned Workers();
+
+// While it lives, Workers() on the thread that made it gives `share` (at
+// least 1): a part that runs many tasks side by side, each on a thread of
+// its own, hands each task its share of the processors, so that what the
+// task runs sizes itself from that share and not from the whole machine.
+// Shares nest; the outer one comes back when the inner one ends.
+class WorkersShare {
+public:
+    explicit WorkersShare(unsigned share);
+    ~WorkersShare();
+    WorkersShare(const WorkersShare&) = delete;
+    WorkersShare& operator=(const WorkersShare&) = delete;
+
+private:
+    unsigned outer_;
+};
 
 // The count worked out afresh (after the affinity changed, in a test).
 unsigned MachineWorkers();

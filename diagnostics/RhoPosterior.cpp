@@ -71,12 +71,23 @@ double LogInner(double m, double k, double a)
     for (;;) {
         const double half = (to - from) / 2;
         const double mid = (to + from) / 2;
-        for (int i = 0; i < kNodes; ++i) {
-            const double u = mid + half * g.x[static_cast<std::size_t>(i)];
-            const double s = cmmn::sin(u / 2);
-            const double oneMinusCos = 2 * s * s;
-            const double rel = m * cmmn::log1p(-oneMinusCos) - k * cmmn::log1p(b * oneMinusCos);
-            sum += half * g.w[static_cast<std::size_t>(i)] * cmmn::exp(rel);
+        // Each node's sine and two logarithms are those of the node alone,
+        // taken for every node of the piece at once; the terms are added in
+        // node order.
+        std::array<double, kNodes> s, cosBelow, cosAbove;
+        for (std::size_t i = 0; i < kNodes; ++i)
+            s[i] = (mid + half * g.x[i]) / 2;
+        cmmn::sin(s.data(), s.data(), kNodes);
+        for (std::size_t i = 0; i < kNodes; ++i) {
+            const double oneMinusCos = 2 * s[i] * s[i];
+            cosBelow[i] = -oneMinusCos;
+            cosAbove[i] = b * oneMinusCos;
+        }
+        cmmn::log1p(cosBelow.data(), cosBelow.data(), kNodes);
+        cmmn::log1p(cosAbove.data(), cosAbove.data(), kNodes);
+        for (std::size_t i = 0; i < kNodes; ++i) {
+            const double rel = m * cosBelow[i] - k * cosAbove[i];
+            sum += half * g.w[i] * cmmn::exp(rel);
         }
         if (to >= kHalfPi)
             break;

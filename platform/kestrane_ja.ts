@@ -1073,59 +1073,59 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::SummaryWindow</name>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="83"/>
+        <location filename="../app/SummaryWindow.cpp" line="87"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="85"/>
+        <location filename="../app/SummaryWindow.cpp" line="93"/>
         <source>Save CSV...</source>
         <translation>CSV を保存...</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="88"/>
+        <location filename="../app/SummaryWindow.cpp" line="96"/>
         <source>Copy text</source>
         <translation>文章をコピー</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="92"/>
+        <location filename="../app/SummaryWindow.cpp" line="100"/>
         <source>Save figures...</source>
         <translation>図を保存...</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="100"/>
-        <location filename="../app/SummaryWindow.cpp" line="208"/>
-        <location filename="../app/SummaryWindow.cpp" line="216"/>
+        <location filename="../app/SummaryWindow.cpp" line="108"/>
+        <location filename="../app/SummaryWindow.cpp" line="246"/>
+        <location filename="../app/SummaryWindow.cpp" line="254"/>
         <source>4 chains</source>
         <translation>4 連鎖</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="225"/>
+        <location filename="../app/SummaryWindow.cpp" line="263"/>
         <source>4 chains (running...)</source>
         <translation>4 連鎖（実行中...）</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="254"/>
+        <location filename="../app/SummaryWindow.cpp" line="292"/>
         <source>Save the summary as</source>
         <translation>要約の保存先</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="268"/>
+        <location filename="../app/SummaryWindow.cpp" line="306"/>
         <source>Save the figures into the folder</source>
         <translation>図の保存先フォルダー</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="273"/>
+        <location filename="../app/SummaryWindow.cpp" line="315"/>
         <source>The figures were saved in %1.</source>
         <translation>図を %1 に保存しました。</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="241"/>
+        <location filename="../app/SummaryWindow.cpp" line="279"/>
         <source>%1 could not be saved: %2.</source>
         <translation>%1 を保存できませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../app/SummaryWindow.cpp" line="235"/>
+        <location filename="../app/SummaryWindow.cpp" line="273"/>
         <source>The summary file &quot;%1&quot; is the data file or the report; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイルまたは結果ファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
@@ -1133,72 +1133,77 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="498"/>
+        <location filename="../batch/BatchOptions.cpp" line="540"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="111"/>
+        <location filename="../batch/BatchOptions.cpp" line="112"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="78"/>
+        <location filename="../batch/BatchOptions.cpp" line="79"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="93"/>
+        <location filename="../batch/BatchOptions.cpp" line="94"/>
         <source>--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, not &quot;%1&quot;</source>
         <translation>--columns には &quot;%1&quot; ではなく、--columns 2,3 や --columns height,weight のように x と y の 2 つの列が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="59"/>
+        <location filename="../batch/BatchOptions.cpp" line="60"/>
         <source>--size needs WIDTHxHEIGHT in pixels, each from %2 to %3 and at most %4 pixels in all, such as 800x600, not &quot;%1&quot;</source>
         <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ（それぞれ %2 から %3、合わせて最大 %4 ピクセル）が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="67"/>
+        <location filename="../batch/BatchOptions.cpp" line="68"/>
         <source>--size %1 is %2 pixels; a picture may have at most %3 pixels, such as 8192x8192</source>
         <translation>--size %1 は %2 ピクセルです。図は 8192x8192 のように最大 %3 ピクセルまでです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="129"/>
+        <location filename="../batch/BatchOptions.cpp" line="130"/>
         <source>--chains needs a whole number of chains from 1 to %1, not &quot;%2&quot;</source>
         <translation>--chains には 1 から %1 までの連鎖の数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="171"/>
+        <location filename="../batch/BatchOptions.cpp" line="172"/>
         <source>--rho-prior needs uniform or beta:K with a width K above 0, such as beta:0.5 or beta:1/3, not &quot;%1&quot;</source>
         <translation>--rho-prior には uniform か、0 より大きい幅 K の beta:K（beta:0.5 や beta:1/3 など）が必要です。&quot;%1&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="188"/>
+        <location filename="../batch/BatchOptions.cpp" line="189"/>
         <source>--exact-count needs a whole number of draws from %1 to %2, not &quot;%3&quot;</source>
         <translation>--exact-count には %1 から %2 までの整数の抽出値の数が必要です（&quot;%3&quot; ではなく）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="202"/>
+        <location filename="../batch/BatchOptions.cpp" line="203"/>
         <source>--effect-prior-scale needs a positive number, such as 0.5, not &quot;%1&quot;</source>
         <translation>--effect-prior-scale には 0.5 のような正の数が必要です（&quot;%1&quot; ではなく）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="249"/>
+        <location filename="../batch/BatchOptions.cpp" line="270"/>
         <source>--figure-size needs WIDTHxHEIGHT and a unit, cm, in or px, such as 8.5x6cm, not &quot;%1&quot;</source>
         <translation>--figure-size には 幅x高さ と単位（cm、in、px のいずれか）が必要です（例: 8.5x6cm）。&quot;%1&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="260"/>
+        <location filename="../batch/BatchOptions.cpp" line="281"/>
         <source>--dpi needs a whole number of pixels to the inch from %1 to %2, not &quot;%3&quot;</source>
         <translation>--dpi には 1 インチあたりのピクセル数（%1 から %2 までの整数）が必要です。&quot;%3&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="280"/>
+        <location filename="../batch/BatchOptions.cpp" line="301"/>
         <source>unknown order &quot;%1&quot; in --forest-order (use group or estimate)</source>
         <translation>--forest-order に不明な順序 &quot;%1&quot; があります（group または estimate を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="297"/>
+        <location filename="../batch/BatchOptions.cpp" line="223"/>
+        <source>--group-range needs FIRST:LAST, the groups counted from 1, such as 1:50, not &quot;%1&quot;</source>
+        <translation>--group-range には &quot;%1&quot; ではなく、1:50 のように 1 から数えたグループの 最初:最後 が必要です</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="318"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -1206,14 +1211,14 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="302"/>
+        <location filename="../batch/BatchOptions.cpp" line="323"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="306"/>
+        <location filename="../batch/BatchOptions.cpp" line="327"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -1222,7 +1227,7 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="311"/>
+        <location filename="../batch/BatchOptions.cpp" line="332"/>
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
@@ -1232,7 +1237,7 @@ from them all, and the draws file holds every chain</source>
 ファイルには全連鎖が入ります</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="317"/>
+        <location filename="../batch/BatchOptions.cpp" line="348"/>
         <source>the prior of rho: uniform (the default) or beta:K, the
 stretched beta prior of width K &gt; 0 ((rho + 1) / 2 ~
 Beta(1/K, 1/K); beta:1 is the uniform prior)</source>
@@ -1241,28 +1246,28 @@ Beta(1/K, 1/K); beta:1 is the uniform prior)</source>
 beta:1 は一様分布）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="322"/>
+        <location filename="../batch/BatchOptions.cpp" line="353"/>
         <source>also write the main run&apos;s draws in chain order as CSV;
 with -, to standard output</source>
         <translation>本実行の抽出値を連鎖の順に CSV でも書き出します。
 - なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="326"/>
+        <location filename="../batch/BatchOptions.cpp" line="357"/>
         <source>also write the exact posterior&apos;s independent draws, which
 the summary holds the chain against, as CSV</source>
         <translation>要約が連鎖と照らし合わせる厳密な事後分布の独立な
 抽出値を CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="330"/>
+        <location filename="../batch/BatchOptions.cpp" line="361"/>
         <source>draw N independent draws of the exact posterior (1000 to
 10000000, default 100000)</source>
         <translation>厳密な事後分布の独立な抽出値を N 個引きます（1000 から
 10000000、既定は 100000）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="334"/>
+        <location filename="../batch/BatchOptions.cpp" line="365"/>
         <source>the scale of the Cauchy prior on the standardised effect
 d_z in the paired Bayes factor (default 0.7071)</source>
         <translation>対応のあるベイズ因子で標準化効果 d_z に置くコーシー
@@ -1270,6 +1275,22 @@ d_z in the paired Bayes factor (default 0.7071)</source>
     </message>
     <message>
         <location filename="../batch/BatchOptions.cpp" line="338"/>
+        <source>analyse each group of the table&apos;s rows apart, one per value
+of COLUMN (header name or 1-based number) in order of first
+appearance; REPORT is then a folder of GROUP.report.txt</source>
+        <translation>表の行を COLUMN（見出しの名前か 1 から数えた番号）の値ごとの
+グループに分け、最初に現れた順に一つずつ分析します。このとき
+REPORT は GROUP.report.txt を入れるフォルダーです</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="343"/>
+        <source>with groups, analyse only groups FIRST to LAST (counted from
+1), as a task of an array job does</source>
+        <translation>グループの分析で、1 から数えて FIRST から LAST までのグループ
+だけを分析します（配列ジョブの各タスク向け）</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="369"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -1278,7 +1299,7 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="343"/>
+        <location filename="../batch/BatchOptions.cpp" line="374"/>
         <source>also write a paragraph of the results for a paper, in the
 messages&apos; language, as UTF-8 text; with -, to standard
 output</source>
@@ -1286,7 +1307,7 @@ output</source>
 テキストでも書き出します。- なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="353"/>
+        <location filename="../batch/BatchOptions.cpp" line="384"/>
         <source>with groups, also write the pooled estimates of rho (a common
 rho and random effects on Fisher&apos;s z) as CSV; with -, to
 standard output, as a table on a terminal</source>
@@ -1295,93 +1316,98 @@ Fisher の z での変量効果）を CSV でも書き出します。- なら
 標準出力に、端末では表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="359"/>
+        <location filename="../batch/BatchOptions.cpp" line="390"/>
         <source>the forest plots&apos; lines in group order (group, the default)
 or by their median of rho (estimate)</source>
         <translation>フォレストプロットの行をグループの順（group、既定）か
 rho の中央値の順（estimate）に並べます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="363"/>
+        <location filename="../batch/BatchOptions.cpp" line="394"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="367"/>
+        <location filename="../batch/BatchOptions.cpp" line="398"/>
         <source>the figures&apos; size: WIDTHxHEIGHT and a unit, cm, in or px
 (default 8.5x6cm, a journal&apos;s column)</source>
         <translation>論文用の図の大きさ: 幅x高さ と単位（cm、in、px）
 （既定 8.5x6cm、学術誌の 1 段幅）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="371"/>
+        <location filename="../batch/BatchOptions.cpp" line="402"/>
         <source>the figures&apos; pixels to the inch (72 to 2400, default 300)</source>
         <translation>論文用の図の解像度（ppi、72 から 2400、既定 300）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="373"/>
+        <location filename="../batch/BatchOptions.cpp" line="404"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="375"/>
+        <location filename="../batch/BatchOptions.cpp" line="406"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="415"/>
+        <location filename="../batch/BatchOptions.cpp" line="452"/>
         <source>--pool applies to a run over groups only</source>
         <translation>--pool はグループごとの分析でのみ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="417"/>
+        <location filename="../batch/BatchOptions.cpp" line="454"/>
         <source>--forest-order applies to --plots in a run over groups only</source>
         <translation>--forest-order はグループごとの分析の --plots でのみ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="421"/>
+        <location filename="../batch/BatchOptions.cpp" line="458"/>
         <source>--pool - cannot go to standard output with --summary - or --text -</source>
         <translation>--pool - を --summary - や --text - と一緒に標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="440"/>
+        <location filename="../batch/BatchOptions.cpp" line="477"/>
         <source>--summary - and --text - cannot both go to standard output</source>
         <translation>--summary - と --text - を両方とも標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="428"/>
+        <location filename="../batch/BatchOptions.cpp" line="465"/>
         <source>--figure-size and --dpi apply to --plots only</source>
         <translation>--figure-size と --dpi は --plots と一緒にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="433"/>
+        <location filename="../batch/BatchOptions.cpp" line="470"/>
         <source>The figures would be %1x%2 pixels; each way they need %3 to %4, and %5 pixels at most in all</source>
         <translation>図は %1x%2 ピクセルになります。縦横それぞれ %3 から %4 ピクセル、合計 %5 ピクセル以下でなければなりません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="490"/>
+        <location filename="../batch/BatchOptions.cpp" line="481"/>
+        <source>--group applies to a table only (a .csv or .tsv file, or --format table)</source>
+        <translation>--group は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchOptions.cpp" line="532"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="508"/>
+        <location filename="../batch/BatchOptions.cpp" line="550"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="509"/>
+        <location filename="../batch/BatchOptions.cpp" line="551"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="527"/>
+        <location filename="../batch/BatchOptions.cpp" line="568"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="552"/>
+        <location filename="../batch/BatchOptions.cpp" line="593"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -1392,22 +1418,24 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="577"/>
+        <location filename="../batch/BatchOptions.cpp" line="618"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
-4 the tuning stages did not settle (the report holds their blocks).
+4 the tuning stages did not settle (the report holds their blocks), 5 some groups
+were refused or did not settle (the others were analysed).
 </source>
         <translation>終了ステータス: 0 完了、1 データファイルを拒否、2 使い方の誤り、3 ファイルを
 書けなかった、4 調整段階が収束しなかった（結果ファイルにはその段階のブロックが
-残ります）。
+残ります）、5 拒否されたか収束しなかったグループがあった（ほかのグループは
+分析しました）。
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="425"/>
+        <location filename="../batch/BatchOptions.cpp" line="462"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="348"/>
+        <location filename="../batch/BatchOptions.cpp" line="379"/>
         <source>also draw the five density pictures, a trace per
 parameter, an overview and a figure for a paper per
 parameter into the folder DIR, as PNG, SVG and PDF</source>
@@ -1415,22 +1443,22 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
 ごとの論文用の図も PNG、SVG、PDF でフォルダー DIR に描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="444"/>
+        <location filename="../batch/BatchOptions.cpp" line="486"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="189"/>
+        <location filename="../batch/BatchTool.cpp" line="192"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="201"/>
+        <location filename="../batch/BatchTool.cpp" line="204"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="207"/>
+        <location filename="../batch/BatchTool.cpp" line="210"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
@@ -1440,17 +1468,17 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="437"/>
+        <location filename="../batch/BatchTool.cpp" line="456"/>
         <source>The text file &quot;%1&quot; is the data file, the report, the draws or the summary file; writing the text would destroy it. Choose another name for the text.</source>
         <translation>テキストのファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、または要約のファイルです。テキストを書くとそのファイルが失われます。テキストのファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="503"/>
+        <location filename="../batch/BatchTool.cpp" line="522"/>
         <source>The text file &quot;%1&quot; cannot be written: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="614"/>
+        <location filename="../batch/BatchTool.cpp" line="645"/>
         <source>The text file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
@@ -1470,92 +1498,99 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
         <translation>列 %1 は、値が行とともに増えていく互いに異なる整数で、行を識別する番号と同じ形なので、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="507"/>
+        <location filename="../batch/BatchTool.cpp" line="526"/>
         <source>The exact draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="693"/>
+        <location filename="../batch/BatchTool.cpp" line="734"/>
         <source>The exact draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; を最後まで書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="749"/>
+        <location filename="../batch/BatchTool.cpp" line="850"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="424"/>
+        <location filename="../batch/BatchTool.cpp" line="443"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、結果ファイル、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="352"/>
+        <location filename="../batch/BatchTool.cpp" line="371"/>
         <source>The report &quot;%1&quot; and the draws file &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と抽出値のファイル &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="359"/>
+        <location filename="../batch/BatchTool.cpp" line="378"/>
         <source>The report &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="366"/>
+        <location filename="../batch/BatchTool.cpp" line="385"/>
         <source>The draws file &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>抽出値のファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="377"/>
+        <location filename="../batch/BatchTool.cpp" line="396"/>
         <source>The report &quot;%1&quot; and the text &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と結果の文章 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="384"/>
+        <location filename="../batch/BatchTool.cpp" line="403"/>
         <source>The draws file &quot;%1&quot; and the text &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>抽出値のファイル &quot;%1&quot; と結果の文章 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="392"/>
+        <location filename="../batch/BatchTool.cpp" line="411"/>
         <source>The exact draws file &quot;%1&quot; and another output both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; と別の出力がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="450"/>
+        <location filename="../batch/BatchTool.cpp" line="469"/>
         <source>The exact draws file &quot;%1&quot; is the data file, the report, the draws file, the summary or the text file; writing the exact draws would destroy it. Choose another name for them.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、要約またはテキストのファイルです。書き込むと壊れます。別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="487"/>
+        <location filename="../batch/BatchTool.cpp" line="506"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="499"/>
+        <location filename="../batch/BatchTool.cpp" line="518"/>
+        <location filename="../batch/GroupRun.cpp" line="610"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="519"/>
+        <location filename="../batch/BatchTool.cpp" line="538"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="665"/>
+        <location filename="../batch/BatchTool.cpp" line="706"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="677"/>
+        <location filename="../batch/BatchTool.cpp" line="718"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="601"/>
+        <location filename="../batch/BatchTool.cpp" line="870"/>
+        <source>--group-range applies to groups only (--group, or a folder as DATA)</source>
+        <translation>--group-range はグループの分析（--group、または DATA にフォルダー）にだけ使えます</translation>
+    </message>
+    <message>
+        <location filename="../batch/BatchTool.cpp" line="632"/>
+        <location filename="../batch/GroupRun.cpp" line="770"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="653"/>
+        <location filename="../batch/BatchTool.cpp" line="692"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
@@ -1643,6 +1678,76 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
         <location filename="../batch/PooledEstimates.cpp" line="179"/>
         <source>The pool file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>統合推定値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="165"/>
+        <source>The folder &quot;%1&quot; cannot be read: %2.</source>
+        <translation>フォルダー &quot;%1&quot; を読めません: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="242"/>
+        <source>The data file &quot;%1&quot; has no column &quot;%2&quot; for --group.</source>
+        <translation>データファイル &quot;%1&quot; には --group の列 &quot;%2&quot; がありません。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="257"/>
+        <source>The data file &quot;%1&quot;, line %2: the group column &quot;%3&quot; is empty.</source>
+        <translation>データファイル &quot;%1&quot; の %2 行目: グループの列 &quot;%3&quot; が空です。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="285"/>
+        <source>The group column &quot;%1&quot; cannot be x or y.</source>
+        <translation>グループの列 &quot;%1&quot; は x や y にできません。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="382"/>
+        <source>about %1 min</source>
+        <translation>約 %1 分</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="384"/>
+        <source>about %1 s</source>
+        <translation>約 %1 秒</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="442"/>
+        <source>&quot;%1&quot; is one of the groups&apos; data files; writing it would destroy it. Choose folders for the outputs apart from the data.</source>
+        <translation>&quot;%1&quot; はグループのデータファイルの一つで、書くと壊してしまいます。出力にはデータとは別のフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="517"/>
+        <source>with groups, --draws and --text name folders, not &quot;%1&quot;</source>
+        <translation>グループの分析では --draws と --text にはフォルダーを指定します。&quot;%1&quot; は使えません</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="526"/>
+        <source>--exact-draws applies to a run of one data set</source>
+        <translation>--exact-draws は 1 つのデータの分析にだけ使えます</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="561"/>
+        <source>The folder &quot;%1&quot; holds no .txt, .csv or .tsv file.</source>
+        <translation>フォルダー &quot;%1&quot; には .txt、.csv、.tsv のファイルがありません。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="592"/>
+        <source>The folder &quot;%1&quot; cannot be made: %2.</source>
+        <translation>フォルダー &quot;%1&quot; を作れません: %2。</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="654"/>
+        <source>%1 of %2 groups done</source>
+        <translation>%2 グループ中 %1 完了</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="658"/>
+        <source>%1 of %2 groups done, %3 left</source>
+        <translation>%2 グループ中 %1 完了、残り%3</translation>
+    </message>
+    <message>
+        <location filename="../batch/GroupRun.cpp" line="785"/>
+        <source>%1 of %2 groups were analysed, %3 refused.</source>
+        <translation>%2 グループ中 %1 グループを分析しました（拒否 %3）。</translation>
     </message>
 </context>
 </TS>

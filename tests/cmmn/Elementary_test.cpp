@@ -242,3 +242,49 @@ TEST(ElementaryExactValues, AreExact)
 }
 
 }  // namespace
+
+// The functions over many arguments give, argument for argument, the bits of
+// the one-argument functions, whatever the count (a tail of one to three
+// after the four- and two-lane forms) and wherever the arguments lie: the
+// ranges the rho quadrature gives them, wide ones, the edges and the
+// non-finite values.
+TEST(ElementaryArrays, GiveTheBitsOfEachArgumentAlone)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Range {
+        const char* name;
+        double lo, hi;
+    };
+    const Range ranges[] = {
+        {"the quadrature's log1p below", -1, 0},
+        {"the quadrature's log1p above", 0, 1e6},
+        {"the quadrature's sines", 0, 0.7854},
+        {"near zero", -1e-300, 1e-300},
+        {"wide", -1e15, 1e15},
+        {"near -1", -1, -0.999999999},
+    };
+    const double edges[] = {0, -0.0, -1, 1, 0x1p-1074, -0x1p-1074, 1e308, -1e308, inf, -inf, std::nan("")};
+    std::mt19937_64 bits(7);
+    for (const Range& range : ranges) {
+        SCOPED_TRACE(range.name);
+        std::uniform_real_distribution<double> pick(range.lo, range.hi);
+        for (std::size_t count : {1u, 2u, 3u, 5u, 20u, 1001u}) {
+            std::vector<double> x(count);
+            for (double& v : x)
+                v = pick(bits);
+            for (std::size_t i = 0; i < std::size(edges) && i < count; ++i)
+                x[(i * 7) % count] = count > 20 ? edges[i] : x[(i * 7) % count];
+            std::vector<double> logs(count), sines(count);
+            cmmn::log1p(x.data(), logs.data(), count);
+            cmmn::sin(x.data(), sines.data(), count);
+            for (std::size_t i = 0; i < count; ++i) {
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(logs[i]),
+                          std::bit_cast<std::uint64_t>(cmmn::log1p(x[i])))
+                    << "log1p of " << x[i] << ", count " << count;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(sines[i]),
+                          std::bit_cast<std::uint64_t>(cmmn::sin(x[i])))
+                    << "sin of " << x[i] << ", count " << count;
+            }
+        }
+    }
+}

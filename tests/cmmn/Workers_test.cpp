@@ -57,5 +57,25 @@ TEST(Workers, FollowTheAffinityOfTheProcess)
     EXPECT_EQ(pinned, 1u);
 }
 
+// A share holds on its own thread only, nests, and gives the outer count
+// back when it ends; a share of 0 is one processor.
+TEST(WorkersShare, HoldsOnItsThreadAndNests)
+{
+    const unsigned machine = Workers();
+    {
+        const WorkersShare outer(3);
+        EXPECT_EQ(Workers(), 3u);
+        unsigned elsewhere = 0;
+        std::thread([&elsewhere] { elsewhere = Workers(); }).join();
+        EXPECT_EQ(elsewhere, machine);
+        {
+            const WorkersShare inner(0);
+            EXPECT_EQ(Workers(), 1u);
+        }
+        EXPECT_EQ(Workers(), 3u);
+    }
+    EXPECT_EQ(Workers(), machine);
+}
+
 }  // namespace
 }  // namespace cmmn

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "cmmn/Elementary.h"
 
 namespace Kestrane {
 namespace {
@@ -375,6 +379,38 @@ TEST(RhoPosterior, LargeSamplesApproachFishersNormalApproximation)
     }
     // A strong correlation in ten million pairs: overwhelming evidence.
     EXPECT_GT(ExactRhoPosterior(10000000, 0.9).logBayesFactor10, 1e6);
+}
+
+// The quadrature's sines and logarithms taken many nodes at a time give
+// every figure and every point of the curve of the plain path, one node at
+// a time, bit for bit.
+TEST(RhoPosterior, IsTheSameWithTheElementaryFunctionsOneArgumentAtATime)
+{
+    const struct {
+        long long n;
+        double r;
+    } cases[] = {{3, 0.5}, {4, -0.99}, {30, 0.3}, {40, 0.76}, {200, -0.05}, {1000, 0.999}, {10000000, 0}};
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << ", r " << c.r);
+        cmmn::UseVectorElementary(false);
+        const RhoPosterior plain = ExactRhoPosterior(c.n, c.r);
+        cmmn::UseVectorElementary(true);
+        const RhoPosterior fast = ExactRhoPosterior(c.n, c.r);
+        for (const auto& [a, b] : {std::pair{plain.mean, fast.mean},
+                                   {plain.median, fast.median},
+                                   {plain.lower, fast.lower},
+                                   {plain.upper, fast.upper},
+                                   {plain.probPositive, fast.probPositive},
+                                   {plain.logDensityAtZero, fast.logDensityAtZero},
+                                   {plain.logBayesFactor10, fast.logBayesFactor10}})
+            EXPECT_EQ(bits(a), bits(b));
+        ASSERT_EQ(plain.density.size(), fast.density.size());
+        for (std::size_t i = 0; i < plain.density.size(); ++i) {
+            ASSERT_EQ(bits(plain.density[i]), bits(fast.density[i])) << i;
+            ASSERT_EQ(bits(plain.rho[i]), bits(fast.rho[i])) << i;
+        }
+    }
 }
 
 }  // namespace
