@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -92,7 +93,12 @@ bool RadixSortDraws(double* d, int n)
     if (n < 2)
         return true;
     const auto count = static_cast<std::size_t>(n);
-    std::vector<std::uint64_t> keys(count), spare(count);
+    // Both buffers are written before they are read: left uninitialised, so
+    // that no pass over 2 * 8 * n bytes goes to zeroing them first.
+    auto keyStore = std::make_unique_for_overwrite<std::uint64_t[]>(count);
+    auto spareStore = std::make_unique_for_overwrite<std::uint64_t[]>(count);
+    std::uint64_t* keys = keyStore.get();
+    std::uint64_t* spare = spareStore.get();
     // Every digit's histogram in the one pass that makes the keys.
     std::vector<std::array<std::uint32_t, kRadixValues>> histograms(kRadixDigits);
     for (auto& h : histograms)
@@ -121,9 +127,11 @@ bool RadixSortDraws(double* d, int n)
         std::uint32_t next = 0;
         for (std::uint32_t& slot : histogram)
             next += std::exchange(slot, next);
-        for (std::uint64_t key : keys)
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint64_t key = keys[i];
             spare[histogram[(key >> shift) & (kRadixValues - 1)]++] = key;
-        keys.swap(spare);
+        }
+        std::swap(keys, spare);
     }
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint64_t key = keys[i];
