@@ -1,7 +1,9 @@
 #include "sampler/MCMC.h"
 
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -48,8 +50,8 @@ struct BetaRho {
     double exponent;  // 1/K - 1
     double operator()(double d, double c, double current) const
     {
-        return d +
-               exponent * ((cmmn::log1p(-c) + cmmn::log1p(c)) - (cmmn::log1p(-current) + cmmn::log1p(current)));
+        return d + exponent *
+                       ((cmmn::log1p(-c) + cmmn::log1p(c)) - (cmmn::log1p(-current) + cmmn::log1p(current)));
     }
 };
 
@@ -316,18 +318,19 @@ struct AheadDraws {
 };
 
 // Update for the cached path: the same draws, support test and acceptance
-// rule as Update, with the current value kept instead of evaluated afresh.
+// rule as Update (u < Exp0(d) decided by AcceptsLogRatio), with the current
+// value kept instead of evaluated afresh.
 // tryAt(c) is the candidate's LogL.
 template <class Draws, class TryAt, class Prior = FlatRho>
 void UpdateCached(Draws& draws, double* p, int i, double g, bool (*inSupport)(double), int& acpt,
                   CachedLogL& current, TryAt tryAt, Prior prior = {})
 {
     const double c = draws.Candidate(p[i], g);
-    double r = 0;
-    if (inSupport(c))
-        r = Exp0(prior(tryAt(c) - current.value(), c, p[i]));
+    // The uniform is taken before the log-likelihood, which draws nothing:
+    // the generator's order is the same, and its bucket is looked up while
+    // the candidate's value is being formed.
     const double u = draws.Uniform();
-    if (u < r) {
+    if (inSupport(c) && AcceptsLogRatio(u, prior(tryAt(c) - current.value(), c, p[i]))) {
         p[i + 1] = c;
         ++acpt;
         current.Accept();
@@ -348,6 +351,61 @@ double Exp0(double v)
     if (v > 0)
         return 1.0;
     return cmmn::exp(v);
+}
+
+namespace {
+
+// Bounds of ln u for the uniforms of one mantissa bucket: u = 2^e (1 + f)
+// with f in [i / 256, (i + 1) / 256) has ln u in [e ln 2 + low[i], e ln 2 +
+// high[i]), each widened by kLogBandSlack. The slack, 2^-30, dwarfs every
+// rounding on the way (cmmn::log within 0.52 ulp of values below 1; the
+// double ln 2, the product e ln 2 and the sum together below 2^-41 for every
+// normal u below 1) and the error of cmmn::exp (within 0.52 ulp, a relative
+// 2^-52, and below the smallest subnormal where its result is one): a v at
+// or above the upper bound has exp(v) above u by a factor of at least 1 +
+// 2^-31, one below the lower bound has exp(v) below u by as much.
+constexpr int kLogBandBits = 8;
+constexpr std::size_t kLogBands = std::size_t{1} << kLogBandBits;
+constexpr double kLogBandSlack = 0x1p-30;
+constexpr double kLn2 = 0.6931471805599453;
+
+struct LogBand {
+    double low, high;
+};
+
+struct LogBandTable {
+    LogBand band[kLogBands];
+    LogBandTable() : band{}
+    {
+        for (std::size_t i = 0; i < kLogBands; ++i) {
+            const double from = 1 + static_cast<double>(i) / static_cast<double>(kLogBands);
+            const double to = 1 + static_cast<double>(i + 1) / static_cast<double>(kLogBands);
+            band[i] = {cmmn::log(from) - kLogBandSlack, cmmn::log(to) + kLogBandSlack};
+        }
+    }
+};
+
+const LogBandTable kLogBandTable;
+
+}  // namespace
+
+// The uniforms of uni() are normal doubles in [2^-33, 1), exponents -33 to
+// -1; any other u (not a normal double below 1) takes the exact test.
+bool AcceptsLogRatio(double u, double v)
+{
+    if (v > 0)
+        return u < 1.0;
+    if (u >= 0x1p-1022 && u < 1) {
+        const auto bits = std::bit_cast<std::uint64_t>(u);
+        const double e = static_cast<double>(static_cast<int>(bits >> 52) - 1023);
+        const LogBand& b = kLogBandTable.band[(bits >> (52 - kLogBandBits)) & (kLogBands - 1)];
+        const double base = e * kLn2;
+        if (v >= base + b.high)
+            return true;
+        if (v < base + b.low)
+            return false;
+    }
+    return u < Exp0(v);
 }
 
 MCMC::MCMC(const ProgressViewFactory& views) : dmf(views ? views() : nullptr) {}

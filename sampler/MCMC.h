@@ -22,6 +22,12 @@ namespace Kestrane {
 double sqr(double v);
 // min(1, e^v): exactly 1 for v > 0 without evaluating exp; NaN stays NaN.
 double Exp0(double v);
+// u < Exp0(v), the acceptance test of a uniform u against the log ratio v,
+// with the same answer for every u and v. For u in (0, 1), as uni() gives,
+// most answers come from bounds of ln u in a table of 256 mantissa buckets:
+// v at or above the bucket's upper bound accepts, v below its lower bound
+// rejects, and only v between them (or NaN) evaluates Exp0.
+bool AcceptsLogRatio(double u, double v);
 
 class CachedLogL;
 
