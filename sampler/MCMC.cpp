@@ -211,8 +211,7 @@ namespace {
 // own rejection loop looks at the generator only), so they can be drawn
 // ahead.
 struct IterationDraws {
-    double z[5];
-    double u[5];
+    double zu[10];  // the normal of update k at 2 k, its uniform at 2 k + 1
 };
 
 // A second thread runs the generator ahead of the chain through a ring of
@@ -274,10 +273,7 @@ private:
                     consumed_.wait(free, std::memory_order_acquire);
             }
             IterationDraws& d = ring_[static_cast<std::size_t>(j % kRing)];
-            for (int k = 0; k < 5; ++k) {
-                d.z[k] = rn_.normal();
-                d.u[k] = rn_.uni();
-            }
+            rn_.NormalUniformPairs(d.zu, 5);
             if ((j + 1) % kBatch == 0 || j + 1 == iterations_) {
                 produced_.store(j + 1, std::memory_order_release);
                 produced_.notify_one();
@@ -316,24 +312,24 @@ public:
         if (next_ == filled_) {
             filled_ = std::min(left_, kBlock);
             left_ -= filled_;
-            for (int j = 0; j < filled_; ++j)
-                for (int k = 0; k < 5; ++k) {
-                    block_[j].z[k] = rn_.normal();
-                    block_[j].u[k] = rn_.uni();
-                }
+            rn_.NormalUniformPairs(block_, filled_ * kPerIteration);
             next_ = 0;
         }
-        return block_[next_++];
+        IterationDraws d;
+        std::copy_n(block_ + 2 * kPerIteration * next_, 2 * kPerIteration, d.zu);
+        ++next_;
+        return d;
     }
 
 private:
     static constexpr int kBlock = 32;
+    static constexpr int kPerIteration = 5;  // pairs of an iteration, as IterationDraws holds them
 
     rnp2to191::RNP2to191& rn_;
     int left_;  // iterations not yet drawn
     int filled_ = 0;
     int next_ = 0;
-    IterationDraws block_[kBlock];
+    double block_[2 * kPerIteration * kBlock];
 };
 
 // One iteration's draws handed out as drawing in line would give them:
@@ -341,8 +337,8 @@ private:
 struct AheadDraws {
     IterationDraws d;
     int k = 0;
-    double Candidate(double m, double g) { return d.z[k] * g + m; }
-    double Uniform() { return d.u[k++]; }
+    double Candidate(double m, double g) { return d.zu[2 * k] * g + m; }
+    double Uniform() { return d.zu[2 * k++ + 1]; }
 };
 
 // Update for the cached path: the same draws, support test and acceptance
