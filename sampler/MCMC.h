@@ -81,8 +81,9 @@ public:
     // current state of every update, the generator drawn in line; the
     // reference the others equal bit for bit, chain, counters and generator.
     // Cached: the current state's LogL and the parts of it an update leaves
-    // alone are kept. CachedDrawAhead: as Cached, with a second thread
-    // drawing the normals and uniforms ahead of the chain.
+    // alone are kept, and the normals and uniforms of a block of iterations
+    // are drawn at a time on the chain's own thread. CachedDrawAhead: as
+    // Cached, with a second thread drawing them ahead of the chain.
     enum class Evaluation { Plain, Cached, CachedDrawAhead };
     // The evaluation of do_mcmc() for a process given `workers` threads:
     // CachedDrawAhead from two on, else Cached, so that on one core no
