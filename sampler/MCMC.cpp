@@ -252,7 +252,10 @@ public:
         ++next_;
         if (next_ % kBatch == 0) {
             consumed_.store(next_, std::memory_order_release);
-            consumed_.notify_one();
+            // A producer that found the ring full waits for half of it to
+            // come free, so one wake per half ring serves it.
+            if (next_ % kRefill == 0)
+                consumed_.notify_one();
         }
         return d;
     }
@@ -262,15 +265,23 @@ private:
     static constexpr int kRing = 4096;
     static constexpr int kBatch = 32;
     static constexpr int kLooks = 4000;
+    // Room the producer waits for once the ring is full, a multiple of
+    // kBatch: woken for every batch, a producer that runs faster than the
+    // chain would sleep and wake every 32 iterations, each time far dearer
+    // than the iterations themselves.
+    static constexpr int kRefill = kRing / 2;
 
     void Produce()
     {
         int free = 0;  // iterations the chain has taken, as last seen
         for (int j = 0; j < iterations_; ++j) {
-            while (j - free >= kRing) {
+            if (j - free >= kRing)
                 free = consumed_.load(std::memory_order_acquire);
-                if (j - free >= kRing)
+            if (j - free >= kRing) {
+                while (j - free > kRing - kRefill) {
                     consumed_.wait(free, std::memory_order_acquire);
+                    free = consumed_.load(std::memory_order_acquire);
+                }
             }
             IterationDraws& d = ring_[static_cast<std::size_t>(j % kRing)];
             rn_.NormalUniformPairs(d.zu, 5);
