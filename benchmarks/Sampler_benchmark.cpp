@@ -1,8 +1,9 @@
-// The sampler: a tuning stage's 10000 iterations by the cached path with
-// the draws made ahead on a second thread (what the analysis runs on a
-// machine with two cores), by the cached path alone, and by the plain path
-// that evaluates every LogL afresh. "per_iteration" is the time of one
-// iteration; an iteration costs the same for any number of pairs.
+// The sampler: a tuning stage's 10000 iterations and a main run's 100000
+// by the cached path with the draws made ahead on a second thread (what the
+// analysis runs on a machine with two cores), by the cached path alone, with
+// the draws made in blocks on its own thread, and by the plain path that
+// evaluates every LogL afresh. "per_iteration" is the time of one iteration;
+// an iteration costs the same for any number of pairs.
 #include <benchmark/benchmark.h>
 
 #include "benchmarks/BenchData.h"
@@ -29,16 +30,19 @@ void BM_SamplerStage(benchmark::State& state)
 BENCHMARK(BM_SamplerStage<Evaluation::CachedDrawAhead>)
     ->Name("BM_SamplerStage/cached_drawn_ahead")
     ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_SamplerStage<Evaluation::Cached>)
     ->Name("BM_SamplerStage/cached")
     ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_SamplerStage<Evaluation::Plain>)
     ->Name("BM_SamplerStage/plain")
     ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

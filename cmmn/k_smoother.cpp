@@ -125,11 +125,12 @@ void k_smoother_grid(const double* xs, double* out, int count, const double* sor
 
 namespace {
 
-// Bins per bandwidth for the bounds of k_smoother_grid_argmax: each fine
-// bin's terms differ by at most about 1.2% of the kernel's peak. Coarse bins
-// first bound every point at a tenth of the cost, about 12% loose, which
-// already rules out the points far from the mode; only the rest are bounded
-// again with the fine bins.
+// Bins per bandwidth for the bounds of k_smoother_grid_argmax: a bin's terms
+// lie within the kernel's second-order expansion about the bin's mean, at
+// most spread^2 / (8 sgm^2) of the kernel's peak from its mean's term each,
+// 1/20000 for the fine bins. Coarse bins first bound every point at a tenth
+// of the cost, 1/200 loose, which already rules out the points far from the
+// mode; only the rest are bounded again with the fine bins.
 constexpr double kFineBinsPerBandwidth = 50;
 constexpr double kCoarseBinsPerBandwidth = 5;
 // More bins than this (a bandwidth far below the draws' range) and the
@@ -143,6 +144,7 @@ constexpr double kBoundSlack = 1e-9;
 struct Bin {
     const double* first;  // the bin's draws: [first, last), ascending
     const double* last;
+    double sum;  // of the bin's draws, in index order
 };
 
 // The sorted draws grouped in bins of `width` from the lowest draw on.
@@ -152,13 +154,14 @@ public:
     {
         // floor((s - lo) / width) never falls as s rises, so each bin is one
         // index range of the sorted draws.
-        binned_.assign(BinOf(sorted[N - 1]) + 1, Bin{nullptr, nullptr});
+        binned_.assign(BinOf(sorted[N - 1]) + 1, Bin{nullptr, nullptr, 0});
         for (const double* p = sorted; p < sorted + N;) {
             const std::size_t b = BinOf(*p);
             const double* q = p;
+            double sum = 0;
             while (q < sorted + N && BinOf(*q) == b)
-                ++q;
-            binned_[b] = Bin{p, q};
+                sum += *q++;
+            binned_[b] = Bin{p, q, sum};
             p = q;
         }
     }
@@ -188,9 +191,28 @@ public:
             const double copies = static_cast<double>(bin.last - bin.first);
             const bool straddles = dLow <= 0 && dHigh >= 0;
             const double nearest = straddles ? 0 : std::min(std::fabs(dLow), std::fabs(dHigh));
-            high += copies * Term(nearest, sgm);
-            if (both)
-                low += copies * Term(std::max(std::fabs(dLow), std::fabs(dHigh)), sgm);
+            if (!both) {
+                high += copies * Term(nearest, sgm);
+                continue;
+            }
+            // With every draw inside the cut, the kernel's expansion about
+            // the draws' mean bounds the bin, more tightly than its terms at
+            // the nearest and farthest draw would: its first-order terms sum
+            // to zero, and its second derivative is at most 1 / sgm^2 of the
+            // peak in size, over squared deviations from the mean that sum
+            // to at most copies * spread^2 / 4. The mean as rounded, and x
+            // less it, lie within (copies + 2) * largest * 2^-52 of the true
+            // ones, which moves the sum by at most that over sgm a draw (the
+            // kernel's slope is below 1 / sgm of its peak).
+            const double mean = bin.sum / copies;
+            const double spread = *(bin.last - 1) - *bin.first;
+            const double largest =
+                std::max({std::fabs(*bin.first), std::fabs(*(bin.last - 1)), std::fabs(x)});
+            const double curvature = copies * (spread * spread) / (8 * (sgm * sgm));
+            const double shift = copies * ((copies + 2) * largest * 0x1p-52) / sgm;
+            const double centre = copies * Term(x - mean, sgm);
+            low += centre - (curvature + shift);
+            high += centre + (curvature + shift);
         }
         return {low * (1 - kBoundSlack), high * (1 + kBoundSlack)};
     }

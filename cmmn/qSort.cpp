@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -87,27 +89,48 @@ constexpr std::size_t kRadixValues = std::size_t{1} << kRadixBits;
 
 }  // namespace
 
+// A chain repeats its state at every rejection, so the array holds runs of
+// equal bits: one key is sorted per run, with the run's length beside it,
+// and each key is written back as many times. Keys of equal bits may come
+// out in any order; their copies are the same doubles either way.
 bool RadixSortDraws(double* d, int n)
 {
     if (n < 2)
         return true;
     const auto count = static_cast<std::size_t>(n);
-    std::vector<std::uint64_t> keys(count), spare(count);
+    // Every buffer is written before it is read: left uninitialised, so that
+    // no pass over them goes to zeroing them first.
+    auto keyStore = std::make_unique_for_overwrite<std::uint64_t[]>(2 * count);
+    auto lengthStore = std::make_unique_for_overwrite<std::uint32_t[]>(2 * count);
+    std::uint64_t* keys = keyStore.get();
+    std::uint64_t* spare = keys + count;
+    std::uint32_t* lengths = lengthStore.get();
+    std::uint32_t* spareLengths = lengths + count;
     // Every digit's histogram in the one pass that makes the keys.
     std::vector<std::array<std::uint32_t, kRadixValues>> histograms(kRadixDigits);
     for (auto& h : histograms)
         h.fill(0);
+    std::size_t runs = 0;
+    std::uint64_t previous = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        // Zeros and NaN are the values that compare equal without being the
-        // same bits, or compare with nothing: their place is qSort's to say.
-        if (d[i] == 0 || d[i] != d[i])
-            return false;
         std::uint64_t u;
         std::memcpy(&u, &d[i], sizeof u);
+        if (i > 0 && u == previous) {
+            ++lengths[runs - 1];
+            continue;
+        }
+        // Zeros and NaN are the values that compare equal without being the
+        // same bits, or compare with nothing: their place is qSort's to say.
+        // A run's head stands for its copies, which are the same bits.
+        if (d[i] == 0 || d[i] != d[i])
+            return false;
+        previous = u;
         // Negative values' bits all flipped, positive values' sign set: the
         // unsigned order of the keys is the order of the values.
         const std::uint64_t key = (u >> 63) != 0 ? ~u : u | (std::uint64_t{1} << 63);
-        keys[i] = key;
+        keys[runs] = key;
+        lengths[runs] = 1;
+        ++runs;
         for (int digit = 0; digit < kRadixDigits; ++digit)
             ++histograms[static_cast<std::size_t>(digit)][(key >> (digit * kRadixBits)) & (kRadixValues - 1)];
     }
@@ -116,19 +139,28 @@ bool RadixSortDraws(double* d, int n)
         auto& histogram = histograms[static_cast<std::size_t>(digit)];
         // A digit that every key shares (the sign and exponent of draws
         // that stay within a few binades) moves nothing.
-        if (std::find(histogram.begin(), histogram.end(), static_cast<std::uint32_t>(n)) != histogram.end())
+        if (std::find(histogram.begin(), histogram.end(), static_cast<std::uint32_t>(runs)) !=
+            histogram.end())
             continue;
         std::uint32_t next = 0;
         for (std::uint32_t& slot : histogram)
             next += std::exchange(slot, next);
-        for (std::uint64_t key : keys)
-            spare[histogram[(key >> shift) & (kRadixValues - 1)]++] = key;
-        keys.swap(spare);
+        for (std::size_t r = 0; r < runs; ++r) {
+            const std::uint64_t key = keys[r];
+            const std::uint32_t to = histogram[(key >> shift) & (kRadixValues - 1)]++;
+            spare[to] = key;
+            spareLengths[to] = lengths[r];
+        }
+        std::swap(keys, spare);
+        std::swap(lengths, spareLengths);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t key = keys[i];
+    double* out = d;
+    for (std::size_t r = 0; r < runs; ++r) {
+        const std::uint64_t key = keys[r];
         const std::uint64_t u = (key >> 63) != 0 ? key & ~(std::uint64_t{1} << 63) : ~key;
-        std::memcpy(&d[i], &u, sizeof u);
+        const double value = std::bit_cast<double>(u);
+        for (std::uint32_t c = lengths[r]; c > 0; --c)
+            *out++ = value;
     }
     return true;
 }

@@ -232,6 +232,16 @@ double RNP2to191::normal()
     return PolarFactor(*this, u1, u2) * u1;
 }
 
+void RNP2to191::NormalUniformPairs(double* out, int count)
+{
+    RNP2to191 g = *this;
+    for (int k = 0; k < count; ++k) {
+        out[2 * k] = g.normal();
+        out[2 * k + 1] = g.uni();
+    }
+    *this = g;
+}
+
 double RNP2to191::normalMS(double m, double s)
 {
     return normal() * s + m;

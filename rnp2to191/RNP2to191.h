@@ -51,6 +51,12 @@ public:
     // s > 0 (s is not tested: s = 0 gives m, s < 0 the mirrored draw).
     // Consumes what normal() consumes.
     double normalMS(double m, double s);
+    // `count` pairs of normal() and the uni() after it, drawn in that order:
+    // out[2 k] is the k-th pair's normal and out[2 k + 1] its uniform. The
+    // same draws, and the same state afterwards, as those calls made one by
+    // one; the state is held in locals meanwhile, so that a batch of draws
+    // does not go through memory at every step.
+    void NormalUniformPairs(double* out, int count);
     // Two independent standard normals from one polar attempt; n1 is what
     // normal() would have returned. Consumes what normal() consumes.
     void normalPair(double& n1, double& n2);

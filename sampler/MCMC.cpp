@@ -1,7 +1,10 @@
 #include "sampler/MCMC.h"
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -48,8 +51,8 @@ struct BetaRho {
     double exponent;  // 1/K - 1
     double operator()(double d, double c, double current) const
     {
-        return d +
-               exponent * ((cmmn::log1p(-c) + cmmn::log1p(c)) - (cmmn::log1p(-current) + cmmn::log1p(current)));
+        return d + exponent *
+                       ((cmmn::log1p(-c) + cmmn::log1p(c)) - (cmmn::log1p(-current) + cmmn::log1p(current)));
     }
 };
 
@@ -201,14 +204,6 @@ private:
 
 namespace {
 
-// The draws of the cached path, straight from the generator: the normal
-// behind each candidate, then the acceptance uniform.
-struct InlineDraws {
-    rnp2to191::RNP2to191& rn;
-    double Candidate(double m, double g) { return rn.normalMS(m, g); }
-    double Uniform() { return rn.uni(); }
-};
-
 // What the generator gives one iteration, in the order the chain consumes
 // it: for mean1, mean2, sd1, sd2 and rho the standard normal behind the
 // candidate and the acceptance uniform. Which draws come does not depend on
@@ -216,8 +211,7 @@ struct InlineDraws {
 // own rejection loop looks at the generator only), so they can be drawn
 // ahead.
 struct IterationDraws {
-    double z[5];
-    double u[5];
+    double zu[10];  // the normal of update k at 2 k, its uniform at 2 k + 1
 };
 
 // A second thread runs the generator ahead of the chain through a ring of
@@ -258,7 +252,10 @@ public:
         ++next_;
         if (next_ % kBatch == 0) {
             consumed_.store(next_, std::memory_order_release);
-            consumed_.notify_one();
+            // A producer that found the ring full waits for half of it to
+            // come free, so one wake per half ring serves it.
+            if (next_ % kRefill == 0)
+                consumed_.notify_one();
         }
         return d;
     }
@@ -268,21 +265,26 @@ private:
     static constexpr int kRing = 4096;
     static constexpr int kBatch = 32;
     static constexpr int kLooks = 4000;
+    // Room the producer waits for once the ring is full, a multiple of
+    // kBatch: woken for every batch, a producer that runs faster than the
+    // chain would sleep and wake every 32 iterations, each time far dearer
+    // than the iterations themselves.
+    static constexpr int kRefill = kRing / 2;
 
     void Produce()
     {
         int free = 0;  // iterations the chain has taken, as last seen
         for (int j = 0; j < iterations_; ++j) {
-            while (j - free >= kRing) {
+            if (j - free >= kRing)
                 free = consumed_.load(std::memory_order_acquire);
-                if (j - free >= kRing)
+            if (j - free >= kRing) {
+                while (j - free > kRing - kRefill) {
                     consumed_.wait(free, std::memory_order_acquire);
+                    free = consumed_.load(std::memory_order_acquire);
+                }
             }
             IterationDraws& d = ring_[static_cast<std::size_t>(j % kRing)];
-            for (int k = 0; k < 5; ++k) {
-                d.z[k] = rn_.normal();
-                d.u[k] = rn_.uni();
-            }
+            rn_.NormalUniformPairs(d.zu, 5);
             if ((j + 1) % kBatch == 0 || j + 1 == iterations_) {
                 produced_.store(j + 1, std::memory_order_release);
                 produced_.notify_one();
@@ -306,28 +308,64 @@ private:
     alignas(kCacheLine) std::jthread producer_;
 };
 
-// One iteration's draws handed out as InlineDraws would draw them:
+// The draws of the cached path on one thread: kBlock iterations' normals
+// and uniforms drawn into a buffer at a time, in the chain's order, and
+// handed out in turn; the generator stands where drawing in line would leave
+// it once the chain has taken every iteration. Drawing the block back to
+// back, apart from the chain's work, runs the chain about a tenth faster on
+// one processor than drawing each variate where it is used.
+class DrawnInBlocks {
+public:
+    DrawnInBlocks(rnp2to191::RNP2to191& rn, int iterations) : rn_(rn), left_(iterations) {}
+
+    IterationDraws Next()
+    {
+        if (next_ == filled_) {
+            filled_ = std::min(left_, kBlock);
+            left_ -= filled_;
+            rn_.NormalUniformPairs(block_, filled_ * kPerIteration);
+            next_ = 0;
+        }
+        IterationDraws d;
+        std::copy_n(block_ + 2 * kPerIteration * next_, 2 * kPerIteration, d.zu);
+        ++next_;
+        return d;
+    }
+
+private:
+    static constexpr int kBlock = 32;
+    static constexpr int kPerIteration = 5;  // pairs of an iteration, as IterationDraws holds them
+
+    rnp2to191::RNP2to191& rn_;
+    int left_;  // iterations not yet drawn
+    int filled_ = 0;
+    int next_ = 0;
+    double block_[2 * kPerIteration * kBlock];
+};
+
+// One iteration's draws handed out as drawing in line would give them:
 // normalMS(m, g) is normal() * g + m.
 struct AheadDraws {
     IterationDraws d;
     int k = 0;
-    double Candidate(double m, double g) { return d.z[k] * g + m; }
-    double Uniform() { return d.u[k++]; }
+    double Candidate(double m, double g) { return d.zu[2 * k] * g + m; }
+    double Uniform() { return d.zu[2 * k++ + 1]; }
 };
 
 // Update for the cached path: the same draws, support test and acceptance
-// rule as Update, with the current value kept instead of evaluated afresh.
+// rule as Update (u < Exp0(d) decided by AcceptsLogRatio), with the current
+// value kept instead of evaluated afresh.
 // tryAt(c) is the candidate's LogL.
 template <class Draws, class TryAt, class Prior = FlatRho>
 void UpdateCached(Draws& draws, double* p, int i, double g, bool (*inSupport)(double), int& acpt,
                   CachedLogL& current, TryAt tryAt, Prior prior = {})
 {
     const double c = draws.Candidate(p[i], g);
-    double r = 0;
-    if (inSupport(c))
-        r = Exp0(prior(tryAt(c) - current.value(), c, p[i]));
+    // The uniform is taken before the log-likelihood, which draws nothing:
+    // the generator's order is the same, and its bucket is looked up while
+    // the candidate's value is being formed.
     const double u = draws.Uniform();
-    if (u < r) {
+    if (inSupport(c) && AcceptsLogRatio(u, prior(tryAt(c) - current.value(), c, p[i]))) {
         p[i + 1] = c;
         ++acpt;
         current.Accept();
@@ -348,6 +386,61 @@ double Exp0(double v)
     if (v > 0)
         return 1.0;
     return cmmn::exp(v);
+}
+
+namespace {
+
+// Bounds of ln u for the uniforms of one mantissa bucket: u = 2^e (1 + f)
+// with f in [i / 256, (i + 1) / 256) has ln u in [e ln 2 + low[i], e ln 2 +
+// high[i]), each widened by kLogBandSlack. The slack, 2^-30, dwarfs every
+// rounding on the way (cmmn::log within 0.52 ulp of values below 1; the
+// double ln 2, the product e ln 2 and the sum together below 2^-41 for every
+// normal u below 1) and the error of cmmn::exp (within 0.52 ulp, a relative
+// 2^-52, and below the smallest subnormal where its result is one): a v at
+// or above the upper bound has exp(v) above u by a factor of at least 1 +
+// 2^-31, one below the lower bound has exp(v) below u by as much.
+constexpr int kLogBandBits = 8;
+constexpr std::size_t kLogBands = std::size_t{1} << kLogBandBits;
+constexpr double kLogBandSlack = 0x1p-30;
+constexpr double kLn2 = 0.6931471805599453;
+
+struct LogBand {
+    double low, high;
+};
+
+struct LogBandTable {
+    LogBand band[kLogBands];
+    LogBandTable() : band{}
+    {
+        for (std::size_t i = 0; i < kLogBands; ++i) {
+            const double from = 1 + static_cast<double>(i) / static_cast<double>(kLogBands);
+            const double to = 1 + static_cast<double>(i + 1) / static_cast<double>(kLogBands);
+            band[i] = {cmmn::log(from) - kLogBandSlack, cmmn::log(to) + kLogBandSlack};
+        }
+    }
+};
+
+const LogBandTable kLogBandTable;
+
+}  // namespace
+
+// The uniforms of uni() are normal doubles in [2^-33, 1), exponents -33 to
+// -1; any other u (not a normal double below 1) takes the exact test.
+bool AcceptsLogRatio(double u, double v)
+{
+    if (v > 0)
+        return u < 1.0;
+    if (u >= 0x1p-1022 && u < 1) {
+        const auto bits = std::bit_cast<std::uint64_t>(u);
+        const double e = static_cast<double>(static_cast<int>(bits >> 52) - 1023);
+        const LogBand& b = kLogBandTable.band[(bits >> (52 - kLogBandBits)) & (kLogBands - 1)];
+        const double base = e * kLn2;
+        if (v >= base + b.high)
+            return true;
+        if (v < base + b.low)
+            return false;
+    }
+    return u < Exp0(v);
 }
 
 MCMC::MCMC(const ProgressViewFactory& views) : dmf(views ? views() : nullptr) {}
@@ -437,7 +530,7 @@ void MCMC::do_mcmc()
 void MCMC::do_mcmc(Evaluation e)
 {
     CachedLogL current(stats, mean1[0], mean2[0], sd1[0], sd2[0], rho[0]);
-    InlineDraws inLine{*rn};
+    DrawnInBlocks inBlocks(*rn, NSimu > 0 ? NSimu : 0);
     std::optional<DrawAhead> ahead;
     if (e == Evaluation::CachedDrawAhead)
         ahead.emplace(*rn, NSimu > 0 ? NSimu : 0);
@@ -451,7 +544,8 @@ void MCMC::do_mcmc(Evaluation e)
             if (e == Evaluation::Plain) {
                 PlainIteration(i, prior);
             } else if (e == Evaluation::Cached) {
-                CachedIteration(i, current, inLine, prior);
+                AheadDraws draws{inBlocks.Next()};
+                CachedIteration(i, current, draws, prior);
             } else {
                 AheadDraws draws{ahead->Next()};
                 CachedIteration(i, current, draws, prior);

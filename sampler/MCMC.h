@@ -22,6 +22,12 @@ namespace Kestrane {
 double sqr(double v);
 // min(1, e^v): exactly 1 for v > 0 without evaluating exp; NaN stays NaN.
 double Exp0(double v);
+// u < Exp0(v), the acceptance test of a uniform u against the log ratio v,
+// with the same answer for every u and v. For u in (0, 1), as uni() gives,
+// most answers come from bounds of ln u in a table of 256 mantissa buckets:
+// v at or above the bucket's upper bound accepts, v below its lower bound
+// rejects, and only v between them (or NaN) evaluates Exp0.
+bool AcceptsLogRatio(double u, double v);
 
 class CachedLogL;
 
@@ -75,8 +81,9 @@ public:
     // current state of every update, the generator drawn in line; the
     // reference the others equal bit for bit, chain, counters and generator.
     // Cached: the current state's LogL and the parts of it an update leaves
-    // alone are kept. CachedDrawAhead: as Cached, with a second thread
-    // drawing the normals and uniforms ahead of the chain.
+    // alone are kept, and the normals and uniforms of a block of iterations
+    // are drawn at a time on the chain's own thread. CachedDrawAhead: as
+    // Cached, with a second thread drawing them ahead of the chain.
     enum class Evaluation { Plain, Cached, CachedDrawAhead };
     // The evaluation of do_mcmc() for a process given `workers` threads:
     // CachedDrawAhead from two on, else Cached, so that on one core no

@@ -5,11 +5,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/support/GeneratorPosition.h"
 
@@ -135,6 +137,43 @@ TEST(RNP2to191, CopyContinuesTheSameSequenceOnItsOwn)
     const double next = g.uni();
     g.uni();
     EXPECT_EQ(copy.uni(), next);
+}
+
+// A batch of normal and uniform pairs gives the draws of the calls one by
+// one, bit for bit, and leaves the generator where they leave it.
+TEST(RNP2to191, NormalUniformPairsEqualTheCallsOneByOne)
+{
+    const struct {
+        const char* name;
+        int jumps;  // of 2^100 before the batch
+        int count;
+    } rows[] = {
+        {"none", 0, 0},
+        {"one pair", 0, 1},
+        {"an iteration's five", 1, 5},
+        {"a block of 32 iterations", 2, 160},
+        {"a long batch", 3, 20000},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RNP2to191 batch;
+        for (int j = 0; j < row.jumps; ++j)
+            batch.Jump2toj(100);
+        RNP2to191 oneByOne = batch;
+        std::vector<double> out(2 * static_cast<std::size_t>(row.count) + 1, -1.0);
+        batch.NormalUniformPairs(out.data(), row.count);
+        int mismatches = 0;
+        for (int k = 0; k < row.count; ++k) {
+            const double z = oneByOne.normal();
+            const double u = oneByOne.uni();
+            if (std::memcmp(&z, &out[2 * static_cast<std::size_t>(k)], sizeof z) != 0 ||
+                std::memcmp(&u, &out[2 * static_cast<std::size_t>(k) + 1], sizeof u) != 0)
+                ++mismatches;
+        }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_EQ(out.back(), -1.0);  // nothing written beyond the pairs
+        EXPECT_TRUE(SamePosition(batch, oneByOne));
+    }
 }
 
 // The step with the moduli read from the state at run time, through the

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cmmn/Elementary.h"
 #include "cmmn/Workers.h"
 #include "rnp2to191/RNP2to191.h"
 #include "sampler/SufficientStats.h"
@@ -192,6 +193,69 @@ TEST(Exp0, IsMinOfOneAndExp)
         EXPECT_EQ(Kestrane::Exp0(row.v), row.expected);
     }
     EXPECT_TRUE(std::isnan(Kestrane::Exp0(kNaN)));
+}
+
+// The bounded test gives u < Exp0(v) for every pair: named edges, then for
+// two million uniforms of the generator the log ratios right at the bounds'
+// edges (v = ln u and its neighbours a few ulps and a slack's width away,
+// where the bounds cannot decide) and spread over [-30, 1].
+TEST(AcceptsLogRatio, IsTheTestOfUAgainstExp0)
+{
+    struct Row {
+        const char* name;
+        double u, v;
+    };
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    const Row rows[] = {
+        {"v zero", 0.5, 0},
+        {"v positive", 0.9999999997671694, 1e-300},
+        {"v infinite", 0.3, kInf},
+        {"v minus infinity", 0.3, -kInf},
+        {"v NaN", 0.3, kNaN},
+        {"u NaN", kNaN, -1},
+        {"u one", 1, 0},
+        {"u above one", 1.5, -0.1},
+        {"u zero", 0, -1},
+        {"u negative", -0.5, -1},
+        {"u subnormal", smallest, -700},
+        {"u the smallest normal", 0x1p-1022, -708.3964185322641},
+        {"u the smallest uniform", 2.328306549295728e-10, -22.18070977791825},
+        {"u the largest uniform", 0.9999999997671694, -2.328306549295728e-10},
+        {"u a power of two", 0.25, -1.3862943611198906},
+        {"v far below", 0.5, -800},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Kestrane::AcceptsLogRatio(row.u, row.v), row.u < Kestrane::Exp0(row.v));
+    }
+
+    rnp2to191::RNP2to191 g;
+    int mismatches = 0;
+    long accepted = 0;
+    for (int k = 0; k < 2000000; ++k) {
+        const double u = g.uni();
+        const double lnU = cmmn::log(u);
+        const double near[] = {lnU,
+                               std::nextafter(lnU, 1.0),
+                               std::nextafter(lnU, -1.0),
+                               std::nextafter(std::nextafter(lnU, 1.0), 1.0),
+                               std::nextafter(std::nextafter(lnU, -1.0), -1.0),
+                               lnU + 0x1p-31,
+                               lnU - 0x1p-31,
+                               lnU + 0x1p-29,
+                               lnU - 0x1p-29,
+                               g.uni() * 31 - 30};
+        for (double v : near) {
+            const bool expected = u < Kestrane::Exp0(v);
+            accepted += expected ? 1 : 0;
+            if (Kestrane::AcceptsLogRatio(u, v) != expected)
+                ++mismatches;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    // Both answers occur among the pairs at the edges.
+    EXPECT_GT(accepted, 2000000);
+    EXPECT_LT(accepted, 18000000);
 }
 
 TEST(Sqr, Squares)
