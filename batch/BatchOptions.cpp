@@ -439,12 +439,6 @@ std::size_t Columns(std::string_view utf8)
     return columns;
 }
 
-bool IsFolder(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
-}
-
 // The relations between options that no single option can check.
 std::optional<std::string> CheckTogether(const BatchOptions& o, bool forestOrderGiven)
 {
@@ -555,6 +549,12 @@ cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::
     if (auto problem = CheckTogether(o, forestOrderGiven))
         return *std::move(problem);
     return o;
+}
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
 }
 
 bool GroupsGiven(const BatchOptions& o)

@@ -84,6 +84,9 @@ cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::
 // and --forest-order need.
 bool GroupsGiven(const BatchOptions& options);
 
+// Whether `path` names a folder (a link to one included).
+bool IsFolder(const std::string& path);
+
 // "usage: kestrane-batch [--format F] ... DATA REPORT", every option in the
 // table's order, wrapped below 80 columns; ends with a newline.
 std::string BatchUsageLine();

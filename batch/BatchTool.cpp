@@ -25,8 +25,8 @@
 #include "analysis/Posterior.h"
 #include "analysis/TableReader.h"
 #include "batch/BatchOptions.h"
-#include "batch/ExactReference.h"
 #include "batch/DataRun.h"
+#include "batch/ExactReference.h"
 #include "batch/GroupRun.h"
 #include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
@@ -48,14 +48,6 @@ namespace {
 std::string Say(const char* english, const std::vector<std::string>& values = {})
 {
     return TranslatedForm("kestrane-batch", english, values);
-}
-
-// The absolute, lexically clean path, as a file dialog returns it.
-std::string AbsolutePath(const std::string& path)
-{
-    std::error_code ec;
-    const auto abs = std::filesystem::absolute(path, ec);
-    return ec ? path : abs.lexically_normal().string();
 }
 
 // Round-trip text of a double, full stop as separator whatever the locale,
@@ -463,20 +455,22 @@ std::optional<int> CheckOutputs(const RunPaths& paths, std::ostream& err)
         }
     }
     if (!paths.exactDraws.empty()) {
-        for (const std::string* other : {&paths.data, &paths.report, &paths.draws, &paths.summary, &paths.text}) {
+        for (const std::string* other :
+             {&paths.data, &paths.report, &paths.draws, &paths.summary, &paths.text}) {
             if (other->empty() || !SameFile(paths.exactDraws, *other))
                 continue;
-            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                               "The exact draws file \"%1\" is the data file, the report, the "
-                                               "draws file, the summary or the text file; writing the exact "
-                                               "draws would destroy it. Choose another name for them."),
+            err << Say(KESTRANE_TRANSLATE_NOOP(
+                           "kestrane-batch", "The exact draws file \"%1\" is the data file, the report, the "
+                                             "draws file, the summary or the text file; writing the exact "
+                                             "draws would destroy it. Choose another name for them."),
                        {paths.exactDraws})
                 << "\n";
             return kBatchRefused;
         }
     }
     if (!paths.plots.empty()) {
-        const RunFiles files{paths.data, paths.report, paths.draws, paths.summary, paths.text, paths.exactDraws};
+        const RunFiles files{paths.data,    paths.report, paths.draws,
+                             paths.summary, paths.text,   paths.exactDraws};
         if (const auto clash = PicturePathClash(paths.plots, files)) {
             err << *clash << "\n";
             return kBatchRefused;
@@ -807,8 +801,8 @@ int AnalyseRead(const BatchOptions& options, const RunPaths& paths, const DataFi
 
     // The exact posterior of rho, for the summary and the rho picture, needs
     // the number of pairs and r alone: it is computed while the chains run.
-    const bool summarise = !options.summary.empty() || !options.text.empty() ||
-                           (group != nullptr && group->wantSummary);
+    const bool summarise =
+        !options.summary.empty() || !options.text.empty() || (group != nullptr && group->wantSummary);
     // A group with one processor to itself computes everything on its own
     // thread, so that a run over groups keeps one thread per processor.
     const auto launch = group != nullptr && cmmn::Workers() == 1 ? std::launch::deferred : std::launch::async;
@@ -890,9 +884,17 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
                        csvOut != nullptr ? *csvOut : out, err, nullptr);
 }
 
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code ec;
+    const auto abs = std::filesystem::absolute(path, ec);
+    return ec ? path : abs.lexically_normal().string();
+}
+
 RunSettings NewRunSettings(const std::string& dataPath)
 {
-    return RunSettings{KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, dataPath, 0, {}, {}, {}};
+    return RunSettings{
+        KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, dataPath, 0, {}, {}, {}};
 }
 
 int AnalyseDataFile(const BatchOptions& o, const DataFile& file, RunSettings settings,

@@ -27,6 +27,10 @@ struct GroupHooks {
     std::optional<RunSummary> summary;
 };
 
+// The absolute, lexically clean path, as a file dialog returns it; the path
+// as given where it has none.
+std::string AbsolutePath(const std::string& path);
+
 // The settings of a run over `dataPath` (absolute) before its data are read.
 RunSettings NewRunSettings(const std::string& dataPath);
 

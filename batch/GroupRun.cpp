@@ -40,19 +40,6 @@ std::string Say(const char* english, const std::vector<std::string>& values = {}
     return TranslatedForm("kestrane-batch", english, values);
 }
 
-std::string AbsolutePath(const std::string& path)
-{
-    std::error_code ec;
-    const auto abs = std::filesystem::absolute(path, ec);
-    return ec ? path : abs.lexically_normal().string();
-}
-
-bool IsFolder(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
-}
-
 // The bytes of the UTF-8 character that begins at text[i], where a whole
 // one does; 0 for a byte that is no part of one.
 std::size_t CharacterBytes(std::string_view text, std::size_t i)
@@ -485,8 +472,8 @@ std::optional<int> FinishGroups(const std::vector<GroupOutcome>& outcomes, const
     const bool drawForest = !o.plots.empty() && forest;
     if (o.pool.empty() && !drawForest)
         return std::nullopt;
-    const bool any = std::any_of(outcomes.begin(), outcomes.end(),
-                                 [](const GroupOutcome& g) { return !g.refused; });
+    const bool any =
+        std::any_of(outcomes.begin(), outcomes.end(), [](const GroupOutcome& g) { return !g.refused; });
     if (!any)
         return std::nullopt;
     const PooledRho pooled = PoolGroups(outcomes);
@@ -523,16 +510,19 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
     }
     if (!o.exactDraws.empty()) {
         err << "kestrane-batch: "
-            << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--exact-draws applies to a run of one data set"))
+            << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "--exact-draws applies to a run of one data set"))
             << "\n"
             << BatchUsageLine();
         return kBatchUsage;
     }
     if (!o.pool.empty() && o.pool != "-") {
-        const RunFiles files{AbsolutePath(o.data),    AbsolutePath(o.report),
+        const RunFiles files{AbsolutePath(o.data),
+                             AbsolutePath(o.report),
                              o.draws.empty() ? "" : AbsolutePath(o.draws),
                              o.summary.empty() || o.summary == "-" ? "" : AbsolutePath(o.summary),
-                             o.text.empty() ? "" : AbsolutePath(o.text), ""};
+                             o.text.empty() ? "" : AbsolutePath(o.text),
+                             ""};
         if (const auto clash = PoolPathClash(AbsolutePath(o.pool), files)) {
             err << *clash << "\n";
             return kBatchRefused;
