@@ -1,0 +1,87 @@
+#include "cmmn/ParallelFor.h"
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "cmmn/Workers.h"
+
+namespace cmmn {
+
+ThreadBudget::ThreadBudget(unsigned threads) : spare_(threads > 1 ? threads - 1 : 0) {}
+
+unsigned ThreadBudget::Take(unsigned wanted)
+{
+    unsigned spare = spare_.load(std::memory_order_relaxed);
+    for (;;) {
+        const unsigned taken = std::min(spare, wanted);
+        if (taken == 0 || spare_.compare_exchange_weak(spare, spare - taken, std::memory_order_acq_rel))
+            return taken;
+    }
+}
+
+void ThreadBudget::Give(unsigned count)
+{
+    if (count > 0)
+        spare_.fetch_add(count, std::memory_order_acq_rel);
+}
+
+unsigned ThreadBudget::Spare() const
+{
+    return spare_.load(std::memory_order_relaxed);
+}
+
+ThreadBudget& ProcessThreads()
+{
+    static ThreadBudget budget(MachineWorkers());
+    return budget;
+}
+
+void ParallelFor(std::size_t tasks, unsigned threads, const std::function<void(std::size_t)>& task,
+                 ThreadBudget& budget)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr first;
+    std::mutex firstLock;
+    const auto work = [&] {
+        try {
+            while (!failed.load(std::memory_order_relaxed)) {
+                const std::size_t k = next.fetch_add(1, std::memory_order_relaxed);
+                if (k >= tasks)
+                    return;
+                task(k);
+            }
+        } catch (...) {
+            failed.store(true, std::memory_order_relaxed);
+            const std::lock_guard<std::mutex> hold(firstLock);
+            if (!first)
+                first = std::current_exception();
+        }
+    };
+    const std::size_t wanted =
+        std::min<std::size_t>(threads > 1 ? threads - 1 : 0, tasks > 1 ? tasks - 1 : 0);
+    const HeldThreads held(budget, static_cast<unsigned>(wanted));
+    {
+        std::vector<std::jthread> workers;
+        workers.reserve(held.count());
+        try {
+            for (unsigned t = 0; t < held.count(); ++t)
+                workers.emplace_back(work);
+        } catch (...) {
+            // Too few threads to be had: the caller and those started share the tasks.
+        }
+        work();
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+void ParallelFor(std::size_t tasks, const std::function<void(std::size_t)>& task)
+{
+    ParallelFor(tasks, Workers(), task);
+}
+
+}  // namespace cmmn
