@@ -23,10 +23,10 @@
 #include "app/SummaryWindow.h"
 #include "batch/ExactReference.h"
 #include "batch/PlotWriter.h"
-#include "batch/ReplacingFile.h"
 #include "cmmn/Workers.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
+#include "output/ReplacingFile.h"
 #include "platform/Translations.h"
 #include "toolkit/Toolkit.h"
 

@@ -18,8 +18,8 @@
 #include <utility>
 
 #include "app/SummaryGeometry.h"
-#include "batch/ReplacingFile.h"
 #include "cmmn/NumberFormat.h"
+#include "output/ReplacingFile.h"
 #include "platform/Translations.h"
 #include "toolkit/Toolkit.h"
 

@@ -25,10 +25,10 @@
 #include "analysis/TableReader.h"
 #include "batch/DataRun.h"
 #include "batch/PooledEstimates.h"
-#include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
 #include "cmmn/SystemError.h"
 #include "cmmn/Workers.h"
+#include "output/ReplacingFile.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {

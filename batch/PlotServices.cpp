@@ -1,7 +1,7 @@
 #include "batch/PlotServices.h"
 
-#include "batch/ReplacingFile.h"
 #include "cmmn/SystemError.h"
+#include "output/ReplacingFile.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {

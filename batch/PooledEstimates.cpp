@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <ostream>
 
-#include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
 #include "cmmn/Elementary.h"
+#include "output/ReplacingFile.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "batch/GroupOutcome.h"
-#include "batch/ReplacingFile.h"
 #include "cmmn/Expected.h"
 #include "diagnostics/PooledRho.h"
+#include "output/ReplacingFile.h"
 
 namespace Kestrane {
 

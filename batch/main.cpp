@@ -12,7 +12,7 @@
 
 #include "batch/BatchTool.h"
 #include "batch/PlotModule.h"
-#include "batch/ReplacingFile.h"
+#include "output/ReplacingFile.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/TerminalCharset.h"
 #include "platform/Translations.h"

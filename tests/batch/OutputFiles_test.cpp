@@ -30,7 +30,7 @@
 #include <unistd.h>
 
 #include "batch/BatchTool.h"
-#include "batch/ReplacingFile.h"
+#include "output/ReplacingFile.h"
 #include "report/ReportWriter.h"
 #include "tests/batch/BatchRun.h"
 #include "tests/support/Outcome.h"

@@ -1,4 +1,4 @@
-#include "batch/ReplacingFile.h"
+#include "output/ReplacingFile.h"
 
 #include <atomic>
 #include <cerrno>
