@@ -21,13 +21,13 @@
 #include "app/ColumnDialog.h"
 #include "app/DispMessageWindow.h"
 #include "app/SummaryWindow.h"
-#include "batch/ExactReference.h"
 #include "batch/PlotWriter.h"
 #include "cmmn/Workers.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
 #include "output/ReplacingFile.h"
 #include "platform/Translations.h"
+#include "summary/ExactReference.h"
 #include "toolkit/Toolkit.h"
 
 namespace Kestrane {

@@ -18,10 +18,10 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/DataReader.h"
-#include "batch/ExactReference.h"
-#include "batch/RunSummary.h"
 #include "cmmn/Param.h"
 #include "report/ReportWriter.h"
+#include "summary/ExactReference.h"
+#include "summary/RunSummary.h"
 
 class QLabel;
 class QPushButton;

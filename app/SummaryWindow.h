@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/RunSummary.h"
 #include "cmmn/Expected.h"
+#include "summary/RunSummary.h"
 
 class QCheckBox;
 class QLabel;

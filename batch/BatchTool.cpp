@@ -26,9 +26,7 @@
 #include "analysis/TableReader.h"
 #include "batch/BatchOptions.h"
 #include "batch/DataRun.h"
-#include "batch/ExactReference.h"
 #include "batch/GroupRun.h"
-#include "batch/RunSummary.h"
 #include "batch/TerminalProgress.h"
 #include "cmmn/StandardStreamOf.h"
 #include "cmmn/SystemError.h"
@@ -37,6 +35,8 @@
 #include "output/ReplacingFile.h"
 #include "platform/Translations.h"
 #include "report/ReportWriter.h"
+#include "summary/ExactReference.h"
+#include "summary/RunSummary.h"
 
 namespace Kestrane {
 

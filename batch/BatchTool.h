@@ -14,10 +14,10 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/Posterior.h"
-#include "batch/GroupOutcome.h"
 #include "cmmn/Expected.h"
 #include "diagnostics/PooledRho.h"
 #include "diagnostics/RhoPosterior.h"
+#include "summary/GroupOutcome.h"
 
 namespace Kestrane {
 

@@ -14,8 +14,8 @@
 #include "analysis/TableReader.h"
 #include "batch/BatchOptions.h"
 #include "batch/BatchTool.h"
-#include "batch/RunSummary.h"
 #include "cmmn/Expected.h"
+#include "summary/RunSummary.h"
 
 namespace Kestrane {
 

@@ -25,11 +25,11 @@
 #include "analysis/TableReader.h"
 #include "batch/DataRun.h"
 #include "batch/PooledEstimates.h"
-#include "batch/RunSummary.h"
 #include "cmmn/SystemError.h"
 #include "cmmn/Workers.h"
 #include "output/ReplacingFile.h"
 #include "platform/Translations.h"
+#include "summary/RunSummary.h"
 
 namespace Kestrane {
 

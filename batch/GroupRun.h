@@ -16,7 +16,7 @@
 
 #include "batch/BatchOptions.h"
 #include "batch/BatchTool.h"
-#include "batch/GroupOutcome.h"
+#include "summary/GroupOutcome.h"
 
 namespace Kestrane {
 

@@ -22,7 +22,6 @@
 #include "analysis/Density.h"
 #include "analysis/Posterior.h"
 #include "batch/PlotServices.h"
-#include "batch/RunSummary.h"
 #include "cmmn/Elementary.h"
 #include "cmmn/MessageForm.h"
 #include "cmmn/Param.h"
@@ -39,6 +38,7 @@
 #include "graphs/PairsGeometry.h"
 #include "graphs/PicturePainting.h"
 #include "graphs/TraceGeometry.h"
+#include "summary/RunSummary.h"
 #include "toolkit/Toolkit.h"
 
 namespace Kestrane {

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "batch/BatchTool.h"
-#include "batch/GroupOutcome.h"
 #include "batch/PlotServices.h"
 #include "diagnostics/PooledRho.h"
+#include "summary/GroupOutcome.h"
 
 namespace Kestrane {
 

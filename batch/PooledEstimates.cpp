@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <ostream>
 
-#include "batch/RunSummary.h"
 #include "cmmn/Elementary.h"
 #include "output/ReplacingFile.h"
 #include "platform/Translations.h"
+#include "summary/RunSummary.h"
 
 namespace Kestrane {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/GroupOutcome.h"
 #include "cmmn/Expected.h"
 #include "diagnostics/PooledRho.h"
 #include "output/ReplacingFile.h"
+#include "summary/GroupOutcome.h"
 
 namespace Kestrane {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/GroupOutcome.h"
 #include "batch/PlotWriter.h"
 #include "batch/PooledEstimates.h"
 #include "diagnostics/RhoPosterior.h"
 #include "platform/Translations.h"
+#include "summary/GroupOutcome.h"
 
 using namespace Kestrane;
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "batch/BatchTool.h"
-#include "batch/RunSummary.h"
 #include "platform/Translations.h"
+#include "summary/RunSummary.h"
 #include "tests/batch/BatchRun.h"
 #include "tests/batch/ParagraphCases.h"
-#include "tests/batch/SummaryCases.h"
+#include "tests/summary/SummaryCases.h"
 #include "tests/support/TempDir.h"
 
 namespace Kestrane {

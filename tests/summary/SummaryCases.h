@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/RunSummary.h"
+#include "summary/RunSummary.h"
 
 namespace Kestrane::testing {
 

@@ -1,4 +1,4 @@
-#include "batch/ExactReference.h"
+#include "summary/ExactReference.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "batch/RunSummary.h"
+#include "summary/RunSummary.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/batch/SummaryCases.h"
+#include "tests/summary/SummaryCases.h"
 
 namespace Kestrane {
 namespace {
@@ -44,7 +44,8 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
         text.find(
             "\nsigma1,1.5,0.25,1,1.25,1.5,1.75,2,0.95,1.9,5000.5,8000,1.0001,0.003,0.004,0.01,0.02,0.45,"
             "0.30000000000000004,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],[0.45],"
-            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75,uniform,1,NA,NA,NA,NA,NA,"
+            "[0.30000000000000004],NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75,"
+            "uniform,1,NA,NA,NA,NA,NA,"
             "1,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n"),
         std::string::npos)
         << text;
@@ -66,11 +67,13 @@ TEST(RunSummary, CsvRowsInShortestRoundTripForm)
     EXPECT_EQ(
         ratio.substr(ratio.find(",NA,NA,0.1.0,")),
         ",NA,NA,0.1.0,3,10000,100000,MRG32k3a,0,2,3,/data/pairs.csv,0,[],1,[3],NA,NA,NA,NA,NA,NA,NA,NA,NA,"
-        "NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75,uniform,1,NA,NA,NA,NA,NA,1,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n");
+        "NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75,uniform,1,NA,NA,NA,NA,NA,1,NA,NA,NA,NA,NA,NA,NA,"
+        "NA,NA,NA,NA,NA,NA,NA,NA\n");
     // d_z last, with P(d_z > 0), which is P(mu1 > mu2) draw for draw.
     const std::string last = text.substr(text.rfind("\nd_z,") + 1);
     EXPECT_EQ(last.substr(last.find(",[3],NA,NA,")),
-              ",[3],NA,NA,NA,NA,NA,0.25,0.02,0.75,0.02,NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75,uniform,1,NA,NA,NA,NA,NA,1,"
+              ",[3],NA,NA,NA,NA,NA,0.25,0.02,0.75,0.02,NA,NA,NA,NA,NA,NA,NA,NA,0,0,height,weight,40,0.75,"
+              "uniform,1,NA,NA,NA,NA,NA,1,"
               "NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n");
 
     summary.settings.rhoPrior = {0.5, true};
@@ -880,14 +883,14 @@ TEST(RunSummary, TableShowsTheExactReference)
     EXPECT_EQ(LinesFrom(lines, "sigma1 ", 1),
               std::vector<std::string>{"sigma1 (height)                    Inf    Inf  1.000  1.250  "
                                        "1.500  1.750  2.000     0.950     1.900"});
-    EXPECT_EQ(
-        LinesFrom(lines, "Exact posterior from", 3),
-        (std::vector<std::string>{"Exact posterior from 100000 independent draws, and the chain's distance "
-                                  "from it in SE:",
-                                  "                                  mean   2.5%    50%  97.5%  z_2.5%  z_50%  "
-                                  "z_97.5%",
-                                  "mu1 (height)                       Inf  1.010  1.500  1.990    -0.7    0.0  "
-                                  "    0.4"}));
+    EXPECT_EQ(LinesFrom(lines, "Exact posterior from", 3),
+              (std::vector<std::string>{
+                  "Exact posterior from 100000 independent draws, and the chain's distance "
+                  "from it in SE:",
+                  "                                  mean   2.5%    50%  97.5%  z_2.5%  z_50%  "
+                  "z_97.5%",
+                  "mu1 (height)                       Inf  1.010  1.500  1.990    -0.7    0.0  "
+                  "    0.4"}));
     EXPECT_EQ(
         LinesFrom(lines, "Paired Bayes", 1),
         std::vector<std::string>{"Paired Bayes factor of mu1 ≠ mu2 (paired t model, Cauchy prior of scale "

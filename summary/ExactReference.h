@@ -9,7 +9,7 @@
 #include <cstddef>
 
 #include "analysis/DataReader.h"
-#include "batch/RunSummary.h"
+#include "summary/RunSummary.h"
 
 namespace Kestrane {
 

@@ -21,7 +21,6 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/Posterior.h"
-#include "batch/BatchTool.h"
 #include "cmmn/Param.h"
 #include "cmmn/RhoPrior.h"
 #include "diagnostics/ChainDiagnostics.h"

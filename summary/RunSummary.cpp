@@ -1,4 +1,4 @@
-#include "batch/RunSummary.h"
+#include "summary/RunSummary.h"
 
 #include <algorithm>
 #include <atomic>
@@ -451,8 +451,9 @@ void AddExactBlock(std::vector<SummaryBlock>& blocks, const RunSummary& summary)
         const auto at = [decimals](double v) { return Fixed(v, decimals); };
         const ExactDistances d = DistancesOf(summary, views[i], i);
         const auto z = [](double v) { return Fixed(v, kZDecimals); };
-        exact.rows.push_back({LabelledName(views[i].name, summary.settings, i), RowMoments(summary.pairs, i).mean ? at(f.mean) : "Inf",
-                              at(f.q025), at(f.q50), at(f.q975), z(d.q025), z(d.q50), z(d.q975)});
+        exact.rows.push_back({LabelledName(views[i].name, summary.settings, i),
+                              RowMoments(summary.pairs, i).mean ? at(f.mean) : "Inf", at(f.q025), at(f.q50),
+                              at(f.q975), z(d.q025), z(d.q50), z(d.q975)});
     }
     blocks.push_back(std::move(exact));
 }
@@ -837,8 +838,7 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
         out << d.name << figures(d.chain, row) << notApplicable(2) << ',' << settings << notApplicable(2)
             << disagreement(d.disagreement)
             << (views[row].share != nullptr ? shares(*views[row].share) : notApplicable(kShareColumns))
-            << exactColumns(row) << shift << pairs << prior << sided(row)
-            << appended(row) << '\n';
+            << exactColumns(row) << shift << pairs << prior << sided(row) << appended(row) << '\n';
     }
 }
 
@@ -916,9 +916,9 @@ std::string Grouped(long long count)
 // "μ1", "σ2", "ρ": a parameter as a paper writes it.
 std::string PaperName(std::size_t row)
 {
-    static constexpr const char* kNames[kSummaryRows] = {"\u03bc1",          "\u03bc2", "\u03c31",
-                                                         "\u03c32",          "\u03c1",  "\u03bc1 \u2212 \u03bc2",
-                                                         "\u03c31/\u03c32", "d_z"};
+    static constexpr const char* kNames[kSummaryRows] = {
+        "\u03bc1",         "\u03bc2", "\u03c31", "\u03c32", "\u03c1", "\u03bc1 \u2212 \u03bc2",
+        "\u03c31/\u03c32", "d_z"};
     return kNames[row];
 }
 
