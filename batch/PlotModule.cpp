@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include "cmmn/SystemError.h"
+#include "output/ProgramPlotServices.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "batch/BatchTool.h"
-#include "batch/PlotServices.h"
+#include "pictures/PlotServices.h"
 
 namespace Kestrane {
 

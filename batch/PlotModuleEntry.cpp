@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "batch/PlotModule.h"
-#include "batch/PlotWriter.h"
+#include "graphs/PlotWriter.h"
 
 extern "C" __attribute__((visibility("default"))) cmmn::Expected<void, std::string>
 kestrane_write_plots(const Kestrane::PlotRequest& request, const Kestrane::Posterior& posterior,

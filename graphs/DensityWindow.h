@@ -17,7 +17,7 @@
 #include "analysis/Posterior.h"
 #include "cmmn/Expected.h"
 #include "cmmn/Param.h"
-#include "graphs/DensityGeometry.h"
+#include "pictures/DensityGeometry.h"
 #include "report/LineSink.h"
 #include "toolkit/LayoutScale.h"
 

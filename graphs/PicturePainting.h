@@ -19,9 +19,9 @@
 #include <string_view>
 
 #include "cmmn/Expected.h"
-#include "graphs/ChartGeometry.h"
-#include "graphs/DensityGeometry.h"
-#include "graphs/DensityOverlay.h"
+#include "pictures/ChartGeometry.h"
+#include "pictures/DensityGeometry.h"
+#include "pictures/DensityOverlay.h"
 
 namespace Kestrane {
 

@@ -14,8 +14,8 @@
 
 #include "analysis/Density.h"
 #include "cmmn/NumberFormat.h"
-#include "graphs/DensityGeometry.h"
 #include "graphs/DensityWindows.h"
+#include "pictures/DensityGeometry.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/NumberLocaleScope.h"
 #include "tests/support/TestSupport.h"

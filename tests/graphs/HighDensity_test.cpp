@@ -14,10 +14,10 @@
 
 #include <string>
 
-#include "batch/PlotWriter.h"
 #include "cmmn/Param.h"
-#include "graphs/DensityGeometry.h"
 #include "graphs/DensityWindows.h"
+#include "graphs/PlotWriter.h"
+#include "pictures/DensityGeometry.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 #include "toolkit/Toolkit.h"
