@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "analysis/DataError.h"
-#include "analysis/DataReader.h"
+#include "input/DataError.h"
+#include "input/DataReader.h"
 #include "sampler/SufficientStats.h"
 
 namespace Kestrane {

@@ -17,7 +17,7 @@
 #include "KestraneVersion.h"  // KESTRANE_VERSION, written at build time
 #include "analysis/AnalysisRun.h"
 #include "analysis/DataShift.h"
-#include "analysis/TableReader.h"
+#include "analysis/RunMessages.h"
 #include "app/ColumnDialog.h"
 #include "app/DispMessageWindow.h"
 #include "app/SummaryWindow.h"
@@ -25,8 +25,11 @@
 #include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
 #include "graphs/PlotWriter.h"
+#include "input/InputMessages.h"
+#include "input/TableReader.h"
 #include "output/ReplacingFile.h"
 #include "platform/Translations.h"
+#include "report/ReportMessages.h"
 #include "summary/ExactReference.h"
 #include "toolkit/Toolkit.h"
 

@@ -17,8 +17,8 @@
 #include <string_view>
 
 #include "analysis/AnalysisRun.h"
-#include "analysis/DataReader.h"
 #include "cmmn/Param.h"
+#include "input/DataReader.h"
 #include "report/ReportWriter.h"
 #include "summary/ExactReference.h"
 #include "summary/RunSummary.h"

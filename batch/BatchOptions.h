@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/TableReader.h"
 #include "cmmn/Expected.h"
 #include "cmmn/Param.h"
 #include "cmmn/RhoPrior.h"
+#include "input/TableReader.h"
 
 namespace Kestrane {
 

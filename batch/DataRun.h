@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "analysis/DataReader.h"
-#include "analysis/TableReader.h"
 #include "batch/BatchOptions.h"
 #include "batch/BatchTool.h"
 #include "cmmn/Expected.h"
+#include "input/DataReader.h"
+#include "input/TableReader.h"
 #include "summary/RunSummary.h"
 
 namespace Kestrane {

@@ -22,11 +22,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "analysis/TableReader.h"
 #include "batch/DataRun.h"
 #include "batch/PooledEstimates.h"
 #include "cmmn/SystemError.h"
 #include "cmmn/Workers.h"
+#include "input/InputMessages.h"
+#include "input/TableReader.h"
 #include "output/ReplacingFile.h"
 #include "platform/Translations.h"
 #include "summary/RunSummary.h"

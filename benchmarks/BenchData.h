@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/DataReader.h"
+#include "input/DataReader.h"
 
 namespace Kestrane::bench {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/DataReader.h"
 #include "benchmarks/BenchData.h"
 #include "cmmn/NumberFormat.h"
+#include "input/DataReader.h"
 #include "report/ListingNumber.h"
 #include "report/Report.h"
 #include "report/ReportWriter.h"

@@ -1,7 +1,7 @@
 // Reading a marker file of ten million pairs, the reader's whole work (both
 // passes, the checks and the summary): in the line reader's two passes on one
 // thread, and in chunks on 1, 2, 4 and 8 threads.
-#include "analysis/DataReader.h"
+#include "input/DataReader.h"
 
 #include <benchmark/benchmark.h>
 

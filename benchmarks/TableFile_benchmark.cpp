@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include "analysis/TableReader.h"
 #include "benchmarks/BenchData.h"
+#include "input/TableReader.h"
 
 namespace {
 

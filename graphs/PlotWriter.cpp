@@ -18,7 +18,6 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/DataReader.h"
 #include "analysis/Density.h"
 #include "analysis/Posterior.h"
 #include "cmmn/Elementary.h"
@@ -29,6 +28,7 @@
 #include "diagnostics/RhoPosterior.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
+#include "input/DataReader.h"
 #include "pictures/BayesFactorGeometry.h"
 #include "pictures/DataGeometry.h"
 #include "pictures/DensityOverlay.h"

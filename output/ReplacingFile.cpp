@@ -16,6 +16,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "cmmn/MessageForm.h"
 #include "cmmn/Param.h"
 #include "cmmn/SystemError.h"
 #include "platform/TerminalCharset.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/DataReader.h"
 #include "cmmn/NumberFormat.h"
 #include "cmmn/Param.h"
+#include "input/DataReader.h"
 #include "pictures/AxesGeometry.h"
 #include "pictures/ChartGeometry.h"
 #include "pictures/PictureWords.h"

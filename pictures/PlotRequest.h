@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "analysis/DataReader.h"
 #include "cmmn/RhoPrior.h"
 #include "diagnostics/RhoPosterior.h"
+#include "input/DataReader.h"
 
 namespace Kestrane {
 

@@ -9,11 +9,7 @@
 #pragma once
 
 #include <string>
-
-#include "analysis/AnalysisRun.h"
-#include "analysis/DataError.h"
-#include "analysis/TableReader.h"
-#include "report/ReportWriter.h"
+#include <vector>
 
 namespace Kestrane {
 
@@ -47,31 +43,5 @@ std::string Translated(const char* context, const char* english);
 // A form through the catalogue in force, filled with `values`.
 std::string TranslatedForm(const char* context, const char* form,
                            const std::vector<std::string>& values = {});
-
-// A data file's refusal or notice in the user's language: its code's form
-// through the catalogue, filled with its values; the English message where
-// the code has no form.
-std::string DataErrorText(const DataError& error);
-
-// Where the rows left out of a table begin, in the user's language:
-// "Lines left out: 12, 15, 30.", or "First lines left out: ..." where
-// `dropped` exceeds the lines kept.
-std::string LeftOutLinesText(int dropped, const std::vector<int>& lines);
-
-// The notice on rows left out of a table, with the lines where they begin.
-std::string DroppedRowsText(const TablePairs& pairs);
-
-// Why a column of numbers was left out of the default choice of x and y, in
-// the user's language, naming the column by its header name (by its number
-// where the table has none).
-std::string LeftOutColumnText(const Table& table, const Identifier& id);
-
-// The message of a run that ended at the stage limit, in the user's
-// language.
-std::string StageLimitMessage(int stages);
-
-// Why the report file failed, in the user's language; `english` (the text
-// the writer gave) where the failure has no code.
-std::string ReportFailureText(const ReportFailure& failure, const std::string& english);
 
 }  // namespace Kestrane

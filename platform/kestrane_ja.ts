@@ -55,337 +55,337 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::DataError</name>
     <message>
-        <location filename="../analysis/DataError.cpp" line="21"/>
+        <location filename="../input/DataError.cpp" line="21"/>
         <source>The data file &quot;%1&quot;: it is a folder, not a file.</source>
         <translation>データファイル &quot;%1&quot;: ファイルではなくフォルダーです。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="23"/>
+        <location filename="../input/DataError.cpp" line="23"/>
         <source>The data file &quot;%1&quot;: the file cannot be opened for reading.</source>
         <translation>データファイル &quot;%1&quot;: ファイルを読み込み用に開けません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="26"/>
+        <location filename="../input/DataError.cpp" line="26"/>
         <source>The data file &quot;%1&quot;: the file is larger than 256 MiB, far more than any table of pairs; it cannot be a table of data.</source>
         <translation>データファイル &quot;%1&quot;: ファイルが 256 MiB を超えています。組の表としては大きすぎるため、データの表ではありえません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="31"/>
+        <location filename="../input/DataError.cpp" line="31"/>
         <source>The data file &quot;%1&quot;: the file could not be read to its end.</source>
         <translation>データファイル &quot;%1&quot;: ファイルを最後まで読めませんでした。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="34"/>
+        <location filename="../input/DataError.cpp" line="34"/>
         <source>The data file &quot;%1&quot;: the file is neither UTF-8 nor Shift-JIS (code page 932) text.</source>
         <translation>データファイル &quot;%1&quot;: ファイルは UTF-8 のテキストでも Shift-JIS（コードページ 932）のテキストでもありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="38"/>
+        <location filename="../input/DataError.cpp" line="38"/>
         <source>The data file &quot;%1&quot;, line %2: a quoted field begins here and its closing quote never comes.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 引用符で囲まれたフィールドがここで始まっていますが、閉じる引用符がありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="42"/>
+        <location filename="../input/DataError.cpp" line="42"/>
         <source>The data file &quot;%1&quot;: it has %2 columns of numbers; two are needed, x and y.</source>
         <translation>データファイル &quot;%1&quot;: 数値の列が %2 列しかありません。x と y の 2 列が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="45"/>
+        <location filename="../input/DataError.cpp" line="45"/>
         <source>The data file &quot;%1&quot;: it has 1 column of numbers; two are needed, x and y.</source>
         <translation>データファイル &quot;%1&quot;: 数値の列が 1 列しかありません。x と y の 2 列が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="48"/>
+        <location filename="../input/DataError.cpp" line="48"/>
         <source>The data file &quot;%1&quot;: the columns &quot;%2&quot; are not two names or numbers separated by a comma.</source>
         <translation>データファイル &quot;%1&quot;: 列の指定 &quot;%2&quot; が、コンマで区切った 2 つの名前または番号になっていません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="52"/>
+        <location filename="../input/DataError.cpp" line="52"/>
         <source>The data file &quot;%1&quot;: it has no column &quot;%2&quot;; its columns are %3.</source>
         <translation>データファイル &quot;%1&quot;: 列 &quot;%2&quot; がありません。列は %3 です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="55"/>
+        <location filename="../input/DataError.cpp" line="55"/>
         <source>The data file &quot;%1&quot;: x and y name the same column, &quot;%2&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y に同じ列 &quot;%2&quot; が指定されています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="58"/>
+        <location filename="../input/DataError.cpp" line="58"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; in column &quot;%4&quot; is not a number.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 列 &quot;%4&quot; の &quot;%3&quot; は数値ではありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="61"/>
+        <location filename="../input/DataError.cpp" line="61"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; in column &quot;%4&quot; is not a number; the other numbers of this table have the comma as decimal separator.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 列 &quot;%4&quot; の &quot;%3&quot; は数値ではありません。この表のほかの数値は小数点にコンマを使っています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="66"/>
+        <location filename="../input/DataError.cpp" line="66"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; in column &quot;%4&quot; is not a number; outside a table separated by semicolons, numbers have the full stop as decimal separator.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 列 &quot;%4&quot; の &quot;%3&quot; は数値ではありません。セミコロン区切りの表以外では、小数点はピリオドです。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="71"/>
+        <location filename="../input/DataError.cpp" line="71"/>
         <source>The data file &quot;%1&quot;: it holds %2 pairs with both values in columns &quot;%3&quot; and &quot;%4&quot;; at least %5 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: 列 &quot;%3&quot; と &quot;%4&quot; の両方に値がある組は %2 組だけです。相関を推定するには少なくとも %5 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="76"/>
+        <location filename="../input/DataError.cpp" line="76"/>
         <source>The data file &quot;%1&quot;: it holds 1 pair with both values in columns &quot;%2&quot; and &quot;%3&quot;; at least %4 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: 列 &quot;%2&quot; と &quot;%3&quot; の両方に値がある組は 1 組だけです。相関を推定するには少なくとも %4 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="81"/>
+        <location filename="../input/DataError.cpp" line="81"/>
         <source>The data file &quot;%1&quot;: %2 rows lack x or y (an empty field, &quot;NA&quot; or &quot;.&quot;) and were left out; %3 pairs remain.</source>
         <translation>データファイル &quot;%1&quot;: x または y のない行（空のフィールド、&quot;NA&quot; または &quot;.&quot;）が %2 行あり、除外しました。残りは %3 組です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="86"/>
+        <location filename="../input/DataError.cpp" line="86"/>
         <source>The data file &quot;%1&quot;: 1 row lacks x or y (an empty field, &quot;NA&quot; or &quot;.&quot;) and was left out; %2 pairs remain.</source>
         <translation>データファイル &quot;%1&quot;: x または y のない行（空のフィールド、&quot;NA&quot; または &quot;.&quot;）が 1 行あり、除外しました。残りは %2 組です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="91"/>
+        <location filename="../input/DataError.cpp" line="91"/>
         <source>The data file &quot;%1&quot;, line %2: the row holds more than %3 fields, more columns than a spreadsheet has; this is not a table of data.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: この行には %3 を超えるフィールドがあり、表計算ソフトの列数より多いため、データの表ではありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="95"/>
+        <location filename="../input/DataError.cpp" line="95"/>
         <source>The data file &quot;%1&quot;, line %2: the first row mixes a number and a name in the columns of x and y: as a header row, the number &quot;%3&quot; would be a column name; as data, &quot;%4&quot; is not a number. Mend the row so that it holds names only or numbers only.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 最初の行の x と y の列に数値と名前が混在しています。見出し行とすると数値 &quot;%3&quot; が列名になり、データとすると &quot;%4&quot; は数値ではありません。名前だけ、または数値だけの行に直してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="101"/>
+        <location filename="../input/DataError.cpp" line="101"/>
         <source>The data file &quot;%1&quot;: the numbers of the columns of x and y mix two decimal separators: line %2 has the full stop (&quot;%3&quot;), line %4 the comma (&quot;%5&quot;). Save the table with one decimal separator throughout.</source>
         <translation>データファイル &quot;%1&quot;: x と y の列の数値に 2 種類の小数点が混在しています。%2 行目はピリオド（&quot;%3&quot;）、%4 行目はコンマ（&quot;%5&quot;）です。小数点を一方にそろえて表を保存してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="107"/>
+        <location filename="../input/DataError.cpp" line="107"/>
         <source>The data file &quot;%1&quot;: the file looks like UTF-16 text without a byte-order mark, which cannot be read for certain. Save it as UTF-8 (&quot;CSV UTF-8&quot; in a spreadsheet) or as UTF-16 with a byte-order mark (&quot;Unicode text&quot;).</source>
         <translation>データファイル &quot;%1&quot;: バイト順マークのない UTF-16 のテキストのようで、確実には読めません。UTF-8（表計算ソフトの &quot;CSV UTF-8&quot;）か、バイト順マーク付きの UTF-16（&quot;Unicode テキスト&quot;）で保存してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="113"/>
+        <location filename="../input/DataError.cpp" line="113"/>
         <source>The data file &quot;%1&quot;: the file begins with the byte-order mark of %2 but is not valid %2 text.</source>
         <translation>データファイル &quot;%1&quot;: %2 のバイト順マークで始まっていますが、正しい %2 のテキストではありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="118"/>
+        <location filename="../input/DataError.cpp" line="118"/>
         <source>The data file &quot;%1&quot;: apart from column %2, which holds row numbers (it has no name, or 1, 2, 3, ... in order), it has fewer than two columns of numbers; two are needed, x and y.</source>
         <translation>データファイル &quot;%1&quot;: 行番号の列（名前がないか、1, 2, 3, ... と順に並ぶ列）である %2 列目のほかに、数値の列が 2 列ありません。x と y の 2 列が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="123"/>
+        <location filename="../input/DataError.cpp" line="123"/>
         <source>The data file &quot;%1&quot;: fewer than two of its columns of numbers are measures; the others (%2) look like identifiers of the rows, by their names. Name the columns of x and y (with --columns in kestrane-batch).</source>
         <translation>データファイル &quot;%1&quot;: 数値の列のうち測定値は 2 列に足りません。ほかの列（%2）は名前から行の識別子と判断しました。x と y の列を指定してください（kestrane-batch では --columns で指定します）。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="129"/>
+        <location filename="../input/DataError.cpp" line="129"/>
         <source>The data file &quot;%1&quot; cannot be read: %2.</source>
         <translation>データファイル &quot;%1&quot; を読めません: %2。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="131"/>
+        <location filename="../input/DataError.cpp" line="131"/>
         <source>The data file &quot;%1&quot;, line %2: the file could not be read to its end (%3).</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: ファイルを最後まで読めませんでした（%3）。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="134"/>
+        <location filename="../input/DataError.cpp" line="134"/>
         <source>The data file &quot;%1&quot;, line %2: the line runs on for more than %3 MiB without a line end; no line of a data file is that long, so this is not a data file (a device or a binary file?).</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行末のないまま %3 MiB を超えて行が続いています。データファイルの行がこれほど長いことはないので、これはデータファイルではありません（デバイスかバイナリファイルでは?）。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="139"/>
+        <location filename="../input/DataError.cpp" line="139"/>
         <source>The data file &quot;%1&quot;, line %2: it is not a regular file but a pipe or a device, and it sent more than %3 MiB without the end of the data; no data file is that long. Save the data in a regular file and choose that one.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 通常のファイルではなくパイプかデバイスで、データの終わりのないまま %3 MiB を超えて送ってきました。これほど長いデータファイルはありません。データを通常のファイルに保存して、そのファイルを選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="144"/>
+        <location filename="../input/DataError.cpp" line="144"/>
         <source>The data file &quot;%1&quot;: no start marker was found: the data must follow a line whose first character is &quot;/&quot;.</source>
         <translation>データファイル &quot;%1&quot;: 開始マーカーが見つかりません。データは最初の文字が &quot;/&quot; の行の後に置いてください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="148"/>
+        <location filename="../input/DataError.cpp" line="148"/>
         <source>The data file &quot;%1&quot;: no end marker was found: after the start marker on line %2, no line begins with &quot;/&quot; to end the data.</source>
         <translation>データファイル &quot;%1&quot;: 終了マーカーが見つかりません。%2 行目の開始マーカーの後に、データを終える &quot;/&quot; で始まる行がありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="152"/>
+        <location filename="../input/DataError.cpp" line="152"/>
         <source>The data file &quot;%1&quot;, line %2: the line is not valid Shift-JIS (code page 932) text.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: この行は正しい Shift-JIS（コードページ 932）のテキストではありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="156"/>
+        <location filename="../input/DataError.cpp" line="156"/>
         <source>The data file &quot;%1&quot;, line %2: the data block holds more lines than can be counted.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: データの行が数えきれないほど多くあります。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="160"/>
+        <location filename="../input/DataError.cpp" line="160"/>
         <source>The data file &quot;%1&quot;, line %2: the line is empty; every line between the two marker lines must hold two numbers, x and y.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行が空です。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="164"/>
+        <location filename="../input/DataError.cpp" line="164"/>
         <source>The data file &quot;%1&quot;, line %2: the line holds no field; every line between the two marker lines must hold two numbers, x and y.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行にフィールドがありません。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="168"/>
+        <location filename="../input/DataError.cpp" line="168"/>
         <source>The data file &quot;%1&quot;, line %2: the line holds only one field, &quot;%3&quot;; every line between the two marker lines must hold two numbers, x and y.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: 行のフィールドは &quot;%3&quot; の 1 つだけです。2 つのマーカー行の間の各行には x と y の 2 つの数値が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="172"/>
+        <location filename="../input/DataError.cpp" line="172"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は数値ではありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="175"/>
+        <location filename="../input/DataError.cpp" line="175"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number in the locale in force (%4), whose decimal separator is &quot;%5&quot;.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は、現在のロケール（%4）では数値ではありません。このロケールの小数点は &quot;%5&quot; です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="179"/>
+        <location filename="../input/DataError.cpp" line="179"/>
         <source>The data file &quot;%1&quot;: the first variable has no spread: all its values are equal.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数にばらつきがありません。値がすべて等しくなっています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="183"/>
+        <location filename="../input/DataError.cpp" line="183"/>
         <source>The data file &quot;%1&quot;: the second variable has no spread: all its values are equal.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数にばらつきがありません。値がすべて等しくなっています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="187"/>
+        <location filename="../input/DataError.cpp" line="187"/>
         <source>The data file &quot;%1&quot;: the values of the first variable differ, but they are so close to zero that the squares of their deviations from the mean underflow to zero, so their spread cannot be computed. Multiply the variable by a large power of ten (1e200, say) and read the results in that unit.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数の値は異なりますが、0 に近すぎて平均からの偏差の 2 乗が 0 にアンダーフローするため、ばらつきを計算できません。変数に 10 の大きなべき（たとえば 1e200）を掛け、結果をその単位で読んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="193"/>
+        <location filename="../input/DataError.cpp" line="193"/>
         <source>The data file &quot;%1&quot;: the values of the second variable differ, but they are so close to zero that the squares of their deviations from the mean underflow to zero, so their spread cannot be computed. Multiply the variable by a large power of ten (1e200, say) and read the results in that unit.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数の値は異なりますが、0 に近すぎて平均からの偏差の 2 乗が 0 にアンダーフローするため、ばらつきを計算できません。変数に 10 の大きなべき（たとえば 1e200）を掛け、結果をその単位で読んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="199"/>
+        <location filename="../input/DataError.cpp" line="199"/>
         <source>The data file &quot;%1&quot;: the spread of the first variable cannot be computed: its values are too large.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数のばらつきを計算できません。値が大きすぎます。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="202"/>
+        <location filename="../input/DataError.cpp" line="202"/>
         <source>The data file &quot;%1&quot;: the spread of the second variable cannot be computed: its values are too large.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数のばらつきを計算できません。値が大きすぎます。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="205"/>
+        <location filename="../input/DataError.cpp" line="205"/>
         <source>The data file &quot;%1&quot;: the two variables are perfectly correlated (the points lie on a straight line), so there is no correlation to estimate.</source>
         <translation>データファイル &quot;%1&quot;: 2 つの変数は完全に相関しています（点が一直線上にあります）。推定する相関がありません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="209"/>
+        <location filename="../input/DataError.cpp" line="209"/>
         <source>The data file &quot;%1&quot;: the two variables are almost perfectly correlated (r = %2, within 1e-10 of 1 or -1), though the points do not all lie on one straight line. The chain cannot resolve a correlation this close to 1 or -1, so none is estimated.</source>
         <translation>データファイル &quot;%1&quot;: 2 つの変数はほぼ完全に相関しています（r = %2、1 または -1 との差が 1e-10 未満）。ただし点がすべて一直線上にあるわけではありません。1 または -1 にこれほど近い相関は連鎖で分解できないため、相関を推定しません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="216"/>
+        <location filename="../input/DataError.cpp" line="216"/>
         <source>The data file &quot;%1&quot;: the values are too large: their sums of squares overflow, so the likelihood cannot be computed.</source>
         <translation>データファイル &quot;%1&quot;: 値が大きすぎます。平方和がオーバーフローするため、尤度を計算できません。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="220"/>
+        <location filename="../input/DataError.cpp" line="220"/>
         <source>The data file &quot;%1&quot;: the values of the first variable are large compared with their spread, so the sums the likelihood is computed from would lose the spread. The chains work from each value of the first variable less %2 and add %2 back to every draw of mu1; the report lists the data as read.</source>
         <translation>データファイル &quot;%1&quot;: 1 つ目の変数の値がばらつきに比べて大きく、尤度の計算に使う和ではばらつきが失われます。連鎖は 1 つ目の変数の各値から %2 を引いた値で計算し、mu1 のすべての抽出値に %2 を足し戻します。結果ファイルには読み込んだとおりのデータを載せています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="227"/>
+        <location filename="../input/DataError.cpp" line="227"/>
         <source>The data file &quot;%1&quot;: the values of the second variable are large compared with their spread, so the sums the likelihood is computed from would lose the spread. The chains work from each value of the second variable less %2 and add %2 back to every draw of mu2; the report lists the data as read.</source>
         <translation>データファイル &quot;%1&quot;: 2 つ目の変数の値がばらつきに比べて大きく、尤度の計算に使う和ではばらつきが失われます。連鎖は 2 つ目の変数の各値から %2 を引いた値で計算し、mu2 のすべての抽出値に %2 を足し戻します。結果ファイルには読み込んだとおりのデータを載せています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="234"/>
+        <location filename="../input/DataError.cpp" line="234"/>
         <source>The data file &quot;%1&quot;: the values are large compared with their spread, so the sums the likelihood is computed from would lose the spread. The chains work from each value of the first variable less %2 and of the second less %3, and add %2 back to every draw of mu1 and %3 to every draw of mu2; the report lists the data as read.</source>
         <translation>データファイル &quot;%1&quot;: 値がばらつきに比べて大きく、尤度の計算に使う和ではばらつきが失われます。連鎖は 1 つ目の変数の各値から %2 を、2 つ目の変数の各値から %3 を引いた値で計算し、mu1 のすべての抽出値に %2 を、mu2 のすべての抽出値に %3 を足し戻します。結果ファイルには読み込んだとおりのデータを載せています。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="241"/>
+        <location filename="../input/DataError.cpp" line="241"/>
         <source>The report file &quot;%1&quot; is the data file itself; writing the report would destroy the data. Choose another name for the report.</source>
         <translation>結果ファイル &quot;%1&quot; はデータファイルそのものです。結果を書くとデータが失われます。結果ファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="245"/>
+        <location filename="../input/DataError.cpp" line="245"/>
         <source>The data file &quot;%1&quot;: it holds %2 pairs between its markers; at least %3 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: マーカーの間の組は %2 組だけです。相関を推定するには少なくとも %3 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="249"/>
+        <location filename="../input/DataError.cpp" line="249"/>
         <source>The data file &quot;%1&quot;: it holds 1 pair between its markers; at least %2 are needed to estimate a correlation.</source>
         <translation>データファイル &quot;%1&quot;: マーカーの間の組は 1 組だけです。相関を推定するには少なくとも %2 組が必要です。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="253"/>
+        <location filename="../input/DataError.cpp" line="253"/>
         <source>The data file &quot;%1&quot;: the file changed while it was being read.</source>
         <translation>データファイル &quot;%1&quot;: 読んでいる間にファイルが変わりました。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="256"/>
+        <location filename="../input/DataError.cpp" line="256"/>
         <source>The data file &quot;%1&quot;: it is a folder, not a file. Choose the data file itself, inside the folder.</source>
         <translation>データファイル &quot;%1&quot;: ファイルではなくフォルダーです。フォルダーの中のデータファイルそのものを選んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="259"/>
+        <location filename="../input/DataError.cpp" line="259"/>
         <source>The data file &quot;%1&quot;, line 1: the file begins with a byte-order mark of %2, so its first line does not begin with &quot;/&quot; and is not taken as the start marker. Save the file as Shift-JIS (code page 932) text without a byte-order mark.</source>
         <translation>データファイル &quot;%1&quot; の 1 行目: ファイルが %2 のバイト順マークで始まっているため、最初の行は &quot;/&quot; で始まらず、開始マーカーとみなされません。ファイルをバイト順マークなしの Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="264"/>
+        <location filename="../input/DataError.cpp" line="264"/>
         <source>The data file &quot;%1&quot;: the file is UTF-16 text (every other byte of its first lines is zero), not Shift-JIS (code page 932) text. Save the file as Shift-JIS (code page 932) text.</source>
         <translation>データファイル &quot;%1&quot;: ファイルは UTF-16 のテキストで（最初の行のバイトが 1 つおきに 0 です）、Shift-JIS（コードページ 932）のテキストではありません。ファイルを Shift-JIS（コードページ 932）のテキストとして保存してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="269"/>
+        <location filename="../input/DataError.cpp" line="269"/>
         <source>The data file &quot;%1&quot;: no start marker was found: the data must follow a line whose first character is &quot;/&quot;. Its lines look like a table: to read it as one, rename it to end in .csv or .tsv, choose &quot;CSV File&quot; in the open dialog, or run kestrane-batch with --format table.</source>
         <translation>データファイル &quot;%1&quot;: 開始マーカーが見つかりません。データは最初の文字が &quot;/&quot; の行の後に置いてください。このファイルの行は表のように見えます。表として読むには、名前の末尾を .csv か .tsv に変えるか、開くダイアログで &quot;CSV File&quot; を選ぶか、kestrane-batch を --format table を付けて実行してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="276"/>
+        <location filename="../input/DataError.cpp" line="276"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is not a number: it holds full-width characters. Type numbers in half-width characters, as &quot;%4&quot;.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は数値ではありません。全角文字が含まれています。数値は &quot;%4&quot; のように半角で入力してください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="280"/>
+        <location filename="../input/DataError.cpp" line="280"/>
         <source>The data file &quot;%1&quot;, line %2: &quot;%3&quot; is a number too large to hold (beyond about 1.8e308). Values beyond about 1e154 cannot be analysed: divide the variable by a power of ten and read the results in that unit.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: &quot;%3&quot; は大きすぎて保持できない数値です（約 1.8e308 を超えています）。約 1e154 を超える値は分析できません。変数を 10 のべきで割り、結果をその単位で読んでください。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="285"/>
+        <location filename="../input/DataError.cpp" line="285"/>
         <source>The data file &quot;%1&quot;: every data line looks like two numbers with decimal commas, such as &quot;%3&quot; and &quot;%4&quot; on line %2, but the decimal separator of the locale in force (%5) is the full stop, so the comma separates fields and line %2 is read as x = %6, y = %7. If the commas are decimal separators, run under a locale that has them, such as LC_NUMERIC=de_DE.UTF-8 with LC_ALL unset.</source>
         <translation>データファイル &quot;%1&quot;: どのデータ行も、%2 行目の &quot;%3&quot; と &quot;%4&quot; のように小数点にコンマを使った 2 つの数値に見えますが、現在のロケール（%5）の小数点はピリオドなので、コンマがフィールドを区切り、%2 行目は x = %6、y = %7 と読まれます。コンマが小数点であれば、小数点がコンマのロケールで実行してください（たとえば LC_ALL を設定せずに LC_NUMERIC=de_DE.UTF-8）。</translation>
     </message>
     <message>
-        <location filename="../analysis/DataError.cpp" line="293"/>
+        <location filename="../input/DataError.cpp" line="293"/>
         <source>The data file &quot;%1&quot; begins with a UTF-16 byte-order mark, as Excel&apos;s &quot;Unicode text&quot; does, which no file in the marker format can: it is read as a table.</source>
         <translation>データファイル &quot;%1&quot; は、Excel の &quot;Unicode テキスト&quot; と同じく UTF-16 のバイト順マークで始まります。マーカー形式のファイルはこのように始まらないため、表として読みます。</translation>
     </message>
     <message>
-        <location filename="Translations.cpp" line="120"/>
+        <location filename="../input/InputMessages.cpp" line="20"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="Translations.cpp" line="124"/>
+        <location filename="../input/InputMessages.cpp" line="24"/>
         <source>First lines left out: %1.</source>
         <translation>除いた最初の行: %1。</translation>
     </message>
     <message>
-        <location filename="Translations.cpp" line="128"/>
+        <location filename="../input/InputMessages.cpp" line="28"/>
         <source>Line left out: %1.</source>
         <translation>除いた行: %1。</translation>
     </message>
     <message>
-        <location filename="Translations.cpp" line="130"/>
+        <location filename="../input/InputMessages.cpp" line="30"/>
         <source>Lines left out: %1.</source>
         <translation>除いた行: %1。</translation>
     </message>
     <message>
-        <location filename="Translations.cpp" line="137"/>
+        <location filename="../input/InputMessages.cpp" line="37"/>
         <source>%1 %2</source>
         <translation>%1%2</translation>
     </message>
@@ -429,42 +429,42 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::Forest</name>
     <message>
-        <location filename="../graphs/ForestGeometry.cpp" line="58"/>
+        <location filename="../pictures/ForestGeometry.cpp" line="58"/>
         <source>rho: exact posterior median and 95% interval of each group</source>
         <translation>rho: 各グループの厳密な事後分布の中央値と 95% 確信区間</translation>
     </message>
     <message>
-        <location filename="../graphs/ForestGeometry.cpp" line="60"/>
+        <location filename="../pictures/ForestGeometry.cpp" line="60"/>
         <source>mu1 - mu2: median and 95% interval of each group&apos;s draws</source>
         <translation>mu1 - mu2: 各グループの抽出値の中央値と 95% 確信区間</translation>
     </message>
     <message>
-        <location filename="../graphs/ForestGeometry.cpp" line="62"/>
+        <location filename="../pictures/ForestGeometry.cpp" line="62"/>
         <source>group</source>
         <translation>グループ</translation>
     </message>
     <message>
-        <location filename="../graphs/ForestGeometry.cpp" line="63"/>
+        <location filename="../pictures/ForestGeometry.cpp" line="63"/>
         <source>n</source>
         <translation>n</translation>
     </message>
     <message>
-        <location filename="../graphs/ForestGeometry.cpp" line="64"/>
+        <location filename="../pictures/ForestGeometry.cpp" line="64"/>
         <source>median [95% interval]</source>
         <translation>中央値 [95% 確信区間]</translation>
     </message>
     <message>
-        <location filename="../graphs/ForestGeometry.cpp" line="65"/>
+        <location filename="../pictures/ForestGeometry.cpp" line="65"/>
         <source>%1 [%2, %3]</source>
         <translation>%1 [%2, %3]</translation>
     </message>
     <message>
-        <location filename="../graphs/ForestGeometry.cpp" line="66"/>
+        <location filename="../pictures/ForestGeometry.cpp" line="66"/>
         <source>common rho</source>
         <translation>共通の rho</translation>
     </message>
     <message>
-        <location filename="../graphs/ForestGeometry.cpp" line="67"/>
+        <location filename="../pictures/ForestGeometry.cpp" line="67"/>
         <source>random effects rho</source>
         <translation>変量効果の rho</translation>
     </message>
@@ -472,22 +472,22 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="163"/>
+        <location filename="../app/MyForm.cpp" line="166"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="211"/>
+        <location filename="../app/MyForm.cpp" line="214"/>
         <source>Data Files (*.txt *.csv *.tsv)</source>
         <translation>データファイル (*.txt *.csv *.tsv)</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="461"/>
+        <location filename="../app/MyForm.cpp" line="464"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The summary of chain 1 alone stands.</source>
         <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけの要約はそのまま使えます。</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="540"/>
+        <location filename="../app/MyForm.cpp" line="543"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -495,142 +495,142 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::Pictures</name>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="10"/>
+        <location filename="../pictures/PictureWords.cpp" line="10"/>
         <source>%1: %2 iterations of the main run</source>
         <translation>%1: 本実行の %2 回の反復</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="11"/>
+        <location filename="../pictures/PictureWords.cpp" line="11"/>
         <source>%1: %2 iterations</source>
         <translation>%1: %2 回の反復</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="12"/>
+        <location filename="../pictures/PictureWords.cpp" line="12"/>
         <source>iteration</source>
         <translation>反復</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="13"/>
+        <location filename="../pictures/PictureWords.cpp" line="13"/>
         <source>data: %1 pairs, 50% and 95% ellipses at the posterior mean</source>
         <translation>データ: %1 組、事後平均での 50% と 95% の楕円</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="16"/>
+        <location filename="../pictures/PictureWords.cpp" line="16"/>
         <source>%1 pairs, 50% and 95% ellipses at the posterior mean</source>
         <translation>%1 組、事後平均での 50% と 95% の楕円</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="17"/>
+        <location filename="../pictures/PictureWords.cpp" line="17"/>
         <source>data: %1 pairs</source>
         <translation>データ: %1 組</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="18"/>
+        <location filename="../pictures/PictureWords.cpp" line="18"/>
         <source>data</source>
         <translation>データ</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="19"/>
+        <location filename="../pictures/PictureWords.cpp" line="19"/>
         <source>Posterior densities and traces</source>
         <translation>事後密度とトレース</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="20"/>
+        <location filename="../pictures/PictureWords.cpp" line="20"/>
         <source>Posterior pairs</source>
         <translation>事後分布の組</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="21"/>
+        <location filename="../pictures/PictureWords.cpp" line="21"/>
         <source>chain %1</source>
         <translation>連鎖 %1</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="22"/>
+        <location filename="../pictures/PictureWords.cpp" line="22"/>
         <source>chains %1</source>
         <translation>連鎖 %1</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="23"/>
+        <location filename="../pictures/PictureWords.cpp" line="23"/>
         <source>%1 of %2 draws in each pair&apos;s panel</source>
         <translation>各パネルに %2 個の抽出値のうち %1 個</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="24"/>
+        <location filename="../pictures/PictureWords.cpp" line="24"/>
         <source>%1 of %2 draws</source>
         <translation>%2 個のうち %1 個</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="25"/>
+        <location filename="../pictures/PictureWords.cpp" line="25"/>
         <source>draws (kernel)</source>
         <translation>抽出値（カーネル）</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="26"/>
+        <location filename="../pictures/PictureWords.cpp" line="26"/>
         <source>exact posterior</source>
         <translation>厳密な事後分布</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="27"/>
+        <location filename="../pictures/PictureWords.cpp" line="27"/>
         <source>BF10 against the prior width of rho: K = %1 chosen (vermillion), largest at %2 (blue)</source>
         <translation>rho の事前分布の幅に対する BF10: 選んだ K = %1（朱色）、最大は %2（青）</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="31"/>
+        <location filename="../pictures/PictureWords.cpp" line="31"/>
         <source>BF10 against the prior width, K = %1</source>
         <translation>事前分布の幅に対する BF10、K = %1</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="32"/>
+        <location filename="../pictures/PictureWords.cpp" line="32"/>
         <source>BF10 as the pairs accumulate in file order, up to %1 pairs</source>
         <translation>ファイル順に組を加えたときの BF10（%1 組まで）</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="34"/>
+        <location filename="../pictures/PictureWords.cpp" line="34"/>
         <source>BF10 after 3 to %1 pairs</source>
         <translation>3 ～ %1 組での BF10</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="35"/>
+        <location filename="../pictures/PictureWords.cpp" line="35"/>
         <source>BF10</source>
         <translation>BF10</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="36"/>
+        <location filename="../pictures/PictureWords.cpp" line="36"/>
         <source>log10 K</source>
         <translation>log10 K</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="37"/>
+        <location filename="../pictures/PictureWords.cpp" line="37"/>
         <source>pairs</source>
         <translation>組の数</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="38"/>
+        <location filename="../pictures/PictureWords.cpp" line="38"/>
         <source>log10 BF10</source>
         <translation>log10 BF10</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="39"/>
+        <location filename="../pictures/PictureWords.cpp" line="39"/>
         <source>%1 (%2)</source>
         <translation>%1（%2）</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="40"/>
+        <location filename="../pictures/PictureWords.cpp" line="40"/>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="41"/>
+        <location filename="../pictures/PictureWords.cpp" line="41"/>
         <source>posterior density</source>
         <translation>事後密度</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="42"/>
+        <location filename="../pictures/PictureWords.cpp" line="42"/>
         <source>median %1</source>
         <translation>中央値 %1</translation>
     </message>
     <message>
-        <location filename="../graphs/PictureWords.cpp" line="43"/>
+        <location filename="../pictures/PictureWords.cpp" line="43"/>
         <source>prior</source>
         <translation>事前分布</translation>
     </message>
@@ -656,416 +656,416 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::RunSummary</name>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="341"/>
+        <location filename="../summary/RunSummary.cpp" line="342"/>
         <source>chain</source>
         <translation>連鎖</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="344"/>
+        <location filename="../summary/RunSummary.cpp" line="345"/>
         <source>stages</source>
         <translation>段階数</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="343"/>
+        <location filename="../summary/RunSummary.cpp" line="344"/>
         <source>Acceptance rates of each chain&apos;s main run:</source>
         <translation>各連鎖の本実行の採択率:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="285"/>
+        <location filename="../summary/RunSummary.cpp" line="286"/>
         <source>no MCSE of P(%1)</source>
         <translation>P(%1) の MCSE なし</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="289"/>
+        <location filename="../summary/RunSummary.cpp" line="290"/>
         <source>%1 %2 SE</source>
         <translation>%1 %2 SE</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="292"/>
+        <location filename="../summary/RunSummary.cpp" line="293"/>
         <source>median</source>
         <translation>中央値</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="293"/>
+        <location filename="../summary/RunSummary.cpp" line="294"/>
         <source>2.5% limit</source>
         <translation>2.5% 限界</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="294"/>
+        <location filename="../summary/RunSummary.cpp" line="295"/>
         <source>97.5% limit</source>
         <translation>97.5% 限界</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="347"/>
+        <location filename="../summary/RunSummary.cpp" line="348"/>
         <source>Proposal widths of each chain:</source>
         <translation>各連鎖の提案幅:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="373"/>
+        <location filename="../summary/RunSummary.cpp" line="374"/>
         <source>very strong evidence of a correlation</source>
         <translation>相関があることの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="374"/>
+        <location filename="../summary/RunSummary.cpp" line="375"/>
         <source>very strong evidence of no correlation</source>
         <translation>相関がないことの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="375"/>
+        <location filename="../summary/RunSummary.cpp" line="376"/>
         <source>strong evidence of a correlation</source>
         <translation>相関があることの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="376"/>
+        <location filename="../summary/RunSummary.cpp" line="377"/>
         <source>strong evidence of no correlation</source>
         <translation>相関がないことの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="377"/>
+        <location filename="../summary/RunSummary.cpp" line="378"/>
         <source>positive evidence of a correlation</source>
         <translation>相関があることの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="378"/>
+        <location filename="../summary/RunSummary.cpp" line="379"/>
         <source>positive evidence of no correlation</source>
         <translation>相関がないことの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="380"/>
+        <location filename="../summary/RunSummary.cpp" line="381"/>
         <source>evidence of a correlation barely worth mentioning</source>
         <translation>相関があることの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="381"/>
+        <location filename="../summary/RunSummary.cpp" line="382"/>
         <source>evidence of no correlation barely worth mentioning</source>
         <translation>相関がないことの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="396"/>
+        <location filename="../summary/RunSummary.cpp" line="397"/>
         <source>MCSE: every draw on one side</source>
         <translation>MCSE: 全抽出値が片側</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="397"/>
+        <location filename="../summary/RunSummary.cpp" line="398"/>
         <source>MCSE %1</source>
         <translation>MCSE %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="417"/>
+        <location filename="../summary/RunSummary.cpp" line="418"/>
         <source>P(%1) = %2 (%3), P(%4) = %5 (%6).</source>
         <translation>P(%1) = %2（%3）、P(%4) = %5（%6）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="464"/>
+        <location filename="../summary/RunSummary.cpp" line="466"/>
         <source>Paired Bayes factor of mu1 ≠ mu2 (paired t model, Cauchy prior of scale %1 on d_z): %2 (ln %3); mu1 &gt; mu2: %4, mu1 &lt; mu2: %5.</source>
         <translation>mu1 = mu2 に対する mu1 ≠ mu2 の対応のあるベイズ因子（対応のある t モデル、d_z に尺度 %1 のコーシー事前分布）: %2（ln %3）。mu1 &gt; mu2: %4、mu1 &lt; mu2: %5。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="484"/>
+        <location filename="../summary/RunSummary.cpp" line="486"/>
         <source>rho, exact posterior: median %1, 95% equal-tailed interval %2 to %3, P(rho &gt; 0) %4.</source>
         <translation>rho の厳密な事後分布: 中央値 %1、95% 等裾確信区間 %2 ～ %3、P(rho &gt; 0) %4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="489"/>
+        <location filename="../summary/RunSummary.cpp" line="491"/>
         <source>Bayes factor of ρ ≠ 0 against ρ = 0, with %1: %2 (ln %3), %4.</source>
         <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子（%1）: %2（ln %3）。%4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="495"/>
+        <location filename="../summary/RunSummary.cpp" line="497"/>
         <source>One-sided Bayes factors, with the same prior: ρ &gt; 0 against ρ = 0 %1 (ln %2), ρ &lt; 0 against ρ = 0 %3 (ln %4).</source>
         <translation>片側ベイズ因子（同じ事前分布）: ρ = 0 に対する ρ &gt; 0 は %1（ln %2）、ρ &lt; 0 は %3（ln %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="501"/>
+        <location filename="../summary/RunSummary.cpp" line="503"/>
         <source>Check from the draws: P(rho &gt; 0) = %1 (%2); their median lies %3 MCSE from the exact one.</source>
         <translation>抽出値での確認: P(rho &gt; 0) = %1（%2）。抽出値の中央値は厳密な中央値から %3 MCSE 離れています。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="508"/>
+        <location filename="../summary/RunSummary.cpp" line="510"/>
         <source>Their 95% intervals: %1 to %2 equal-tailed, %3 to %4 highest-density.</source>
         <translation>抽出値の 95% 区間: 等裾 %1 ～ %2、最高密度 %3 ～ %4。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="548"/>
+        <location filename="../summary/RunSummary.cpp" line="550"/>
         <source>%1 (%2)</source>
         <translation>%1（%2）</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="933"/>
+        <location filename="../summary/RunSummary.cpp" line="934"/>
         <source>%1 and %2</source>
         <translation>%1 と %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="993"/>
+        <location filename="../summary/RunSummary.cpp" line="994"/>
         <source>Under a bivariate normal model with flat priors, the posterior median of the correlation ρ between %1 and %2 (n = %3 pairs) was %4, 95% credible interval [%5, %6], P(ρ &gt; 0) %7.</source>
         <translation>2 変量正規モデルと平坦な事前分布のもとで、「%1」と「%2」の相関 ρ（n = %3 対）の事後中央値は %4、95% 確信区間は [%5, %6]、P(ρ &gt; 0) %7 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1000"/>
+        <location filename="../summary/RunSummary.cpp" line="1001"/>
         <source>With %1, the Bayes factor for ρ ≠ 0 against ρ = 0 was BF10 = %2.</source>
         <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子は、%1のもとで BF10 = %2 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1015"/>
+        <location filename="../summary/RunSummary.cpp" line="1016"/>
         <source>The posterior median of the difference between the means, μ1 − μ2 (%1 − %2), was %3, 95% credible interval [%4, %5], P(μ1 &gt; μ2) %6.</source>
         <translation>平均の差 μ1 − μ2（%1 − %2）の事後中央値は %3、95% 確信区間は [%4, %5]、P(μ1 &gt; μ2) %6 であった。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1019"/>
+        <location filename="../summary/RunSummary.cpp" line="1020"/>
         <source>%1 %2 %3 %4</source>
         <translation>%1%2%3%4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1027"/>
+        <location filename="../summary/RunSummary.cpp" line="1028"/>
         <source>a uniform prior on ρ from −1 to 1</source>
         <translation>ρ に −1 から 1 の一様事前分布</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="436"/>
+        <location filename="../summary/RunSummary.cpp" line="437"/>
         <source>Exact posterior from %1 independent draws, and the chain&apos;s distance from it in SE:</source>
         <translation>%1 個の独立な抽出値による厳密な事後分布と、そこからの連鎖の隔たり（SE 単位）:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="441"/>
+        <location filename="../summary/RunSummary.cpp" line="442"/>
         <source>z_2.5%</source>
         <translation>z_2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="442"/>
+        <location filename="../summary/RunSummary.cpp" line="443"/>
         <source>z_50%</source>
         <translation>z_50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="443"/>
+        <location filename="../summary/RunSummary.cpp" line="444"/>
         <source>z_97.5%</source>
         <translation>z_97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1046"/>
+        <location filename="../summary/RunSummary.cpp" line="1047"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1051"/>
+        <location filename="../summary/RunSummary.cpp" line="1052"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1058"/>
+        <location filename="../summary/RunSummary.cpp" line="1059"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1063"/>
+        <location filename="../summary/RunSummary.cpp" line="1064"/>
         <source>The chains worked from x less %1 and y less %2, and every draw of mu1 and mu2 has them added back.</source>
         <translation>連鎖は x から %1、y から %2 を引いた値で計算し、mu1 と mu2 のすべての抽出値にそれを足し戻しています。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="440"/>
-        <location filename="../batch/RunSummary.cpp" line="1094"/>
+        <location filename="../summary/RunSummary.cpp" line="441"/>
+        <location filename="../summary/RunSummary.cpp" line="1095"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1092"/>
+        <location filename="../summary/RunSummary.cpp" line="1093"/>
         <source>From the draws (95% intervals: 2.5% to 97.5% equal-tailed, hpd95 highest-density):</source>
         <translation>抽出値から（95% 区間: 2.5% ～ 97.5% は等裾、hpd95 は最高密度）:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1095"/>
+        <location filename="../summary/RunSummary.cpp" line="1096"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1096"/>
+        <location filename="../summary/RunSummary.cpp" line="1097"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1097"/>
+        <location filename="../summary/RunSummary.cpp" line="1098"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1100"/>
+        <location filename="../summary/RunSummary.cpp" line="1101"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1101"/>
+        <location filename="../summary/RunSummary.cpp" line="1102"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1102"/>
+        <location filename="../summary/RunSummary.cpp" line="1103"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1103"/>
+        <location filename="../summary/RunSummary.cpp" line="1104"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1104"/>
+        <location filename="../summary/RunSummary.cpp" line="1105"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1105"/>
+        <location filename="../summary/RunSummary.cpp" line="1106"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1106"/>
+        <location filename="../summary/RunSummary.cpp" line="1107"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1107"/>
+        <location filename="../summary/RunSummary.cpp" line="1108"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1156"/>
+        <location filename="../summary/RunSummary.cpp" line="1157"/>
         <source>With %1 pairs these posterior moments do not exist (Inf):</source>
         <translation>%1 組では次の事後モーメントは存在しません（Inf）:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1160"/>
+        <location filename="../summary/RunSummary.cpp" line="1161"/>
         <source>  means: %1</source>
         <translation>  平均: %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1162"/>
+        <location filename="../summary/RunSummary.cpp" line="1163"/>
         <source>  standard deviations: %1</source>
         <translation>  標準偏差: %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1164"/>
+        <location filename="../summary/RunSummary.cpp" line="1165"/>
         <source>Quote their medians and 95% limits, not means or SDs.</source>
         <translation>平均や標準偏差ではなく、中央値と 95% 限界を示してください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1187"/>
+        <location filename="../summary/RunSummary.cpp" line="1188"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="930"/>
-        <location filename="../batch/RunSummary.cpp" line="1152"/>
-        <location filename="../batch/RunSummary.cpp" line="1180"/>
+        <location filename="../summary/RunSummary.cpp" line="931"/>
+        <location filename="../summary/RunSummary.cpp" line="1153"/>
+        <location filename="../summary/RunSummary.cpp" line="1181"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="951"/>
+        <location filename="../summary/RunSummary.cpp" line="952"/>
         <source>The Markov chain of %1 draws passed its convergence checks: split R-hat below %2 and bulk and tail effective sample sizes above %3 for every parameter.</source>
         <translation>%1 個の抽出値からなるマルコフ連鎖は収束の基準を満たした（すべてのパラメータで分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="956"/>
+        <location filename="../summary/RunSummary.cpp" line="957"/>
         <source>The Markov chain of %1 draws fell short of its convergence checks (split R-hat below %2, bulk and tail effective sample sizes above %3) for %4, so these figures are not reliable to the digits shown.</source>
         <translation>%1 個の抽出値からなるマルコフ連鎖は %4 で収束の基準（分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="964"/>
+        <location filename="../summary/RunSummary.cpp" line="965"/>
         <source>The %1 Markov chains of %2 draws each passed their convergence checks: R-hat below %3 and bulk and tail effective sample sizes above %4 for every parameter, and no chain apart from the others.</source>
         <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は収束の基準を満たした（すべてのパラメータで R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="970"/>
+        <location filename="../summary/RunSummary.cpp" line="971"/>
         <source>The %1 Markov chains of %2 draws each fell short of their convergence checks (R-hat below %3, bulk and tail effective sample sizes above %4, no chain apart from the others) for %5, so these figures are not reliable to the digits shown.</source>
         <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は %5 で収束の基準（R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1028"/>
+        <location filename="../summary/RunSummary.cpp" line="1029"/>
         <source>a stretched beta prior of width %1 on ρ from −1 to 1</source>
         <translation>ρ に −1 から 1 の幅 %1 の伸張ベータ事前分布</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="276"/>
+        <location filename="../summary/RunSummary.cpp" line="277"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="279"/>
+        <location filename="../summary/RunSummary.cpp" line="280"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="282"/>
+        <location filename="../summary/RunSummary.cpp" line="283"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1195"/>
-        <location filename="../batch/RunSummary.cpp" line="1198"/>
+        <location filename="../summary/RunSummary.cpp" line="1196"/>
+        <location filename="../summary/RunSummary.cpp" line="1199"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1208"/>
+        <location filename="../summary/RunSummary.cpp" line="1209"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1214"/>
+        <location filename="../summary/RunSummary.cpp" line="1215"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1237"/>
+        <location filename="../summary/RunSummary.cpp" line="1238"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but:</source>
         <translation>判定: すべてのパラメータで R-hat は %1 未満、バルク・テール ESS は %2 超ですが:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1243"/>
+        <location filename="../summary/RunSummary.cpp" line="1244"/>
         <source>The draws lie %1 or more SE from the exact posterior in:</source>
         <translation>次の行では抽出値が厳密な事後分布から %1 SE 以上離れています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1248"/>
+        <location filename="../summary/RunSummary.cpp" line="1249"/>
         <source>The chain misses the posterior there: quote the exact figures.</source>
         <translation>そこでは連鎖が事後分布を捉えていません。厳密な数値を示してください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1255"/>
+        <location filename="../summary/RunSummary.cpp" line="1256"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1222"/>
+        <location filename="../summary/RunSummary.cpp" line="1223"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1230"/>
+        <location filename="../summary/RunSummary.cpp" line="1231"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1232"/>
+        <location filename="../summary/RunSummary.cpp" line="1233"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1262"/>
+        <location filename="../summary/RunSummary.cpp" line="1263"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1263"/>
+        <location filename="../summary/RunSummary.cpp" line="1264"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1269"/>
+        <location filename="../summary/RunSummary.cpp" line="1270"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../batch/RunSummary.cpp" line="1271"/>
+        <location filename="../summary/RunSummary.cpp" line="1272"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
@@ -1133,7 +1133,7 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="540"/>
+        <location filename="../batch/BatchOptions.cpp" line="534"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
@@ -1352,52 +1352,52 @@ windows&apos; maximised picture size)</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="452"/>
+        <location filename="../batch/BatchOptions.cpp" line="446"/>
         <source>--pool applies to a run over groups only</source>
         <translation>--pool はグループごとの分析でのみ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="454"/>
+        <location filename="../batch/BatchOptions.cpp" line="448"/>
         <source>--forest-order applies to --plots in a run over groups only</source>
         <translation>--forest-order はグループごとの分析の --plots でのみ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="458"/>
+        <location filename="../batch/BatchOptions.cpp" line="452"/>
         <source>--pool - cannot go to standard output with --summary - or --text -</source>
         <translation>--pool - を --summary - や --text - と一緒に標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="477"/>
+        <location filename="../batch/BatchOptions.cpp" line="471"/>
         <source>--summary - and --text - cannot both go to standard output</source>
         <translation>--summary - と --text - を両方とも標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="465"/>
+        <location filename="../batch/BatchOptions.cpp" line="459"/>
         <source>--figure-size and --dpi apply to --plots only</source>
         <translation>--figure-size と --dpi は --plots と一緒にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="470"/>
+        <location filename="../batch/BatchOptions.cpp" line="464"/>
         <source>The figures would be %1x%2 pixels; each way they need %3 to %4, and %5 pixels at most in all</source>
         <translation>図は %1x%2 ピクセルになります。縦横それぞれ %3 から %4 ピクセル、合計 %5 ピクセル以下でなければなりません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="481"/>
+        <location filename="../batch/BatchOptions.cpp" line="475"/>
         <source>--group applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--group は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="532"/>
+        <location filename="../batch/BatchOptions.cpp" line="526"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="550"/>
+        <location filename="../batch/BatchOptions.cpp" line="544"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="551"/>
+        <location filename="../batch/BatchOptions.cpp" line="545"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
@@ -1430,7 +1430,7 @@ were refused or did not settle (the others were analysed).
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="462"/>
+        <location filename="../batch/BatchOptions.cpp" line="456"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
@@ -1443,209 +1443,209 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
 ごとの論文用の図も PNG、SVG、PDF でフォルダー DIR に描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="486"/>
+        <location filename="../batch/BatchOptions.cpp" line="480"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="192"/>
+        <location filename="../batch/BatchTool.cpp" line="187"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="204"/>
+        <location filename="../batch/BatchTool.cpp" line="199"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="210"/>
+        <location filename="../batch/BatchTool.cpp" line="205"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
     <message>
-        <location filename="Translations.cpp" line="150"/>
+        <location filename="../input/InputMessages.cpp" line="50"/>
         <source>Column %1 holds row numbers (it has no name, or 1, 2, 3, ... in order) and was left out.</source>
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="456"/>
+        <location filename="../batch/BatchTool.cpp" line="451"/>
         <source>The text file &quot;%1&quot; is the data file, the report, the draws or the summary file; writing the text would destroy it. Choose another name for the text.</source>
         <translation>テキストのファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、または要約のファイルです。テキストを書くとそのファイルが失われます。テキストのファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="522"/>
+        <location filename="../batch/BatchTool.cpp" line="519"/>
         <source>The text file &quot;%1&quot; cannot be written: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="645"/>
+        <location filename="../batch/BatchTool.cpp" line="642"/>
         <source>The text file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="Translations.cpp" line="157"/>
+        <location filename="../input/InputMessages.cpp" line="57"/>
         <source>Column %1 was left out: its name says that it identifies the rows (an ID or a number), not a measure.</source>
         <translation>列 %1 は、名前から行の識別子（ID や番号）であって測定値ではないと判断し、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="Translations.cpp" line="166"/>
+        <location filename="../input/InputMessages.cpp" line="66"/>
         <source>Column %1 was left out: its values are distinct whole numbers that run down with the rows, as the numbers that identify rows do.</source>
         <translation>列 %1 は、値が行とともに減っていく互いに異なる整数で、行を識別する番号と同じ形なので、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="Translations.cpp" line="172"/>
+        <location filename="../input/InputMessages.cpp" line="72"/>
         <source>Column %1 was left out: its values are distinct whole numbers that run up with the rows, as the numbers that identify rows do.</source>
         <translation>列 %1 は、値が行とともに増えていく互いに異なる整数で、行を識別する番号と同じ形なので、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="526"/>
+        <location filename="../batch/BatchTool.cpp" line="523"/>
         <source>The exact draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="734"/>
+        <location filename="../batch/BatchTool.cpp" line="731"/>
         <source>The exact draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; を最後まで書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="850"/>
+        <location filename="../batch/BatchTool.cpp" line="847"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="443"/>
+        <location filename="../batch/BatchTool.cpp" line="438"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、結果ファイル、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="371"/>
+        <location filename="../batch/BatchTool.cpp" line="366"/>
         <source>The report &quot;%1&quot; and the draws file &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と抽出値のファイル &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="378"/>
+        <location filename="../batch/BatchTool.cpp" line="373"/>
         <source>The report &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="385"/>
+        <location filename="../batch/BatchTool.cpp" line="380"/>
         <source>The draws file &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>抽出値のファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="396"/>
+        <location filename="../batch/BatchTool.cpp" line="391"/>
         <source>The report &quot;%1&quot; and the text &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と結果の文章 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="403"/>
+        <location filename="../batch/BatchTool.cpp" line="398"/>
         <source>The draws file &quot;%1&quot; and the text &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>抽出値のファイル &quot;%1&quot; と結果の文章 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="411"/>
+        <location filename="../batch/BatchTool.cpp" line="406"/>
         <source>The exact draws file &quot;%1&quot; and another output both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; と別の出力がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="469"/>
+        <location filename="../batch/BatchTool.cpp" line="465"/>
         <source>The exact draws file &quot;%1&quot; is the data file, the report, the draws file, the summary or the text file; writing the exact draws would destroy it. Choose another name for them.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、要約またはテキストのファイルです。書き込むと壊れます。別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="506"/>
+        <location filename="../batch/BatchTool.cpp" line="503"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="518"/>
-        <location filename="../batch/GroupRun.cpp" line="610"/>
+        <location filename="../batch/BatchTool.cpp" line="515"/>
+        <location filename="../batch/GroupRun.cpp" line="601"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="538"/>
+        <location filename="../batch/BatchTool.cpp" line="535"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="706"/>
+        <location filename="../batch/BatchTool.cpp" line="703"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="718"/>
+        <location filename="../batch/BatchTool.cpp" line="715"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="870"/>
+        <location filename="../batch/BatchTool.cpp" line="867"/>
         <source>--group-range applies to groups only (--group, or a folder as DATA)</source>
         <translation>--group-range はグループの分析（--group、または DATA にフォルダー）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="632"/>
-        <location filename="../batch/GroupRun.cpp" line="770"/>
+        <location filename="../batch/BatchTool.cpp" line="629"/>
+        <location filename="../batch/GroupRun.cpp" line="761"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="692"/>
+        <location filename="../batch/BatchTool.cpp" line="689"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="87"/>
+        <location filename="../output/ReplacingFile.cpp" line="88"/>
         <source>The draws file &quot;%1&quot; is the data file itself; writing the draws would destroy the data. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; はデータファイルそのものです。抽出値を書くとデータが失われます。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="95"/>
+        <location filename="../output/ReplacingFile.cpp" line="96"/>
         <source>The draws file &quot;%1&quot; is the report file; the draws and the report cannot share one file. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="140"/>
+        <location filename="../output/ReplacingFile.cpp" line="141"/>
         <source>The picture &quot;%1&quot; is the data file &quot;%2&quot;; drawing the pictures would destroy the data. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はデータファイル &quot;%2&quot; です。図を描くとデータが失われます。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="143"/>
+        <location filename="../output/ReplacingFile.cpp" line="144"/>
         <source>The picture &quot;%1&quot; is the report &quot;%2&quot;; the pictures and the report cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は結果ファイル &quot;%2&quot; です。図と結果は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="147"/>
+        <location filename="../output/ReplacingFile.cpp" line="148"/>
         <source>The picture &quot;%1&quot; is the draws file &quot;%2&quot;; the pictures and the draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は抽出値のファイル &quot;%2&quot; です。図と抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="151"/>
+        <location filename="../output/ReplacingFile.cpp" line="152"/>
         <source>The picture &quot;%1&quot; is the summary file &quot;%2&quot;; the pictures and the summary cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="155"/>
+        <location filename="../output/ReplacingFile.cpp" line="156"/>
         <source>The picture &quot;%1&quot; is the text file &quot;%2&quot;; the pictures and the text cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はテキストのファイル &quot;%2&quot; です。図とテキストは 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="160"/>
+        <location filename="../output/ReplacingFile.cpp" line="161"/>
         <source>The picture &quot;%1&quot; is the exact draws file &quot;%2&quot;; the pictures and the exact draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は厳密な抽出値のファイル &quot;%2&quot; です。図と厳密な抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/ReplacingFile.cpp" line="512"/>
+        <location filename="../output/ReplacingFile.cpp" line="513"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotWriter.cpp" line="70"/>
+        <location filename="../graphs/PlotWriter.cpp" line="70"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/PlotModule.cpp" line="36"/>
+        <location filename="../batch/PlotModule.cpp" line="37"/>
         <source>the picture module &quot;%1&quot; cannot be loaded: %2</source>
         <translation>図のモジュール &quot;%1&quot; を読み込めません: %2</translation>
     </message>
@@ -1680,72 +1680,72 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
         <translation>統合推定値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="165"/>
+        <location filename="../batch/GroupRun.cpp" line="153"/>
         <source>The folder &quot;%1&quot; cannot be read: %2.</source>
         <translation>フォルダー &quot;%1&quot; を読めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="242"/>
+        <location filename="../batch/GroupRun.cpp" line="230"/>
         <source>The data file &quot;%1&quot; has no column &quot;%2&quot; for --group.</source>
         <translation>データファイル &quot;%1&quot; には --group の列 &quot;%2&quot; がありません。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="257"/>
+        <location filename="../batch/GroupRun.cpp" line="245"/>
         <source>The data file &quot;%1&quot;, line %2: the group column &quot;%3&quot; is empty.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: グループの列 &quot;%3&quot; が空です。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="285"/>
+        <location filename="../batch/GroupRun.cpp" line="273"/>
         <source>The group column &quot;%1&quot; cannot be x or y.</source>
         <translation>グループの列 &quot;%1&quot; は x や y にできません。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="382"/>
+        <location filename="../batch/GroupRun.cpp" line="370"/>
         <source>about %1 min</source>
         <translation>約 %1 分</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="384"/>
+        <location filename="../batch/GroupRun.cpp" line="372"/>
         <source>about %1 s</source>
         <translation>約 %1 秒</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="442"/>
+        <location filename="../batch/GroupRun.cpp" line="430"/>
         <source>&quot;%1&quot; is one of the groups&apos; data files; writing it would destroy it. Choose folders for the outputs apart from the data.</source>
         <translation>&quot;%1&quot; はグループのデータファイルの一つで、書くと壊してしまいます。出力にはデータとは別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="517"/>
+        <location filename="../batch/GroupRun.cpp" line="505"/>
         <source>with groups, --draws and --text name folders, not &quot;%1&quot;</source>
         <translation>グループの分析では --draws と --text にはフォルダーを指定します。&quot;%1&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="526"/>
+        <location filename="../batch/GroupRun.cpp" line="514"/>
         <source>--exact-draws applies to a run of one data set</source>
         <translation>--exact-draws は 1 つのデータの分析にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="561"/>
+        <location filename="../batch/GroupRun.cpp" line="552"/>
         <source>The folder &quot;%1&quot; holds no .txt, .csv or .tsv file.</source>
         <translation>フォルダー &quot;%1&quot; には .txt、.csv、.tsv のファイルがありません。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="592"/>
+        <location filename="../batch/GroupRun.cpp" line="583"/>
         <source>The folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>フォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="654"/>
+        <location filename="../batch/GroupRun.cpp" line="645"/>
         <source>%1 of %2 groups done</source>
         <translation>%2 グループ中 %1 完了</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="658"/>
+        <location filename="../batch/GroupRun.cpp" line="649"/>
         <source>%1 of %2 groups done, %3 left</source>
         <translation>%2 グループ中 %1 完了、残り%3</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="785"/>
+        <location filename="../batch/GroupRun.cpp" line="776"/>
         <source>%1 of %2 groups were analysed, %3 refused.</source>
         <translation>%2 グループ中 %1 グループを分析しました（拒否 %3）。</translation>
     </message>

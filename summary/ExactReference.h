@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "analysis/DataReader.h"
+#include "input/DataReader.h"
 #include "summary/RunSummary.h"
 
 namespace Kestrane {

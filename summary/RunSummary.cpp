@@ -14,9 +14,10 @@
 #include <tuple>
 #include <utility>
 
-#include "analysis/DataError.h"
 #include "cmmn/Elementary.h"
 #include "cmmn/Workers.h"
+#include "input/DataError.h"
+#include "input/InputMessages.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {

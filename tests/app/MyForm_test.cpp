@@ -28,13 +28,13 @@
 #include <unistd.h>
 
 #include "analysis/AnalysisRun.h"
-#include "analysis/DataReader.h"
 #include "analysis/DataShift.h"
 #include "app/DispMessageWindow.h"
 #include "app/SummaryWindow.h"
 #include "cmmn/NumberFormat.h"
 #include "cmmn/cmmn.h"
 #include "graphs/DensityWindow.h"
+#include "input/DataReader.h"
 #include "platform/UserLocale.h"
 #include "report/ReportWriter.h"
 #include "tests/app/ProgressRecorder.h"

@@ -10,7 +10,7 @@
 // only for a reason its bytes show (a number too large, UTF-16, a table).
 // The regular file is read in chunks of a few bytes on two threads and in the
 // line reader's passes on one, which must agree bit for bit.
-#include "analysis/DataReader.h"
+#include "input/DataReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 // must obey the refusal rules (three pairs at least, finite values, spread
 // in both variables, no perfect correlation); a refusal must say so in the
 // form "The data file "PATH"...".
-#include "analysis/TableReader.h"
+#include "input/TableReader.h"
 
 #include <algorithm>
 #include <array>

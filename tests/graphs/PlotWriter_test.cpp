@@ -20,13 +20,13 @@
 #include <sstream>
 #include <vector>
 
-#include "analysis/DataReader.h"
 #include "analysis/Density.h"
 #include "batch/BatchTool.h"
 #include "cmmn/Param.h"
 #include "diagnostics/RhoPosterior.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
+#include "input/DataReader.h"
 #include "output/ReplacingFile.h"
 #include "pictures/DensityGeometry.h"
 #include "pictures/DensityOverlay.h"

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "input/InputMessages.h"
+
 namespace Kestrane {
 namespace {
 

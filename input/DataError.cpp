@@ -1,4 +1,4 @@
-#include "analysis/DataError.h"
+#include "input/DataError.h"
 
 #include <array>
 #include <cstddef>

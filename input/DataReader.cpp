@@ -1,4 +1,4 @@
-#include "analysis/DataReader.h"
+#include "input/DataReader.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "analysis/TableReader.h"
+#include "input/TableReader.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "analysis/DataReader.h"
+#include "input/DataReader.h"
 #include "tests/support/TempDir.h"
 
 namespace Kestrane {

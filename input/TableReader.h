@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/DataReader.h"
+#include "input/DataReader.h"
 
 namespace Kestrane {
 

@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "analysis/DataReader.h"
+#include "input/DataReader.h"
 #include "tests/support/TempDir.h"
 
 namespace Kestrane {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/DataReader.h"
+#include "input/DataReader.h"
 #include "tests/support/TempDir.h"
 #include "text/Cp932.h"
 

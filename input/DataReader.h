@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/DataError.h"
 #include "cmmn/Expected.h"
 #include "cmmn/NumberFormat.h"
+#include "input/DataError.h"
 
 namespace Kestrane {
 
