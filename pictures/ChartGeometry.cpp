@@ -92,16 +92,6 @@ AxisTicks TicksBetween(const NiceStep& step, double kLo, double kHi, double lo, 
 
 }  // namespace
 
-bool BoxF::Contains(const BoxF& other) const
-{
-    return other.left >= left && other.right <= right && other.top >= top && other.bottom <= bottom;
-}
-
-bool BoxF::Overlaps(const BoxF& other) const
-{
-    return other.left < right && other.right > left && other.top < bottom && other.bottom > top;
-}
-
 BoxF ChartText::Box() const
 {
     if (upward)

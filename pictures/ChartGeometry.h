@@ -18,24 +18,9 @@
 #include <vector>
 
 #include "cmmn/NumberFormat.h"
+#include "pictures/Pixels.h"
 
 namespace Kestrane {
-
-struct PointF {
-    double x = 0, y = 0;
-    bool operator==(const PointF&) const = default;
-};
-
-// A box by its edges; left <= right and top <= bottom.
-struct BoxF {
-    double left = 0, top = 0, right = 0, bottom = 0;
-
-    double width() const { return right - left; }
-    double height() const { return bottom - top; }
-    // Edges that touch count as inside, and as not overlapping.
-    bool Contains(const BoxF& other) const;
-    bool Overlaps(const BoxF& other) const;
-};
 
 // A text in the picture font at an em size in pixels: its advance and the
 // font's ascent and descent, which the painting uses to place the baseline.

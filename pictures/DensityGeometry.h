@@ -13,7 +13,7 @@
 
 #include "analysis/Density.h"
 #include "cmmn/NumberFormat.h"
-#include "toolkit/Pixels.h"
+#include "pictures/Pixels.h"
 
 namespace Kestrane {
 

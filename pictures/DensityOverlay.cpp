@@ -23,14 +23,9 @@ constexpr double kClearance = 1;
 // The frame's 3-pixel pen reaches this far into the frame.
 constexpr int kFrameInside = 2;
 
-// A box of fractional pixel edges, left <= right and top <= bottom.
-struct Room {
-    double left = 0, top = 0, right = 0, bottom = 0;
-};
-
 // Whether the segment from a to b meets the box (edges included): Liang and
 // Barsky's clipping of the segment's parameter to [0, 1] by each edge.
-bool SegmentMeets(PixelPoint a, PixelPoint b, const Room& box)
+bool SegmentMeets(PixelPoint a, PixelPoint b, const BoxF& box)
 {
     double t0 = 0, t1 = 1;
     const auto clip = [&](double p, double q) {
@@ -54,10 +49,10 @@ bool SegmentMeets(PixelPoint a, PixelPoint b, const Room& box)
 }
 
 // Whether a polyline drawn with a pen `pen` wide comes into the box.
-bool LineMeets(const std::vector<PixelPoint>& line, int pen, const Room& box)
+bool LineMeets(const std::vector<PixelPoint>& line, int pen, const BoxF& box)
 {
     const double reach = pen / 2.0 + kClearance;
-    const Room wider{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach};
+    const BoxF wider{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach};
     for (std::size_t i = 0; i < line.size(); ++i)
         if (SegmentMeets(line[i], line[i + 1 < line.size() ? i + 1 : i], wider))
             return true;
@@ -115,14 +110,14 @@ bool PlaceLegend(DensityOverlay& overlay, const DensityPicture& picture, int pix
     const double width = std::ceil(3 * pad + 2 * cap + sample + std::max(kernel.width, exact.width));
     const double height = 2 * pad + 2 * row;
     const PixelRect& frame = picture.frameRect;
-    const Room inside{static_cast<double>(frame.left + kFrameInside),
+    const BoxF inside{static_cast<double>(frame.left + kFrameInside),
                       static_cast<double>(frame.top + kFrameInside),
                       static_cast<double>(frame.left + frame.width - kFrameInside),
                       static_cast<double>(frame.top + frame.height - kFrameInside)};
     if (width > inside.right - inside.left || height > (inside.bottom - inside.top) / 2)
         return false;
     for (const double left : {inside.left, inside.right - width}) {
-        const Room box{left, inside.top, left + width, inside.top + height};
+        const BoxF box{left, inside.top, left + width, inside.top + height};
         bool free = !LineMeets(picture.curve, kDensityCurvePen, box);
         for (const std::vector<PixelPoint>& piece : overlay.exact)
             free = free && !LineMeets(piece, kExactCurvePen, box);

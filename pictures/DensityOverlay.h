@@ -19,7 +19,7 @@
 #include "pictures/ChartGeometry.h"
 #include "pictures/DensityGeometry.h"
 #include "pictures/PictureWords.h"
-#include "toolkit/Pixels.h"
+#include "pictures/Pixels.h"
 
 namespace Kestrane {
 

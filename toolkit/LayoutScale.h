@@ -6,7 +6,7 @@
 // rounded to the nearest pixel (halves away from zero).
 #pragma once
 
-#include "toolkit/Pixels.h"
+#include "pictures/Pixels.h"
 
 namespace Kestrane {
 
