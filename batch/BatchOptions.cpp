@@ -7,17 +7,13 @@
 #include <string_view>
 
 #include "analysis/AnalysisRun.h"
+#include "batch/Say.h"
 #include "cmmn/Expected.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {
 
 namespace {
-
-std::string Say(const char* english, const std::vector<std::string>& values = {})
-{
-    return TranslatedForm("kestrane-batch", english, values);
-}
 
 // What an option does with its value; a problem in the user's words, or
 // nothing when the value is good.

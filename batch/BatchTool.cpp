@@ -30,6 +30,7 @@
 #include "batch/GroupRun.h"
 #include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
+#include "batch/Say.h"
 #include "batch/TerminalProgress.h"
 #include "cmmn/StandardStreamOf.h"
 #include "cmmn/SystemError.h"
@@ -41,14 +42,6 @@
 namespace Kestrane {
 
 namespace {
-
-// One of the tool's own messages in the user's language, its places %1 ...
-// filled with `values`; `english` is marked for the catalogue where it is
-// written.
-std::string Say(const char* english, const std::vector<std::string>& values = {})
-{
-    return TranslatedForm("kestrane-batch", english, values);
-}
 
 // Round-trip text of a double, full stop as separator whatever the locale,
 // so that R, Python and spreadsheets read it back exactly.

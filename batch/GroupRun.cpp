@@ -27,6 +27,7 @@
 #include "batch/PooledEstimates.h"
 #include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
+#include "batch/Say.h"
 #include "cmmn/SystemError.h"
 #include "cmmn/Workers.h"
 #include "platform/Translations.h"
@@ -34,11 +35,6 @@
 namespace Kestrane {
 
 namespace {
-
-std::string Say(const char* english, const std::vector<std::string>& values = {})
-{
-    return TranslatedForm("kestrane-batch", english, values);
-}
 
 // The bytes of the UTF-8 character that begins at text[i], where a whole
 // one does; 0 for a byte that is no part of one.

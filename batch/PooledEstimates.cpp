@@ -7,6 +7,7 @@
 
 #include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
+#include "batch/Say.h"
 #include "cmmn/Elementary.h"
 #include "platform/Translations.h"
 
@@ -22,11 +23,6 @@ constexpr int kBayesDigits = 3;
 constexpr char kCommonPrior[] = "rho ~ Uniform(-1, 1)";
 constexpr char kRandomPrior[] =
     "atanh(rho_j) ~ Normal(m, tau^2); m ~ Normal(0, 1); tau ~ half-Normal(0, 0.5)";
-
-std::string Say(const char* english, const std::vector<std::string>& values = {})
-{
-    return TranslatedForm("kestrane-batch", english, values);
-}
 
 template <typename... Format>
 std::string ToChars(double v, Format... format)
