@@ -70,6 +70,18 @@ mode_t NewFileMode()
 
 }  // namespace
 
+cmmn::Expected<void, std::string> MakeFolder(const std::string& path)
+{
+    std::error_code made;
+    std::filesystem::create_directories(path, made);
+    std::error_code looked;
+    if (std::filesystem::is_directory(path, looked))
+        return {};
+    if (made)
+        return cmmn::SystemErrorText(made.value());
+    return cmmn::SystemErrorText(looked ? looked.value() : ENOTDIR);
+}
+
 bool SameFile(const std::string& a, const std::string& b)
 {
     std::error_code ec;

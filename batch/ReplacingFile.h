@@ -27,6 +27,10 @@ namespace Kestrane {
 // the symbolic links of its folders are followed.
 bool SameFile(const std::string& a, const std::string& b);
 
+// Makes the folder and the folders above it; why not, in the system's
+// words, when it is no folder afterwards.
+cmmn::Expected<void, std::string> MakeFolder(const std::string& path);
+
 // Why the draws file cannot be the given path, in words for the user;
 // nothing when it can.
 std::optional<std::string> DrawsPathClash(const std::string& drawsPath, const std::string& dataPath,
