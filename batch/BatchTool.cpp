@@ -400,9 +400,8 @@ BatchStep CheckOutputs(const RunPaths& paths)
         return FailedWith(kBatchRefused, DataErrorText(checked.error()));
     }
     if (!paths.draws.empty()) {
-        if (const auto clash = DrawsPathClash(paths.draws, paths.data, paths.report)) {
-            return FailedWith(kBatchRefused, *clash);
-        }
+        if (const auto checked = DrawsPathClash(paths.draws, paths.data, paths.report); !checked)
+            return FailedWith(kBatchRefused, checked.error());
     }
     if (!paths.summary.empty()) {
         if (SameFile(paths.summary, paths.data) || SameFile(paths.summary, paths.report) ||
@@ -446,9 +445,8 @@ BatchStep CheckOutputs(const RunPaths& paths)
     if (!paths.plots.empty()) {
         const RunFiles files{paths.data,    paths.report, paths.draws,
                              paths.summary, paths.text,   paths.exactDraws};
-        if (const auto clash = PicturePathClash(paths.plots, files)) {
-            return FailedWith(kBatchRefused, *clash);
-        }
+        if (const auto checked = PicturePathClash(paths.plots, files); !checked)
+            return FailedWith(kBatchRefused, checked.error());
     }
     return {};
 }

@@ -486,8 +486,8 @@ BatchStep RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err,
                              o.summary.empty() || o.summary == "-" ? "" : AbsolutePath(o.summary),
                              o.text.empty() ? "" : AbsolutePath(o.text),
                              ""};
-        if (const auto clash = PoolPathClash(AbsolutePath(o.pool), files))
-            return FailedWith(kBatchRefused, *clash);
+        if (const auto checked = PoolPathClash(AbsolutePath(o.pool), files); !checked)
+            return FailedWith(kBatchRefused, checked.error());
     }
     std::vector<GroupSource> groups;
     std::array<int, 2> columns{};

@@ -131,7 +131,7 @@ void WritePoolTable(std::ostream& out, const std::vector<GroupOutcome>& groups, 
         << '\n';
 }
 
-std::optional<std::string> PoolPathClash(const std::string& poolPath, const RunFiles& files)
+cmmn::Expected<void, std::string> PoolPathClash(const std::string& poolPath, const RunFiles& files)
 {
     for (const std::string* other :
          {&files.data, &files.report, &files.draws, &files.summary, &files.text, &files.exactDraws}) {
@@ -144,7 +144,7 @@ std::optional<std::string> PoolPathClash(const std::string& poolPath, const RunF
                                     "destroy it. Choose another name for them."),
             {poolPath});
     }
-    return std::nullopt;
+    return {};
 }
 
 cmmn::Expected<void, std::string> WritePoolOutput(const std::string& path,

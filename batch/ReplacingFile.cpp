@@ -90,8 +90,8 @@ bool SameFile(const std::string& a, const std::string& b)
     return Resolved(a) == Resolved(b);
 }
 
-std::optional<std::string> DrawsPathClash(const std::string& drawsPath, const std::string& dataPath,
-                                          const std::string& reportPath)
+cmmn::Expected<void, std::string> DrawsPathClash(const std::string& drawsPath, const std::string& dataPath,
+                                                 const std::string& reportPath)
 {
     if (SameFile(drawsPath, dataPath)) {
         return TranslatedForm(
@@ -110,7 +110,7 @@ std::optional<std::string> DrawsPathClash(const std::string& drawsPath, const st
                                                     "for the draws."),
                               {drawsPath});
     }
-    return std::nullopt;
+    return {};
 }
 
 std::vector<std::string> PictureFileNames()
@@ -142,7 +142,7 @@ std::vector<std::string> PictureFileNames()
     return names;
 }
 
-std::optional<std::string> PicturePathClash(const std::string& folder, const RunFiles& files)
+cmmn::Expected<void, std::string> PicturePathClash(const std::string& folder, const RunFiles& files)
 {
     const struct {
         const std::string& path;
@@ -180,7 +180,7 @@ std::optional<std::string> PicturePathClash(const std::string& folder, const Run
             if (!other.path.empty() && SameFile(picture, other.path))
                 return TranslatedForm("kestrane-batch", other.form, {picture, other.path});
     }
-    return std::nullopt;
+    return {};
 }
 
 namespace {
