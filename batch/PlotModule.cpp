@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include "batch/Say.h"
 #include "cmmn/SystemError.h"
 #include "platform/Translations.h"
 
@@ -31,8 +32,7 @@ cmmn::Expected<void*, std::string> ModuleSymbol(const char* symbol)
             path = installed.string();
     }
     const auto refuse = [&](const char* why) -> cmmn::Expected<void*, std::string> {
-        return TranslatedForm(
-            "kestrane-batch",
+        return Say(
             KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the picture module \"%1\" cannot be loaded: %2"),
             {path, why != nullptr ? why : "unknown reason"});
     };

@@ -16,6 +16,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "batch/Say.h"
 #include "cmmn/Param.h"
 #include "cmmn/SystemError.h"
 #include "platform/TerminalCharset.h"
@@ -94,21 +95,18 @@ cmmn::Expected<void, std::string> DrawsPathClash(const std::string& drawsPath, c
                                                  const std::string& reportPath)
 {
     if (SameFile(drawsPath, dataPath)) {
-        return TranslatedForm(
-            "kestrane-batch",
-            KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                    "The draws file \"%1\" is the data file itself; writing the "
-                                    "draws would destroy the data. Choose another name for "
-                                    "the draws."),
-            {drawsPath});
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The draws file \"%1\" is the data file itself; writing the "
+                                           "draws would destroy the data. Choose another name for "
+                                           "the draws."),
+                   {drawsPath});
     }
     if (SameFile(drawsPath, reportPath)) {
-        return TranslatedForm("kestrane-batch",
-                              KESTRANE_TRANSLATE_NOOP(
-                                  "kestrane-batch", "The draws file \"%1\" is the report file; the draws and "
-                                                    "the report cannot share one file. Choose another name "
-                                                    "for the draws."),
-                              {drawsPath});
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The draws file \"%1\" is the report file; the draws and "
+                                           "the report cannot share one file. Choose another name "
+                                           "for the draws."),
+                   {drawsPath});
     }
     return {};
 }
@@ -178,7 +176,7 @@ cmmn::Expected<void, std::string> PicturePathClash(const std::string& folder, co
         const std::string picture = (fs::path(folder) / name).string();
         for (const auto& other : others)
             if (!other.path.empty() && SameFile(picture, other.path))
-                return TranslatedForm("kestrane-batch", other.form, {picture, other.path});
+                return Say(other.form, {picture, other.path});
     }
     return {};
 }
@@ -520,9 +518,8 @@ void RemoveTemporariesOnSignals()
 
 std::string StandardOutputFailure(int error)
 {
-    return TranslatedForm("kestrane-batch",
-                          KESTRANE_TRANSLATE_NOOP("kestrane-batch", "Standard output cannot be written: %1."),
-                          {cmmn::SystemErrorText(error)});
+    return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "Standard output cannot be written: %1."),
+               {cmmn::SystemErrorText(error)});
 }
 
 int FlushFailure(std::ostream& stream)
