@@ -1144,6 +1144,17 @@ void WriteSummaryTable(std::ostream& out, const RunSummary& summary)
 
 namespace {
 
+// The parts joined by the catalogue's list separator.
+std::string JoinedList(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (const std::string& part : parts)
+        text +=
+            (text.empty() ? "" : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", ", "), {}, kContext)) +
+            part;
+    return text;
+}
+
 // With too few pairs for some moments to exist: which, and what to quote.
 std::string MomentsNote(const RunSummary& summary)
 {
@@ -1157,28 +1168,149 @@ std::string MomentsNote(const RunSummary& summary)
     }
     if (sds.empty())
         return "";
-    const auto list = [](const std::vector<std::string>& names) {
-        std::string text;
-        for (const std::string& name : names)
-            text +=
-                (text.empty() ? ""
-                              : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", ", "), {}, kContext)) +
-                name;
-        return text;
-    };
     std::string text =
         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                     "With %1 pairs these posterior moments do not exist (Inf):"),
             {std::to_string(summary.pairs)}, kContext);
     if (!means.empty())
-        text += "\n" +
-                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  means: %1"), {list(means)}, kContext);
+        text += "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  means: %1"),
+                           {JoinedList(means)}, kContext);
     text += "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  standard deviations: %1"),
-                       {list(sds)}, kContext);
+                       {JoinedList(sds)}, kContext);
     return text + "\n" +
            Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                        "Quote their medians and 95% limits, not means or SDs."),
                {}, kContext);
+}
+
+// The verdict's indented lines, one per row that has each kind of finding,
+// in row order, and the chains that disagree with the others.
+struct VerdictLines {
+    std::vector<std::string> short_, offExact, apart;
+    std::set<int> apartChains;
+};
+
+VerdictLines VerdictLinesOf(const RunSummary& summary)
+{
+    const std::array<RowFinding, kSummaryRows> findings = FindingsOf(summary);
+    const std::array<RowView, kSummaryRows> rows = RowsOf(summary);
+    VerdictLines lines;
+    for (std::size_t i = 0; i < kSummaryRows; ++i) {
+        const RowFinding& f = findings[i];
+        if (f.apart) {
+            const ChainDisagreement& d = *rows[i].disagreement;
+            lines.apart.push_back(
+                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                            "  %1: chain %2, mean %3 SE from the others'; R-hat "
+                                            "%4 without it"),
+                    {rows[i].name, std::to_string(d.chain + 1), Fixed(d.z, kZDecimals),
+                     Fixed(d.rhatWithout, kRhatDecimals)},
+                    kContext));
+            lines.apartChains.insert(d.chain);
+        }
+        if (!f.reasons.empty())
+            lines.short_.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  %1: %2"),
+                                       {rows[i].name, JoinedList(f.reasons)}, kContext));
+        if (!f.offExact.empty())
+            lines.offExact.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  %1: %2"),
+                                         {rows[i].name, JoinedList(f.offExact)}, kContext));
+    }
+    return lines;
+}
+
+// The verdict where every row is within the limits, the draws agree with
+// the exact posterior and no chain disagrees.
+std::string AllWellVerdict(const RunSummary& summary, const std::vector<std::string>& limits)
+{
+    if (summary.chains.size() > 1)
+        return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
+                                           "parameter, and no chain disagrees with the others; the %3 "
+                                           "chains are long enough for these figures."),
+                   {limits[0], limits[1], std::to_string(summary.chains.size())}, kContext);
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                       "Verdict: R-hat below %1 and bulk and tail ESS above %2 "
+                                       "for every parameter; the chain is long enough for these "
+                                       "figures."),
+               limits, kContext);
+}
+
+// The rows short of the limits, under the verdict's first line; empty where
+// there are none.
+std::string ShortOfLimits(const std::vector<std::string>& short_, const std::vector<std::string>& limits)
+{
+    if (short_.empty())
+        return "";
+    std::string text =
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                    "Verdict: these fall short of R-hat below %1 and bulk and tail "
+                                    "ESS above %2:"),
+            limits, kContext);
+    for (const std::string& line : short_)
+        text += "\n" + line;
+    return text + "\n" +
+           (short_.size() == 1
+                ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                              "Do not trust its figures to the digits shown."),
+                      {}, kContext)
+                : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                              "Do not trust their figures to the digits shown."),
+                      {}, kContext));
+}
+
+// The rows whose draws lie off the exact posterior, after `text` (the
+// verdict's first line where it is still empty).
+void AppendOffExact(std::string& text, const std::vector<std::string>& offExact,
+                    const std::vector<std::string>& limits)
+{
+    if (offExact.empty())
+        return;
+    text += text.empty() ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                                       "Verdict: R-hat below %1 and bulk and tail ESS above "
+                                                       "%2 for every parameter, but:"),
+                               limits, kContext) +
+                               "\n"
+                         : "\n";
+    text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                        "The draws lie %1 or more SE from the exact posterior in:"),
+                {Fixed(kExactZLimit, 0)}, kContext);
+    for (const std::string& line : offExact)
+        text += "\n" + line;
+    text += "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                               "The chain misses the posterior there: quote the exact "
+                                               "figures."),
+                       {}, kContext);
+}
+
+// The chains that disagree with the others, after `text` (the verdict's
+// first line where it is still empty).
+void AppendApart(std::string& text, const VerdictLines& lines, const std::vector<std::string>& limits)
+{
+    if (lines.apart.empty())
+        return;
+    if (text.empty())
+        text = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
+                                           "parameter, but not every chain agrees with the others."),
+                   limits, kContext);
+    const bool one = lines.apartChains.size() == 1;
+    text +=
+        "\n" +
+        (one ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "This chain disagrees with the others:"),
+                   {}, kContext)
+             : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "These chains disagree with the others:"),
+                   {}, kContext));
+    for (const std::string& line : lines.apart)
+        text += "\n" + line;
+    text +=
+        "\n" +
+        (one ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "Look at its trace before you trust the figures over all chains."),
+                   {}, kContext)
+             : Say(KESTRANE_TRANSLATE_NOOP(
+                       "Kestrane::RunSummary",
+                       "Look at their traces before you trust the figures over all chains."),
+                   {}, kContext));
 }
 
 }  // namespace
@@ -1186,116 +1318,17 @@ std::string MomentsNote(const RunSummary& summary)
 std::string Verdict(const RunSummary& summary)
 {
     const std::vector<std::string> limits{Fixed(kRhatLimit, 2), Fixed(kEssLimit, 0)};
-    const std::array<RowFinding, kSummaryRows> findings = FindingsOf(summary);
-    const std::array<RowView, kSummaryRows> rows = RowsOf(summary);
-    std::vector<std::string> short_, offExact, apart;
-    std::set<int> apartChains;
-    const auto join = [](const std::vector<std::string>& parts) {
-        std::string text;
-        for (const std::string& part : parts)
-            text +=
-                (text.empty() ? ""
-                              : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", ", "), {}, kContext)) +
-                part;
-        return text;
-    };
-    for (std::size_t i = 0; i < kSummaryRows; ++i) {
-        const RowFinding& f = findings[i];
-        if (f.apart) {
-            const ChainDisagreement& d = *rows[i].disagreement;
-            apart.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                        "  %1: chain %2, mean %3 SE from the others'; R-hat "
-                                                        "%4 without it"),
-                                {rows[i].name, std::to_string(d.chain + 1), Fixed(d.z, kZDecimals),
-                                 Fixed(d.rhatWithout, kRhatDecimals)},
-                                kContext));
-            apartChains.insert(d.chain);
-        }
-        if (!f.reasons.empty())
-            short_.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  %1: %2"),
-                                 {rows[i].name, join(f.reasons)}, kContext));
-        if (!f.offExact.empty())
-            offExact.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  %1: %2"),
-                                   {rows[i].name, join(f.offExact)}, kContext));
+    const VerdictLines lines = VerdictLinesOf(summary);
+    std::string text;
+    if (lines.short_.empty() && lines.apart.empty() && lines.offExact.empty()) {
+        text = AllWellVerdict(summary, limits);
+    } else {
+        text = ShortOfLimits(lines.short_, limits);
+        AppendOffExact(text, lines.offExact, limits);
+        AppendApart(text, lines, limits);
     }
     const std::string moments = MomentsNote(summary);
-    const auto withMoments = [&moments](std::string text) {
-        return moments.empty() ? text : text + "\n" + moments;
-    };
-    if (short_.empty() && apart.empty() && offExact.empty()) {
-        if (summary.chains.size() > 1)
-            return withMoments(Say(
-                KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                        "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
-                                        "parameter, and no chain disagrees with the others; the %3 "
-                                        "chains are long enough for these figures."),
-                {limits[0], limits[1], std::to_string(summary.chains.size())}, kContext));
-        return withMoments(
-            Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                        "Verdict: R-hat below %1 and bulk and tail ESS above %2 "
-                                        "for every parameter; the chain is long enough for these "
-                                        "figures."),
-                limits, kContext));
-    }
-    std::string text;
-    if (!short_.empty()) {
-        text = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                           "Verdict: these fall short of R-hat below %1 and bulk and tail "
-                                           "ESS above %2:"),
-                   limits, kContext);
-        for (const std::string& line : short_)
-            text += "\n" + line;
-        text += "\n" + (short_.size() == 1
-                            ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                          "Do not trust its figures to the digits shown."),
-                                  {}, kContext)
-                            : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                          "Do not trust their figures to the digits shown."),
-                                  {}, kContext));
-    }
-    if (!offExact.empty()) {
-        text += text.empty()
-                    ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                  "Verdict: R-hat below %1 and bulk and tail ESS above "
-                                                  "%2 for every parameter, but:"),
-                          limits, kContext) +
-                          "\n"
-                    : "\n";
-        text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                            "The draws lie %1 or more SE from the exact posterior in:"),
-                    {Fixed(kExactZLimit, 0)}, kContext);
-        for (const std::string& line : offExact)
-            text += "\n" + line;
-        text += "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                   "The chain misses the posterior there: quote the exact "
-                                                   "figures."),
-                           {}, kContext);
-    }
-    if (apart.empty())
-        return withMoments(text);
-    if (text.empty())
-        text = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                           "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
-                                           "parameter, but not every chain agrees with the others."),
-                   limits, kContext);
-    const bool one = apartChains.size() == 1;
-    text +=
-        "\n" +
-        (one ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "This chain disagrees with the others:"),
-                   {}, kContext)
-             : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "These chains disagree with the others:"),
-                   {}, kContext));
-    for (const std::string& line : apart)
-        text += "\n" + line;
-    return withMoments(
-        text + "\n" +
-        (one ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                           "Look at its trace before you trust the figures over all chains."),
-                   {}, kContext)
-             : Say(KESTRANE_TRANSLATE_NOOP(
-                       "Kestrane::RunSummary",
-                       "Look at their traces before you trust the figures over all chains."),
-                   {}, kContext)));
+    return moments.empty() ? text : text + "\n" + moments;
 }
 
 std::array<bool, kSummaryRows> VerdictOk(const RunSummary& summary)
