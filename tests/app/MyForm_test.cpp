@@ -475,7 +475,7 @@ void MyFormTest::reportCannotBeCreated()
 }
 
 // Another run holds the report: GO is refused with the writer's reason, the
-// window stays as before, and the other run's lines stay in the file.
+// window stays as it was, and the other run's lines stay in the file.
 void MyFormTest::reportBeingWrittenByAnotherRun()
 {
     QTemporaryDir folder;
