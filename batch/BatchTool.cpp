@@ -117,7 +117,7 @@ void WriteExactDraws(std::ostream& csv, const ExactDraws& exact)
 {
     csv << DrawsHeader() << '\n';
     PerParam<const double*> draws;
-    for (std::size_t p = 0; p < 5; ++p)
+    for (std::size_t p = 0; p < kParamCount; ++p)
         draws[kParams[p]] = exact[p].data();
     WriteDrawRows(csv, draws, exact[0].size(), nullptr);
 }
@@ -134,7 +134,7 @@ std::string ColumnsOption(const Table& table, const std::array<int, 2>& columns)
         const auto named = static_cast<std::size_t>(c);
         const std::string name = named < table.header.size() ? table.header[named] : std::string();
         // A name with a control character would reach the user escaped,
-        // no longer the name: such a column is named by its number.
+        // which is not the name: such a column is named by its number.
         const bool control = std::any_of(name.begin(), name.end(), [](char ch) {
             return static_cast<unsigned char>(ch) < 0x20 || ch == '\x7F';
         });

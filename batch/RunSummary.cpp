@@ -176,7 +176,7 @@ struct RowView {
 std::array<RowView, kSummaryRows> RowsOf(const RunSummary& summary)
 {
     std::array<RowView, kSummaryRows> rows;
-    for (std::size_t i = 0; i < 5; ++i)
+    for (std::size_t i = 0; i < kParamCount; ++i)
         rows[i] = {RowName(i), &summary.params[i].chain, &summary.params[i].disagreement, nullptr, ""};
     for (std::size_t i = 0; i < kDerivedRows; ++i)
         rows[5 + i] = {RowName(5 + i), &summary.derived[i].chain, &summary.derived[i].disagreement, nullptr,
