@@ -451,53 +451,35 @@ BatchStep CheckOutputs(const RunPaths& paths)
     return {};
 }
 
-// Opens `file` at `path`; `form` filled with `shown` (the absolute path)
-// and the reason when it cannot be opened.
-BatchStep OpenOutput(ReplacingFile& file, const std::string& path, const std::string& shown, const char* form)
-{
-    if (const auto opened = file.Open(path); !opened)
-        return FailedWith(kBatchWriteFailed, Say(form, {shown, opened.error()}));
-    return {};
-}
-
-// Opening the outputs: the draws and summary files beside their names, the
-// pictures' folder, then the report.
+// Opening the outputs: the draws, summary, text and exact draws files
+// beside their names (or on standard output), the pictures' folder, then
+// the report.
 BatchStep OpenOutputs(const BatchOptions& o, const RunPaths& paths, Outputs& outputs, bool report)
 {
-    const char* drawsFailure =
-        KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The draws file \"%1\" cannot be written: %2.");
-    if (paths.drawsToStdout) {
-        if (const auto opened = outputs.draws.OpenStandardOutput(); !opened) {
-            return FailedWith(kBatchWriteFailed, Say(drawsFailure, {o.draws, opened.error()}));
+    const struct {
+        ReplacingFile& file;
+        const std::string& given;  // the name as given, which opens it
+        const std::string& path;   // the absolute path, which a message shows; empty for none
+        bool toStdout;
+        const char* form;  // %1 the name, %2 the reason
+    } files[] = {
+        {outputs.draws, o.draws, paths.draws, paths.drawsToStdout,
+         KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The draws file \"%1\" cannot be written: %2.")},
+        {outputs.summary, o.summary, paths.summary, false,
+         KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The summary file \"%1\" cannot be written: %2.")},
+        {outputs.text, o.text, paths.text, false,
+         KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The text file \"%1\" cannot be written: %2.")},
+        {outputs.exactDraws, o.exactDraws, paths.exactDraws, paths.exactDrawsToStdout,
+         KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The exact draws file \"%1\" cannot be written: %2.")},
+    };
+    for (const auto& f : files) {
+        if (f.toStdout) {
+            if (const auto opened = f.file.OpenStandardOutput(); !opened)
+                return FailedWith(kBatchWriteFailed, Say(f.form, {f.given, opened.error()}));
+        } else if (!f.path.empty()) {
+            if (const auto opened = f.file.Open(f.given); !opened)
+                return FailedWith(kBatchWriteFailed, Say(f.form, {f.path, opened.error()}));
         }
-    } else if (!o.draws.empty()) {
-        if (auto opened = OpenOutput(outputs.draws, o.draws, paths.draws, drawsFailure); !opened)
-            return opened;
-    }
-    if (!paths.summary.empty()) {
-        if (auto opened = OpenOutput(
-                outputs.summary, o.summary, paths.summary,
-                KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The summary file \"%1\" cannot be written: %2."));
-            !opened)
-            return opened;
-    }
-    if (!paths.text.empty()) {
-        if (auto opened = OpenOutput(
-                outputs.text, o.text, paths.text,
-                KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The text file \"%1\" cannot be written: %2."));
-            !opened)
-            return opened;
-    }
-    const char* exactDrawsFailure =
-        KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The exact draws file \"%1\" cannot be written: %2.");
-    if (paths.exactDrawsToStdout) {
-        if (const auto opened = outputs.exactDraws.OpenStandardOutput(); !opened) {
-            return FailedWith(kBatchWriteFailed, Say(exactDrawsFailure, {o.exactDraws, opened.error()}));
-        }
-    } else if (!paths.exactDraws.empty()) {
-        if (auto opened = OpenOutput(outputs.exactDraws, o.exactDraws, paths.exactDraws, exactDrawsFailure);
-            !opened)
-            return opened;
     }
     if (!o.plots.empty()) {
         if (const auto made = MakeFolder(o.plots); !made) {
