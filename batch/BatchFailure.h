@@ -13,7 +13,7 @@
 namespace Kestrane {
 
 struct BatchFailure {
-    int status = 0;  // a BatchExit, or kBatchGroupsRefused
+    int status;  // a BatchExit of batch/BatchTool.h or kBatchGroupsRefused, never kBatchDone
     // Whole lines, each ended by a newline; empty where every line was said
     // already (a run over groups says each group's as it goes).
     std::string message;
