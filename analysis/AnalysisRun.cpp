@@ -24,11 +24,6 @@ namespace Kestrane {
 
 namespace {
 
-// Proposal widths in chain order.
-struct Widths {
-    double GenMuSgm1, GenMuSgm2, GenSDSgm1, GenSDSgm2, GenRhoSgm;
-};
-
 // Mean of entries 1..nSimu (entry 0 is the start value), summed in index order.
 double ChainMean(const double* chain, int nSimu, double divisor)
 {
@@ -97,7 +92,7 @@ struct Sampled {
 // observer sees them. `divisor` is nSimu as a double.
 Sampled RunSampler(const std::string& prefix, int chain, int nJump, const DataFile& file,
                    const SamplerData& data, int nSimu, double divisor, const ParamValues& start,
-                   const Widths& w, const RunHooks& hooks)
+                   const ParamValues& w, const RunHooks& hooks)
 {
     auto mc = std::make_unique<MCMC>(hooks.views);
     mc->dmf.SetMsg(prefix);
@@ -106,12 +101,12 @@ Sampled RunSampler(const std::string& prefix, int chain, int nJump, const DataFi
     const std::uint64_t stream = ChainStream(chain, nJump);
     if (chain == 0)
         mc->Init(nJump, file.data.n(), file.data.X(), nSimu, start[Param::Mu1], start[Param::Mu2],
-                 start[Param::Sgm1], start[Param::Sgm2], start[Param::Rho], w.GenMuSgm1, w.GenMuSgm2,
-                 w.GenSDSgm1, w.GenSDSgm2, w.GenRhoSgm);
+                 start[Param::Sgm1], start[Param::Sgm2], start[Param::Rho], w[Param::Mu1], w[Param::Mu2],
+                 w[Param::Sgm1], w[Param::Sgm2], w[Param::Rho]);
     else
         mc->InitStream(stream, file.data.n(), file.data.X(), nSimu, start[Param::Mu1], start[Param::Mu2],
-                       start[Param::Sgm1], start[Param::Sgm2], start[Param::Rho], w.GenMuSgm1, w.GenMuSgm2,
-                       w.GenSDSgm1, w.GenSDSgm2, w.GenRhoSgm);
+                       start[Param::Sgm1], start[Param::Sgm2], start[Param::Rho], w[Param::Mu1],
+                       w[Param::Mu2], w[Param::Sgm1], w[Param::Sgm2], w[Param::Rho]);
     if (hooks.evaluation)
         mc->do_mcmc(*hooks.evaluation);
     else
@@ -129,7 +124,7 @@ struct Tuned {
     RunEnd end = RunEnd::Done;
     int stages = 0;
     ParamValues start;
-    Widths w;
+    ParamValues w;  // the proposal widths
 };
 
 // The tuning stages of chain `chain` from `start` and the data's first
@@ -146,7 +141,7 @@ Tuned TuningStages(const DataFile& file, const SamplerData& data, int chain, Par
 {
     const DataSummary& d = data.summary;
     Tuned t{RunEnd::Done, 0, start, {d.s1 * 0.1, d.s2 * 0.1, d.s1 * 0.1, d.s2 * 0.1, 0.01}};
-    Widths& w = t.w;
+    ParamValues& w = t.w;
     int nJump = 0;
     int& stage = t.stages;
     for (;;) {
@@ -160,11 +155,9 @@ Tuned TuningStages(const DataFile& file, const SamplerData& data, int chain, Par
         ++nJump;
 
         int n_param = 0;
-        w.GenMuSgm1 *= scale_sgm(rates[Param::Mu1], n_param);
-        w.GenMuSgm2 *= scale_sgm(rates[Param::Mu2], n_param);
-        w.GenSDSgm1 *= scale_sgm(rates[Param::Sgm1], n_param);
-        w.GenSDSgm2 *= scale_sgm(rates[Param::Sgm2], n_param);
-        w.GenRhoSgm *= scale_sgm(rates[Param::Rho], n_param);
+        // In chain order: scale_sgm counts the widths it changes into n_param.
+        for (Param p : kParams)
+            w[p] *= scale_sgm(rates[p], n_param);
         if (onStage(ShiftedBack(t.start, data.shift), rates, n_param)) {
             t.end = RunEnd::Stopped;
             return t;
@@ -176,11 +169,6 @@ Tuned TuningStages(const DataFile& file, const SamplerData& data, int chain, Par
             return t;
         }
     }
-}
-
-ParamValues WidthValues(const Widths& w)
-{
-    return {w.GenMuSgm1, w.GenMuSgm2, w.GenSDSgm1, w.GenSDSgm2, w.GenRhoSgm};
 }
 
 // A chain's draws taken over from the sampler, the chain array released at
@@ -279,7 +267,7 @@ RunResult TuneAndRunWith(LineSink& fout, const DataFile& file, const SamplerData
         report::WriteMainRunResult(fout, result.means, result.rates);
         result.posterior = TakePosterior(*run.mc, hooks);
     }
-    result.widths = WidthValues(t.w);
+    result.widths = t.w;
     WriteIntervals(fout, result.posterior);
     return result;
 }
@@ -314,7 +302,7 @@ ParamValues DispersedStartOf(const DataSummary& d, int pairs, int chain)
     constexpr double kMaxFisherZ = 18;
     rnp2to191::RNP2to191 rn;
     rn.JumpStreams(StartStream(chain));
-    double z[5];
+    double z[kParamCount];
     for (double& v : z)
         v = rn.normal();
 
@@ -358,7 +346,7 @@ ChainRun RunDispersedChainWith(const DataFile& file, const SamplerData& data, in
     const double divisor = 100000.0;
     Sampled main =
         RunSampler("Main MCMC", chain, t.stages, file, data, kMainIterations, divisor, t.start, t.w, hooks);
-    run.widths = WidthValues(t.w);
+    run.widths = t.w;
     run.means = ShiftedBack(main.means, data.shift);
     run.rates = AcceptanceRates(*main.mc, divisor);
     for (Param p : kParams)

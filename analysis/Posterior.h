@@ -53,8 +53,6 @@ public:
     void ReleaseChains();
 
 private:
-    static std::size_t Index(Param p) { return static_cast<std::size_t>(p); }
-
     // The prepared curve and the bandwidth it was computed at.
     struct PreparedCurve {
         double h = 0;

@@ -479,8 +479,8 @@ cmmn::Expected<void, QString> MyForm::SaveFigures(const QString& folder, bool fo
     RunFiles files;  // the desktop program writes no other file of the run
     files.data = settings_.dataFile;
     files.report = std::filesystem::absolute(reportPath_).lexically_normal().string();
-    if (const auto clash = PicturePathClash(path, files))
-        return QString::fromStdString(*clash);
+    if (const auto checked = PicturePathClash(path, files); !checked)
+        return QString::fromStdString(checked.error());
     // As kestrane-batch --plots draws them for the same data, at its
     // default sizes.
     PlotRequest request(path);

@@ -7,21 +7,18 @@
 #include <string_view>
 
 #include "analysis/AnalysisRun.h"
+#include "batch/BatchTool.h"
 #include "cmmn/Expected.h"
+#include "platform/Say.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {
 
 namespace {
 
-std::string Say(const char* english, const std::vector<std::string>& values = {})
-{
-    return TranslatedForm("kestrane-batch", english, values);
-}
-
 // What an option does with its value; a problem in the user's words, or
 // nothing when the value is good.
-using Setter = std::optional<std::string> (*)(BatchOptions&, const std::string& value);
+using Setter = cmmn::Expected<void, std::string> (*)(BatchOptions&, const std::string& value);
 
 struct OptionEntry {
     const char* name;   // "--density"
@@ -73,7 +70,7 @@ cmmn::Expected<PictureSize, std::string> ParseSize(const std::string& text)
     return size;
 }
 
-std::optional<std::string> SetFormat(BatchOptions& o, const std::string& value)
+cmmn::Expected<void, std::string> SetFormat(BatchOptions& o, const std::string& value)
 {
     if (value != "marker" && value != "table") {
         return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
@@ -81,11 +78,11 @@ std::optional<std::string> SetFormat(BatchOptions& o, const std::string& value)
                    {value});
     }
     o.format = value == "table" ? DataFormat::Table : DataFormat::Marker;
-    return std::nullopt;
+    return {};
 }
 
 // Exactly two names or numbers: one column, or three, cannot be x and y.
-std::optional<std::string> SetColumns(BatchOptions& o, const std::string& value)
+cmmn::Expected<void, std::string> SetColumns(BatchOptions& o, const std::string& value)
 {
     const std::size_t comma = value.find(',');
     if (comma == std::string::npos || comma == 0 || comma + 1 == value.size() ||
@@ -98,10 +95,10 @@ std::optional<std::string> SetColumns(BatchOptions& o, const std::string& value)
             {value});
     }
     o.columns = value;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> SetDensities(BatchOptions& o, const std::string& value)
+cmmn::Expected<void, std::string> SetDensities(BatchOptions& o, const std::string& value)
 {
     std::size_t start = 0;
     for (;;) {
@@ -116,13 +113,13 @@ std::optional<std::string> SetDensities(BatchOptions& o, const std::string& valu
         }
         o.densities.push_back(*p);
         if (comma == std::string::npos)
-            return std::nullopt;
+            return {};
         start = comma + 1;
     }
 }
 
 // A whole number from 1 to kMaxChains in decimal digits.
-std::optional<std::string> SetChains(BatchOptions& o, const std::string& value)
+cmmn::Expected<void, std::string> SetChains(BatchOptions& o, const std::string& value)
 {
     const char* end = value.data() + value.size();
     const auto r = std::from_chars(value.data(), end, o.chains);
@@ -131,7 +128,7 @@ std::optional<std::string> SetChains(BatchOptions& o, const std::string& value)
                        "kestrane-batch", "--chains needs a whole number of chains from 1 to %1, not \"%2\""),
                    {std::to_string(kMaxChains), value});
     }
-    return std::nullopt;
+    return {};
 }
 
 // A positive finite number, or a fraction of two ("1/3"), in full stops
@@ -160,7 +157,7 @@ std::optional<double> PositiveWidth(std::string_view text)
 }
 
 // "uniform", or "beta:K" with K > 0: beta:1 is the uniform prior itself.
-std::optional<std::string> SetRhoPrior(BatchOptions& o, const std::string& value)
+cmmn::Expected<void, std::string> SetRhoPrior(BatchOptions& o, const std::string& value)
 {
     constexpr std::string_view kBeta = "beta:";
     std::optional<double> width;
@@ -175,11 +172,11 @@ std::optional<std::string> SetRhoPrior(BatchOptions& o, const std::string& value
                    {value});
     }
     o.rhoPrior = {*width, true};
-    return std::nullopt;
+    return {};
 }
 
 // A whole number of exact draws from kMinExactDraws to kMaxExactDraws.
-std::optional<std::string> SetExactCount(BatchOptions& o, const std::string& value)
+cmmn::Expected<void, std::string> SetExactCount(BatchOptions& o, const std::string& value)
 {
     const char* end = value.data() + value.size();
     const auto r = std::from_chars(value.data(), end, o.exactCount);
@@ -190,11 +187,11 @@ std::optional<std::string> SetExactCount(BatchOptions& o, const std::string& val
                                     "--exact-count needs a whole number of draws from %1 to %2, not \"%3\""),
             {std::to_string(kMinExactDraws), std::to_string(kMaxExactDraws), value});
     }
-    return std::nullopt;
+    return {};
 }
 
 // A positive finite number in C form, such as 0.5 or 1e-1.
-std::optional<std::string> SetEffectPriorScale(BatchOptions& o, const std::string& value)
+cmmn::Expected<void, std::string> SetEffectPriorScale(BatchOptions& o, const std::string& value)
 {
     const char* end = value.data() + value.size();
     const auto r = std::from_chars(value.data(), end, o.effectPriorScale);
@@ -205,11 +202,11 @@ std::optional<std::string> SetEffectPriorScale(BatchOptions& o, const std::strin
                                            "\"%1\""),
                    {value});
     }
-    return std::nullopt;
+    return {};
 }
 
 // "FIRST:LAST", two whole numbers from 1 with FIRST <= LAST.
-std::optional<std::string> SetGroupRange(BatchOptions& o, const std::string& value)
+cmmn::Expected<void, std::string> SetGroupRange(BatchOptions& o, const std::string& value)
 {
     const std::size_t colon = value.find(':');
     const auto number = [](std::string_view digits, long long* v) {
@@ -225,22 +222,22 @@ std::optional<std::string> SetGroupRange(BatchOptions& o, const std::string& val
                                            "such as 1:50, not \"%1\""),
                    {value});
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> SetSize(BatchOptions& o, const std::string& value)
+cmmn::Expected<void, std::string> SetSize(BatchOptions& o, const std::string& value)
 {
     const auto size = ParseSize(value);
     if (!size)
         return size.error();
     o.plotWidth = size->width;
     o.plotHeight = size->height;
-    return std::nullopt;
+    return {};
 }
 
 // "8.5x6cm", "3.3x2.4in" or "1004x709px": two positive numbers with a full
 // stop for decimals (whole numbers in pixels) and the unit after the second.
-std::optional<std::string> SetFigureSize(BatchOptions& o, const std::string& value)
+cmmn::Expected<void, std::string> SetFigureSize(BatchOptions& o, const std::string& value)
 {
     const struct {
         const char* suffix;
@@ -264,7 +261,7 @@ std::optional<std::string> SetFigureSize(BatchOptions& o, const std::string& val
         if (x != std::string_view::npos && number(sizes.substr(0, x), &o.figureWidth, whole) &&
             number(sizes.substr(x + 1), &o.figureHeight, whole)) {
             o.figureUnit = unit;
-            return std::nullopt;
+            return {};
         }
     }
     return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
@@ -273,7 +270,7 @@ std::optional<std::string> SetFigureSize(BatchOptions& o, const std::string& val
                {value});
 }
 
-std::optional<std::string> SetDpi(BatchOptions& o, const std::string& value)
+cmmn::Expected<void, std::string> SetDpi(BatchOptions& o, const std::string& value)
 {
     const char* end = value.data() + value.size();
     const auto r = std::from_chars(value.data(), end, o.figureDpi);
@@ -283,19 +280,19 @@ std::optional<std::string> SetDpi(BatchOptions& o, const std::string& value)
                                            "not \"%3\""),
                    {std::to_string(kMinDpi), std::to_string(kMaxDpi), value});
     }
-    return std::nullopt;
+    return {};
 }
 
 // An option whose value is taken as it is: a file or folder name.
 template <std::string BatchOptions::*field>
-std::optional<std::string> SetText(BatchOptions& o, const std::string& value)
+cmmn::Expected<void, std::string> SetText(BatchOptions& o, const std::string& value)
 {
     o.*field = value;
-    return std::nullopt;
+    return {};
 }
 
 // "group" keeps the groups' order, "estimate" sorts by the median of rho.
-std::optional<std::string> SetForestOrder(BatchOptions& o, const std::string& value)
+cmmn::Expected<void, std::string> SetForestOrder(BatchOptions& o, const std::string& value)
 {
     if (value != "group" && value != "estimate") {
         return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
@@ -303,14 +300,14 @@ std::optional<std::string> SetForestOrder(BatchOptions& o, const std::string& va
                    {value});
     }
     o.forestByEstimate = value == "estimate";
-    return std::nullopt;
+    return {};
 }
 
 template <bool BatchOptions::*flag>
-std::optional<std::string> SetFlag(BatchOptions& o, const std::string&)
+cmmn::Expected<void, std::string> SetFlag(BatchOptions& o, const std::string&)
 {
     o.*flag = true;
-    return std::nullopt;
+    return {};
 }
 
 const OptionEntry kOptions[] = {
@@ -440,7 +437,7 @@ std::size_t Columns(std::string_view utf8)
 }
 
 // The relations between options that no single option can check.
-std::optional<std::string> CheckTogether(const BatchOptions& o, bool forestOrderGiven)
+cmmn::Expected<void, std::string> CheckTogether(const BatchOptions& o, bool forestOrderGiven)
 {
     if (!o.pool.empty() && !GroupsGiven(o))
         return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--pool applies to a run over groups only"));
@@ -480,7 +477,7 @@ std::optional<std::string> CheckTogether(const BatchOptions& o, bool forestOrder
         return Say(KESTRANE_TRANSLATE_NOOP(
             "kestrane-batch", "--columns applies to a table only (a .csv or .tsv file, or --format table)"));
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
@@ -534,8 +531,8 @@ cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::
                 return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "%1 needs a value"), {option->name});
             }
         }
-        if (auto problem = option->set(o, value))
-            return *std::move(problem);
+        if (const auto set = option->set(o, value); !set)
+            return set.error();
         forestOrderGiven = forestOrderGiven || option->set == SetForestOrder;
     }
     if (o.help || o.version)
@@ -546,9 +543,14 @@ cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::
     }
     o.data = files[0];
     o.report = files[1];
-    if (auto problem = CheckTogether(o, forestOrderGiven))
-        return *std::move(problem);
+    if (const auto together = CheckTogether(o, forestOrderGiven); !together)
+        return together.error();
     return o;
+}
+
+BatchFailure UsageFailure(const std::string& what)
+{
+    return BatchFailure{kBatchUsage, "kestrane-batch: " + what + "\n" + BatchUsageLine()};
 }
 
 bool IsFolder(const std::string& path)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/BatchFailure.h"
 #include "cmmn/Expected.h"
 #include "cmmn/Param.h"
 #include "cmmn/RhoPrior.h"
@@ -79,6 +80,10 @@ FigureSize FigureSizeOf(const BatchOptions& o);
 // The options parsed from args (without the program name), or one line that
 // says what is wrong with them, in the user's language.
 cmmn::Expected<BatchOptions, std::string> ParseBatchArgs(const std::vector<std::string>& args);
+
+// Bad usage: "kestrane-batch: " and `what` (one line in the user's
+// language), then the usage line, not the whole help.
+BatchFailure UsageFailure(const std::string& what);
 
 // Whether the command line asks for a run over many groups, which --pool
 // and --forest-order need.

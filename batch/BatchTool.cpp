@@ -23,6 +23,7 @@
 #include "analysis/Density.h"
 #include "analysis/Posterior.h"
 #include "analysis/RunMessages.h"
+#include "batch/BatchFailure.h"
 #include "batch/BatchOptions.h"
 #include "batch/DataRun.h"
 #include "batch/GroupRun.h"
@@ -35,6 +36,7 @@
 #include "input/InputMessages.h"
 #include "input/TableReader.h"
 #include "output/ReplacingFile.h"
+#include "platform/Say.h"
 #include "platform/Translations.h"
 #include "report/ReportMessages.h"
 #include "report/ReportWriter.h"
@@ -44,14 +46,6 @@
 namespace Kestrane {
 
 namespace {
-
-// One of the tool's own messages in the user's language, its places %1 ...
-// filled with `values`; `english` is marked for the catalogue where it is
-// written.
-std::string Say(const char* english, const std::vector<std::string>& values = {})
-{
-    return TranslatedForm("kestrane-batch", english, values);
-}
 
 // Round-trip text of a double, full stop as separator whatever the locale,
 // so that R, Python and spreadsheets read it back exactly.
@@ -126,7 +120,7 @@ void WriteExactDraws(std::ostream& csv, const ExactDraws& exact)
 {
     csv << DrawsHeader() << '\n';
     PerParam<const double*> draws;
-    for (std::size_t p = 0; p < 5; ++p)
+    for (std::size_t p = 0; p < kParamCount; ++p)
         draws[kParams[p]] = exact[p].data();
     WriteDrawRows(csv, draws, exact[0].size(), nullptr);
 }
@@ -143,7 +137,7 @@ std::string ColumnsOption(const Table& table, const std::array<int, 2>& columns)
         const auto named = static_cast<std::size_t>(c);
         const std::string name = named < table.header.size() ? table.header[named] : std::string();
         // A name with a control character would reach the user escaped,
-        // no longer the name: such a column is named by its number.
+        // which is not the name: such a column is named by its number.
         const bool control = std::any_of(name.begin(), name.end(), [](char ch) {
             return static_cast<unsigned char>(ch) < 0x20 || ch == '\x7F';
         });
@@ -270,20 +264,6 @@ cmmn::Expected<DataFile, DataError> BatchTablePairs(const Table& table, const st
 
 namespace {
 
-// Makes the folder and the folders above it; why not, in the system's
-// words, when it is no folder afterwards.
-std::optional<std::string> MakeFolder(const std::string& path)
-{
-    std::error_code made;
-    std::filesystem::create_directories(path, made);
-    std::error_code looked;
-    if (std::filesystem::is_directory(path, looked))
-        return std::nullopt;
-    if (made)
-        return cmmn::SystemErrorText(made.value());
-    return cmmn::SystemErrorText(looked ? looked.value() : ENOTDIR);
-}
-
 // The first chain after the report's that did not end Done; with the
 // report's chain done, only the stage limit ends one early.
 const ChainRun* UnsettledChain(const ChainsResult& run)
@@ -353,9 +333,9 @@ struct Outputs {
 };
 
 // Standard output takes one output whole: two would write into each other.
-// The message that names the first two that go there; none when at most
-// one does.
-std::optional<std::string> StandardOutputClash(const RunPaths& paths)
+// The message that names the first two that go there, when more than one
+// does.
+cmmn::Expected<void, std::string> StandardOutputClash(const RunPaths& paths)
 {
     const bool report = paths.reportToStdout;
     const bool draws = paths.drawsToStdout || IsStandardOutput(paths.draws);
@@ -409,52 +389,46 @@ std::optional<std::string> StandardOutputClash(const RunPaths& paths)
                                            "one of them to a file."),
                    {paths.exactDrawsToStdout ? std::string("-") : paths.exactDraws});
     }
-    return std::nullopt;
+    return {};
 }
 
 // Checking the outputs: at most one of them on standard output, the report
 // must not replace the data file, and no other output may be the data file,
-// the report or another output, under any name. The exit status of a
-// refusal, said on err; none when all is well.
-std::optional<int> CheckOutputs(const RunPaths& paths, std::ostream& err)
+// the report or another output, under any name.
+BatchStep CheckOutputs(const RunPaths& paths)
 {
-    if (const auto clash = StandardOutputClash(paths)) {
-        err << *clash << "\n";
-        return kBatchRefused;
-    }
+    if (const auto clash = StandardOutputClash(paths); !clash)
+        return FailedWith(kBatchRefused, clash.error());
     if (const auto checked = CheckReportPath(paths.data, paths.report); !checked) {
-        err << DataErrorText(checked.error()) << "\n";
-        return kBatchRefused;
+        return FailedWith(kBatchRefused, DataErrorText(checked.error()));
     }
     if (!paths.draws.empty()) {
-        if (const auto clash = DrawsPathClash(paths.draws, paths.data, paths.report)) {
-            err << *clash << "\n";
-            return kBatchRefused;
-        }
+        if (const auto checked = DrawsPathClash(paths.draws, paths.data, paths.report); !checked)
+            return FailedWith(kBatchRefused, checked.error());
     }
     if (!paths.summary.empty()) {
         if (SameFile(paths.summary, paths.data) || SameFile(paths.summary, paths.report) ||
             (!paths.draws.empty() && SameFile(paths.summary, paths.draws))) {
-            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                               "The summary file \"%1\" is the data file, the report or the "
-                                               "draws file; writing the summary would destroy it. Choose "
-                                               "another name for the summary."),
-                       {paths.summary})
-                << "\n";
-            return kBatchRefused;
+            return FailedWith(
+                kBatchRefused,
+                Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                            "The summary file \"%1\" is the data file, the report or the "
+                                            "draws file; writing the summary would destroy it. Choose "
+                                            "another name for the summary."),
+                    {paths.summary}));
         }
     }
     if (!paths.text.empty()) {
         for (const std::string* other : {&paths.data, &paths.report, &paths.draws, &paths.summary}) {
             if (other->empty() || !SameFile(paths.text, *other))
                 continue;
-            err << Say(KESTRANE_TRANSLATE_NOOP(
-                           "kestrane-batch", "The text file \"%1\" is the data file, the report, the draws "
-                                             "or the summary file; writing the text would destroy it. Choose "
-                                             "another name for the text."),
-                       {paths.text})
-                << "\n";
-            return kBatchRefused;
+            return FailedWith(
+                kBatchRefused,
+                Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                            "The text file \"%1\" is the data file, the report, the draws "
+                                            "or the summary file; writing the text would destroy it. Choose "
+                                            "another name for the text."),
+                    {paths.text}));
         }
     }
     if (!paths.exactDraws.empty()) {
@@ -462,90 +436,67 @@ std::optional<int> CheckOutputs(const RunPaths& paths, std::ostream& err)
              {&paths.data, &paths.report, &paths.draws, &paths.summary, &paths.text}) {
             if (other->empty() || !SameFile(paths.exactDraws, *other))
                 continue;
-            err << Say(KESTRANE_TRANSLATE_NOOP(
-                           "kestrane-batch", "The exact draws file \"%1\" is the data file, the report, the "
-                                             "draws file, the summary or the text file; writing the exact "
-                                             "draws would destroy it. Choose another name for them."),
-                       {paths.exactDraws})
-                << "\n";
-            return kBatchRefused;
+            return FailedWith(
+                kBatchRefused,
+                Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                            "The exact draws file \"%1\" is the data file, the report, the "
+                                            "draws file, the summary or the text file; writing the exact "
+                                            "draws would destroy it. Choose another name for them."),
+                    {paths.exactDraws}));
         }
     }
     if (!paths.plots.empty()) {
         const RunFiles files{paths.data,    paths.report, paths.draws,
                              paths.summary, paths.text,   paths.exactDraws};
-        if (const auto clash = PicturePathClash(paths.plots, files)) {
-            err << *clash << "\n";
-            return kBatchRefused;
-        }
+        if (const auto checked = PicturePathClash(paths.plots, files); !checked)
+            return FailedWith(kBatchRefused, checked.error());
     }
-    return std::nullopt;
+    return {};
 }
 
-// Opens `file` at `path`; false, with `form` filled with `shown` (the
-// absolute path) and the reason said on err, when it cannot be opened.
-bool OpenOutput(ReplacingFile& file, const std::string& path, const std::string& shown, const char* form,
-                std::ostream& err)
+// Opening the outputs: the draws, summary, text and exact draws files
+// beside their names (or on standard output), the pictures' folder, then
+// the report.
+BatchStep OpenOutputs(const BatchOptions& o, const RunPaths& paths, Outputs& outputs, bool report)
 {
-    const auto opened = file.Open(path);
-    if (!opened)
-        err << Say(form, {shown, opened.error()}) << "\n";
-    return opened.has_value();
-}
-
-// Opening the outputs: the draws and summary files beside their names, the
-// pictures' folder, then the report. The exit status of a failure, said on
-// err; none when every output is open.
-std::optional<int> OpenOutputs(const BatchOptions& o, const RunPaths& paths, Outputs& outputs,
-                               std::ostream& err, bool report)
-{
-    const char* drawsFailure =
-        KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The draws file \"%1\" cannot be written: %2.");
-    if (paths.drawsToStdout) {
-        if (const auto opened = outputs.draws.OpenStandardOutput(); !opened) {
-            err << Say(drawsFailure, {o.draws, opened.error()}) << "\n";
-            return kBatchWriteFailed;
+    const struct {
+        ReplacingFile& file;
+        const std::string& given;  // the name as given, which opens it
+        const std::string& path;   // the absolute path, which a message shows; empty for none
+        bool toStdout;
+        const char* form;  // %1 the name, %2 the reason
+    } files[] = {
+        {outputs.draws, o.draws, paths.draws, paths.drawsToStdout,
+         KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The draws file \"%1\" cannot be written: %2.")},
+        {outputs.summary, o.summary, paths.summary, false,
+         KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The summary file \"%1\" cannot be written: %2.")},
+        {outputs.text, o.text, paths.text, false,
+         KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The text file \"%1\" cannot be written: %2.")},
+        {outputs.exactDraws, o.exactDraws, paths.exactDraws, paths.exactDrawsToStdout,
+         KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The exact draws file \"%1\" cannot be written: %2.")},
+    };
+    for (const auto& f : files) {
+        if (f.toStdout) {
+            if (const auto opened = f.file.OpenStandardOutput(); !opened)
+                return FailedWith(kBatchWriteFailed, Say(f.form, {f.given, opened.error()}));
+        } else if (!f.path.empty()) {
+            if (const auto opened = f.file.Open(f.given); !opened)
+                return FailedWith(kBatchWriteFailed, Say(f.form, {f.path, opened.error()}));
         }
-    } else if (!o.draws.empty() && !OpenOutput(outputs.draws, o.draws, paths.draws, drawsFailure, err)) {
-        return kBatchWriteFailed;
-    }
-    if (!paths.summary.empty() &&
-        !OpenOutput(
-            outputs.summary, o.summary, paths.summary,
-            KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The summary file \"%1\" cannot be written: %2."), err))
-        return kBatchWriteFailed;
-    if (!paths.text.empty() &&
-        !OpenOutput(outputs.text, o.text, paths.text,
-                    KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The text file \"%1\" cannot be written: %2."),
-                    err))
-        return kBatchWriteFailed;
-    const char* exactDrawsFailure =
-        KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The exact draws file \"%1\" cannot be written: %2.");
-    if (paths.exactDrawsToStdout) {
-        if (const auto opened = outputs.exactDraws.OpenStandardOutput(); !opened) {
-            err << Say(exactDrawsFailure, {o.exactDraws, opened.error()}) << "\n";
-            return kBatchWriteFailed;
-        }
-    } else if (!paths.exactDraws.empty() &&
-               !OpenOutput(outputs.exactDraws, o.exactDraws, paths.exactDraws, exactDrawsFailure, err)) {
-        return kBatchWriteFailed;
     }
     if (!o.plots.empty()) {
-        if (const std::optional<std::string> why = MakeFolder(o.plots)) {
-            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                               "The pictures folder \"%1\" cannot be made: %2."),
-                       {paths.plots, *why})
-                << "\n";
-            return kBatchWriteFailed;
+        if (const auto made = MakeFolder(o.plots); !made) {
+            return FailedWith(kBatchWriteFailed,
+                              Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                                          "The pictures folder \"%1\" cannot be made: %2."),
+                                  {paths.plots, made.error()}));
         }
     }
     if (!report)
-        return std::nullopt;
-    if (const auto created = outputs.report.Create(paths.report); !created) {
-        err << ReportFailureText(outputs.report.Failure(), created.error()) << "\n";
-        return kBatchWriteFailed;
-    }
-    return std::nullopt;
+        return {};
+    if (const auto created = outputs.report.Create(paths.report); !created)
+        return FailedWith(kBatchWriteFailed, ReportFailureText(outputs.report.Failure(), created.error()));
+    return {};
 }
 
 // Whether the posterior keeps the report's chain in chain order: for the
@@ -597,27 +548,22 @@ ChainsResult RunAnalysis(const BatchOptions& o, const DataFile& file, int maxSta
 }
 
 // The end of an output: `shown`, the standard output it went to, flushed,
-// or else its file put in place, `form` naming `path` where that fails. The
-// exit status of a failure, said on err.
-std::optional<int> EndOutput(std::ostream* shown, ReplacingFile& file, const std::string& path,
-                             const char* form, std::ostream& err)
+// or else its file put in place, `form` naming `path` where that fails.
+BatchStep EndOutput(std::ostream* shown, ReplacingFile& file, const std::string& path, const char* form)
 {
     if (shown != nullptr) {
-        if (const int failure = FlushFailure(*shown)) {
-            err << StandardOutputFailure(failure) << "\n";
-            return kBatchWriteFailed;
-        }
+        if (const int failure = FlushFailure(*shown))
+            return FailedWith(kBatchWriteFailed, StandardOutputFailure(failure));
     } else if (const auto committed = file.Commit(); !committed) {
-        err << Say(form, {path, committed.error()}) << "\n";
-        return kBatchWriteFailed;
+        return FailedWith(kBatchWriteFailed, Say(form, {path, committed.error()}));
     }
-    return std::nullopt;
+    return {};
 }
 
 // The summary into its file or onto standard output, from the figures of
-// every chain; the exit status of a failure, said on err.
-std::optional<int> WriteSummary(const RunPaths& paths, const RunSummary& summary, Outputs& outputs,
-                                std::ostream& out, std::ostream& csv, std::ostream& err)
+// every chain.
+BatchStep WriteSummary(const RunPaths& paths, const RunSummary& summary, Outputs& outputs, std::ostream& out,
+                       std::ostream& csv)
 {
     // The CSV is written as it is; only the terminal's table is text.
     if (paths.summaryToStdout && isatty(STDOUT_FILENO))
@@ -627,21 +573,17 @@ std::optional<int> WriteSummary(const RunPaths& paths, const RunSummary& summary
     return EndOutput(paths.summaryToStdout ? (isatty(STDOUT_FILENO) ? &out : &csv) : nullptr, outputs.summary,
                      paths.summary,
                      KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                             "The summary file \"%1\" could not be written completely: %2."),
-                     err);
+                                             "The summary file \"%1\" could not be written completely: %2."));
 }
 
 // The results paragraph into its file or onto standard output, in the
-// user's language (on a terminal in its character set, as every message);
-// the exit status of a failure, said on err.
-std::optional<int> WriteText(const RunPaths& paths, const RunSummary& summary, Outputs& outputs,
-                             std::ostream& out, std::ostream& err)
+// user's language (on a terminal in its character set, as every message).
+BatchStep WriteText(const RunPaths& paths, const RunSummary& summary, Outputs& outputs, std::ostream& out)
 {
     (paths.textToStdout ? out : outputs.text.Stream()) << ResultsParagraph(summary) << '\n';
     return EndOutput(paths.textToStdout ? &out : nullptr, outputs.text, paths.text,
                      KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                             "The text file \"%1\" could not be written completely: %2."),
-                     err);
+                                             "The text file \"%1\" could not be written completely: %2."));
 }
 
 // What the finishing step needs besides the outputs.
@@ -657,138 +599,214 @@ struct Finishing {
     GroupHooks* group;  // null for a run of its own
 };
 
-// Finishing: the density blocks and the report's close, then, where every
-// chain settled, the draws, the summary and the pictures, and the line that
-// names the report. The exit status.
-int FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& settings,
-              std::future<RhoPosterior>& exact, std::future<ExactReference>& reference,
-              const ExactDraws& exactDraws, Outputs& outputs)
+// Whether the run makes the summary: for the summary file, the text or a
+// group's outcome.
+bool Summarises(const BatchOptions& o, const GroupHooks* group)
+{
+    return !o.summary.empty() || !o.text.empty() || (group != nullptr && group->wantSummary);
+}
+
+// Whether the run writes a report: a group's run may not.
+bool WritesReport(const GroupHooks* group)
+{
+    return group == nullptr || group->report;
+}
+
+// The density block of mu1 and of each window --density opens, each at its
+// default bandwidth; the draws of a parameter that do not vary are said on
+// err, and the run goes on.
+void WriteDensityBlocks(const Finishing& f, const Posterior& posterior, Outputs& outputs)
+{
+    std::vector<Param> windows{Param::Mu1};
+    windows.insert(windows.end(), f.options.densities.begin(), f.options.densities.end());
+    for (Param p : windows) {
+        if (!WriteDefaultDensity(outputs.report, posterior, p))
+            f.err << Say(KESTRANE_TRANSLATE_NOOP(
+                             "kestrane-batch",
+                             "The draws of %1 do not vary; no density block was written for it."),
+                         {std::string(ShortName(p))})
+                  << "\n";
+    }
+}
+
+// The report's last lines and its file put in place.
+BatchStep CloseReport(Outputs& outputs)
+{
+    if (const auto closed = outputs.report.Close(); !closed)
+        return FailedWith(kBatchWriteFailed, ReportFailureText(outputs.report.Failure(), closed.error()));
+    return {};
+}
+
+// A chain other than the report's that did not settle ends the run after
+// the report: nothing else is written.
+BatchStep CheckSettled(const ChainsResult& run)
+{
+    const ChainRun* unsettled = UnsettledChain(run);
+    if (unsettled == nullptr)
+        return {};
+    return FailedWith(
+        kBatchStageLimit,
+        Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                    "Chain %1 was stopped after %2 tuning stages: its proposal widths "
+                                    "did not settle. The report, from chain 1 alone, is complete; "
+                                    "nothing else was written."),
+            {std::to_string(unsettled->chain + 1), std::to_string(unsettled->stages.size())}));
+}
+
+// The draws file put in place, with several chains written from every
+// chain's draws first.
+BatchStep CommitDraws(const Finishing& f, const ChainsResult& run, Outputs& outputs)
 {
     const BatchOptions& o = f.options;
-    std::ostream& err = f.err;
+    if (!outputs.draws.IsOpen())
+        return {};
+    if (o.chains > 1)
+        WriteChainDraws(outputs.draws.Stream(), run.first.posterior, run.others);
+    if (const auto committed = outputs.draws.Commit(); !committed) {
+        return FailedWith(
+            kBatchWriteFailed,
+            Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                        "The draws file \"%1\" could not be written completely: %2."),
+                {f.paths.drawsToStdout ? o.draws : f.paths.draws, committed.error()}));
+    }
+    return {};
+}
+
+// The exact posterior's draws written and their file put in place.
+BatchStep CommitExactDraws(const Finishing& f, const ExactDraws& exactDraws, Outputs& outputs)
+{
+    const BatchOptions& o = f.options;
+    if (!outputs.exactDraws.IsOpen())
+        return {};
+    WriteExactDraws(outputs.exactDraws.Stream(), exactDraws);
+    if (const auto committed = outputs.exactDraws.Commit(); !committed) {
+        return FailedWith(
+            kBatchWriteFailed,
+            Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                        "The exact draws file \"%1\" could not be written completely: "
+                                        "%2."),
+                {f.paths.exactDrawsToStdout ? o.exactDraws : f.paths.exactDraws, committed.error()}));
+    }
+    return {};
+}
+
+// The summary file and the text from the summary; a group's summary goes
+// into its hooks.
+BatchStep WriteSummaries(const Finishing& f, RunSummary summary, Outputs& outputs)
+{
+    const BatchOptions& o = f.options;
+    if (!o.summary.empty())
+        if (auto written = WriteSummary(f.paths, summary, outputs, f.out, f.csv); !written)
+            return written;
+    if (!o.text.empty())
+        if (auto written = WriteText(f.paths, summary, outputs, f.out); !written)
+            return written;
+    if (f.group != nullptr)
+        f.group->summary = std::move(summary);
+    return {};
+}
+
+// The pictures of --plots, drawn one run at a time where a group run
+// shares the drawing.
+BatchStep DrawPictures(const Finishing& f, const ChainsResult& run,
+                       const std::optional<RhoPosterior>& exactRho)
+{
+    const BatchOptions& o = f.options;
+    PlotRequest request(o.plots, o.plotWidth, o.plotHeight);
+    request.data = &f.file.data;
+    request.xName = f.columnNames[0];
+    request.rhoPrior = o.rhoPrior;
+    request.yName = f.columnNames[1];
+    const FigureSize figure = FigureSizeOf(o);
+    request.figureWidth = figure.width;
+    request.figureHeight = figure.height;
+    request.figureDpi = figure.dpi;
+    if (exactRho && std::fabs(f.file.summary.r) < 1)
+        request.exactRho = &*exactRho;
+    std::unique_lock<std::mutex> drawing;
+    if (f.group != nullptr && f.group->plotsLock != nullptr)
+        drawing = std::unique_lock(*f.group->plotsLock);
+    if (const auto drawn = f.plots(request, run.first.posterior, run.others); !drawn)
+        return FailedWith(kBatchWriteFailed, drawn.error());
+    return {};
+}
+
+// The line that names the report: on standard output, or on standard error
+// where the report, the summary, the text or the draws went to standard
+// output, which then holds them alone.
+BatchStep SaySaved(const Finishing& f, const Outputs& outputs)
+{
+    const bool outTaken = f.paths.reportToStdout || f.paths.summaryToStdout || f.paths.textToStdout ||
+                          f.paths.exactDrawsToStdout || outputs.draws.IsStandardOutput() ||
+                          outputs.summary.IsStandardOutput() || outputs.text.IsStandardOutput() ||
+                          outputs.exactDraws.IsStandardOutput();
+    (outTaken ? f.err : f.out) << EscapedValue(f.paths.report) << " was saved.\n";
+    if (const int failure = FlushFailure(f.out))
+        return FailedWith(kBatchWriteFailed, StandardOutputFailure(failure));
+    return {};
+}
+
+// Finishing: the density blocks and the report's close, then, where every
+// chain settled, the draws, the summary and the pictures, and the line that
+// names the report.
+BatchStep FinishRun(const Finishing& f, const ChainsResult& run, const RunSettings& settings,
+                    std::future<RhoPosterior>& exact, std::future<ExactReference>& reference,
+                    const ExactDraws& exactDraws, Outputs& outputs)
+{
+    const BatchOptions& o = f.options;
     const Posterior& posterior = run.first.posterior;
     // The report's chain is done, and so every other chain ran to its end.
-    const ChainRun* unsettled = UnsettledChain(run);
+    const bool settled = UnsettledChain(run) == nullptr;
     // The figures need nothing of the report: they are computed while it is
     // finished.
     GroupHooks* group = f.group;
-    const bool summarise = !o.summary.empty() || !o.text.empty() || (group != nullptr && group->wantSummary);
-    const bool report = group == nullptr || group->report;
+    const bool summarise = Summarises(o, group);
+    const bool report = WritesReport(group);
     std::future<ChainFigures> summaries;
     // A group that has one processor to itself computes everything on its
     // own thread, so that a run over groups keeps one thread (and one
     // allocator arena) per processor.
     const bool alone = group != nullptr && cmmn::Workers() == 1;
-    if (unsettled == nullptr && summarise)
+    if (settled && summarise)
         summaries = StartChainSummaries(posterior, run.others, !alone);
 
-    std::vector<Param> windows{Param::Mu1};
-    windows.insert(windows.end(), o.densities.begin(), o.densities.end());
-    for (Param p : windows) {
-        if (report && !WriteDefaultDensity(outputs.report, posterior, p))
-            err << Say(KESTRANE_TRANSLATE_NOOP(
-                           "kestrane-batch",
-                           "The draws of %1 do not vary; no density block was written for it."),
-                       {std::string(ShortName(p))})
-                << "\n";
-    }
-
     if (report) {
-        if (const auto closed = outputs.report.Close(); !closed) {
-            err << ReportFailureText(outputs.report.Failure(), closed.error()) << "\n";
-            return kBatchWriteFailed;
-        }
+        WriteDensityBlocks(f, posterior, outputs);
+        if (auto closed = CloseReport(outputs); !closed)
+            return closed;
     }
-    if (unsettled != nullptr) {
-        err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                           "Chain %1 was stopped after %2 tuning stages: its proposal widths "
-                                           "did not settle. The report, from chain 1 alone, is complete; "
-                                           "nothing else was written."),
-                   {std::to_string(unsettled->chain + 1), std::to_string(unsettled->stages.size())})
-            << "\n";
-        return kBatchStageLimit;
-    }
-    if (o.chains > 1 && outputs.draws.IsOpen())
-        WriteChainDraws(outputs.draws.Stream(), posterior, run.others);
-    if (outputs.draws.IsOpen()) {
-        if (const auto committed = outputs.draws.Commit(); !committed) {
-            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                               "The draws file \"%1\" could not be written completely: %2."),
-                       {f.paths.drawsToStdout ? o.draws : f.paths.draws, committed.error()})
-                << "\n";
-            return kBatchWriteFailed;
-        }
-    }
+    if (auto checked = CheckSettled(run); !checked)
+        return checked;
+    if (auto committed = CommitDraws(f, run, outputs); !committed)
+        return committed;
     std::optional<RhoPosterior> exactRho;
     if (exact.valid())
         exactRho = exact.get();
     std::optional<ExactReference> exactReference;
     if (reference.valid())
         exactReference = reference.get();
-    if (outputs.exactDraws.IsOpen()) {
-        WriteExactDraws(outputs.exactDraws.Stream(), exactDraws);
-        if (const auto committed = outputs.exactDraws.Commit(); !committed) {
-            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                               "The exact draws file \"%1\" could not be written completely: "
-                                               "%2."),
-                       {f.paths.exactDrawsToStdout ? o.exactDraws : f.paths.exactDraws, committed.error()})
-                << "\n";
-            return kBatchWriteFailed;
-        }
-    }
+    if (auto committed = CommitExactDraws(f, exactDraws, outputs); !committed)
+        return committed;
     if (summarise) {
         RunSummary summary =
             MakeRunSummary(summaries.get(), run, settings, *exactRho, f.file.data.n(), exactReference);
-        if (!o.summary.empty())
-            if (const auto failed = WriteSummary(f.paths, summary, outputs, f.out, f.csv, err))
-                return *failed;
-        if (!o.text.empty())
-            if (const auto failed = WriteText(f.paths, summary, outputs, f.out, err))
-                return *failed;
-        if (group != nullptr)
-            group->summary = std::move(summary);
+        if (auto written = WriteSummaries(f, std::move(summary), outputs); !written)
+            return written;
     }
-    if (!o.plots.empty()) {
-        PlotRequest request(o.plots, o.plotWidth, o.plotHeight);
-        request.data = &f.file.data;
-        request.xName = f.columnNames[0];
-        request.rhoPrior = o.rhoPrior;
-        request.yName = f.columnNames[1];
-        const FigureSize figure = FigureSizeOf(o);
-        request.figureWidth = figure.width;
-        request.figureHeight = figure.height;
-        request.figureDpi = figure.dpi;
-        if (exactRho && std::fabs(f.file.summary.r) < 1)
-            request.exactRho = &*exactRho;
-        std::unique_lock<std::mutex> drawing;
-        if (group != nullptr && group->plotsLock != nullptr)
-            drawing = std::unique_lock(*group->plotsLock);
-        if (const auto drawn = f.plots(request, posterior, run.others); !drawn) {
-            err << drawn.error() << "\n";
-            return kBatchWriteFailed;
-        }
-    }
+    if (!o.plots.empty())
+        if (auto drawn = DrawPictures(f, run, exactRho); !drawn)
+            return drawn;
     if (group != nullptr)
-        return kBatchDone;
-    // Where the report, the summary, the text or the draws went to standard
-    // output, that stream holds them alone.
-    const bool outTaken = f.paths.reportToStdout || f.paths.summaryToStdout || f.paths.textToStdout ||
-                          f.paths.exactDrawsToStdout || outputs.draws.IsStandardOutput() ||
-                          outputs.summary.IsStandardOutput() || outputs.text.IsStandardOutput() ||
-                          outputs.exactDraws.IsStandardOutput();
-    (outTaken ? err : f.out) << EscapedValue(f.paths.report) << " was saved.\n";
-    if (const int failure = FlushFailure(f.out)) {
-        err << StandardOutputFailure(failure) << "\n";
-        return kBatchWriteFailed;
-    }
-    return kBatchDone;
+        return {};
+    return SaySaved(f, outputs);
 }
 
 // The run after reading: the shift, the outputs, the chains and the
-// finishing step. The exit status.
-int AnalyseRead(const BatchOptions& options, const RunPaths& paths, const DataFile& file,
-                RunSettings settings, const std::array<std::string, 2>& columnNames, const PlotWriter& plots,
-                int maxStages, std::ostream& out, std::ostream& csv, std::ostream& err, GroupHooks* group)
+// finishing step.
+BatchStep AnalyseRead(const BatchOptions& options, const RunPaths& paths, const DataFile& file,
+                      RunSettings settings, const std::array<std::string, 2>& columnNames,
+                      const PlotWriter& plots, int maxStages, std::ostream& out, std::ostream& csv,
+                      std::ostream& err, GroupHooks* group)
 {
     settings.shift = SamplerShift(file.data, file.summary);
     if (settings.shift.Any())
@@ -797,10 +815,10 @@ int AnalyseRead(const BatchOptions& options, const RunPaths& paths, const DataFi
     settings.r = file.summary.r;
     settings.rhoPrior = options.rhoPrior;
 
-    const bool report = group == nullptr || group->report;
+    const bool report = WritesReport(group);
     Outputs outputs;
-    if (const auto failed = OpenOutputs(options, paths, outputs, err, report))
-        return *failed;
+    if (auto opened = OpenOutputs(options, paths, outputs, report); !opened)
+        return opened;
 
     // The exact posterior of rho, for the summary and the rho picture, needs
     // the number of pairs and r alone: it is computed while the chains run.
@@ -827,14 +845,56 @@ int AnalyseRead(const BatchOptions& options, const RunPaths& paths, const DataFi
     }
     const ChainsResult run = RunAnalysis(options, file, maxStages, outputs, settings, group);
     if (run.first.end == RunEnd::StageLimit) {
-        err << StageLimitMessage(run.first.stages) << "\n";
+        BatchFailure stopped = FailedWith(kBatchStageLimit, StageLimitMessage(run.first.stages));
         if (report)
-            if (const auto closed = outputs.report.Close(); !closed)
-                err << ReportFailureText(outputs.report.Failure(), closed.error()) << "\n";
-        return kBatchStageLimit;
+            if (const auto closed = CloseReport(outputs); !closed)
+                stopped.message += closed.error().message;
+        return stopped;
     }
     const Finishing finishing{options, paths, file, columnNames, plots, out, csv, err, group};
     return FinishRun(finishing, run, settings, exact, reference, exactDraws, outputs);
+}
+
+// The whole run of the command line: its options, then a run over groups
+// or the checks of the outputs, the reading and the analysis.
+BatchStep RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                         const PlotWriter& plots, int maxStages, std::ostream* csvOut,
+                         const ForestWriter& forest)
+{
+    auto parsed = ParseBatchArgs(args);
+    if (parsed && !parsed.value().plots.empty() && !plots)
+        parsed = Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--plots is not available here"));
+    if (!parsed)
+        return UsageFailure(parsed.error());
+    const BatchOptions& options = parsed.value();
+    if (options.help) {
+        out << BatchHelpText();
+        return {};
+    }
+    if (options.version) {
+        out << "kestrane-batch " << KESTRANE_VERSION << "\n";
+        return {};
+    }
+
+    if (IsGroupRun(options))
+        return RunGroups(options, out, err, plots, maxStages, csvOut, forest);
+    if (options.groupFirst > 0) {
+        return UsageFailure(Say(KESTRANE_TRANSLATE_NOOP(
+            "kestrane-batch", "--group-range applies to groups only (--group, or a folder as DATA)")));
+    }
+
+    const RunPaths paths = PathsOf(options);
+    if (auto checked = CheckOutputs(paths); !checked)
+        return checked;
+
+    RunSettings settings = NewRunSettings(paths.data);
+    std::array<std::string, 2> columnNames;
+    bool unclear = false;
+    const auto read = ReadBatchData(options, paths.data, err, settings, &columnNames, &unclear);
+    if (!read)
+        return FailedWith(unclear ? kBatchUsage : kBatchRefused, DataErrorText(read.error()));
+    return AnalyseRead(options, paths, read.value(), std::move(settings), columnNames, plots, maxStages, out,
+                       csvOut != nullptr ? *csvOut : out, err, nullptr);
 }
 
 }  // namespace
@@ -842,49 +902,11 @@ int AnalyseRead(const BatchOptions& options, const RunPaths& paths, const DataFi
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const PlotWriter& plots, int maxStages, std::ostream* csvOut, const ForestWriter& forest)
 {
-    auto parsed = ParseBatchArgs(args);
-    if (parsed && !parsed.value().plots.empty() && !plots)
-        parsed = Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--plots is not available here"));
-    if (!parsed) {
-        // One line of what is wrong and the usage line, not the whole help.
-        err << "kestrane-batch: " << parsed.error() << "\n" << BatchUsageLine();
-        return kBatchUsage;
-    }
-    const BatchOptions& options = parsed.value();
-    if (options.help) {
-        out << BatchHelpText();
+    const BatchStep run = RunCommandLine(args, out, err, plots, maxStages, csvOut, forest);
+    if (run)
         return kBatchDone;
-    }
-    if (options.version) {
-        out << "kestrane-batch " << KESTRANE_VERSION << "\n";
-        return kBatchDone;
-    }
-
-    if (IsGroupRun(options))
-        return RunGroups(options, out, err, plots, maxStages, csvOut, forest);
-    if (options.groupFirst > 0) {
-        err << "kestrane-batch: "
-            << Say(KESTRANE_TRANSLATE_NOOP(
-                   "kestrane-batch", "--group-range applies to groups only (--group, or a folder as DATA)"))
-            << "\n"
-            << BatchUsageLine();
-        return kBatchUsage;
-    }
-
-    const RunPaths paths = PathsOf(options);
-    if (const auto refused = CheckOutputs(paths, err))
-        return *refused;
-
-    RunSettings settings = NewRunSettings(paths.data);
-    std::array<std::string, 2> columnNames;
-    bool unclear = false;
-    const auto read = ReadBatchData(options, paths.data, err, settings, &columnNames, &unclear);
-    if (!read) {
-        err << DataErrorText(read.error()) << "\n";
-        return unclear ? kBatchUsage : kBatchRefused;
-    }
-    return AnalyseRead(options, paths, read.value(), std::move(settings), columnNames, plots, maxStages, out,
-                       csvOut != nullptr ? *csvOut : out, err, nullptr);
+    err << run.error().message;
+    return run.error().status;
 }
 
 std::string AbsolutePath(const std::string& path)
@@ -900,13 +922,13 @@ RunSettings NewRunSettings(const std::string& dataPath)
         KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, dataPath, 0, {}, {}, {}};
 }
 
-int AnalyseDataFile(const BatchOptions& o, const DataFile& file, RunSettings settings,
-                    const std::array<std::string, 2>& columnNames, std::ostream& out, std::ostream& err,
-                    const PlotWriter& plots, int maxStages, std::ostream* csvOut, GroupHooks* group)
+BatchStep AnalyseDataFile(const BatchOptions& o, const DataFile& file, RunSettings settings,
+                          const std::array<std::string, 2>& columnNames, std::ostream& out, std::ostream& err,
+                          const PlotWriter& plots, int maxStages, std::ostream* csvOut, GroupHooks* group)
 {
     const RunPaths paths = PathsOf(o);
-    if (const auto refused = CheckOutputs(paths, err))
-        return *refused;
+    if (auto checked = CheckOutputs(paths); !checked)
+        return checked;
     return AnalyseRead(o, paths, file, std::move(settings), columnNames, plots, maxStages, out,
                        csvOut != nullptr ? *csvOut : out, err, group);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "batch/BatchFailure.h"
 #include "batch/BatchOptions.h"
 #include "batch/BatchTool.h"
 #include "cmmn/Expected.h"
@@ -56,9 +57,9 @@ cmmn::Expected<DataFile, DataError> BatchTablePairs(const Table& table, const st
 // checks of those outputs, the run, the report and every other output,
 // exactly as RunBatch does it after reading. With `group` the summary goes
 // into group->summary, no progress is shown and no "was saved." line is
-// written. The exit status.
-int AnalyseDataFile(const BatchOptions& o, const DataFile& file, RunSettings settings,
-                    const std::array<std::string, 2>& columnNames, std::ostream& out, std::ostream& err,
-                    const PlotWriter& plots, int maxStages, std::ostream* csvOut, GroupHooks* group);
+// written.
+BatchStep AnalyseDataFile(const BatchOptions& o, const DataFile& file, RunSettings settings,
+                          const std::array<std::string, 2>& columnNames, std::ostream& out, std::ostream& err,
+                          const PlotWriter& plots, int maxStages, std::ostream* csvOut, GroupHooks* group);
 
 }  // namespace Kestrane

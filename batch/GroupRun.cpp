@@ -29,17 +29,13 @@
 #include "input/InputMessages.h"
 #include "input/TableReader.h"
 #include "output/ReplacingFile.h"
+#include "platform/Say.h"
 #include "platform/Translations.h"
 #include "summary/RunSummary.h"
 
 namespace Kestrane {
 
 namespace {
-
-std::string Say(const char* english, const std::vector<std::string>& values = {})
-{
-    return TranslatedForm("kestrane-batch", english, values);
-}
 
 // The bytes of the UTF-8 character that begins at text[i], where a whole
 // one does; 0 for a byte that is no part of one.
@@ -211,26 +207,20 @@ struct TableGroups {
     std::array<int, 2> columns{};
 };
 
-// Why the table cannot be cut into groups, and the exit status that says so.
-struct GroupsRefusal {
-    std::string message;
-    int status = kBatchRefused;
-};
-
-cmmn::Expected<TableGroups, GroupsRefusal> SplitTable(const BatchOptions& o, std::ostream& err)
+cmmn::Expected<TableGroups, BatchFailure> SplitTable(const BatchOptions& o, std::ostream& err)
 {
     const auto read = ReadTable(o.data, o.columns);
     if (!read)
-        return GroupsRefusal{DataErrorText(read.error())};
+        return FailedWith(kBatchRefused, DataErrorText(read.error()));
     const Table& table = read.value();
     const std::optional<int> column = ColumnNamed(table, o.group);
     if (!column) {
-        return GroupsRefusal{
+        return FailedWith(
+            kBatchUsage,
             "kestrane-batch: " +
                 Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The data file \"%1\" has no column \"%2\" "
                                                               "for --group."),
-                    {EscapedValue(table.path), EscapedValue(o.group)}),
-            kBatchUsage};
+                    {EscapedValue(table.path), EscapedValue(o.group)}));
     }
     TableGroups cut;
     std::unordered_map<std::string, std::size_t> index;
@@ -240,12 +230,13 @@ cmmn::Expected<TableGroups, GroupsRefusal> SplitTable(const BatchOptions& o, std
     for (TableRows rows(table); rows.Next();) {
         const std::string_view value = rows.Field(*column);
         if (value.empty()) {
-            return GroupsRefusal{
+            return FailedWith(
+                kBatchRefused,
                 "kestrane-batch: " +
-                Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The data file \"%1\", line %2: the group "
-                                                              "column \"%3\" is empty."),
-                    {EscapedValue(table.path), std::to_string(rows.Line()),
-                     EscapedValue(ColumnLabel(table, *column))})};
+                    Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The data file \"%1\", line %2: the group "
+                                                                  "column \"%3\" is empty."),
+                        {EscapedValue(table.path), std::to_string(rows.Line()),
+                         EscapedValue(ColumnLabel(table, *column))}));
         }
         const auto [at, added] = index.try_emplace(std::string(value), texts.size());
         if (added) {
@@ -265,34 +256,20 @@ cmmn::Expected<TableGroups, GroupsRefusal> SplitTable(const BatchOptions& o, std
     bool unclear = false;
     const auto columns = BatchColumns(o, whole, err, &unclear);
     if (!columns)
-        return GroupsRefusal{DataErrorText(columns.error()), unclear ? kBatchUsage : kBatchRefused};
+        return FailedWith(unclear ? kBatchUsage : kBatchRefused, DataErrorText(columns.error()));
     cut.columns = columns.value();
     if (cut.columns[0] == *column || cut.columns[1] == *column) {
-        return GroupsRefusal{
+        return FailedWith(
+            kBatchUsage,
             "kestrane-batch: " +
                 Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The group column \"%1\" cannot be x or y."),
-                    {EscapedValue(ColumnLabel(table, *column))}),
-            kBatchUsage};
+                    {EscapedValue(ColumnLabel(table, *column))}));
     }
     for (std::size_t g = 0; g < cut.groups.size(); ++g) {
         GroupSource& group = cut.groups[g];
         group.table = SubTable(table, table.path + " (" + group.name + ")", std::move(texts[g]), counts[g]);
     }
     return cut;
-}
-
-// Makes the folder and the folders above it; why not, in the system's
-// words, when it is no folder afterwards.
-std::optional<std::string> MakeFolder(const std::string& path)
-{
-    std::error_code made;
-    std::filesystem::create_directories(path, made);
-    std::error_code looked;
-    if (std::filesystem::is_directory(path, looked))
-        return std::nullopt;
-    if (made)
-        return cmmn::SystemErrorText(made.value());
-    return cmmn::SystemErrorText(looked ? looked.value() : ENOTDIR);
 }
 
 // What one group left when it was done, until it is written in group order.
@@ -414,9 +391,8 @@ std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path)
 
 // Refuses outputs that would replace a data file of the run: with the
 // reports beside the data, a group's report may be another group's data.
-std::optional<std::string> DataClash(const BatchOptions& o, const GroupPaths& paths,
-                                     const std::vector<GroupSource>& groups, std::size_t first,
-                                     std::size_t last, const std::string& summary)
+BatchStep DataClash(const BatchOptions& o, const GroupPaths& paths, const std::vector<GroupSource>& groups,
+                    std::size_t first, std::size_t last, const std::string& summary)
 {
     std::set<std::pair<dev_t, ino_t>> data;
     for (const GroupSource& g : groups)
@@ -434,14 +410,14 @@ std::optional<std::string> DataClash(const BatchOptions& o, const GroupPaths& pa
                    {EscapedValue(path)});
     };
     if (auto found = clash(summary))
-        return found;
+        return FailedWith(kBatchRefused, *found);
     for (std::size_t g = first; g < last; ++g) {
         const BatchOptions run = GroupOptions(o, paths, groups[g], g);
         for (const std::string* path : {&run.report, &run.draws, &run.text})
             if (auto found = clash(*path))
-                return found;
+                return FailedWith(kBatchRefused, *found);
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
@@ -466,57 +442,44 @@ std::vector<std::string> SafeFileNames(const std::vector<std::string>& names)
     return stems;
 }
 
-std::optional<int> FinishGroups(const std::vector<GroupOutcome>& outcomes, const BatchOptions& o,
-                                std::ostream& out, std::ostream& csv, std::ostream& err,
-                                const ForestWriter& forest)
+BatchStep FinishGroups(const std::vector<GroupOutcome>& outcomes, const BatchOptions& o, std::ostream& out,
+                       std::ostream& csv, const ForestWriter& forest)
 {
     const bool drawForest = !o.plots.empty() && forest;
     if (o.pool.empty() && !drawForest)
-        return std::nullopt;
+        return {};
     const bool any =
         std::any_of(outcomes.begin(), outcomes.end(), [](const GroupOutcome& g) { return !g.refused; });
     if (!any)
-        return std::nullopt;
+        return {};
     const PooledRho pooled = PoolGroups(outcomes);
     if (!o.pool.empty()) {
         const std::string path = o.pool == "-" ? o.pool : AbsolutePath(o.pool);
         if (const auto written = WritePoolOutput(path, outcomes, pooled, out, csv,
                                                  o.pool == "-" && isatty(STDOUT_FILENO) != 0);
-            !written) {
-            err << written.error() << "\n";
-            return kBatchWriteFailed;
-        }
+            !written)
+            return FailedWith(kBatchWriteFailed, written.error());
     }
     if (drawForest) {
         const ForestRequest request{AbsolutePath(o.plots), o.plotWidth, o.plotHeight, o.forestByEstimate};
-        if (const auto drawn = forest(outcomes, pooled, request); !drawn) {
-            err << drawn.error() << "\n";
-            return kBatchWriteFailed;
-        }
+        if (const auto drawn = forest(outcomes, pooled, request); !drawn)
+            return FailedWith(kBatchWriteFailed, drawn.error());
     }
-    return std::nullopt;
+    return {};
 }
 
-int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const PlotWriter& plots,
-              int maxStages, std::ostream* csvOut, const ForestWriter& forest)
+BatchStep RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const PlotWriter& plots,
+                    int maxStages, std::ostream* csvOut, const ForestWriter& forest)
 {
     if (o.draws == "-" || o.text == "-" || o.draws.rfind("/dev/", 0) == 0) {
-        err << "kestrane-batch: "
-            << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                           "with groups, --draws and --text name folders, not \"%1\""),
-                   {EscapedValue(o.draws == "-" || o.draws.rfind("/dev/", 0) == 0 ? o.draws : o.text)})
-            << "\n"
-            << BatchUsageLine();
-        return kBatchUsage;
+        return UsageFailure(
+            Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                        "with groups, --draws and --text name folders, not \"%1\""),
+                {EscapedValue(o.draws == "-" || o.draws.rfind("/dev/", 0) == 0 ? o.draws : o.text)}));
     }
-    if (!o.exactDraws.empty()) {
-        err << "kestrane-batch: "
-            << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                           "--exact-draws applies to a run of one data set"))
-            << "\n"
-            << BatchUsageLine();
-        return kBatchUsage;
-    }
+    if (!o.exactDraws.empty())
+        return UsageFailure(
+            Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "--exact-draws applies to a run of one data set")));
     if (!o.pool.empty() && o.pool != "-") {
         const RunFiles files{AbsolutePath(o.data),
                              AbsolutePath(o.report),
@@ -524,36 +487,29 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
                              o.summary.empty() || o.summary == "-" ? "" : AbsolutePath(o.summary),
                              o.text.empty() ? "" : AbsolutePath(o.text),
                              ""};
-        if (const auto clash = PoolPathClash(AbsolutePath(o.pool), files)) {
-            err << *clash << "\n";
-            return kBatchRefused;
-        }
+        if (const auto checked = PoolPathClash(AbsolutePath(o.pool), files); !checked)
+            return FailedWith(kBatchRefused, checked.error());
     }
     std::vector<GroupSource> groups;
     std::array<int, 2> columns{};
     if (!o.group.empty()) {
         auto cut = SplitTable(o, err);
-        if (!cut) {
-            err << cut.error().message << "\n";
-            return cut.error().status;
-        }
+        if (!cut)
+            return cut.error();
         groups = std::move(cut.value().groups);
         columns = cut.value().columns;
     } else {
         auto listed = FolderGroups(o.data);
-        if (!listed) {
-            err << "kestrane-batch: " << listed.error() << "\n";
-            return kBatchRefused;
-        }
+        if (!listed)
+            return FailedWith(kBatchRefused, "kestrane-batch: " + listed.error());
         groups = std::move(listed.value());
     }
     if (groups.empty()) {
-        err << "kestrane-batch: "
-            << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                           "The folder \"%1\" holds no .txt, .csv or .tsv file."),
-                   {EscapedValue(o.data)})
-            << "\n";
-        return kBatchRefused;
+        return FailedWith(kBatchRefused,
+                          "kestrane-batch: " + Say(KESTRANE_TRANSLATE_NOOP(
+                                                       "kestrane-batch",
+                                                       "The folder \"%1\" holds no .txt, .csv or .tsv file."),
+                                                   {EscapedValue(o.data)}));
     }
 
     // Every group's stem over all groups, so that a task of an array job
@@ -579,30 +535,27 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
     for (const auto& f : folders) {
         if (f.option.empty() || (&f.option == &o.report && f.option == "-"))
             continue;
-        if (const std::optional<std::string> why = MakeFolder(f.option)) {
-            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The folder \"%1\" cannot be made: %2."),
-                       {EscapedValue(f.option), *why})
-                << "\n";
-            return kBatchWriteFailed;
+        if (const auto made = MakeFolder(f.option); !made) {
+            return FailedWith(
+                kBatchWriteFailed,
+                Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "The folder \"%1\" cannot be made: %2."),
+                    {EscapedValue(f.option), made.error()}));
         }
         *f.folder = f.option;
     }
 
     const bool summaryToStdout = o.summary == "-";
     const std::string summaryPath = o.summary.empty() || summaryToStdout ? std::string() : o.summary;
-    if (const auto clash = DataClash(o, paths, groups, first, last, summaryPath)) {
-        err << *clash << "\n";
-        return kBatchRefused;
-    }
+    if (auto checked = DataClash(o, paths, groups, first, last, summaryPath); !checked)
+        return checked;
 
     ReplacingFile summaryFile;
     if (!summaryPath.empty()) {
         if (const auto opened = summaryFile.Open(summaryPath); !opened) {
-            err << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                               "The summary file \"%1\" cannot be written: %2."),
-                       {EscapedValue(AbsolutePath(summaryPath)), opened.error()})
-                << "\n";
-            return kBatchWriteFailed;
+            return FailedWith(kBatchWriteFailed,
+                              Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                                          "The summary file \"%1\" cannot be written: %2."),
+                                  {EscapedValue(AbsolutePath(summaryPath)), opened.error()}));
         }
     }
     std::ostream* summary = summaryToStdout        ? (csvOut != nullptr ? csvOut : &out)
@@ -674,8 +627,12 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
             // The figures each group's outcome carries come from its summary.
             hooks.wantSummary = summary != nullptr || !o.plots.empty() || !o.pool.empty();
             hooks.plotsLock = &plotsLock;
-            result.status = AnalyseDataFile(own, read.value(), settings, names, ignored, messages, plots,
-                                            maxStages, nullptr, &hooks);
+            const BatchStep analysed = AnalyseDataFile(own, read.value(), settings, names, ignored, messages,
+                                                       plots, maxStages, nullptr, &hooks);
+            if (!analysed) {
+                messages << analysed.error().message;
+                result.status = analysed.error().status;
+            }
             const DataFile& file = read.value();
             result.outcome.n = file.data.n();
             result.outcome.r = file.summary.r;
@@ -758,29 +715,28 @@ int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const
 
     if (summaryFile.IsOpen()) {
         if (const auto committed = summaryFile.Commit(); !committed) {
-            err << Say(KESTRANE_TRANSLATE_NOOP(
-                           "kestrane-batch", "The summary file \"%1\" could not be written completely: %2."),
-                       {EscapedValue(AbsolutePath(summaryPath)), committed.error()})
-                << "\n";
-            return kBatchWriteFailed;
+            return FailedWith(
+                kBatchWriteFailed,
+                Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                            "The summary file \"%1\" could not be written completely: %2."),
+                    {EscapedValue(AbsolutePath(summaryPath)), committed.error()}));
         }
     } else if (summaryToStdout) {
-        if (const int failure = FlushFailure(*summary)) {
-            err << StandardOutputFailure(failure) << "\n";
-            return kBatchWriteFailed;
-        }
+        if (const int failure = FlushFailure(*summary))
+            return FailedWith(kBatchWriteFailed, StandardOutputFailure(failure));
     }
-    if (const auto failed = FinishGroups(outcomes, o, out, csvOut != nullptr ? *csvOut : out, err, forest))
-        return *failed;
+    if (auto finished = FinishGroups(outcomes, o, out, csvOut != nullptr ? *csvOut : out, forest); !finished)
+        return finished;
     std::ostream& said = summaryToStdout ? err : out;
     said << Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "%1 of %2 groups were analysed, %3 refused."),
                 {std::to_string(count - refused), std::to_string(count), std::to_string(refused)})
          << "\n";
-    if (const int failure = FlushFailure(out)) {
-        err << StandardOutputFailure(failure) << "\n";
-        return kBatchWriteFailed;
-    }
-    return status;
+    if (const int failure = FlushFailure(out))
+        return FailedWith(kBatchWriteFailed, StandardOutputFailure(failure));
+    // Each refused group's lines were said with it.
+    if (status != kBatchDone)
+        return BatchFailure{status, {}};
+    return {};
 }
 
 }  // namespace Kestrane

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/BatchFailure.h"
 #include "batch/BatchOptions.h"
 #include "batch/BatchTool.h"
 #include "summary/GroupOutcome.h"
@@ -43,17 +44,17 @@ bool IsGroupRun(const BatchOptions& o);
 inline constexpr std::size_t kMaxStemBytes = 200;
 std::vector<std::string> SafeFileNames(const std::vector<std::string>& names);
 
-// The group run; see RunBatch for the streams and the exit status.
-int RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const PlotWriter& plots,
-              int maxStages, std::ostream* csvOut, const ForestWriter& forest = {});
+// The group run; see RunBatch for the streams. Each group's notices and
+// refusal go to err as the group is done; the failure's message holds only
+// what ends the whole run.
+BatchStep RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err, const PlotWriter& plots,
+                    int maxStages, std::ostream* csvOut, const ForestWriter& forest = {});
 
 // What a run over groups makes from every group's outcome once they are all
 // done, in group order, refused groups included: the pooled estimates of
 // --pool and, with --plots, the forest plots in the pictures' folder. csv
-// takes the pool's CSV on standard output. The exit status of a failure,
-// said on err; none when all is well.
-std::optional<int> FinishGroups(const std::vector<GroupOutcome>& outcomes, const BatchOptions& o,
-                                std::ostream& out, std::ostream& csv, std::ostream& err,
-                                const ForestWriter& forest);
+// takes the pool's CSV on standard output.
+BatchStep FinishGroups(const std::vector<GroupOutcome>& outcomes, const BatchOptions& o, std::ostream& out,
+                       std::ostream& csv, const ForestWriter& forest);
 
 }  // namespace Kestrane

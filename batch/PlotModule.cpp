@@ -7,6 +7,7 @@
 
 #include "cmmn/SystemError.h"
 #include "output/ProgramPlotServices.h"
+#include "platform/Say.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {
@@ -32,8 +33,7 @@ cmmn::Expected<void*, std::string> ModuleSymbol(const char* symbol)
             path = installed.string();
     }
     const auto refuse = [&](const char* why) -> cmmn::Expected<void*, std::string> {
-        return TranslatedForm(
-            "kestrane-batch",
+        return Say(
             KESTRANE_TRANSLATE_NOOP("kestrane-batch", "the picture module \"%1\" cannot be loaded: %2"),
             {path, why != nullptr ? why : "unknown reason"});
     };

@@ -7,6 +7,7 @@
 
 #include "cmmn/Elementary.h"
 #include "output/ReplacingFile.h"
+#include "platform/Say.h"
 #include "platform/Translations.h"
 #include "summary/RunSummary.h"
 
@@ -22,11 +23,6 @@ constexpr int kBayesDigits = 3;
 constexpr char kCommonPrior[] = "rho ~ Uniform(-1, 1)";
 constexpr char kRandomPrior[] =
     "atanh(rho_j) ~ Normal(m, tau^2); m ~ Normal(0, 1); tau ~ half-Normal(0, 0.5)";
-
-std::string Say(const char* english, const std::vector<std::string>& values = {})
-{
-    return TranslatedForm("kestrane-batch", english, values);
-}
 
 template <typename... Format>
 std::string ToChars(double v, Format... format)
@@ -135,7 +131,7 @@ void WritePoolTable(std::ostream& out, const std::vector<GroupOutcome>& groups, 
         << '\n';
 }
 
-std::optional<std::string> PoolPathClash(const std::string& poolPath, const RunFiles& files)
+cmmn::Expected<void, std::string> PoolPathClash(const std::string& poolPath, const RunFiles& files)
 {
     for (const std::string* other :
          {&files.data, &files.report, &files.draws, &files.summary, &files.text, &files.exactDraws}) {
@@ -148,7 +144,7 @@ std::optional<std::string> PoolPathClash(const std::string& poolPath, const RunF
                                     "destroy it. Choose another name for them."),
             {poolPath});
     }
-    return std::nullopt;
+    return {};
 }
 
 cmmn::Expected<void, std::string> WritePoolOutput(const std::string& path,

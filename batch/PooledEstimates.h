@@ -31,9 +31,9 @@ void WritePool(std::ostream& out, const std::vector<GroupOutcome>& groups);
 // The same rows as a table in the user's language, the priors under it.
 void WritePoolTable(std::ostream& out, const std::vector<GroupOutcome>& groups, const PooledRho& pooled);
 
-// Why the pooled estimates cannot go to poolPath (an absolute path): it is
-// one of the run's other files, under some name; nothing when it is none.
-std::optional<std::string> PoolPathClash(const std::string& poolPath, const RunFiles& files);
+// Whether the pooled estimates can go to poolPath (an absolute path); why
+// not where it is one of the run's other files, under some name.
+cmmn::Expected<void, std::string> PoolPathClash(const std::string& poolPath, const RunFiles& files);
 
 // --pool FILE: the CSV beside `path` and put in place once whole, or for
 // "-" onto standard output: the table where that is a terminal, else the

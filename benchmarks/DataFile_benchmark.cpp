@@ -25,7 +25,7 @@ void BM_ReadDataFile(benchmark::State& state)
     const std::string path = Kestrane::bench::WriteDataFile(pairs);
     for (auto _ : state) {
         auto result = Kestrane::ReadDataFile(path);
-        if (!std::holds_alternative<Kestrane::DataFile>(result))
+        if (!result.has_value())
             state.SkipWithError("the benchmark file was refused");
         benchmark::DoNotOptimize(result);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "benchmarks/BenchData.h"
+#include "cmmn/Param.h"
 #include "cmmn/k_smoother.h"
 #include "cmmn/qSort.h"
 
@@ -80,7 +81,7 @@ void BM_FiveSorts(benchmark::State& state)
     const int n = static_cast<int>(chain.size());
     for (auto _ : state) {
         state.PauseTiming();
-        double* heads[5];
+        double* heads[Kestrane::kParamCount];
         for (std::size_t k = 0; k < arrays.size(); ++k) {
             arrays[k] = chain;
             heads[k] = arrays[k].data();

@@ -40,7 +40,8 @@ BENCHMARK(BM_SummariseChains)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A row of the --summary over four chains that mix as the analysis's do:
 // its figures and its most
-// disagreeing chain, apart (as before they shared their work) and at once.
+// disagreeing chain, apart (each doing all its own work) and at once
+// (sharing the work they have in common).
 std::array<std::vector<double>, 4> FourChains()
 {
     std::array<std::vector<double>, 4> chains;

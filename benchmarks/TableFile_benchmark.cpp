@@ -44,7 +44,7 @@ void BM_ReadTableFile(benchmark::State& state)
     const std::string path = WriteTable(pairs);
     for (auto _ : state) {
         auto result = Kestrane::ReadTableFile(path, "x,y");
-        if (!std::holds_alternative<Kestrane::TablePairs>(result))
+        if (!result.has_value())
             state.SkipWithError("the benchmark table was refused");
         benchmark::DoNotOptimize(result);
     }
@@ -62,7 +62,7 @@ void BM_ReadTableFileDefaultColumns(benchmark::State& state)
     const std::string path = WriteTable(pairs, state.range(0) == 0 ? "id,x,y\n" : "serial,x,y\n");
     for (auto _ : state) {
         auto result = Kestrane::ReadTableFile(path);
-        if (!std::holds_alternative<Kestrane::TablePairs>(result))
+        if (!result.has_value())
             state.SkipWithError("the benchmark table was refused");
         benchmark::DoNotOptimize(result);
     }

@@ -262,7 +262,7 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // The number grammar of ParseNumber. With kTellWhy, *tooLarge is set where
 // the text is in the grammar but its value lies beyond the double range.
 // Inlined where it is called, so that ParseNumber, which reads every number
-// of a data file, costs no call more than before.
+// of a data file, pays for no call of its own.
 template <bool kTellWhy>
 [[gnu::always_inline]] inline std::optional<double> ParseDecimal(std::string_view text,
                                                                  const NumberLocale& loc, bool* tooLarge)

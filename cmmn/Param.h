@@ -14,6 +14,9 @@ enum class Param { Mu1, Mu2, Sgm1, Sgm2, Rho };
 
 inline constexpr Param kParams[] = {Param::Mu1, Param::Mu2, Param::Sgm1, Param::Sgm2, Param::Rho};
 
+// The number of model parameters.
+inline constexpr std::size_t kParamCount = std::size(kParams);
+
 // "mu1", "mu2", "sgm1", "sgm2", "rho": the name in report and window texts.
 std::string_view ShortName(Param p);
 
@@ -27,7 +30,7 @@ std::string_view LongName(Param p);
 // lists the five in that order.
 template <class T>
 struct PerParam {
-    std::array<T, std::size(kParams)> of{};
+    std::array<T, kParamCount> of{};
 
     constexpr T& operator[](Param p) { return of[Index(p)]; }
     constexpr const T& operator[](Param p) const { return of[Index(p)]; }

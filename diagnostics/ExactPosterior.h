@@ -34,6 +34,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "cmmn/Param.h"
+
 namespace rnp2to191 {
 class RNP2to191;
 }
@@ -48,7 +50,7 @@ struct PairsFigures {
 };
 
 // Draws of mu1, mu2, sigma1, sigma2 and rho, in that order, `count` each.
-using ExactDraws = std::array<std::vector<double>, 5>;
+using ExactDraws = std::array<std::vector<double>, kParamCount>;
 
 // A draw of the inverse Wishart is kept with probability about 1 - r^2 once
 // n is large, so near |r| = 1 a run stops after this many attempts: the

@@ -395,8 +395,8 @@ Written WriteDataAndPairs(const Destination& to, const std::vector<ParamPictures
         if (auto written = WriteBmpPngSvg(to, "data", size, data.chart, data.title); !written)
             return written;
     }
-    std::array<const DensityCurve*, 5> curves{};
-    std::array<std::string, 5> names;
+    std::array<const DensityCurve*, kParamCount> curves{};
+    std::array<std::string, kParamCount> names;
     // Named as the summary's rows are: each mean and standard deviation
     // with its measure, the table's column (x and y for a marker file).
     const std::string x = to.request.xName.empty() ? "x" : to.request.xName;

@@ -19,6 +19,7 @@
 #include "cmmn/MessageForm.h"
 #include "cmmn/Param.h"
 #include "cmmn/SystemError.h"
+#include "platform/Say.h"
 #include "platform/TerminalCharset.h"
 #include "platform/Translations.h"
 
@@ -71,6 +72,18 @@ mode_t NewFileMode()
 
 }  // namespace
 
+cmmn::Expected<void, std::string> MakeFolder(const std::string& path)
+{
+    std::error_code made;
+    std::filesystem::create_directories(path, made);
+    std::error_code looked;
+    if (std::filesystem::is_directory(path, looked))
+        return {};
+    if (made)
+        return cmmn::SystemErrorText(made.value());
+    return cmmn::SystemErrorText(looked ? looked.value() : ENOTDIR);
+}
+
 bool SameFile(const std::string& a, const std::string& b)
 {
     std::error_code ec;
@@ -79,27 +92,24 @@ bool SameFile(const std::string& a, const std::string& b)
     return Resolved(a) == Resolved(b);
 }
 
-std::optional<std::string> DrawsPathClash(const std::string& drawsPath, const std::string& dataPath,
-                                          const std::string& reportPath)
+cmmn::Expected<void, std::string> DrawsPathClash(const std::string& drawsPath, const std::string& dataPath,
+                                                 const std::string& reportPath)
 {
     if (SameFile(drawsPath, dataPath)) {
-        return TranslatedForm(
-            "kestrane-batch",
-            KESTRANE_TRANSLATE_NOOP("kestrane-batch",
-                                    "The draws file \"%1\" is the data file itself; writing the "
-                                    "draws would destroy the data. Choose another name for "
-                                    "the draws."),
-            {drawsPath});
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The draws file \"%1\" is the data file itself; writing the "
+                                           "draws would destroy the data. Choose another name for "
+                                           "the draws."),
+                   {drawsPath});
     }
     if (SameFile(drawsPath, reportPath)) {
-        return TranslatedForm("kestrane-batch",
-                              KESTRANE_TRANSLATE_NOOP(
-                                  "kestrane-batch", "The draws file \"%1\" is the report file; the draws and "
-                                                    "the report cannot share one file. Choose another name "
-                                                    "for the draws."),
-                              {drawsPath});
+        return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch",
+                                           "The draws file \"%1\" is the report file; the draws and "
+                                           "the report cannot share one file. Choose another name "
+                                           "for the draws."),
+                   {drawsPath});
     }
-    return std::nullopt;
+    return {};
 }
 
 std::vector<std::string> PictureFileNames()
@@ -131,7 +141,7 @@ std::vector<std::string> PictureFileNames()
     return names;
 }
 
-std::optional<std::string> PicturePathClash(const std::string& folder, const RunFiles& files)
+cmmn::Expected<void, std::string> PicturePathClash(const std::string& folder, const RunFiles& files)
 {
     const struct {
         const std::string& path;
@@ -167,9 +177,9 @@ std::optional<std::string> PicturePathClash(const std::string& folder, const Run
         const std::string picture = (fs::path(folder) / name).string();
         for (const auto& other : others)
             if (!other.path.empty() && SameFile(picture, other.path))
-                return TranslatedForm("kestrane-batch", other.form, {picture, other.path});
+                return Say(other.form, {picture, other.path});
     }
-    return std::nullopt;
+    return {};
 }
 
 namespace {
@@ -509,9 +519,8 @@ void RemoveTemporariesOnSignals()
 
 std::string StandardOutputFailure(int error)
 {
-    return TranslatedForm("kestrane-batch",
-                          KESTRANE_TRANSLATE_NOOP("kestrane-batch", "Standard output cannot be written: %1."),
-                          {cmmn::SystemErrorText(error)});
+    return Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "Standard output cannot be written: %1."),
+               {cmmn::SystemErrorText(error)});
 }
 
 int FlushFailure(std::ostream& stream)

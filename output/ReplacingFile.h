@@ -27,10 +27,14 @@ namespace Kestrane {
 // the symbolic links of its folders are followed.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Why the draws file cannot be the given path, in words for the user;
-// nothing when it can.
-std::optional<std::string> DrawsPathClash(const std::string& drawsPath, const std::string& dataPath,
-                                          const std::string& reportPath);
+// Makes the folder and the folders above it; why not, in the system's
+// words, when it is no folder afterwards.
+cmmn::Expected<void, std::string> MakeFolder(const std::string& path);
+
+// Whether the draws file can be the given path; why not, in words for the
+// user.
+cmmn::Expected<void, std::string> DrawsPathClash(const std::string& drawsPath, const std::string& dataPath,
+                                                 const std::string& reportPath);
 
 // The names of the files --plots writes into its folder, in the order they
 // are written.
@@ -41,9 +45,9 @@ struct RunFiles {
     std::string data, report, draws, summary, text, exactDraws;
 };
 
-// Why a picture in `folder` cannot be written, naming the picture and the
-// file of the run that it is; nothing when it is none of them.
-std::optional<std::string> PicturePathClash(const std::string& folder, const RunFiles& files);
+// Whether the pictures can go into `folder`; why one cannot, naming the
+// picture and the file of the run that it is.
+cmmn::Expected<void, std::string> PicturePathClash(const std::string& folder, const RunFiles& files);
 
 // The hidden name, a pattern for mkostemp, under which a file named `name`
 // is written beside it: ".NAME.XXXXXX", with NAME cut short (at a character

@@ -340,8 +340,8 @@ std::string PairsTitle(std::size_t shown, std::size_t draws, const PictureWords&
 }
 
 PairsPicture LayoutPairsPicture(int pw, int ph, const ParamChains& chains,
-                                const std::array<const DensityCurve*, 5>& curves,
-                                const std::array<std::string, 5>& names, const TextMeasure& measure,
+                                const std::array<const DensityCurve*, kParamCount>& curves,
+                                const std::array<std::string, kParamCount>& names, const TextMeasure& measure,
                                 const cmmn::NumberLocale& loc, const PictureWords& words)
 {
     const ParamChains* const one[] = {&chains};
@@ -349,8 +349,8 @@ PairsPicture LayoutPairsPicture(int pw, int ph, const ParamChains& chains,
 }
 
 PairsPicture LayoutPairsPicture(int pw, int ph, std::span<const ParamChains* const> chains,
-                                const std::array<const DensityCurve*, 5>& curves,
-                                const std::array<std::string, 5>& names, const TextMeasure& measure,
+                                const std::array<const DensityCurve*, kParamCount>& curves,
+                                const std::array<std::string, kParamCount>& names, const TextMeasure& measure,
                                 const cmmn::NumberLocale& loc, const PictureWords& words)
 {
     const Ranges ranges = AxisRanges(chains);

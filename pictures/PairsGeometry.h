@@ -20,6 +20,7 @@
 
 #include "analysis/Density.h"
 #include "cmmn/NumberFormat.h"
+#include "cmmn/Param.h"
 #include "pictures/ChartGeometry.h"
 #include "pictures/DataGeometry.h"
 #include "pictures/PictureWords.h"
@@ -36,8 +37,8 @@ std::array<int, 2> PairsPictureSize(int pw, int ph);
 struct PairsPicture {
     Chart chart;
     // panels[row][column] for column <= row; the others stay empty.
-    std::array<std::array<BoxF, 5>, 5> panels;
-    std::array<AxisTicks, 5> columnTicks, rowTicks;  // each parameter's, on x and on y
+    std::array<std::array<BoxF, kParamCount>, kParamCount> panels;
+    std::array<AxisTicks, kParamCount> columnTicks, rowTicks;  // each parameter's, on x and on y
     int pixels = 0;
     std::string title;
     std::size_t thinned = 0;  // draws in each scatter
@@ -50,15 +51,15 @@ std::string PairsTitle(std::size_t shown, std::size_t draws,
 // curves[p] is p's density, or null for draws without spread; names in
 // chain order. Every chain holds the same number of draws, at least one.
 PairsPicture LayoutPairsPicture(int pw, int ph, const ParamChains& chains,
-                                const std::array<const DensityCurve*, 5>& curves,
-                                const std::array<std::string, 5>& names, const TextMeasure& measure,
+                                const std::array<const DensityCurve*, kParamCount>& curves,
+                                const std::array<std::string, kParamCount>& names, const TextMeasure& measure,
                                 const cmmn::NumberLocale& loc = cmmn::UserNumberLocale(),
                                 const PictureWords& words = PictureWords::English());
 // The draws of several chains, the report's first; every chain holds as
 // many draws as the first. The chains are read where they are, never copied.
 PairsPicture LayoutPairsPicture(int pw, int ph, std::span<const ParamChains* const> chains,
-                                const std::array<const DensityCurve*, 5>& curves,
-                                const std::array<std::string, 5>& names, const TextMeasure& measure,
+                                const std::array<const DensityCurve*, kParamCount>& curves,
+                                const std::array<std::string, kParamCount>& names, const TextMeasure& measure,
                                 const cmmn::NumberLocale& loc = cmmn::UserNumberLocale(),
                                 const PictureWords& words = PictureWords::English());
 

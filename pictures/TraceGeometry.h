@@ -11,7 +11,8 @@
 // run's envelope and band are of all chains' draws pooled per column, with
 // one median line per chain over them, since overlapping envelopes of
 // several chains would mix into one shade while lines stay apart and show
-// the chain that wanders off. One chain is drawn as before, without a legend.
+// the chain that wanders off. A single chain is drawn the same way, without
+// a legend.
 // A pure function of the picture size, the draws and a text measure.
 #pragma once
 

@@ -4,7 +4,7 @@
 <context>
     <name>Kestrane::AnalysisRun</name>
     <message>
-        <location filename="../analysis/AnalysisRun.cpp" line="246"/>
+        <location filename="../analysis/AnalysisRun.cpp" line="234"/>
         <source>The analysis was stopped after %1 tuning stages: the proposal widths did not settle. The report holds the stage blocks written so far.</source>
         <translatorcomment>Glossary: one Japanese term for each concept in every Japanese text of the program (this catalogue, the manual pages, the menu entry and metainfo, the lines ./run prints, README.ja.md); the words after &quot;never&quot; are not used for that concept anywhere.
 chain: 連鎖 (never チェーン)
@@ -656,92 +656,92 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::RunSummary</name>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="342"/>
+        <location filename="../summary/RunSummary.cpp" line="338"/>
         <source>chain</source>
         <translation>連鎖</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="345"/>
+        <location filename="../summary/RunSummary.cpp" line="342"/>
         <source>stages</source>
         <translation>段階数</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="344"/>
+        <location filename="../summary/RunSummary.cpp" line="340"/>
         <source>Acceptance rates of each chain&apos;s main run:</source>
         <translation>各連鎖の本実行の採択率:</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="286"/>
+        <location filename="../summary/RunSummary.cpp" line="282"/>
         <source>no MCSE of P(%1)</source>
         <translation>P(%1) の MCSE なし</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="290"/>
+        <location filename="../summary/RunSummary.cpp" line="286"/>
         <source>%1 %2 SE</source>
         <translation>%1 %2 SE</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="293"/>
+        <location filename="../summary/RunSummary.cpp" line="289"/>
         <source>median</source>
         <translation>中央値</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="294"/>
+        <location filename="../summary/RunSummary.cpp" line="290"/>
         <source>2.5% limit</source>
         <translation>2.5% 限界</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="295"/>
+        <location filename="../summary/RunSummary.cpp" line="291"/>
         <source>97.5% limit</source>
         <translation>97.5% 限界</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="348"/>
+        <location filename="../summary/RunSummary.cpp" line="345"/>
         <source>Proposal widths of each chain:</source>
         <translation>各連鎖の提案幅:</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="374"/>
+        <location filename="../summary/RunSummary.cpp" line="373"/>
         <source>very strong evidence of a correlation</source>
         <translation>相関があることの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="375"/>
+        <location filename="../summary/RunSummary.cpp" line="374"/>
         <source>very strong evidence of no correlation</source>
         <translation>相関がないことの非常に強い証拠です</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="376"/>
+        <location filename="../summary/RunSummary.cpp" line="375"/>
         <source>strong evidence of a correlation</source>
         <translation>相関があることの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="377"/>
+        <location filename="../summary/RunSummary.cpp" line="376"/>
         <source>strong evidence of no correlation</source>
         <translation>相関がないことの強い証拠です</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="378"/>
+        <location filename="../summary/RunSummary.cpp" line="377"/>
         <source>positive evidence of a correlation</source>
         <translation>相関があることの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="379"/>
+        <location filename="../summary/RunSummary.cpp" line="378"/>
         <source>positive evidence of no correlation</source>
         <translation>相関がないことの肯定的な証拠です</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="381"/>
+        <location filename="../summary/RunSummary.cpp" line="380"/>
         <source>evidence of a correlation barely worth mentioning</source>
         <translation>相関があることの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="382"/>
+        <location filename="../summary/RunSummary.cpp" line="381"/>
         <source>evidence of no correlation barely worth mentioning</source>
         <translation>相関がないことの、ほとんど言及に値しない証拠です</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="397"/>
+        <location filename="../summary/RunSummary.cpp" line="396"/>
         <source>MCSE: every draw on one side</source>
         <translation>MCSE: 全抽出値が片側</translation>
     </message>
@@ -751,321 +751,320 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
         <translation>MCSE %1</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="418"/>
+        <location filename="../summary/RunSummary.cpp" line="419"/>
         <source>P(%1) = %2 (%3), P(%4) = %5 (%6).</source>
         <translation>P(%1) = %2（%3）、P(%4) = %5（%6）。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="466"/>
+        <location filename="../summary/RunSummary.cpp" line="468"/>
         <source>Paired Bayes factor of mu1 ≠ mu2 (paired t model, Cauchy prior of scale %1 on d_z): %2 (ln %3); mu1 &gt; mu2: %4, mu1 &lt; mu2: %5.</source>
         <translation>mu1 = mu2 に対する mu1 ≠ mu2 の対応のあるベイズ因子（対応のある t モデル、d_z に尺度 %1 のコーシー事前分布）: %2（ln %3）。mu1 &gt; mu2: %4、mu1 &lt; mu2: %5。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="486"/>
+        <location filename="../summary/RunSummary.cpp" line="489"/>
         <source>rho, exact posterior: median %1, 95% equal-tailed interval %2 to %3, P(rho &gt; 0) %4.</source>
         <translation>rho の厳密な事後分布: 中央値 %1、95% 等裾確信区間 %2 ～ %3、P(rho &gt; 0) %4。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="491"/>
+        <location filename="../summary/RunSummary.cpp" line="494"/>
         <source>Bayes factor of ρ ≠ 0 against ρ = 0, with %1: %2 (ln %3), %4.</source>
         <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子（%1）: %2（ln %3）。%4。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="497"/>
+        <location filename="../summary/RunSummary.cpp" line="501"/>
         <source>One-sided Bayes factors, with the same prior: ρ &gt; 0 against ρ = 0 %1 (ln %2), ρ &lt; 0 against ρ = 0 %3 (ln %4).</source>
         <translation>片側ベイズ因子（同じ事前分布）: ρ = 0 に対する ρ &gt; 0 は %1（ln %2）、ρ &lt; 0 は %3（ln %4）。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="503"/>
+        <location filename="../summary/RunSummary.cpp" line="508"/>
         <source>Check from the draws: P(rho &gt; 0) = %1 (%2); their median lies %3 MCSE from the exact one.</source>
         <translation>抽出値での確認: P(rho &gt; 0) = %1（%2）。抽出値の中央値は厳密な中央値から %3 MCSE 離れています。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="510"/>
+        <location filename="../summary/RunSummary.cpp" line="516"/>
         <source>Their 95% intervals: %1 to %2 equal-tailed, %3 to %4 highest-density.</source>
         <translation>抽出値の 95% 区間: 等裾 %1 ～ %2、最高密度 %3 ～ %4。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="550"/>
+        <location filename="../summary/RunSummary.cpp" line="556"/>
         <source>%1 (%2)</source>
         <translation>%1（%2）</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="934"/>
+        <location filename="../summary/RunSummary.cpp" line="941"/>
         <source>%1 and %2</source>
         <translation>%1 と %2</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="994"/>
+        <location filename="../summary/RunSummary.cpp" line="1001"/>
         <source>Under a bivariate normal model with flat priors, the posterior median of the correlation ρ between %1 and %2 (n = %3 pairs) was %4, 95% credible interval [%5, %6], P(ρ &gt; 0) %7.</source>
         <translation>2 変量正規モデルと平坦な事前分布のもとで、「%1」と「%2」の相関 ρ（n = %3 対）の事後中央値は %4、95% 確信区間は [%5, %6]、P(ρ &gt; 0) %7 であった。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1001"/>
+        <location filename="../summary/RunSummary.cpp" line="1009"/>
         <source>With %1, the Bayes factor for ρ ≠ 0 against ρ = 0 was BF10 = %2.</source>
         <translation>ρ = 0 に対する ρ ≠ 0 のベイズ因子は、%1のもとで BF10 = %2 であった。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1016"/>
+        <location filename="../summary/RunSummary.cpp" line="1024"/>
         <source>The posterior median of the difference between the means, μ1 − μ2 (%1 − %2), was %3, 95% credible interval [%4, %5], P(μ1 &gt; μ2) %6.</source>
         <translation>平均の差 μ1 − μ2（%1 − %2）の事後中央値は %3、95% 確信区間は [%4, %5]、P(μ1 &gt; μ2) %6 であった。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1020"/>
+        <location filename="../summary/RunSummary.cpp" line="1028"/>
         <source>%1 %2 %3 %4</source>
         <translation>%1%2%3%4</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1028"/>
+        <location filename="../summary/RunSummary.cpp" line="1036"/>
         <source>a uniform prior on ρ from −1 to 1</source>
         <translation>ρ に −1 から 1 の一様事前分布</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="437"/>
+        <location filename="../summary/RunSummary.cpp" line="439"/>
         <source>Exact posterior from %1 independent draws, and the chain&apos;s distance from it in SE:</source>
         <translation>%1 個の独立な抽出値による厳密な事後分布と、そこからの連鎖の隔たり（SE 単位）:</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="442"/>
+        <location filename="../summary/RunSummary.cpp" line="444"/>
         <source>z_2.5%</source>
         <translation>z_2.5%</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="443"/>
+        <location filename="../summary/RunSummary.cpp" line="445"/>
         <source>z_50%</source>
         <translation>z_50%</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="444"/>
+        <location filename="../summary/RunSummary.cpp" line="446"/>
         <source>z_97.5%</source>
         <translation>z_97.5%</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1047"/>
+        <location filename="../summary/RunSummary.cpp" line="1056"/>
         <source>Kestrane %1: %2 tuning stage of %3 iterations, then a main run of %4; generator %5, tuning stream %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1052"/>
+        <location filename="../summary/RunSummary.cpp" line="1061"/>
         <source>Kestrane %1: %2 tuning stages of %3 iterations, then a main run of %4; generator %5, tuning streams %6, main stream %7.</source>
         <translation>Kestrane %1: %3 回の調整段階を %2 回、続いて %4 回の本実行。生成器 %5、調整段階のストリーム %6、本実行のストリーム %7。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1059"/>
+        <location filename="../summary/RunSummary.cpp" line="1068"/>
         <source>Rows left out for a missing x or y: %1. %2</source>
         <translation>x か y が欠けていて除いた行: %1 行。%2</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1064"/>
+        <location filename="../summary/RunSummary.cpp" line="1073"/>
         <source>The chains worked from x less %1 and y less %2, and every draw of mu1 and mu2 has them added back.</source>
         <translation>連鎖は x から %1、y から %2 を引いた値で計算し、mu1 と mu2 のすべての抽出値にそれを足し戻しています。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="441"/>
-        <location filename="../summary/RunSummary.cpp" line="1095"/>
+        <location filename="../summary/RunSummary.cpp" line="443"/>
+        <location filename="../summary/RunSummary.cpp" line="1105"/>
         <source>mean</source>
         <translation>平均</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1093"/>
+        <location filename="../summary/RunSummary.cpp" line="1102"/>
         <source>From the draws (95% intervals: 2.5% to 97.5% equal-tailed, hpd95 highest-density):</source>
         <translation>抽出値から（95% 区間: 2.5% ～ 97.5% は等裾、hpd95 は最高密度）:</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1096"/>
+        <location filename="../summary/RunSummary.cpp" line="1106"/>
         <source>sd</source>
         <translation>標準偏差</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1097"/>
+        <location filename="../summary/RunSummary.cpp" line="1107"/>
         <source>hpd95_lo</source>
         <translation>HPD95下限</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1098"/>
+        <location filename="../summary/RunSummary.cpp" line="1108"/>
         <source>hpd95_hi</source>
         <translation>HPD95上限</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1101"/>
+        <location filename="../summary/RunSummary.cpp" line="1112"/>
         <source>ess_bulk</source>
         <translation>バルクESS</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1102"/>
+        <location filename="../summary/RunSummary.cpp" line="1113"/>
         <source>ess_tail</source>
         <translation>テールESS</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1103"/>
+        <location filename="../summary/RunSummary.cpp" line="1114"/>
         <source>mcse_mean</source>
         <translation>MCSE平均</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1104"/>
+        <location filename="../summary/RunSummary.cpp" line="1115"/>
         <source>mcse_50%</source>
         <translation>MCSE50%</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1105"/>
+        <location filename="../summary/RunSummary.cpp" line="1116"/>
         <source>mcse_2.5%</source>
         <translation>MCSE2.5%</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1106"/>
+        <location filename="../summary/RunSummary.cpp" line="1117"/>
         <source>mcse_97.5%</source>
         <translation>MCSE97.5%</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1107"/>
+        <location filename="../summary/RunSummary.cpp" line="1118"/>
         <source>accept</source>
         <translation>採択率</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1108"/>
+        <location filename="../summary/RunSummary.cpp" line="1119"/>
         <source>width</source>
         <translation>提案幅</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1157"/>
+        <location filename="../summary/RunSummary.cpp" line="1173"/>
         <source>With %1 pairs these posterior moments do not exist (Inf):</source>
         <translation>%1 組では次の事後モーメントは存在しません（Inf）:</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1161"/>
+        <location filename="../summary/RunSummary.cpp" line="1177"/>
         <source>  means: %1</source>
         <translation>  平均: %1</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1163"/>
+        <location filename="../summary/RunSummary.cpp" line="1179"/>
         <source>  standard deviations: %1</source>
         <translation>  標準偏差: %1</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1165"/>
+        <location filename="../summary/RunSummary.cpp" line="1182"/>
         <source>Quote their medians and 95% limits, not means or SDs.</source>
         <translation>平均や標準偏差ではなく、中央値と 95% 限界を示してください。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1188"/>
+        <location filename="../summary/RunSummary.cpp" line="1204"/>
         <source>  %1: chain %2, mean %3 SE from the others&apos;; R-hat %4 without it</source>
         <translation>  %1: 連鎖 %2、平均が他の連鎖から %3 SE、除くと R-hat %4</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="931"/>
-        <location filename="../summary/RunSummary.cpp" line="1153"/>
-        <location filename="../summary/RunSummary.cpp" line="1181"/>
+        <location filename="../summary/RunSummary.cpp" line="937"/>
+        <location filename="../summary/RunSummary.cpp" line="1154"/>
         <source>, </source>
         <translation>、</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="952"/>
+        <location filename="../summary/RunSummary.cpp" line="959"/>
         <source>The Markov chain of %1 draws passed its convergence checks: split R-hat below %2 and bulk and tail effective sample sizes above %3 for every parameter.</source>
         <translation>%1 個の抽出値からなるマルコフ連鎖は収束の基準を満たした（すべてのパラメータで分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="957"/>
+        <location filename="../summary/RunSummary.cpp" line="964"/>
         <source>The Markov chain of %1 draws fell short of its convergence checks (split R-hat below %2, bulk and tail effective sample sizes above %3) for %4, so these figures are not reliable to the digits shown.</source>
         <translation>%1 個の抽出値からなるマルコフ連鎖は %4 で収束の基準（分割 R-hat が %2 未満、バルクとテールの有効サンプルサイズが %3 超）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="965"/>
+        <location filename="../summary/RunSummary.cpp" line="972"/>
         <source>The %1 Markov chains of %2 draws each passed their convergence checks: R-hat below %3 and bulk and tail effective sample sizes above %4 for every parameter, and no chain apart from the others.</source>
         <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は収束の基準を満たした（すべてのパラメータで R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="971"/>
+        <location filename="../summary/RunSummary.cpp" line="978"/>
         <source>The %1 Markov chains of %2 draws each fell short of their convergence checks (R-hat below %3, bulk and tail effective sample sizes above %4, no chain apart from the others) for %5, so these figures are not reliable to the digits shown.</source>
         <translation>各 %2 個の抽出値からなる %1 本のマルコフ連鎖は %5 で収束の基準（R-hat が %3 未満、バルクとテールの有効サンプルサイズが %4 超、他と食い違う連鎖なし）に届かず、これらの数値は表示された桁までは信頼できない。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1029"/>
+        <location filename="../summary/RunSummary.cpp" line="1038"/>
         <source>a stretched beta prior of width %1 on ρ from −1 to 1</source>
         <translation>ρ に −1 から 1 の幅 %1 の伸張ベータ事前分布</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="277"/>
+        <location filename="../summary/RunSummary.cpp" line="272"/>
         <source>R-hat %1</source>
         <translation>R-hat %1</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="280"/>
+        <location filename="../summary/RunSummary.cpp" line="275"/>
         <source>bulk ESS %1</source>
         <translation>バルク ESS %1</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="283"/>
+        <location filename="../summary/RunSummary.cpp" line="278"/>
         <source>tail ESS %1</source>
         <translation>テール ESS %1</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1196"/>
-        <location filename="../summary/RunSummary.cpp" line="1199"/>
+        <location filename="../summary/RunSummary.cpp" line="1213"/>
+        <location filename="../summary/RunSummary.cpp" line="1216"/>
         <source>  %1: %2</source>
         <translation>  %1: %2</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1209"/>
+        <location filename="../summary/RunSummary.cpp" line="1227"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, and no chain disagrees with the others; the %3 chains are long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超え、他と食い違う連鎖もありません。%3 本の連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1215"/>
+        <location filename="../summary/RunSummary.cpp" line="1232"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter; the chain is long enough for these figures.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えています。この連鎖はこれらの数値に十分な長さです。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1238"/>
+        <location filename="../summary/RunSummary.cpp" line="1269"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but:</source>
         <translation>判定: すべてのパラメータで R-hat は %1 未満、バルク・テール ESS は %2 超ですが:</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1244"/>
+        <location filename="../summary/RunSummary.cpp" line="1275"/>
         <source>The draws lie %1 or more SE from the exact posterior in:</source>
         <translation>次の行では抽出値が厳密な事後分布から %1 SE 以上離れています:</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1249"/>
+        <location filename="../summary/RunSummary.cpp" line="1280"/>
         <source>The chain misses the posterior there: quote the exact figures.</source>
         <translation>そこでは連鎖が事後分布を捉えていません。厳密な数値を示してください。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1256"/>
+        <location filename="../summary/RunSummary.cpp" line="1293"/>
         <source>Verdict: R-hat below %1 and bulk and tail ESS above %2 for every parameter, but not every chain agrees with the others.</source>
         <translation>判定: どのパラメータも R-hat が %1 未満、バルク ESS とテール ESS が %2 を超えていますが、他と食い違う連鎖があります。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1223"/>
+        <location filename="../summary/RunSummary.cpp" line="1246"/>
         <source>Verdict: these fall short of R-hat below %1 and bulk and tail ESS above %2:</source>
         <translation>判定: 次のパラメータは R-hat %1 未満、バルク・テール ESS %2 超に届きません:</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1231"/>
+        <location filename="../summary/RunSummary.cpp" line="1254"/>
         <source>Do not trust its figures to the digits shown.</source>
         <translation>その数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1233"/>
+        <location filename="../summary/RunSummary.cpp" line="1257"/>
         <source>Do not trust their figures to the digits shown.</source>
         <translation>それらの数値を表示された桁まで信用しないでください。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1263"/>
+        <location filename="../summary/RunSummary.cpp" line="1300"/>
         <source>This chain disagrees with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1264"/>
+        <location filename="../summary/RunSummary.cpp" line="1302"/>
         <source>These chains disagree with the others:</source>
         <translation>次の連鎖は他の連鎖と食い違っています:</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1270"/>
+        <location filename="../summary/RunSummary.cpp" line="1308"/>
         <source>Look at its trace before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、その連鎖のトレースを確かめてください。</translation>
     </message>
     <message>
-        <location filename="../summary/RunSummary.cpp" line="1272"/>
+        <location filename="../summary/RunSummary.cpp" line="1311"/>
         <source>Look at their traces before you trust the figures over all chains.</source>
         <translation>全連鎖をまとめた数値を信用する前に、それらの連鎖のトレースを確かめてください。</translation>
     </message>
@@ -1133,77 +1132,77 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="534"/>
+        <location filename="../batch/BatchOptions.cpp" line="531"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="112"/>
+        <location filename="../batch/BatchOptions.cpp" line="109"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="79"/>
+        <location filename="../batch/BatchOptions.cpp" line="76"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="94"/>
+        <location filename="../batch/BatchOptions.cpp" line="91"/>
         <source>--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, not &quot;%1&quot;</source>
         <translation>--columns には &quot;%1&quot; ではなく、--columns 2,3 や --columns height,weight のように x と y の 2 つの列が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="60"/>
+        <location filename="../batch/BatchOptions.cpp" line="57"/>
         <source>--size needs WIDTHxHEIGHT in pixels, each from %2 to %3 and at most %4 pixels in all, such as 800x600, not &quot;%1&quot;</source>
         <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ（それぞれ %2 から %3、合わせて最大 %4 ピクセル）が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="68"/>
+        <location filename="../batch/BatchOptions.cpp" line="65"/>
         <source>--size %1 is %2 pixels; a picture may have at most %3 pixels, such as 8192x8192</source>
         <translation>--size %1 は %2 ピクセルです。図は 8192x8192 のように最大 %3 ピクセルまでです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="130"/>
+        <location filename="../batch/BatchOptions.cpp" line="127"/>
         <source>--chains needs a whole number of chains from 1 to %1, not &quot;%2&quot;</source>
         <translation>--chains には 1 から %1 までの連鎖の数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="172"/>
+        <location filename="../batch/BatchOptions.cpp" line="169"/>
         <source>--rho-prior needs uniform or beta:K with a width K above 0, such as beta:0.5 or beta:1/3, not &quot;%1&quot;</source>
         <translation>--rho-prior には uniform か、0 より大きい幅 K の beta:K（beta:0.5 や beta:1/3 など）が必要です。&quot;%1&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="189"/>
+        <location filename="../batch/BatchOptions.cpp" line="186"/>
         <source>--exact-count needs a whole number of draws from %1 to %2, not &quot;%3&quot;</source>
         <translation>--exact-count には %1 から %2 までの整数の抽出値の数が必要です（&quot;%3&quot; ではなく）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="203"/>
+        <location filename="../batch/BatchOptions.cpp" line="200"/>
         <source>--effect-prior-scale needs a positive number, such as 0.5, not &quot;%1&quot;</source>
         <translation>--effect-prior-scale には 0.5 のような正の数が必要です（&quot;%1&quot; ではなく）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="270"/>
+        <location filename="../batch/BatchOptions.cpp" line="267"/>
         <source>--figure-size needs WIDTHxHEIGHT and a unit, cm, in or px, such as 8.5x6cm, not &quot;%1&quot;</source>
         <translation>--figure-size には 幅x高さ と単位（cm、in、px のいずれか）が必要です（例: 8.5x6cm）。&quot;%1&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="281"/>
+        <location filename="../batch/BatchOptions.cpp" line="278"/>
         <source>--dpi needs a whole number of pixels to the inch from %1 to %2, not &quot;%3&quot;</source>
         <translation>--dpi には 1 インチあたりのピクセル数（%1 から %2 までの整数）が必要です。&quot;%3&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="301"/>
+        <location filename="../batch/BatchOptions.cpp" line="298"/>
         <source>unknown order &quot;%1&quot; in --forest-order (use group or estimate)</source>
         <translation>--forest-order に不明な順序 &quot;%1&quot; があります（group または estimate を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="223"/>
+        <location filename="../batch/BatchOptions.cpp" line="220"/>
         <source>--group-range needs FIRST:LAST, the groups counted from 1, such as 1:50, not &quot;%1&quot;</source>
         <translation>--group-range には &quot;%1&quot; ではなく、1:50 のように 1 から数えたグループの 最初:最後 が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="318"/>
+        <location filename="../batch/BatchOptions.cpp" line="315"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -1211,14 +1210,14 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="323"/>
+        <location filename="../batch/BatchOptions.cpp" line="320"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="327"/>
+        <location filename="../batch/BatchOptions.cpp" line="324"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -1227,7 +1226,7 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="332"/>
+        <location filename="../batch/BatchOptions.cpp" line="329"/>
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
@@ -1237,7 +1236,7 @@ from them all, and the draws file holds every chain</source>
 ファイルには全連鎖が入ります</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="348"/>
+        <location filename="../batch/BatchOptions.cpp" line="345"/>
         <source>the prior of rho: uniform (the default) or beta:K, the
 stretched beta prior of width K &gt; 0 ((rho + 1) / 2 ~
 Beta(1/K, 1/K); beta:1 is the uniform prior)</source>
@@ -1246,35 +1245,35 @@ Beta(1/K, 1/K); beta:1 is the uniform prior)</source>
 beta:1 は一様分布）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="353"/>
+        <location filename="../batch/BatchOptions.cpp" line="350"/>
         <source>also write the main run&apos;s draws in chain order as CSV;
 with -, to standard output</source>
         <translation>本実行の抽出値を連鎖の順に CSV でも書き出します。
 - なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="357"/>
+        <location filename="../batch/BatchOptions.cpp" line="354"/>
         <source>also write the exact posterior&apos;s independent draws, which
 the summary holds the chain against, as CSV</source>
         <translation>要約が連鎖と照らし合わせる厳密な事後分布の独立な
 抽出値を CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="361"/>
+        <location filename="../batch/BatchOptions.cpp" line="358"/>
         <source>draw N independent draws of the exact posterior (1000 to
 10000000, default 100000)</source>
         <translation>厳密な事後分布の独立な抽出値を N 個引きます（1000 から
 10000000、既定は 100000）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="365"/>
+        <location filename="../batch/BatchOptions.cpp" line="362"/>
         <source>the scale of the Cauchy prior on the standardised effect
 d_z in the paired Bayes factor (default 0.7071)</source>
         <translation>対応のあるベイズ因子で標準化効果 d_z に置くコーシー
 事前分布の尺度（既定は 0.7071）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="338"/>
+        <location filename="../batch/BatchOptions.cpp" line="335"/>
         <source>analyse each group of the table&apos;s rows apart, one per value
 of COLUMN (header name or 1-based number) in order of first
 appearance; REPORT is then a folder of GROUP.report.txt</source>
@@ -1283,14 +1282,14 @@ appearance; REPORT is then a folder of GROUP.report.txt</source>
 REPORT は GROUP.report.txt を入れるフォルダーです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="343"/>
+        <location filename="../batch/BatchOptions.cpp" line="340"/>
         <source>with groups, analyse only groups FIRST to LAST (counted from
 1), as a task of an array job does</source>
         <translation>グループの分析で、1 から数えて FIRST から LAST までのグループ
 だけを分析します（配列ジョブの各タスク向け）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="369"/>
+        <location filename="../batch/BatchOptions.cpp" line="366"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -1299,7 +1298,7 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="374"/>
+        <location filename="../batch/BatchOptions.cpp" line="371"/>
         <source>also write a paragraph of the results for a paper, in the
 messages&apos; language, as UTF-8 text; with -, to standard
 output</source>
@@ -1307,7 +1306,7 @@ output</source>
 テキストでも書き出します。- なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="384"/>
+        <location filename="../batch/BatchOptions.cpp" line="381"/>
         <source>with groups, also write the pooled estimates of rho (a common
 rho and random effects on Fisher&apos;s z) as CSV; with -, to
 standard output, as a table on a terminal</source>
@@ -1316,98 +1315,98 @@ Fisher の z での変量効果）を CSV でも書き出します。- なら
 標準出力に、端末では表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="390"/>
+        <location filename="../batch/BatchOptions.cpp" line="387"/>
         <source>the forest plots&apos; lines in group order (group, the default)
 or by their median of rho (estimate)</source>
         <translation>フォレストプロットの行をグループの順（group、既定）か
 rho の中央値の順（estimate）に並べます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="394"/>
+        <location filename="../batch/BatchOptions.cpp" line="391"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="398"/>
+        <location filename="../batch/BatchOptions.cpp" line="395"/>
         <source>the figures&apos; size: WIDTHxHEIGHT and a unit, cm, in or px
 (default 8.5x6cm, a journal&apos;s column)</source>
         <translation>論文用の図の大きさ: 幅x高さ と単位（cm、in、px）
 （既定 8.5x6cm、学術誌の 1 段幅）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="402"/>
+        <location filename="../batch/BatchOptions.cpp" line="399"/>
         <source>the figures&apos; pixels to the inch (72 to 2400, default 300)</source>
         <translation>論文用の図の解像度（ppi、72 から 2400、既定 300）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="404"/>
+        <location filename="../batch/BatchOptions.cpp" line="401"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="406"/>
+        <location filename="../batch/BatchOptions.cpp" line="403"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="446"/>
+        <location filename="../batch/BatchOptions.cpp" line="443"/>
         <source>--pool applies to a run over groups only</source>
         <translation>--pool はグループごとの分析でのみ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="448"/>
+        <location filename="../batch/BatchOptions.cpp" line="445"/>
         <source>--forest-order applies to --plots in a run over groups only</source>
         <translation>--forest-order はグループごとの分析の --plots でのみ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="452"/>
+        <location filename="../batch/BatchOptions.cpp" line="449"/>
         <source>--pool - cannot go to standard output with --summary - or --text -</source>
         <translation>--pool - を --summary - や --text - と一緒に標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="471"/>
+        <location filename="../batch/BatchOptions.cpp" line="468"/>
         <source>--summary - and --text - cannot both go to standard output</source>
         <translation>--summary - と --text - を両方とも標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="459"/>
+        <location filename="../batch/BatchOptions.cpp" line="456"/>
         <source>--figure-size and --dpi apply to --plots only</source>
         <translation>--figure-size と --dpi は --plots と一緒にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="464"/>
+        <location filename="../batch/BatchOptions.cpp" line="461"/>
         <source>The figures would be %1x%2 pixels; each way they need %3 to %4, and %5 pixels at most in all</source>
         <translation>図は %1x%2 ピクセルになります。縦横それぞれ %3 から %4 ピクセル、合計 %5 ピクセル以下でなければなりません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="475"/>
+        <location filename="../batch/BatchOptions.cpp" line="472"/>
         <source>--group applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--group は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="526"/>
+        <location filename="../batch/BatchOptions.cpp" line="523"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="544"/>
+        <location filename="../batch/BatchOptions.cpp" line="541"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="545"/>
+        <location filename="../batch/BatchOptions.cpp" line="542"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="568"/>
+        <location filename="../batch/BatchOptions.cpp" line="570"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="593"/>
+        <location filename="../batch/BatchOptions.cpp" line="595"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -1418,7 +1417,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="618"/>
+        <location filename="../batch/BatchOptions.cpp" line="620"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks), 5 some groups
 were refused or did not settle (the others were analysed).
@@ -1430,12 +1429,12 @@ were refused or did not settle (the others were analysed).
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="456"/>
+        <location filename="../batch/BatchOptions.cpp" line="453"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="379"/>
+        <location filename="../batch/BatchOptions.cpp" line="376"/>
         <source>also draw the five density pictures, a trace per
 parameter, an overview and a figure for a paper per
 parameter into the folder DIR, as PNG, SVG and PDF</source>
@@ -1443,22 +1442,22 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
 ごとの論文用の図も PNG、SVG、PDF でフォルダー DIR に描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="480"/>
+        <location filename="../batch/BatchOptions.cpp" line="477"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="187"/>
+        <location filename="../batch/BatchTool.cpp" line="181"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="199"/>
+        <location filename="../batch/BatchTool.cpp" line="193"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="205"/>
+        <location filename="../batch/BatchTool.cpp" line="199"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
@@ -1468,17 +1467,17 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="451"/>
+        <location filename="../batch/BatchTool.cpp" line="427"/>
         <source>The text file &quot;%1&quot; is the data file, the report, the draws or the summary file; writing the text would destroy it. Choose another name for the text.</source>
         <translation>テキストのファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、または要約のファイルです。テキストを書くとそのファイルが失われます。テキストのファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="519"/>
+        <location filename="../batch/BatchTool.cpp" line="474"/>
         <source>The text file &quot;%1&quot; cannot be written: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="642"/>
+        <location filename="../batch/BatchTool.cpp" line="585"/>
         <source>The text file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
@@ -1498,144 +1497,144 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
         <translation>列 %1 は、値が行とともに増えていく互いに異なる整数で、行を識別する番号と同じ形なので、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="523"/>
+        <location filename="../batch/BatchTool.cpp" line="476"/>
         <source>The exact draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="731"/>
+        <location filename="../batch/BatchTool.cpp" line="685"/>
         <source>The exact draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; を最後まで書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="847"/>
+        <location filename="../batch/BatchTool.cpp" line="866"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="438"/>
+        <location filename="../batch/BatchTool.cpp" line="414"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、結果ファイル、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="366"/>
+        <location filename="../batch/BatchTool.cpp" line="346"/>
         <source>The report &quot;%1&quot; and the draws file &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と抽出値のファイル &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="373"/>
+        <location filename="../batch/BatchTool.cpp" line="353"/>
         <source>The report &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="380"/>
+        <location filename="../batch/BatchTool.cpp" line="360"/>
         <source>The draws file &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>抽出値のファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="391"/>
+        <location filename="../batch/BatchTool.cpp" line="371"/>
         <source>The report &quot;%1&quot; and the text &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と結果の文章 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="398"/>
+        <location filename="../batch/BatchTool.cpp" line="378"/>
         <source>The draws file &quot;%1&quot; and the text &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>抽出値のファイル &quot;%1&quot; と結果の文章 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="406"/>
+        <location filename="../batch/BatchTool.cpp" line="386"/>
         <source>The exact draws file &quot;%1&quot; and another output both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; と別の出力がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="465"/>
+        <location filename="../batch/BatchTool.cpp" line="441"/>
         <source>The exact draws file &quot;%1&quot; is the data file, the report, the draws file, the summary or the text file; writing the exact draws would destroy it. Choose another name for them.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、要約またはテキストのファイルです。書き込むと壊れます。別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="503"/>
+        <location filename="../batch/BatchTool.cpp" line="470"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="515"/>
-        <location filename="../batch/GroupRun.cpp" line="601"/>
+        <location filename="../batch/BatchTool.cpp" line="472"/>
+        <location filename="../batch/GroupRun.cpp" line="556"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="535"/>
+        <location filename="../batch/BatchTool.cpp" line="490"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="703"/>
+        <location filename="../batch/BatchTool.cpp" line="649"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="715"/>
+        <location filename="../batch/BatchTool.cpp" line="668"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="867"/>
+        <location filename="../batch/BatchTool.cpp" line="882"/>
         <source>--group-range applies to groups only (--group, or a folder as DATA)</source>
         <translation>--group-range はグループの分析（--group、または DATA にフォルダー）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="629"/>
-        <location filename="../batch/GroupRun.cpp" line="761"/>
+        <location filename="../batch/BatchTool.cpp" line="575"/>
+        <location filename="../batch/GroupRun.cpp" line="720"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="689"/>
+        <location filename="../batch/BatchTool.cpp" line="624"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
     <message>
-        <location filename="../output/ReplacingFile.cpp" line="88"/>
+        <location filename="../output/ReplacingFile.cpp" line="99"/>
         <source>The draws file &quot;%1&quot; is the data file itself; writing the draws would destroy the data. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; はデータファイルそのものです。抽出値を書くとデータが失われます。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../output/ReplacingFile.cpp" line="96"/>
+        <location filename="../output/ReplacingFile.cpp" line="106"/>
         <source>The draws file &quot;%1&quot; is the report file; the draws and the report cannot share one file. Choose another name for the draws.</source>
         <translation>抽出値のファイル &quot;%1&quot; は結果ファイルです。抽出値と結果は 1 つのファイルを共有できません。抽出値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../output/ReplacingFile.cpp" line="141"/>
+        <location filename="../output/ReplacingFile.cpp" line="151"/>
         <source>The picture &quot;%1&quot; is the data file &quot;%2&quot;; drawing the pictures would destroy the data. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はデータファイル &quot;%2&quot; です。図を描くとデータが失われます。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../output/ReplacingFile.cpp" line="144"/>
+        <location filename="../output/ReplacingFile.cpp" line="154"/>
         <source>The picture &quot;%1&quot; is the report &quot;%2&quot;; the pictures and the report cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は結果ファイル &quot;%2&quot; です。図と結果は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../output/ReplacingFile.cpp" line="148"/>
+        <location filename="../output/ReplacingFile.cpp" line="158"/>
         <source>The picture &quot;%1&quot; is the draws file &quot;%2&quot;; the pictures and the draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は抽出値のファイル &quot;%2&quot; です。図と抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../output/ReplacingFile.cpp" line="152"/>
+        <location filename="../output/ReplacingFile.cpp" line="162"/>
         <source>The picture &quot;%1&quot; is the summary file &quot;%2&quot;; the pictures and the summary cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は要約のファイル &quot;%2&quot; です。図と要約は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../output/ReplacingFile.cpp" line="156"/>
+        <location filename="../output/ReplacingFile.cpp" line="166"/>
         <source>The picture &quot;%1&quot; is the text file &quot;%2&quot;; the pictures and the text cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; はテキストのファイル &quot;%2&quot; です。図とテキストは 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../output/ReplacingFile.cpp" line="161"/>
+        <location filename="../output/ReplacingFile.cpp" line="171"/>
         <source>The picture &quot;%1&quot; is the exact draws file &quot;%2&quot;; the pictures and the exact draws cannot share one file. Choose another folder for the pictures.</source>
         <translation>図 &quot;%1&quot; は厳密な抽出値のファイル &quot;%2&quot; です。図と厳密な抽出値は 1 つのファイルを共有できません。図には別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../output/ReplacingFile.cpp" line="513"/>
+        <location filename="../output/ReplacingFile.cpp" line="522"/>
         <source>Standard output cannot be written: %1.</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
@@ -1650,102 +1649,102 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
         <translation>図のモジュール &quot;%1&quot; を読み込めません: %2</translation>
     </message>
     <message>
-        <location filename="../batch/PooledEstimates.cpp" line="111"/>
+        <location filename="../batch/PooledEstimates.cpp" line="107"/>
         <source>median</source>
         <translation>中央値</translation>
     </message>
     <message>
-        <location filename="../batch/PooledEstimates.cpp" line="126"/>
+        <location filename="../batch/PooledEstimates.cpp" line="122"/>
         <source>Pooled estimates over %1 groups:</source>
         <translation>%1 グループの統合推定値:</translation>
     </message>
     <message>
-        <location filename="../batch/PooledEstimates.cpp" line="131"/>
+        <location filename="../batch/PooledEstimates.cpp" line="127"/>
         <source>Priors: common_rho %1; the random effects %2. BF10 is the Bayes factor of a common rho != 0 against rho = 0.</source>
         <translation>事前分布: common_rho は %1、変量効果は %2。BF10 は rho = 0 に対する共通の rho != 0 のベイズ因子です。</translation>
     </message>
     <message>
-        <location filename="../batch/PooledEstimates.cpp" line="145"/>
+        <location filename="../batch/PooledEstimates.cpp" line="141"/>
         <source>The pool file &quot;%1&quot; is the data file, the report, a draws file, the summary or the text file; writing the pooled estimates would destroy it. Choose another name for them.</source>
         <translation>統合推定値のファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、要約のファイル、またはテキストのファイルです。統合推定値を書くとそのファイルが失われます。統合推定値のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/PooledEstimates.cpp" line="174"/>
+        <location filename="../batch/PooledEstimates.cpp" line="170"/>
         <source>The pool file &quot;%1&quot; cannot be written: %2.</source>
         <translation>統合推定値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/PooledEstimates.cpp" line="179"/>
+        <location filename="../batch/PooledEstimates.cpp" line="175"/>
         <source>The pool file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>統合推定値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="153"/>
+        <location filename="../batch/GroupRun.cpp" line="149"/>
         <source>The folder &quot;%1&quot; cannot be read: %2.</source>
         <translation>フォルダー &quot;%1&quot; を読めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="230"/>
+        <location filename="../batch/GroupRun.cpp" line="221"/>
         <source>The data file &quot;%1&quot; has no column &quot;%2&quot; for --group.</source>
         <translation>データファイル &quot;%1&quot; には --group の列 &quot;%2&quot; がありません。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="245"/>
+        <location filename="../batch/GroupRun.cpp" line="236"/>
         <source>The data file &quot;%1&quot;, line %2: the group column &quot;%3&quot; is empty.</source>
         <translation>データファイル &quot;%1&quot; の %2 行目: グループの列 &quot;%3&quot; が空です。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="273"/>
+        <location filename="../batch/GroupRun.cpp" line="265"/>
         <source>The group column &quot;%1&quot; cannot be x or y.</source>
         <translation>グループの列 &quot;%1&quot; は x や y にできません。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="370"/>
+        <location filename="../batch/GroupRun.cpp" line="347"/>
         <source>about %1 min</source>
         <translation>約 %1 分</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="372"/>
+        <location filename="../batch/GroupRun.cpp" line="349"/>
         <source>about %1 s</source>
         <translation>約 %1 秒</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="430"/>
+        <location filename="../batch/GroupRun.cpp" line="406"/>
         <source>&quot;%1&quot; is one of the groups&apos; data files; writing it would destroy it. Choose folders for the outputs apart from the data.</source>
         <translation>&quot;%1&quot; はグループのデータファイルの一つで、書くと壊してしまいます。出力にはデータとは別のフォルダーを選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="505"/>
+        <location filename="../batch/GroupRun.cpp" line="476"/>
         <source>with groups, --draws and --text name folders, not &quot;%1&quot;</source>
         <translation>グループの分析では --draws と --text にはフォルダーを指定します。&quot;%1&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="514"/>
+        <location filename="../batch/GroupRun.cpp" line="482"/>
         <source>--exact-draws applies to a run of one data set</source>
         <translation>--exact-draws は 1 つのデータの分析にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="552"/>
+        <location filename="../batch/GroupRun.cpp" line="509"/>
         <source>The folder &quot;%1&quot; holds no .txt, .csv or .tsv file.</source>
         <translation>フォルダー &quot;%1&quot; には .txt、.csv、.tsv のファイルがありません。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="583"/>
+        <location filename="../batch/GroupRun.cpp" line="541"/>
         <source>The folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>フォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="645"/>
+        <location filename="../batch/GroupRun.cpp" line="598"/>
         <source>%1 of %2 groups done</source>
         <translation>%2 グループ中 %1 完了</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="649"/>
+        <location filename="../batch/GroupRun.cpp" line="602"/>
         <source>%1 of %2 groups done, %3 left</source>
         <translation>%2 グループ中 %1 完了、残り%3</translation>
     </message>
     <message>
-        <location filename="../batch/GroupRun.cpp" line="776"/>
+        <location filename="../batch/GroupRun.cpp" line="731"/>
         <source>%1 of %2 groups were analysed, %3 refused.</source>
         <translation>%2 グループ中 %1 グループを分析しました（拒否 %3）。</translation>
     </message>

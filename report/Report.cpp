@@ -180,8 +180,9 @@ void WriteRates(LineSink& out, const ParamValues& rates)
 }
 
 }  // namespace
+}  // namespace Kestrane
 
-namespace report {
+namespace Kestrane::report {
 
 void WriteHeaderPath(LineSink& out, std::string_view path)
 {
@@ -279,5 +280,4 @@ void WriteDensityBlock(LineSink& out, Param p, double bandwidth, double mode)
     out.EndSection();
 }
 
-}  // namespace report
-}  // namespace Kestrane
+}  // namespace Kestrane::report

@@ -9,9 +9,7 @@
 #include "cmmn/Workers.h"
 #include "report/LineSink.h"
 
-namespace Kestrane {
-
-namespace report {
+namespace Kestrane::report {
 
 // "Data file..." + path and the two empty lines after it.
 void WriteHeaderPath(LineSink& out, std::string_view path);
@@ -30,5 +28,4 @@ void WriteMainRunResult(LineSink& out, const ParamValues& means, const ParamValu
 void WriteIntervalBlock(LineSink& out, Param p, double q25, double q50, double q75, double q025, double q975);
 void WriteDensityBlock(LineSink& out, Param p, double bandwidth, double mode);
 
-}  // namespace report
-}  // namespace Kestrane
+}  // namespace Kestrane::report

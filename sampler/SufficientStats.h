@@ -31,7 +31,9 @@ double LogL(const SufficientStats& s, double mu1, double mu2, double sgm1, doubl
 // and computed with exactly LogL's operations. A caller that keeps a part
 // while its arguments stay the same, and composes as LogL does, gets LogL's
 // value bit for bit.
-namespace logl {
+}  // namespace Kestrane
+
+namespace Kestrane::logl {
 
 inline double LogSgm1(const SufficientStats& s, double sgm1)
 {
@@ -74,6 +76,4 @@ inline double Compose(double a, double q1, double cross, double q2, double w2)
     return a - ((q1 - cross) + q2) / w2;
 }
 
-}  // namespace logl
-
-}  // namespace Kestrane
+}  // namespace Kestrane::logl

@@ -18,6 +18,7 @@
 #include "cmmn/Workers.h"
 #include "input/DataError.h"
 #include "input/InputMessages.h"
+#include "platform/Say.h"
 #include "platform/Translations.h"
 
 namespace Kestrane {
@@ -134,11 +135,6 @@ std::string CsvField(const std::string& text)
     return quoted + "\"";
 }
 
-std::string Say(const char* english, const std::vector<std::string>& values = {})
-{
-    return TranslatedForm(kContext, english, values);
-}
-
 // Columns a terminal gives UTF-8 text: two for each East Asian wide or full
 // width character (the ranges of the Japanese scripts and the full-width
 // forms), one for every other character.
@@ -181,7 +177,7 @@ struct RowView {
 std::array<RowView, kSummaryRows> RowsOf(const RunSummary& summary)
 {
     std::array<RowView, kSummaryRows> rows;
-    for (std::size_t i = 0; i < 5; ++i)
+    for (std::size_t i = 0; i < kParamCount; ++i)
         rows[i] = {RowName(i), &summary.params[i].chain, &summary.params[i].disagreement, nullptr, ""};
     for (std::size_t i = 0; i < kDerivedRows; ++i)
         rows[5 + i] = {RowName(5 + i), &summary.derived[i].chain, &summary.derived[i].disagreement, nullptr,
@@ -273,26 +269,26 @@ RowFinding FindingOf(const RunSummary& summary, const RowView& row, std::size_t 
     RowFinding f;
     const ChainSummary& s = *row.chain;
     if (!(s.rhat < kRhatLimit))
-        f.reasons.push_back(
-            Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "R-hat %1"), {Fixed(s.rhat, kRhatDecimals)}));
+        f.reasons.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "R-hat %1"),
+                                {Fixed(s.rhat, kRhatDecimals)}, kContext));
     if (!(s.essBulk > kEssLimit))
-        f.reasons.push_back(
-            Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "bulk ESS %1"), {Fixed(s.essBulk, 0)}));
+        f.reasons.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "bulk ESS %1"),
+                                {Fixed(s.essBulk, 0)}, kContext));
     if (!(s.essTail > kEssLimit))
-        f.reasons.push_back(
-            Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "tail ESS %1"), {Fixed(s.essTail, 0)}));
+        f.reasons.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "tail ESS %1"),
+                                {Fixed(s.essTail, 0)}, kContext));
     const ExactDistances d = DistancesOf(summary, row, i);
     if (row.share != nullptr && std::isnan(row.share->mcseAbove) && !TargetOf(summary, i).present)
         f.reasons.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "no MCSE of P(%1)"),
-                                {std::string(row.above)}));
+                                {std::string(row.above)}, kContext));
     const auto off = [&f](double z, const std::string& what) {
         if (Beyond(z))
             f.offExact.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "%1 %2 SE"),
-                                     {what, Fixed(std::fabs(z), kZDecimals)}));
+                                     {what, Fixed(std::fabs(z), kZDecimals)}, kContext));
     };
-    off(d.q50, Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "median")));
-    off(d.q025, Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "2.5% limit")));
-    off(d.q975, Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "97.5% limit")));
+    off(d.q50, Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "median"), {}, kContext));
+    off(d.q025, Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "2.5% limit"), {}, kContext));
+    off(d.q975, Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "97.5% limit"), {}, kContext));
     if (row.share != nullptr)
         off(d.above, "P(" + std::string(row.above) + ")");
     f.apart = Disagrees(s, *row.disagreement);
@@ -339,13 +335,16 @@ void WriteBlock(std::ostream& out, const Cells& header, const std::vector<Cells>
 // per chain counted from 1.
 void AddChainBlocks(std::vector<SummaryBlock>& blocks, const std::vector<ChainSettings>& chains)
 {
-    const std::string chain = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "chain"));
+    const std::string chain = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "chain"), {}, kContext);
     SummaryBlock rates{
-        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "Acceptance rates of each chain's main run:")),
-        {chain, Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "stages"))},
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "Acceptance rates of each chain's main run:"), {},
+            kContext),
+        {chain, Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "stages"), {}, kContext)},
         {}};
     SummaryBlock widths{
-        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "Proposal widths of each chain:")), {chain}, {}};
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "Proposal widths of each chain:"), {}, kContext),
+        {chain},
+        {}};
     for (Param p : kParams) {
         rates.header.emplace_back(LongName(p));
         widths.header.emplace_back(LongName(p));
@@ -385,7 +384,7 @@ std::string BayesFactorReading(double logBayesFactor)
     const double size = std::fabs(logBayesFactor);
     for (const auto& r : kReadings)
         if (size > cmmn::log(r.above) || r.above == 1)
-            return Say(logBayesFactor < 0 ? r.against : r.of);
+            return Say(logBayesFactor < 0 ? r.against : r.of, {}, kContext);
     return "";
 }
 
@@ -394,8 +393,10 @@ std::string BayesFactorReading(double logBayesFactor)
 std::string McseText(double mcse)
 {
     if (std::isnan(mcse))
-        return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "MCSE: every draw on one side"));
-    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "MCSE %1"), {Significant(mcse, kErrorDigits)});
+        return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "MCSE: every draw on one side"), {},
+                   kContext);
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "MCSE %1"), {Significant(mcse, kErrorDigits)},
+               kContext);
 }
 
 // "= 0.9990", or "> 0.9999" and "< 0.0001" for a probability that would
@@ -416,7 +417,8 @@ std::string SharesLine(const SignShares& s, const char* above, const char* below
 {
     const auto share = [](double v) { return Fixed(v, kShareDecimals); };
     return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "P(%1) = %2 (%3), P(%4) = %5 (%6)."),
-               {above, share(s.above), McseText(s.mcseAbove), below, share(s.below), McseText(s.mcseBelow)});
+               {above, share(s.above), McseText(s.mcseAbove), below, share(s.below), McseText(s.mcseBelow)},
+               kContext);
 }
 
 // A Bayes factor to kBayesDigits, or as exp(log) beyond a double's range.
@@ -437,11 +439,11 @@ void AddExactBlock(std::vector<SummaryBlock>& blocks, const RunSummary& summary)
         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                     "Exact posterior from %1 independent draws, and the chain's "
                                     "distance from it in SE:"),
-            {std::to_string(summary.reference->draws)}),
-        {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean")), "2.5%", "50%", "97.5%",
-         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_2.5%")),
-         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_50%")),
-         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_97.5%"))},
+            {std::to_string(summary.reference->draws)}, kContext),
+        {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean"), {}, kContext), "2.5%", "50%",
+         "97.5%", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_2.5%"), {}, kContext),
+         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_50%"), {}, kContext),
+         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "z_97.5%"), {}, kContext)},
         {}};
     const std::array<RowView, kSummaryRows> views = RowsOf(summary);
     for (std::size_t i = 0; i < kSummaryRows; ++i) {
@@ -467,7 +469,8 @@ std::string PairedLine(const ExactReference& reference)
                                        "Paired Bayes factor of mu1 ≠ mu2 (paired t model, Cauchy prior of "
                                        "scale %1 on d_z): %2 (ln %3); mu1 > mu2: %4, mu1 < mu2: %5."),
                {Significant(reference.effectScale, kBayesDigits), PlainFactor(b.log10), Fixed(b.log10, 2),
-                PlainFactor(b.logPlus0), PlainFactor(b.logMinus0)});
+                PlainFactor(b.logPlus0), PlainFactor(b.logMinus0)},
+               kContext);
 }
 
 // The answers to "is there a correlation?" and "is mu1 above mu2?": the
@@ -486,30 +489,33 @@ std::string PairsAnswers(const RunSummary& summary)
         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                     "rho, exact posterior: median %1, 95% equal-tailed interval "
                                     "%2 to %3, P(rho > 0) %4."),
-            {at(e.median), at(e.lower), at(e.upper), ProbabilityRelation(e.probPositive)}) +
+            {at(e.median), at(e.lower), at(e.upper), ProbabilityRelation(e.probPositive)}, kContext) +
         "\n";
     text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                         "Bayes factor of ρ ≠ 0 against ρ = 0, with %1: %2 "
                                         "(ln %3), %4."),
                 {RhoPriorText(summary.settings), plain, Fixed(e.logBayesFactor10, 2),
-                 BayesFactorReading(e.logBayesFactor10)}) +
+                 BayesFactorReading(e.logBayesFactor10)},
+                kContext) +
             "\n";
     text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                         "One-sided Bayes factors, with the same prior: ρ > 0 against ρ = 0 "
                                         "%1 (ln %2), ρ < 0 against ρ = 0 %3 (ln %4)."),
                 {PlainFactor(e.logBayesFactorPlus0), Fixed(e.logBayesFactorPlus0, 2),
-                 PlainFactor(e.logBayesFactorMinus0), Fixed(e.logBayesFactorMinus0, 2)}) +
+                 PlainFactor(e.logBayesFactorMinus0), Fixed(e.logBayesFactorMinus0, 2)},
+                kContext) +
             "\n";
     text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                         "Check from the draws: P(rho > 0) = %1 (%2); their median lies %3 "
                                         "MCSE from the exact one."),
                 {Fixed(summary.rhoSign.above, kShareDecimals), McseText(summary.rhoSign.mcseAbove),
-                 Fixed(std::fabs(rho.q50 - e.median) / rho.mcseMedian, kZDecimals)}) +
+                 Fixed(std::fabs(rho.q50 - e.median) / rho.mcseMedian, kZDecimals)},
+                kContext) +
             "\n";
     text +=
         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                     "Their 95% intervals: %1 to %2 equal-tailed, %3 to %4 highest-density."),
-            {at(rho.q025), at(rho.q975), at(rho.hpd.lower), at(rho.hpd.upper)}) +
+            {at(rho.q025), at(rho.q975), at(rho.hpd.lower), at(rho.hpd.upper)}, kContext) +
         "\n";
     text += SharesLine(summary.differenceSign, "mu1 > mu2", "mu1 < mu2");
     if (summary.reference)
@@ -547,7 +553,7 @@ std::string LabelledName(const std::string& name, const RunSettings& r, std::siz
     const std::string columns = RowColumns(r, row);
     if (columns.empty())
         return name;
-    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "%1 (%2)"), {name, columns});
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "%1 (%2)"), {name, columns}, kContext);
 }
 
 // The indicator of draw > 0 (above) or draw < 0, chain by chain.
@@ -928,10 +934,11 @@ std::string NameList(const std::vector<std::string>& names)
 {
     std::string text;
     for (std::size_t i = 0; i + 1 < names.size(); ++i)
-        text += (i == 0 ? "" : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", ", "))) + names[i];
+        text += (i == 0 ? "" : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", ", "), {}, kContext)) +
+                names[i];
     if (names.size() < 2)
         return names.empty() ? "" : names.front();
-    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "%1 and %2"), {text, names.back()});
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "%1 and %2"), {text, names.back()}, kContext);
 }
 
 // The sentence on the chains' checks: they pass, or the rows that the
@@ -953,13 +960,13 @@ std::string ChecksSentence(const RunSummary& summary)
                                                "The Markov chain of %1 draws passed its convergence "
                                                "checks: split R-hat below %2 and bulk and tail effective "
                                                "sample sizes above %3 for every parameter."),
-                       {draws, rhat, ess});
+                       {draws, rhat, ess}, kContext);
         return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                            "The Markov chain of %1 draws fell short of its convergence "
                                            "checks (split R-hat below %2, bulk and tail effective sample "
                                            "sizes above %3) for %4, so these figures are not reliable to "
                                            "the digits shown."),
-                   {draws, rhat, ess, NameList(shortOf)});
+                   {draws, rhat, ess, NameList(shortOf)}, kContext);
     }
     if (shortOf.empty())
         return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
@@ -967,13 +974,13 @@ std::string ChecksSentence(const RunSummary& summary)
                                            "checks: R-hat below %3 and bulk and tail effective sample sizes "
                                            "above %4 for every parameter, and no chain apart from the "
                                            "others."),
-                   {chains, draws, rhat, ess});
+                   {chains, draws, rhat, ess}, kContext);
     return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                        "The %1 Markov chains of %2 draws each fell short of their "
                                        "convergence checks (R-hat below %3, bulk and tail effective sample "
                                        "sizes above %4, no chain apart from the others) for %5, so these "
                                        "figures are not reliable to the digits shown."),
-               {chains, draws, rhat, ess, NameList(shortOf)});
+               {chains, draws, rhat, ess, NameList(shortOf)}, kContext);
 }
 
 }  // namespace
@@ -996,11 +1003,12 @@ std::string ResultsParagraph(const RunSummary& summary)
                                 "the correlation ρ between %1 and %2 (n = %3 pairs) was %4, 95% credible "
                                 "interval [%5, %6], P(ρ > 0) %7."),
         {x, y, Grouped(r.pairs), atRho(e.median), atRho(e.lower), atRho(e.upper),
-         PaperProbability(e.probPositive, kParagraphShareDecimals)});
+         PaperProbability(e.probPositive, kParagraphShareDecimals)},
+        kContext);
     const std::string bayes =
         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                     "With %1, the Bayes factor for ρ ≠ 0 against ρ = 0 was BF10 = %2."),
-            {RhoPriorText(r), PaperBayesFactor(e.logBayesFactor10)});
+            {RhoPriorText(r), PaperBayesFactor(e.logBayesFactor10)}, kContext);
 
     // The difference's figures are the draws' own, each with its MCSE.
     const ChainSummary& d = summary.derived[0].chain;
@@ -1012,23 +1020,24 @@ std::string ResultsParagraph(const RunSummary& summary)
     // three decimals can say.
     const int shareDecimals =
         std::isnan(sign.mcseAbove) ? kParagraphShareDecimals : McseDecimals(sign.mcseAbove);
-    const std::string difference =
-        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                    "The posterior median of the difference between the means, μ1 − μ2 (%1 − "
-                                    "%2), was %3, 95% credible interval [%4, %5], P(μ1 > μ2) %6."),
-            {x, y, atD(d.q50), atD(d.q025), atD(d.q975), PaperProbability(sign.above, shareDecimals)});
+    const std::string difference = Say(
+        KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                "The posterior median of the difference between the means, μ1 − μ2 (%1 − "
+                                "%2), was %3, 95% credible interval [%4, %5], P(μ1 > μ2) %6."),
+        {x, y, atD(d.q50), atD(d.q025), atD(d.q975), PaperProbability(sign.above, shareDecimals)}, kContext);
     return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "%1 %2 %3 %4"),
-               {correlation, bayes, difference, ChecksSentence(summary)});
+               {correlation, bayes, difference, ChecksSentence(summary)}, kContext);
 }
 
 std::string RhoPriorText(const RunSettings& settings)
 {
     const cmmn::RhoPrior& prior = settings.rhoPrior;
     if (prior.Uniform())
-        return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "a uniform prior on ρ from −1 to 1"));
+        return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "a uniform prior on ρ from −1 to 1"), {},
+                   kContext);
     return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                        "a stretched beta prior of width %1 on ρ from −1 to 1"),
-               {Significant(prior.width, 6)});
+               {Significant(prior.width, 6)}, kContext);
 }
 
 SummaryTableText SummaryTable(const RunSummary& summary)
@@ -1048,23 +1057,23 @@ SummaryTableText SummaryTable(const RunSummary& summary)
                                               "Kestrane %1: %2 tuning stage of %3 iterations, then a "
                                               "main run of %4; generator %5, tuning stream %6, main "
                                               "stream %7."),
-                      settings)
+                      settings, kContext)
                 : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                               "Kestrane %1: %2 tuning stages of %3 iterations, then a "
                                               "main run of %4; generator %5, tuning streams %6, main "
                                               "stream %7."),
-                      settings))
+                      settings, kContext))
         << "\n";
     if (r.rowsLeftOut > 0)
         out << Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                            "Rows left out for a missing x or y: %1. %2"),
-                   {std::to_string(r.rowsLeftOut), LeftOutLinesText(r.rowsLeftOut, r.leftOutLines)})
+                   {std::to_string(r.rowsLeftOut), LeftOutLinesText(r.rowsLeftOut, r.leftOutLines)}, kContext)
             << "\n";
     if (r.shift.Any())
         out << Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                            "The chains worked from x less %1 and y less %2, and every "
                                            "draw of mu1 and mu2 has them added back."),
-                   {Significant(r.shift.x, 15), Significant(r.shift.y, 15)})
+                   {Significant(r.shift.x, 15), Significant(r.shift.y, 15)}, kContext)
             << "\n";
     table.settings = out.str();
 
@@ -1091,22 +1100,24 @@ SummaryTableText SummaryTable(const RunSummary& summary)
         addRows(5 + i, summary.derived[i].chain, "", "");
     table.blocks.push_back(
         {Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "From the draws (95% intervals: 2.5% to 97.5% "
-                                                             "equal-tailed, hpd95 highest-density):")),
-         {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean")),
-          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "sd")), "2.5%", "25%", "50%", "75%", "97.5%",
-          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_lo")),
-          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_hi"))},
+                                                             "equal-tailed, hpd95 highest-density):"),
+             {}, kContext),
+         {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mean"), {}, kContext),
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "sd"), {}, kContext), "2.5%", "25%", "50%",
+          "75%", "97.5%", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_lo"), {}, kContext),
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "hpd95_hi"), {}, kContext)},
          std::move(where)});
-    table.blocks.push_back({"",
-                            {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "ess_bulk")),
-                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "ess_tail")), "rhat",
-                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_mean")),
-                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_50%")),
-                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_2.5%")),
-                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_97.5%")),
-                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "accept")),
-                             Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "width"))},
-                            std::move(precision)});
+    table.blocks.push_back(
+        {"",
+         {"", Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "ess_bulk"), {}, kContext),
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "ess_tail"), {}, kContext), "rhat",
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_mean"), {}, kContext),
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_50%"), {}, kContext),
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_2.5%"), {}, kContext),
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "mcse_97.5%"), {}, kContext),
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "accept"), {}, kContext),
+          Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "width"), {}, kContext)},
+         std::move(precision)});
     if (summary.reference && summary.reference->Drawn())
         AddExactBlock(table.blocks, summary);
     if (summary.chains.size() > 1)
@@ -1134,6 +1145,17 @@ void WriteSummaryTable(std::ostream& out, const RunSummary& summary)
 
 namespace {
 
+// The parts joined by the catalogue's list separator.
+std::string JoinedList(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (const std::string& part : parts)
+        text +=
+            (text.empty() ? "" : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", ", "), {}, kContext)) +
+            part;
+    return text;
+}
+
 // With too few pairs for some moments to exist: which, and what to quote.
 std::string MomentsNote(const RunSummary& summary)
 {
@@ -1147,23 +1169,149 @@ std::string MomentsNote(const RunSummary& summary)
     }
     if (sds.empty())
         return "";
-    const auto list = [](const std::vector<std::string>& names) {
-        std::string text;
-        for (const std::string& name : names)
-            text += (text.empty() ? "" : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", ", "))) + name;
-        return text;
-    };
     std::string text =
         Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
                                     "With %1 pairs these posterior moments do not exist (Inf):"),
-            {std::to_string(summary.pairs)});
+            {std::to_string(summary.pairs)}, kContext);
     if (!means.empty())
-        text += "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  means: %1"), {list(means)});
-    text +=
-        "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  standard deviations: %1"), {list(sds)});
+        text += "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  means: %1"),
+                           {JoinedList(means)}, kContext);
+    text += "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  standard deviations: %1"),
+                       {JoinedList(sds)}, kContext);
     return text + "\n" +
            Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                       "Quote their medians and 95% limits, not means or SDs."));
+                                       "Quote their medians and 95% limits, not means or SDs."),
+               {}, kContext);
+}
+
+// The verdict's indented lines, one per row that has each kind of finding,
+// in row order, and the chains that disagree with the others.
+struct VerdictLines {
+    std::vector<std::string> short_, offExact, apart;
+    std::set<int> apartChains;
+};
+
+VerdictLines VerdictLinesOf(const RunSummary& summary)
+{
+    const std::array<RowFinding, kSummaryRows> findings = FindingsOf(summary);
+    const std::array<RowView, kSummaryRows> rows = RowsOf(summary);
+    VerdictLines lines;
+    for (std::size_t i = 0; i < kSummaryRows; ++i) {
+        const RowFinding& f = findings[i];
+        if (f.apart) {
+            const ChainDisagreement& d = *rows[i].disagreement;
+            lines.apart.push_back(
+                Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                            "  %1: chain %2, mean %3 SE from the others'; R-hat "
+                                            "%4 without it"),
+                    {rows[i].name, std::to_string(d.chain + 1), Fixed(d.z, kZDecimals),
+                     Fixed(d.rhatWithout, kRhatDecimals)},
+                    kContext));
+            lines.apartChains.insert(d.chain);
+        }
+        if (!f.reasons.empty())
+            lines.short_.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  %1: %2"),
+                                       {rows[i].name, JoinedList(f.reasons)}, kContext));
+        if (!f.offExact.empty())
+            lines.offExact.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  %1: %2"),
+                                         {rows[i].name, JoinedList(f.offExact)}, kContext));
+    }
+    return lines;
+}
+
+// The verdict where every row is within the limits, the draws agree with
+// the exact posterior and no chain disagrees.
+std::string AllWellVerdict(const RunSummary& summary, const std::vector<std::string>& limits)
+{
+    if (summary.chains.size() > 1)
+        return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
+                                           "parameter, and no chain disagrees with the others; the %3 "
+                                           "chains are long enough for these figures."),
+                   {limits[0], limits[1], std::to_string(summary.chains.size())}, kContext);
+    return Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                       "Verdict: R-hat below %1 and bulk and tail ESS above %2 "
+                                       "for every parameter; the chain is long enough for these "
+                                       "figures."),
+               limits, kContext);
+}
+
+// The rows short of the limits, under the verdict's first line; empty where
+// there are none.
+std::string ShortOfLimits(const std::vector<std::string>& short_, const std::vector<std::string>& limits)
+{
+    if (short_.empty())
+        return "";
+    std::string text =
+        Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                    "Verdict: these fall short of R-hat below %1 and bulk and tail "
+                                    "ESS above %2:"),
+            limits, kContext);
+    for (const std::string& line : short_)
+        text += "\n" + line;
+    return text + "\n" +
+           (short_.size() == 1
+                ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                              "Do not trust its figures to the digits shown."),
+                      {}, kContext)
+                : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                              "Do not trust their figures to the digits shown."),
+                      {}, kContext));
+}
+
+// The rows whose draws lie off the exact posterior, after `text` (the
+// verdict's first line where it is still empty).
+void AppendOffExact(std::string& text, const std::vector<std::string>& offExact,
+                    const std::vector<std::string>& limits)
+{
+    if (offExact.empty())
+        return;
+    text += text.empty() ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                                       "Verdict: R-hat below %1 and bulk and tail ESS above "
+                                                       "%2 for every parameter, but:"),
+                               limits, kContext) +
+                               "\n"
+                         : "\n";
+    text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                        "The draws lie %1 or more SE from the exact posterior in:"),
+                {Fixed(kExactZLimit, 0)}, kContext);
+    for (const std::string& line : offExact)
+        text += "\n" + line;
+    text += "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                               "The chain misses the posterior there: quote the exact "
+                                               "figures."),
+                       {}, kContext);
+}
+
+// The chains that disagree with the others, after `text` (the verdict's
+// first line where it is still empty).
+void AppendApart(std::string& text, const VerdictLines& lines, const std::vector<std::string>& limits)
+{
+    if (lines.apart.empty())
+        return;
+    if (text.empty())
+        text = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
+                                           "parameter, but not every chain agrees with the others."),
+                   limits, kContext);
+    const bool one = lines.apartChains.size() == 1;
+    text +=
+        "\n" +
+        (one ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "This chain disagrees with the others:"),
+                   {}, kContext)
+             : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "These chains disagree with the others:"),
+                   {}, kContext));
+    for (const std::string& line : lines.apart)
+        text += "\n" + line;
+    text +=
+        "\n" +
+        (one ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
+                                           "Look at its trace before you trust the figures over all chains."),
+                   {}, kContext)
+             : Say(KESTRANE_TRANSLATE_NOOP(
+                       "Kestrane::RunSummary",
+                       "Look at their traces before you trust the figures over all chains."),
+                   {}, kContext));
 }
 
 }  // namespace
@@ -1171,107 +1319,17 @@ std::string MomentsNote(const RunSummary& summary)
 std::string Verdict(const RunSummary& summary)
 {
     const std::vector<std::string> limits{Fixed(kRhatLimit, 2), Fixed(kEssLimit, 0)};
-    const std::array<RowFinding, kSummaryRows> findings = FindingsOf(summary);
-    const std::array<RowView, kSummaryRows> rows = RowsOf(summary);
-    std::vector<std::string> short_, offExact, apart;
-    std::set<int> apartChains;
-    const auto join = [](const std::vector<std::string>& parts) {
-        std::string text;
-        for (const std::string& part : parts)
-            text += (text.empty() ? "" : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", ", "))) + part;
-        return text;
-    };
-    for (std::size_t i = 0; i < kSummaryRows; ++i) {
-        const RowFinding& f = findings[i];
-        if (f.apart) {
-            const ChainDisagreement& d = *rows[i].disagreement;
-            apart.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                        "  %1: chain %2, mean %3 SE from the others'; R-hat "
-                                                        "%4 without it"),
-                                {rows[i].name, std::to_string(d.chain + 1), Fixed(d.z, kZDecimals),
-                                 Fixed(d.rhatWithout, kRhatDecimals)}));
-            apartChains.insert(d.chain);
-        }
-        if (!f.reasons.empty())
-            short_.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  %1: %2"),
-                                 {rows[i].name, join(f.reasons)}));
-        if (!f.offExact.empty())
-            offExact.push_back(Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "  %1: %2"),
-                                   {rows[i].name, join(f.offExact)}));
+    const VerdictLines lines = VerdictLinesOf(summary);
+    std::string text;
+    if (lines.short_.empty() && lines.apart.empty() && lines.offExact.empty()) {
+        text = AllWellVerdict(summary, limits);
+    } else {
+        text = ShortOfLimits(lines.short_, limits);
+        AppendOffExact(text, lines.offExact, limits);
+        AppendApart(text, lines, limits);
     }
     const std::string moments = MomentsNote(summary);
-    const auto withMoments = [&moments](std::string text) {
-        return moments.empty() ? text : text + "\n" + moments;
-    };
-    if (short_.empty() && apart.empty() && offExact.empty()) {
-        if (summary.chains.size() > 1)
-            return withMoments(Say(
-                KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                        "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
-                                        "parameter, and no chain disagrees with the others; the %3 "
-                                        "chains are long enough for these figures."),
-                {limits[0], limits[1], std::to_string(summary.chains.size())}));
-        return withMoments(
-            Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                        "Verdict: R-hat below %1 and bulk and tail ESS above %2 "
-                                        "for every parameter; the chain is long enough for these "
-                                        "figures."),
-                limits));
-    }
-    std::string text;
-    if (!short_.empty()) {
-        text = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                           "Verdict: these fall short of R-hat below %1 and bulk and tail "
-                                           "ESS above %2:"),
-                   limits);
-        for (const std::string& line : short_)
-            text += "\n" + line;
-        text +=
-            "\n" + (short_.size() == 1
-                        ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                      "Do not trust its figures to the digits shown."))
-                        : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                      "Do not trust their figures to the digits shown.")));
-    }
-    if (!offExact.empty()) {
-        text += text.empty()
-                    ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                  "Verdict: R-hat below %1 and bulk and tail ESS above "
-                                                  "%2 for every parameter, but:"),
-                          limits) +
-                          "\n"
-                    : "\n";
-        text += Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                            "The draws lie %1 or more SE from the exact posterior in:"),
-                    {Fixed(kExactZLimit, 0)});
-        for (const std::string& line : offExact)
-            text += "\n" + line;
-        text += "\n" + Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                                   "The chain misses the posterior there: quote the exact "
-                                                   "figures."));
-    }
-    if (apart.empty())
-        return withMoments(text);
-    if (text.empty())
-        text = Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                           "Verdict: R-hat below %1 and bulk and tail ESS above %2 for every "
-                                           "parameter, but not every chain agrees with the others."),
-                   limits);
-    const bool one = apartChains.size() == 1;
-    text +=
-        "\n" +
-        (one ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary", "This chain disagrees with the others:"))
-             : Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                           "These chains disagree with the others:")));
-    for (const std::string& line : apart)
-        text += "\n" + line;
-    return withMoments(
-        text + "\n" +
-        (one ? Say(KESTRANE_TRANSLATE_NOOP("Kestrane::RunSummary",
-                                           "Look at its trace before you trust the figures over all chains."))
-             : Say(KESTRANE_TRANSLATE_NOOP(
-                   "Kestrane::RunSummary",
-                   "Look at their traces before you trust the figures over all chains."))));
+    return moments.empty() ? text : text + "\n" + moments;
 }
 
 std::array<bool, kSummaryRows> VerdictOk(const RunSummary& summary)

@@ -126,8 +126,8 @@ struct SignShares {
 };
 
 struct RunSummary {
-    RunSettings settings;                // the report's chain's
-    std::array<ParamSummary, 5> params;  // in chain order
+    RunSettings settings;                          // the report's chain's
+    std::array<ParamSummary, kParamCount> params;  // in chain order
     std::array<DerivedSummary, kDerivedRows> derived;
     std::vector<ChainSettings> chains;  // every chain's, the report's first
     SignShares rhoSign;                 // P(rho > 0), P(rho < 0)

@@ -100,7 +100,7 @@ TEST(TuneAndRun, WritesStagesMainRunAndIntervalsWithOwnStreams)
     EXPECT_EQ(out.lines[main + 1], "Main MCMC started.");
     EXPECT_EQ(out.lines[main + 4].rfind("mean1(sample) = ", 0), 0u);
     const char* intervals[] = {"Q1(mu1) = ", "Q1(sgm1) = ", "Q1(mu2) = ", "Q1(sgm2) = ", "Q1(rho) = "};
-    for (std::size_t k = 0; k < 5; ++k)
+    for (std::size_t k = 0; k < kParamCount; ++k)
         EXPECT_EQ(out.lines[main + 13 + 3 * k + 1].rfind(intervals[k], 0), 0u);
 
     // The posterior holds the main-run draws sorted and in chain order, and
@@ -247,7 +247,7 @@ DataFile OffsetFile(double offset, double offset2)
     return file;
 }
 
-// Means many standard deviations from zero are no longer refused: where the
+// Means many standard deviations from zero are analysed: where the
 // raw sums cannot hold the spread the samplers work from the pairs less a
 // round shift (the means here are offset - 0.3 and offset2 - 0.15, the
 // spreads 2.2 and 2.9), and the run settles at every offset. Ten pairs at
@@ -497,7 +497,7 @@ TEST(DispersedStart, MovesEachParameterByAboutTwoStandardErrors)
         for (int b = 0; b < 6; ++b)
             if ((chain >> b & 1) != 0)
                 rn.Jump2toj(120 + b);
-        double z[5];
+        double z[kParamCount];
         for (double& v : z)
             v = rn.normal();
         const ParamValues start = DispersedStart(file, chain);

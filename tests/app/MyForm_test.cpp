@@ -21,7 +21,6 @@
 #include <cmath>
 #include <csignal>
 #include <sstream>
-#include <variant>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -427,7 +426,7 @@ void MyFormTest::refusedFile()
     if (reportExists)
         WriteFileBytes(report, "an earlier report\r\n");
     const auto refused = ReadDataFile(input.toStdString());
-    QVERIFY(std::holds_alternative<DataError>(refused));
+    QVERIFY(!refused.has_value());
 
     MyForm form;
     form.show();
@@ -438,7 +437,7 @@ void MyFormTest::refusedFile()
         driver.Modal(
             "replace question", [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
             [](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
-    driver.MessageBox(QString::fromStdString(std::get<DataError>(refused).message));
+    driver.MessageBox(QString::fromStdString(refused.error().message));
     QTest::mouseClick(Button(form, "buttonGO"), Qt::LeftButton);
     VERIFY_DRIVER(driver);
     QCOMPARE(State(form), "11 00000 " + kStartLabel);
@@ -476,7 +475,7 @@ void MyFormTest::reportCannotBeCreated()
 }
 
 // Another run holds the report: GO is refused with the writer's reason, the
-// window stays as before, and the other run's lines stay in the file.
+// window stays as it was, and the other run's lines stay in the file.
 void MyFormTest::reportBeingWrittenByAnotherRun()
 {
     QTemporaryDir folder;
@@ -619,8 +618,8 @@ void MyFormTest::shiftNotice()
     WriteFileBytes(input, "title\r\n/\r\n999998 1000001\r\n999999 1000000.5\r\n999997 999996.5\r\n"
                           "1000003 1000002.5\r\n1000000 1000003\r\n999998 999996\r\n/\r\n");
     const auto read = ReadDataFile(input.toStdString());
-    QVERIFY(std::holds_alternative<DataFile>(read));
-    const DataFile& file = std::get<DataFile>(read);
+    QVERIFY(read.has_value());
+    const DataFile& file = read.value();
     const DataShift shift = SamplerShift(file.data, file.summary);
     QCOMPARE(shift.x, 999999.0);
     QCOMPARE(shift.y, 1e6);
@@ -655,8 +654,8 @@ void MyFormTest::decimalCommasNotice()
     const QString report = folder.filePath("report.txt");
     WriteFileBytes(input, "title\r\n/\r\n160,7 66,8\r\n180,3\t60,2\r\n169,7 65,6\r\n157,2 52,1\r\n/\r\n");
     const auto read = ReadDataFile(input.toStdString());
-    QVERIFY(std::holds_alternative<DataFile>(read));
-    const std::vector<DataError>& notices = std::get<DataFile>(read).notices;
+    QVERIFY(read.has_value());
+    const std::vector<DataError>& notices = read.value().notices;
     QCOMPARE(notices.size(), std::size_t{1});
     QCOMPARE(notices[0].code, DataErrorCode::DecimalCommas);
     const QString batchReport = folder.filePath("batch-report.txt");

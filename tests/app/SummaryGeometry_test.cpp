@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ struct LayoutCase {
     const char* name;
     SummarySizes sizes;
 };
+
+// A row shows its name where GoogleTest prints the parameter (ctest's names,
+// --gtest_list_tests, failures) instead of a dump of its bytes.
+void PrintTo(const LayoutCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 SummarySizes Sizes(int line, std::vector<SummaryBlockSizes> blocks, SummaryParagraph settings = {300, 1},
                    SummaryParagraph answers = {500, 5}, SummaryParagraph verdict = {200, 1},

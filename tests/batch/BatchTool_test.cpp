@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -838,6 +839,92 @@ TEST_F(BatchTest, UnwritableSummaryExitsWithThree)
         EXPECT_NE(o.err.find("The summary file \"" + c.summary + "\" " + c.message), std::string::npos)
             << o.err;
         EXPECT_EQ(o.out.find("was saved"), std::string::npos);
+    }
+}
+
+// Every step that ends the run says why once, as the last words on standard
+// error, and ends with its own status; nothing names a report as saved.
+TEST_F(BatchTest, EachFailingStepEndsWithItsStatusAndItsMessageLast)
+{
+    const std::string report = dir.File("r.txt");
+    const std::string missing = dir.File("no/such");
+    const PlotWriter failingPlots = [](const PlotRequest& request, const Posterior&,
+                                       std::span<const ChainRun>) {
+        return cmmn::Expected<void, std::string>("The picture \"" + request.folder + "/mu1.png\" failed.");
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        bool plots;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"group range without groups",
+         {"--group-range", "1:2", kExample, report},
+         false,
+         kBatchUsage,
+         "kestrane-batch: --group-range applies to groups only (--group, or a folder as DATA)\n" +
+             BatchUsageLine()},
+        {"text on the data file",
+         {"--text", kExample, kExample, report},
+         false,
+         kBatchRefused,
+         "The text file \"" + kExample +
+             "\" is the data file, the report, the draws or the summary file; writing the text would "
+             "destroy it. Choose another name for the text.\n"},
+        {"exact draws on the report",
+         {"--exact-draws", report, kExample, report},
+         false,
+         kBatchRefused,
+         "The exact draws file \"" + report +
+             "\" is the data file, the report, the draws file, the summary or the text file; writing the "
+             "exact draws would destroy it. Choose another name for them.\n"},
+        {"text cannot be opened",
+         {"--text", missing + "/t.txt", kExample, report},
+         false,
+         kBatchWriteFailed,
+         "The text file \"" + missing + "/t.txt\" cannot be written: No such file or directory.\n"},
+        {"exact draws cannot be opened",
+         {"--exact-draws", missing + "/e.csv", kExample, report},
+         false,
+         kBatchWriteFailed,
+         "The exact draws file \"" + missing + "/e.csv\" cannot be written: No such file or directory.\n"},
+        {"pictures folder cannot be made",
+         {"--plots", "/dev/full/p", kExample, report},
+         true,
+         kBatchWriteFailed,
+         "The pictures folder \"/dev/full/p\" cannot be made: Not a directory.\n"},
+        {"draws on a full disk",
+         {"--draws", "/dev/full", kExample, report},
+         false,
+         kBatchWriteFailed,
+         "The draws file \"/dev/full\" could not be written completely: No space left on device.\n"},
+        {"text on a full disk",
+         {"--text", "/dev/full", kExample, report},
+         false,
+         kBatchWriteFailed,
+         "The text file \"/dev/full\" could not be written completely: No space left on device.\n"},
+        {"exact draws on a full disk",
+         {"--exact-draws", "/dev/full", "--exact-count", "1000", kExample, report},
+         false,
+         kBatchWriteFailed,
+         "The exact draws file \"/dev/full\" could not be written completely: No space left on device.\n"},
+        {"a picture cannot be written",
+         {"--plots", dir.File("p"), kExample, report},
+         true,
+         kBatchWriteFailed,
+         "The picture \"" + dir.File("p") + "/mu1.png\" failed.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out, err;
+        const int status = RunBatch(c.args, out, err, c.plots ? failingPlots : PlotWriter());
+        EXPECT_EQ(status, c.status);
+        const std::string said = err.str();
+        ASSERT_GE(said.size(), c.message.size()) << said;
+        EXPECT_EQ(said.substr(said.size() - c.message.size()), c.message) << said;
+        EXPECT_EQ(said.find(c.message), said.size() - c.message.size()) << "said more than once: " << said;
+        EXPECT_EQ(out.str().find("was saved"), std::string::npos);
     }
 }
 

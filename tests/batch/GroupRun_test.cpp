@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,6 +31,13 @@ struct SafeNameCase {
     const char* label;
     std::vector<std::string> names, stems;
 };
+
+// A row shows its label where GoogleTest prints the parameter (ctest's names,
+// --gtest_list_tests, failures) instead of a dump of its bytes.
+void PrintTo(const SafeNameCase& row, std::ostream* os)
+{
+    *os << row.label;
+}
 
 class SafeNames : public ::testing::TestWithParam<SafeNameCase> {};
 
@@ -279,6 +287,13 @@ struct RefusedRunCase {
     int status;
     const char* said;
 };
+
+// A row shows its label where GoogleTest prints the parameter (ctest's names,
+// --gtest_list_tests, failures) instead of a dump of its bytes.
+void PrintTo(const RefusedRunCase& row, std::ostream* os)
+{
+    *os << row.label;
+}
 
 class RefusedGroupRun : public ::testing::TestWithParam<RefusedRunCase> {};
 

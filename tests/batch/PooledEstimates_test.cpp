@@ -148,11 +148,11 @@ TEST(PooledEstimates, PoolFileThatIsAnotherOfTheRunsFilesIsRefused)
                          dir.File("exact.csv")};
     for (const std::string& clash : {files.data, files.report, files.summary, files.exactDraws}) {
         SCOPED_TRACE(clash);
-        const auto why = PoolPathClash(clash, files);
-        ASSERT_TRUE(why);
-        EXPECT_NE(why->find("writing the pooled estimates would destroy it"), std::string::npos);
+        const auto checked = PoolPathClash(clash, files);
+        ASSERT_FALSE(checked);
+        EXPECT_NE(checked.error().find("writing the pooled estimates would destroy it"), std::string::npos);
     }
-    EXPECT_FALSE(PoolPathClash(dir.File("pool.csv"), files));
+    EXPECT_TRUE(PoolPathClash(dir.File("pool.csv"), files));
 }
 
 // Until this build runs over groups, --pool and --forest-order are bad

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,6 +66,13 @@ struct Function {
     int (*exact)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
     std::vector<Range> ranges;
 };
+
+// A row shows its name where GoogleTest prints the parameter (ctest's names,
+// --gtest_list_tests, failures) instead of a dump of its bytes.
+void PrintTo(const Function& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 int ExactLgamma(mpfr_ptr rop, mpfr_srcptr op, mpfr_rnd_t rnd)
 {

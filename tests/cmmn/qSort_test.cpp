@@ -170,7 +170,8 @@ namespace {
 // The concurrent sort ends bit for bit as qSort leaves the array: runs of
 // repeats and zeros of both signs (whose order among themselves is qSort's
 // own), a sub-range with its neighbours untouched, ranges around the size
-// that is no longer split, and depths from none to more than the range needs.
+// below which a range is not split, and depths from none to more than the
+// range needs.
 TEST(qSortConcurrent, EqualsqSort)
 {
     std::mt19937_64 gen(11);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ struct PoolCase {
     PooledFigure random, tau, newGroup;
     std::vector<ShrunkenRow> shrunken;
 };
+
+// A row shows its name where GoogleTest prints the parameter (ctest's names,
+// --gtest_list_tests, failures) instead of a dump of its bytes.
+void PrintTo(const PoolCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 // Forty groups of 10 to 100 pairs whose r spread from 0.05 to 0.65.
 std::vector<PoolGroup> FortyGroups()

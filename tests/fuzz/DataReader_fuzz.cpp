@@ -21,7 +21,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include <fcntl.h>
@@ -55,7 +54,7 @@ std::string AsFile(std::string_view bytes)
 
 // The input through a pipe; libFuzzer's inputs fit in its buffer, so the
 // writing end is filled and closed before the reader starts.
-std::variant<DataFile, DataError> ReadThroughPipe(std::string_view bytes, const cmmn::NumberLocale& loc)
+cmmn::Expected<DataFile, DataError> ReadThroughPipe(std::string_view bytes, const cmmn::NumberLocale& loc)
 {
     int fds[2];
     if (::pipe(fds) != 0 || ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20) < 0)
@@ -267,13 +266,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckChunked(path, loc, 1 + (data[0] >> 1));
     const auto fromFile = Kestrane::ReadDataFile(path, loc);
     const auto fromPipe = ReadThroughPipe(bytes, loc);
-    if (fromFile.index() != fromPipe.index())
+    if (fromFile.has_value() != fromPipe.has_value())
         Fail("a pipe and a regular file of the same bytes disagree");
 
-    if (const auto* file = std::get_if<DataFile>(&fromFile)) {
+    if (const auto* file = (fromFile ? &fromFile.value() : nullptr)) {
         CheckAccepted(bytes, *file, loc);
         CheckNotice(bytes, *file, loc);
-        const auto& piped = std::get<DataFile>(fromPipe);
+        const auto& piped = fromPipe.value();
         if (piped.notices.size() != file->notices.size())
             Fail("a pipe and a regular file give different notices");
         if (piped.data.n() != file->data.n())
@@ -285,8 +284,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    const auto& a = std::get<DataError>(fromFile);
-    const auto& b = std::get<DataError>(fromPipe);
+    const auto& a = fromFile.error();
+    const auto& b = fromPipe.error();
     CheckRefused(bytes, a, path, loc);
     if (a.line != b.line)
         Fail("a pipe and a regular file are refused on different lines");

@@ -90,11 +90,11 @@ protected:
     {
         const std::string path = dir.Write("data.txt", c.bytes);
         auto result = ReadDataFile(path, c.loc);
-        if (const auto* refused = std::get_if<DataError>(&result)) {
+        if (const auto* refused = (!result ? &result.error() : nullptr)) {
             ADD_FAILURE() << refused->message;
             return std::nullopt;
         }
-        DataFile& file = std::get<DataFile>(result);
+        DataFile& file = result.value();
         EXPECT_EQ(file.path, path);
         EXPECT_EQ(file.data.n(), static_cast<int>(c.rows.size()));
         for (int i = 0; i < file.data.n() && i < static_cast<int>(c.rows.size()); ++i) {
@@ -139,8 +139,8 @@ TEST_F(ReadDataFileTest, SummaryUsesDivisorsNAndNMinusOne)
 {
     const std::string path = dir.Write("data.txt", "/\r\n1 2\r\n2 5\r\n3 5\r\n/\r\n");
     auto result = ReadDataFile(path, kC);
-    ASSERT_TRUE(std::holds_alternative<DataFile>(result));
-    const DataSummary& s = std::get<DataFile>(result).summary;
+    ASSERT_TRUE(result.has_value());
+    const DataSummary& s = result.value().summary;
     EXPECT_EQ(s.m1, 2.0);
     EXPECT_EQ(s.m2, 4.0);
     EXPECT_EQ(s.s1, 1.0);
@@ -206,7 +206,7 @@ TEST_F(ReadDataFileTest, RefusesInvalidFilesWithAClearMessage)
         SCOPED_TRACE(c.name);
         const std::string path = dir.Write("data.txt", c.bytes);
         auto result = ReadDataFile(path, c.loc);
-        const auto* error = std::get_if<DataError>(&result);
+        const auto* error = (!result ? &result.error() : nullptr);
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->line, c.line);
         EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;
@@ -317,9 +317,9 @@ TEST_F(ReadDataFileTest, FileThatChangesWhileReadIsRefused)
             ReadHooks hooks;
             (c.duringCounting ? hooks.opened : hooks.betweenPasses) = [&] { c.change(path); };
             auto result = ReadDataFile(path, kC, hooks, plan);
-            const auto* error = std::get_if<DataError>(&result);
+            const auto* error = (!result ? &result.error() : nullptr);
             if (error == nullptr) {
-                ADD_FAILURE() << "analysed with x0 = " << std::get<DataFile>(result).data.X()[0][0];
+                ADD_FAILURE() << "analysed with x0 = " << result.value().data.X()[0][0];
                 continue;
             }
             EXPECT_EQ(error->message,
@@ -340,8 +340,8 @@ TEST_F(ReadDataFileTest, FileReplacedUnderItsNameIsReadFromTheVersionOpened)
     ReadHooks hooks;
     hooks.betweenPasses = [&] { std::filesystem::rename(other, path); };
     auto result = ReadDataFile(path, kC, hooks);
-    const auto* file = std::get_if<DataFile>(&result);
-    ASSERT_NE(file, nullptr) << std::get<DataError>(result).message;
+    const auto* file = (result ? &result.value() : nullptr);
+    ASSERT_NE(file, nullptr) << result.error().message;
     ASSERT_EQ(file->data.n(), 3);
     const double expected[3][2] = {{1, 2}, {3, 5}, {4, 9}};
     for (int i = 0; i < 3; ++i) {
@@ -353,8 +353,8 @@ TEST_F(ReadDataFileTest, FileReplacedUnderItsNameIsReadFromTheVersionOpened)
 TEST_F(ReadDataFileTest, MissingFileNamesTheReason)
 {
     auto result = ReadDataFile(dir.File("absent.txt"), kC);
-    ASSERT_TRUE(std::holds_alternative<DataError>(result));
-    EXPECT_NE(std::get<DataError>(result).message.find("cannot be read"), std::string::npos);
+    ASSERT_TRUE(!result.has_value());
+    EXPECT_NE(result.error().message.find("cannot be read"), std::string::npos);
 }
 
 // A process whose command line is `text`: its /proc/PID/cmdline is a
@@ -411,11 +411,11 @@ TEST_F(ReadDataFileTest, RegularFileOfSizeZeroIsReadAsAStream)
         ReadPlan plan;
         plan.oneThread = oneThread;
         const auto fromProc = ReadDataFile(process.CommandLine(), kC, {}, plan);
-        ASSERT_TRUE(std::holds_alternative<DataFile>(fromProc)) << std::get<DataError>(fromProc).message;
+        ASSERT_TRUE(fromProc.has_value()) << fromProc.error().message;
         const auto fromFile = ReadDataFile(dir.Write("same.txt", text), kC, {}, plan);
-        ASSERT_TRUE(std::holds_alternative<DataFile>(fromFile));
-        const DataSet& proc = std::get<DataFile>(fromProc).data;
-        const DataSet& file = std::get<DataFile>(fromFile).data;
+        ASSERT_TRUE(fromFile.has_value());
+        const DataSet& proc = fromProc.value().data;
+        const DataSet& file = fromFile.value().data;
         ASSERT_EQ(proc.n(), 4);
         ASSERT_EQ(file.n(), 4);
         for (int i = 0; i < 4; ++i) {

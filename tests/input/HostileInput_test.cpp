@@ -302,14 +302,14 @@ TEST_P(HostileInput, IsAnalysedOrRefusedWithItsMessage)
     auto result = ReadDataFile(path, c.loc);
     stream.Finish();
     if (c.pairs > 0) {
-        const auto* file = std::get_if<DataFile>(&result);
-        ASSERT_NE(file, nullptr) << std::get<DataError>(result).message;
+        const auto* file = (result ? &result.value() : nullptr);
+        ASSERT_NE(file, nullptr) << result.error().message;
         EXPECT_EQ(file->data.n(), c.pairs);
         EXPECT_EQ(file->data.X()[0][0], c.firstX);
         return;
     }
-    const auto* error = std::get_if<DataError>(&result);
-    ASSERT_NE(error, nullptr) << "analysed with " << std::get<DataFile>(result).data.n() << " pairs";
+    const auto* error = (!result ? &result.error() : nullptr);
+    ASSERT_NE(error, nullptr) << "analysed with " << result.value().data.n() << " pairs";
     EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;
     EXPECT_EQ(error->line, c.line) << error->message;
     EXPECT_EQ(error->message.rfind("The data file \"" + path + "\"", 0), 0u) << error->message;
@@ -375,9 +375,9 @@ TEST(HostileInputStream, PipeGivesWhatTheRegularFileGives)
         const std::string pipe = stream.Pipe(bytes);
         const auto fromPipe = ReadDataFile(pipe, kC);
         stream.Finish();
-        ASSERT_EQ(fromFile.index(), fromPipe.index());
-        if (const auto* file = std::get_if<DataFile>(&fromFile)) {
-            const auto& piped = std::get<DataFile>(fromPipe);
+        ASSERT_EQ(fromFile.has_value(), fromPipe.has_value());
+        if (const auto* file = (fromFile ? &fromFile.value() : nullptr)) {
+            const auto& piped = fromPipe.value();
             ASSERT_EQ(file->data.n(), piped.data.n());
             for (int i = 0; i < file->data.n(); ++i) {
                 EXPECT_EQ(file->data.X()[i][0], piped.data.X()[i][0]);
@@ -388,8 +388,8 @@ TEST(HostileInputStream, PipeGivesWhatTheRegularFileGives)
                 EXPECT_EQ(file->notices[i].values.back(), piped.notices[i].values.back());
             continue;
         }
-        const DataError& a = std::get<DataError>(fromFile);
-        const DataError& b = std::get<DataError>(fromPipe);
+        const DataError& a = fromFile.error();
+        const DataError& b = fromPipe.error();
         EXPECT_EQ(a.line, b.line);
         EXPECT_EQ(a.message.substr(a.message.find('"', 15)), b.message.substr(b.message.find('"', 15)));
     }

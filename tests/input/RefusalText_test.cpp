@@ -138,8 +138,8 @@ TEST_P(RefusalText, KeepsItsEnglishWordsCodeAndLine)
     else if (c.bytes != "MISSING")
         dir.Write("data.txt", c.bytes);
     const auto read = ReadDataFile(path, *c.loc);
-    ASSERT_TRUE(std::holds_alternative<DataError>(read));
-    const DataError& error = std::get<DataError>(read);
+    ASSERT_TRUE(!read.has_value());
+    const DataError& error = read.error();
     EXPECT_EQ(error.message, "The data file \"" + path + "\"" + c.expected);
     EXPECT_EQ(error.line, c.line);
     EXPECT_EQ(error.code, c.code);

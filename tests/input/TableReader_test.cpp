@@ -90,8 +90,8 @@ TEST_P(TableRefusal, NamesTheCause)
     const RefusalCase& c = GetParam();
     const std::string path = dir.Write("table.csv", c.bytes);
     const auto read = ReadTableFile(path, c.columns);
-    ASSERT_TRUE(std::holds_alternative<DataError>(read));
-    EXPECT_EQ(std::get<DataError>(read).message, "The data file \"" + path + "\"" + c.expected);
+    ASSERT_TRUE(!read.has_value());
+    EXPECT_EQ(read.error().message, "The data file \"" + path + "\"" + c.expected);
 }
 
 // A table that is not there, or is a folder, is refused in the marker
@@ -101,8 +101,8 @@ TEST(TableRefusal, MissingTableGivesTheSystemsReason)
     TempDir dir;
     const std::string missing = dir.File("missing.csv");
     const auto read = ReadTableFile(missing);
-    ASSERT_TRUE(std::holds_alternative<DataError>(read));
-    EXPECT_EQ(std::get<DataError>(read).message,
+    ASSERT_TRUE(!read.has_value());
+    EXPECT_EQ(read.error().message,
               "The data file \"" + missing + "\" cannot be read: No such file or directory.");
 }
 
@@ -238,12 +238,12 @@ TEST_P(TableForms, GiveTheSamePairs)
     const FormCase& c = GetParam();
     const std::string path = dir.Write("table.csv", c.bytes);
     const auto table = ReadTable(path);
-    ASSERT_TRUE(std::holds_alternative<Table>(table)) << std::get<DataError>(table).message;
-    EXPECT_EQ(std::get<Table>(table).delimiter, c.delimiter);
-    EXPECT_EQ(std::get<Table>(table).header, c.header);
+    ASSERT_TRUE(table.has_value()) << table.error().message;
+    EXPECT_EQ(table.value().delimiter, c.delimiter);
+    EXPECT_EQ(table.value().header, c.header);
     const auto read = ReadTableFile(path);
-    ASSERT_TRUE(std::holds_alternative<TablePairs>(read)) << std::get<DataError>(read).message;
-    const DataSet& data = std::get<TablePairs>(read).file.data;
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    const DataSet& data = read.value().file.data;
     const double expected[][2] = {{3, 4}, {1.5, 2.25}, {2.5, 3.75}, {4.5, 1.25}};
     ASSERT_EQ(data.n(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -458,8 +458,8 @@ TEST_P(TableChoice, LeavesIdentifiersOutAndSaysWhenItIsAmbiguous)
 {
     const ChoiceCase& c = GetParam();
     const auto read = ReadTable(dir.Write("table.csv", c.bytes));
-    ASSERT_TRUE(std::holds_alternative<Table>(read)) << std::get<DataError>(read).message;
-    const Table& table = std::get<Table>(read);
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    const Table& table = read.value();
     EXPECT_EQ(table.header.empty(), !c.header);
     const ColumnChoice choice = DefaultColumns(table);
     EXPECT_EQ(choice.candidates, c.candidates);
@@ -510,8 +510,8 @@ TEST(ReadTable, HeaderNumericColumnsAndRows)
 {
     TempDir dir;
     const auto read = ReadTable(dir.Write("t.tsv", "id\tx\tnote\ty\nA\t1\tlate\t2\nB\tNA\t\t3\n"));
-    ASSERT_TRUE(std::holds_alternative<Table>(read));
-    const Table& table = std::get<Table>(read);
+    ASSERT_TRUE(read.has_value());
+    const Table& table = read.value();
     EXPECT_EQ(table.delimiter, '\t');
     EXPECT_EQ(table.header, (std::vector<std::string>{"id", "x", "note", "y"}));
     EXPECT_EQ(table.numericColumns, (std::vector<int>{1, 3}));
@@ -526,8 +526,8 @@ TEST(TableRows, FieldsAndTheLinesTheyBeginOn)
     TempDir dir;
     const auto read = ReadTable(
         dir.Write("t.csv", "x,y,note\r\n\r\n1,2,\"a\r\nb\"\n  \n3 , 4,\"c\"\"\rd\",\n\"5\",6\n7,8"));
-    ASSERT_TRUE(std::holds_alternative<Table>(read));
-    const Table& table = std::get<Table>(read);
+    ASSERT_TRUE(read.has_value());
+    const Table& table = read.value();
     const struct {
         int line;
         std::vector<std::string> fields;
@@ -558,9 +558,9 @@ TEST(ReadTable, ARowAsWideAsASpreadsheetIsATable)
     const std::string empty(kMaximumTableColumns - 2, ',');
     const auto read = ReadTable(
         dir.Write("t.csv", "x,y" + empty + "\n1,2" + empty + "\n2,5" + empty + "\n3,4" + empty + "\n"));
-    ASSERT_TRUE(std::holds_alternative<Table>(read)) << std::get<DataError>(read).message;
-    EXPECT_EQ(std::get<Table>(read).columns, kMaximumTableColumns);
-    EXPECT_EQ(std::get<Table>(read).numericColumns, (std::vector<int>{0, 1}));
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    EXPECT_EQ(read.value().columns, kMaximumTableColumns);
+    EXPECT_EQ(read.value().numericColumns, (std::vector<int>{0, 1}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -45,6 +46,13 @@ struct FigureCase {
     bool rho;
     bool markZero;
 };
+
+// A row shows its name where GoogleTest prints the parameter (ctest's names,
+// --gtest_list_tests, failures) instead of a dump of its bytes.
+void PrintTo(const FigureCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const FigureCase kCases[] = {
     {"rho about 0", 0.1, 0.2, true, true, false},
