@@ -8,7 +8,7 @@
 #include <string>
 
 #include "analysis/DataError.h"
-#include "analysis/DataReader.h"
+#include "analysis/DataSet.h"
 #include "sampler/SufficientStats.h"
 
 namespace Kestrane {

@@ -17,7 +17,8 @@
 #include <string_view>
 
 #include "analysis/AnalysisRun.h"
-#include "analysis/DataReader.h"
+#include "analysis/DataSet.h"
+#include "analysis/ParseLine.h"
 #include "batch/ExactReference.h"
 #include "batch/RunSummary.h"
 #include "cmmn/Param.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/TableReader.h"
+#include "analysis/DataFormat.h"
 #include "cmmn/Expected.h"
 #include "cmmn/Param.h"
 #include "cmmn/RhoPrior.h"

@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/DataReader.h"
+#include "analysis/DataSet.h"
 #include "analysis/Density.h"
 #include "analysis/Posterior.h"
 #include "batch/PlotServices.h"

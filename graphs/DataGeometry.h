@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/DataReader.h"
+#include "analysis/DataSet.h"
 #include "cmmn/NumberFormat.h"
 #include "cmmn/Param.h"
 #include "graphs/AxesGeometry.h"

@@ -11,8 +11,9 @@
 #include <string>
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/ColumnChoice.h"
 #include "analysis/DataError.h"
-#include "analysis/TableReader.h"
+#include "analysis/TableDataFile.h"
 #include "report/ReportWriter.h"
 
 namespace Kestrane {
