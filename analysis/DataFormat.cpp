@@ -3,14 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "text/Utf16.h"
+
 namespace Kestrane {
-
-namespace {
-
-constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
-
-}  // namespace
 
 DataFormat FormatOfPath(std::string_view path)
 {

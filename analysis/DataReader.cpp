@@ -9,6 +9,7 @@
 #include "analysis/ReadBlock.h"
 #include "analysis/ReadInChunks.h"
 #include "text/LineReader.h"
+#include "text/Utf16.h"
 
 namespace Kestrane {
 
@@ -20,31 +21,6 @@ cmmn::Expected<void, DataError> OpenData(Cp932LineReader& reader, const std::str
     if (!opened)
         return FileRefusal(DataErrorCode::CannotRead, path, {opened.error()});
     return {};
-}
-
-// At least this many code units (16 bytes, shorter than any data file)
-// before a file is judged to be UTF-16.
-constexpr std::size_t kMinUtf16Units = 8;
-
-// True when the file's first bytes are UTF-16 text, with or without a
-// byte-order mark. Code page 932 text holds no NUL byte, while UTF-16 holds
-// one in every other byte wherever it writes ASCII (digits, separators, line
-// ends): at least half the code units have a zero high byte, and hardly any a
-// zero low byte, so a file of NUL bytes alone is no UTF-16.
-bool LooksLikeUtf16(std::string_view start)
-{
-    const std::size_t units = start.size() / 2;
-    if (units < kMinUtf16Units)
-        return false;
-    std::size_t zeros[2] = {0, 0};
-    for (std::size_t i = 0; i < 2 * units; ++i) {
-        if (start[i] == '\0')
-            ++zeros[i % 2];
-    }
-    const auto highZero = [units](std::size_t high, std::size_t low) {
-        return 2 * high >= units && 8 * low < units;
-    };
-    return highZero(zeros[1], zeros[0]) || highZero(zeros[0], zeros[1]);
 }
 
 // The first lines a table check looks at.

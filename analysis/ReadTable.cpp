@@ -15,74 +15,18 @@
 #include "analysis/TableFields.h"
 #include "cmmn/SystemError.h"
 #include "text/Cp932.h"
+#include "text/Utf16.h"
+#include "text/Utf8.h"
 
 namespace Kestrane {
 
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
 // A million pairs with an id column take about 18 MB, so this holds some
 // fourteen million; the table is held as its text, no longer than the file,
 // beside the pairs read from it, so a larger file would only exhaust memory.
 // The marker reader limits a pipe the same way.
 constexpr std::uintmax_t kMaximumTableBytes = 256u * 1024u * 1024u;
-
-// How much of a file without a byte-order mark is looked at for the zero
-// bytes of UTF-16.
-constexpr std::size_t kUtf16Sample = 64u * 1024u;
-
-// Well-formed UTF-8: shortest forms only, no surrogates, nothing above
-// U+10FFFF. Such text never holds the bytes 0xFE and 0xFF.
-bool IsUtf8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        // Eight ASCII bytes at a time: none has its high bit set.
-        std::uint64_t eight = 0;
-        if (s.size() - i >= sizeof eight) {
-            std::memcpy(&eight, s.data() + i, sizeof eight);
-            if ((eight & 0x8080808080808080u) == 0) {
-                i += sizeof eight;
-                continue;
-            }
-        }
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            if (b == 0xE0)
-                low = 0xA0;
-            if (b == 0xED)
-                high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            if (b == 0xF0)
-                low = 0x90;
-            if (b == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (s.size() - i <= extra)
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF))
-                return false;
-        }
-        i += extra + 1;
-    }
-    return true;
-}
 
 // The whole file's bytes, or the refusal. A regular file
 // is read into a buffer of its size, so the buffer never grows past it.
@@ -118,84 +62,6 @@ cmmn::Expected<void, DataError> ReadBytes(const std::string& path, std::string& 
     return {};
 }
 
-// UTF-16 code units (the byte-order mark removed) as UTF-8, in a string of
-// exactly the size it needs; false where they are not UTF-16: an odd byte at
-// the end, or a surrogate without its partner.
-bool Utf16ToUtf8(std::string_view units, bool bigEndian, std::string& utf8)
-{
-    if (units.size() % 2 != 0)
-        return false;
-    const auto unit = [&](std::size_t i) {
-        const auto first = static_cast<unsigned char>(units[i]);
-        const auto second = static_cast<unsigned char>(units[i + 1]);
-        return bigEndian ? static_cast<std::uint32_t>(first << 8 | second)
-                         : static_cast<std::uint32_t>(second << 8 | first);
-    };
-    // The code point at unit i and the units it takes; 0 units where none
-    // starts there.
-    const auto codePoint = [&](std::size_t i, std::size_t* taken) -> std::uint32_t {
-        const std::uint32_t u = unit(i);
-        *taken = 0;
-        if (u >= 0xDC00 && u <= 0xDFFF)
-            return 0;
-        if (u < 0xD800 || u > 0xDBFF) {
-            *taken = 2;
-            return u;
-        }
-        if (i + 2 >= units.size())
-            return 0;
-        const std::uint32_t low = unit(i + 2);
-        if (low < 0xDC00 || low > 0xDFFF)
-            return 0;
-        *taken = 4;
-        return 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-    };
-    std::size_t size = 0;
-    for (std::size_t i = 0, taken = 0; i < units.size(); i += taken) {
-        const std::uint32_t c = codePoint(i, &taken);
-        if (taken == 0)
-            return false;
-        size += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    }
-    std::string out;
-    out.reserve(size);
-    for (std::size_t i = 0, taken = 0; i < units.size(); i += taken) {
-        const std::uint32_t c = codePoint(i, &taken);
-        const auto put = [&](std::uint32_t byte) { out.push_back(static_cast<char>(byte)); };
-        if (c < 0x80) {
-            put(c);
-        } else if (c < 0x800) {
-            put(0xC0 | c >> 6);
-            put(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            put(0xE0 | c >> 12);
-            put(0x80 | (c >> 6 & 0x3F));
-            put(0x80 | (c & 0x3F));
-        } else {
-            put(0xF0 | c >> 18);
-            put(0x80 | (c >> 12 & 0x3F));
-            put(0x80 | (c >> 6 & 0x3F));
-            put(0x80 | (c & 0x3F));
-        }
-    }
-    utf8 = std::move(out);
-    return true;
-}
-
-// Text whose every other byte is mostly zero: the ASCII of UTF-16, which
-// passes for UTF-8 with a NUL after (or before) each character. No table in
-// UTF-8 or code page 932 holds zero bytes.
-bool LooksLikeUtf16(std::string_view bytes)
-{
-    const std::size_t n = std::min(bytes.size(), kUtf16Sample) & ~std::size_t{1};
-    std::size_t zeros[2] = {0, 0};  // at even and at odd offsets
-    for (std::size_t i = 0; i < n; ++i)
-        if (bytes[i] == '\0')
-            ++zeros[i % 2];
-    const std::size_t more = std::max(zeros[0], zeros[1]), fewer = std::min(zeros[0], zeros[1]);
-    return more > 0 && more * 4 >= n / 2 && fewer * 4 <= more;
-}
-
 // Turns the file's bytes into UTF-8 text without a byte-order mark: UTF-16
 // after its mark, the bytes themselves when they are valid UTF-8, else
 // their decoding as code page 932.
@@ -209,9 +75,9 @@ cmmn::Expected<void, DataError> DecodeText(const std::string& path, std::string&
                                  {path, bigEndian ? "UTF-16 BE" : "UTF-16 LE"});
         return {};
     }
-    if (std::string_view(bytes).substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        bytes.erase(0, kByteOrderMark.size());
-    else if (LooksLikeUtf16(bytes))
+    if (std::string_view(bytes).substr(0, kUtf8Mark.size()) == kUtf8Mark)
+        bytes.erase(0, kUtf8Mark.size());
+    else if (LooksLikeUnmarkedUtf16(bytes))
         return MakeDataError(DataErrorCode::TableUtf16NoMark, 0, {path});
     if (IsUtf8(bytes))
         return {};
