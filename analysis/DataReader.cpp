@@ -71,7 +71,7 @@ cmmn::Expected<DataSet, DataError> ReadTwice(Cp932LineReader& reader, const std:
 {
     if (hooks.opened)
         hooks.opened();
-    ChunkedRead chunked{std::nullopt, nullptr, watch, false};
+    ChunksRead chunked{std::nullopt, nullptr, watch, false};
     if (!plan.oneThread) {
         chunked = ReadInChunks(reader, path, loc, hooks, plan);
         *bom = chunked.bom;

@@ -15,6 +15,7 @@
 #include "analysis/ParseLine.h"
 #include "cmmn/Expected.h"
 #include "cmmn/NumberFormat.h"
+#include "cmmn/ParallelFor.h"
 
 namespace Kestrane {
 
@@ -36,15 +37,17 @@ cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const 
                                                  const ReadHooks& hooks);
 
 // How a regular file is read. By default its data block is cut into chunks of
-// chunkBytes that `threads` threads (0: cmmn::Workers()) count and parse,
-// each line with the same functions as the line reader's passes; oneThread
-// reads it in those passes alone, the reference that the chunks match bit for
-// bit, refusals and notices included. A pipe, a FIFO or a device is read once
-// by the line reader either way.
+// chunkBytes that up to `threads` threads (0: cmmn::Workers()) count and
+// parse, each line with the same functions as the line reader's passes, with
+// the threads beyond the caller's taken from `budget` (nullptr: the
+// process's); oneThread reads it in those passes alone, the reference that
+// the chunks match bit for bit, refusals and notices included. A pipe, a
+// FIFO or a device is read once by the line reader either way.
 struct ReadPlan {
     bool oneThread = false;
     std::size_t chunkBytes = std::size_t{1} << 18;
     unsigned threads = 0;
+    cmmn::ThreadBudget* budget = nullptr;
 };
 cmmn::Expected<DataFile, DataError> ReadDataFile(const std::string& path, const cmmn::NumberLocale& loc,
                                                  const ReadHooks& hooks, const ReadPlan& plan);

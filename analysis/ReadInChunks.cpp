@@ -4,13 +4,14 @@
 #include <atomic>
 #include <functional>
 #include <limits>
-#include <thread>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "analysis/ChunkedBlock.h"
 #include "analysis/ParseLine.h"
 #include "analysis/ReadBlock.h"
+#include "cmmn/ParallelFor.h"
 #include "cmmn/Workers.h"
 
 namespace Kestrane {
@@ -18,9 +19,11 @@ namespace Kestrane {
 namespace {
 
 // Runs task(k, buffer) for k = 0 to count - 1, taken in order, on up to
-// `threads` threads (the calling one among them), each with a buffer of its
-// own of bufferBytes.
-void OnChunks(std::size_t count, unsigned threads, std::size_t bufferBytes,
+// `threads` threads (the calling one among them, the others from `budget`),
+// each task with a buffer that no task running at the same time holds. The
+// buffers, of bufferBytes each, are allocated here on the reading thread, one
+// for every task that can run at once.
+void OnChunks(std::size_t count, unsigned threads, cmmn::ThreadBudget& budget, std::size_t bufferBytes,
               const std::function<void(std::size_t, ChunkBuffer&)>& task)
 {
     const std::size_t used = std::min<std::size_t>(std::max(threads, 1u), std::max<std::size_t>(count, 1));
@@ -28,16 +31,34 @@ void OnChunks(std::size_t count, unsigned threads, std::size_t bufferBytes,
     buffers.reserve(used);
     for (std::size_t t = 0; t < used; ++t)
         buffers.emplace_back(bufferBytes);
-    std::atomic<std::size_t> next{0};
-    const auto work = [&](ChunkBuffer& buffer) {
-        for (std::size_t k = next++; k < count; k = next++)
-            task(k, buffer);
+    std::vector<ChunkBuffer*> idle;
+    idle.reserve(used);
+    for (ChunkBuffer& buffer : buffers)
+        idle.push_back(&buffer);
+    std::mutex idleLock;
+    const auto lend = [&]() {
+        const std::lock_guard<std::mutex> hold(idleLock);
+        ChunkBuffer* buffer = idle.back();
+        idle.pop_back();
+        return buffer;
     };
-    std::vector<std::jthread> pool;
-    pool.reserve(used - 1);
-    for (std::size_t t = 1; t < used; ++t)
-        pool.emplace_back(work, std::ref(buffers[t]));
-    work(buffers[0]);
+    const auto giveBack = [&](ChunkBuffer* buffer) {
+        const std::lock_guard<std::mutex> hold(idleLock);
+        idle.push_back(buffer);
+    };
+    cmmn::ParallelFor(
+        count, threads,
+        [&](std::size_t k) {
+            ChunkBuffer* buffer = lend();
+            try {
+                task(k, *buffer);
+            } catch (...) {
+                giveBack(buffer);
+                throw;
+            }
+            giveBack(buffer);
+        },
+        budget);
 }
 
 // Lowers `stop` to k: the chunks after the first that ends the work need not
@@ -81,12 +102,12 @@ struct RowLayout {
 // The counting pass: each chunk's data lines, up to the first chunk that
 // holds the end marker, a line that is no code page 932 or a line that the
 // chunks cannot walk; the chunks after it are left uncounted.
-std::vector<ChunkCount> CountChunks(const ChunkedBlock& block, unsigned threads)
+std::vector<ChunkCount> CountChunks(const ChunkedBlock& block, unsigned threads, cmmn::ThreadBudget& budget)
 {
     const std::size_t chunks = block.Chunks();
     std::vector<ChunkCount> counts(chunks);
     std::atomic<std::size_t> countStop{chunks};
-    OnChunks(chunks, threads, block.BufferBytes(), [&](std::size_t k, ChunkBuffer& buffer) {
+    OnChunks(chunks, threads, budget, block.BufferBytes(), [&](std::size_t k, ChunkBuffer& buffer) {
         if (k > countStop.load())
             return;
         // Counted here and stored once: the chunks of neighbouring threads
@@ -154,14 +175,15 @@ ChunkStep<RowLayout> LayOutRows(const std::string& path, int startLine, const st
 // joined into `watch` in file order once every chunk is parsed.
 ChunkStep<DataSet> ParseChunks(const ChunkedBlock& block, const std::string& path, int startLine,
                                const cmmn::NumberLocale& loc, const std::vector<ChunkCount>& counts,
-                               const RowLayout& layout, unsigned threads, DecimalCommaWatch& watch)
+                               const RowLayout& layout, unsigned threads, cmmn::ThreadBudget& budget,
+                               DecimalCommaWatch& watch)
 {
     const std::size_t markerChunk = layout.markerChunk;
     const DataError changed = FileRefusal(DataErrorCode::FileChanged, path);
     DataSet data = DataSet::Unset(static_cast<int>(layout.n));
     std::vector<ChunkParse> parses(markerChunk + 1, ChunkParse{true, {}, DecimalCommaWatch(loc)});
     std::atomic<std::size_t> parseStop{markerChunk};
-    OnChunks(markerChunk + 1, threads, block.BufferBytes(), [&](std::size_t k, ChunkBuffer& buffer) {
+    OnChunks(markerChunk + 1, threads, budget, block.BufferBytes(), [&](std::size_t k, ChunkBuffer& buffer) {
         if (k > parseStop.load())
             return;
         ChunkParse p{true, {}, DecimalCommaWatch(loc)};
@@ -221,10 +243,10 @@ ChunkStep<DataSet> ParseChunks(const ChunkedBlock& block, const std::string& pat
 
 }  // namespace
 
-ChunkedRead ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::NumberLocale& loc,
-                         const ReadHooks& hooks, const ReadPlan& plan)
+ChunksRead ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::NumberLocale& loc,
+                        const ReadHooks& hooks, const ReadPlan& plan)
 {
-    ChunkedRead result{std::nullopt, nullptr, DecimalCommaWatch(loc), false};
+    ChunksRead result{std::nullopt, nullptr, DecimalCommaWatch(loc), false};
     const auto start = SkipToStart(reader, path, &result.bom);
     if (!start) {
         result.read = start.error();
@@ -232,7 +254,8 @@ ChunkedRead ReadInChunks(Cp932LineReader& reader, const std::string& path, const
     }
     const ChunkedBlock block(reader, reader.Offset(), plan.chunkBytes);
     const unsigned threads = plan.threads > 0 ? plan.threads : cmmn::Workers();
-    const std::vector<ChunkCount> counts = CountChunks(block, threads);
+    cmmn::ThreadBudget& budget = plan.budget != nullptr ? *plan.budget : cmmn::ProcessThreads();
+    const std::vector<ChunkCount> counts = CountChunks(block, threads, budget);
     const ChunkStep<RowLayout> layout = LayOutRows(path, *start, counts);
     if (!layout || !*layout) {
         if (layout)
@@ -242,7 +265,8 @@ ChunkedRead ReadInChunks(Cp932LineReader& reader, const std::string& path, const
     if (hooks.betweenPasses)
         hooks.betweenPasses();
     result.betweenPasses = true;
-    result.read = ParseChunks(block, path, *start, loc, counts, layout->value(), threads, result.watch);
+    result.read =
+        ParseChunks(block, path, *start, loc, counts, layout->value(), threads, budget, result.watch);
     return result;
 }
 

@@ -16,7 +16,7 @@
 namespace Kestrane {
 
 // What the chunked reader made of a file.
-struct ChunkedRead {
+struct ChunksRead {
     // The data set or the refusal; nullopt where the line reader's passes
     // must read the file.
     std::optional<cmmn::Expected<DataSet, DataError>> read;
@@ -33,7 +33,7 @@ struct ChunkedRead {
 // Reads the file that `reader` has open from its start: the preamble and the
 // start marker by the line reader, then the data block in chunks of
 // plan.chunkBytes on plan.threads threads.
-ChunkedRead ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::NumberLocale& loc,
-                         const ReadHooks& hooks, const ReadPlan& plan);
+ChunksRead ReadInChunks(Cp932LineReader& reader, const std::string& path, const cmmn::NumberLocale& loc,
+                        const ReadHooks& hooks, const ReadPlan& plan);
 
 }  // namespace Kestrane
