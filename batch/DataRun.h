@@ -14,6 +14,7 @@
 #include "analysis/TableReader.h"
 #include "batch/BatchOptions.h"
 #include "batch/BatchTool.h"
+#include "batch/InputSettings.h"
 #include "batch/RunSummary.h"
 #include "cmmn/Expected.h"
 
@@ -30,9 +31,6 @@ struct GroupHooks {
 // The absolute, lexically clean path, as a file dialog returns it; the path
 // as given where it has none.
 std::string AbsolutePath(const std::string& path);
-
-// The settings of a run over `dataPath` (absolute) before its data are read.
-RunSettings NewRunSettings(const std::string& dataPath);
 
 // DATA by the reader its name or --format asks for, with the notices on
 // err; see RunBatch.
