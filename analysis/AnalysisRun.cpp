@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/DataShift.h"
 #include "analysis/Density.h"
 #include "cmmn/Elementary.h"
 #include "cmmn/MessageForm.h"
 #include "cmmn/qSort.h"
+#include "input/DataShift.h"
 #include "report/Report.h"
 #include "sampler/SufficientStats.h"
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/DataShift.h"
 #include "analysis/Posterior.h"
 #include "cmmn/Param.h"
 #include "cmmn/Workers.h"
 #include "input/DataReader.h"
+#include "input/DataShift.h"
 #include "report/LineSink.h"
 #include "sampler/MCMC.h"
 

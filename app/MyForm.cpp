@@ -14,9 +14,7 @@
 #include <utility>
 #include <variant>
 
-#include "KestraneVersion.h"  // KESTRANE_VERSION, written at build time
 #include "analysis/AnalysisRun.h"
-#include "analysis/DataShift.h"
 #include "analysis/RunMessages.h"
 #include "app/ColumnDialog.h"
 #include "app/DispMessageWindow.h"
@@ -25,12 +23,15 @@
 #include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
 #include "graphs/PlotWriter.h"
+#include "input/DataInput.h"
+#include "input/DataShift.h"
 #include "input/InputMessages.h"
 #include "input/TableReader.h"
 #include "output/ReplacingFile.h"
 #include "platform/Translations.h"
 #include "report/ReportMessages.h"
 #include "summary/ExactReference.h"
+#include "summary/InputSettings.h"
 #include "toolkit/Toolkit.h"
 
 namespace Kestrane {
@@ -219,20 +220,17 @@ void MyForm::buttonGO_Click()
     if (IsSameFile(inputPath, reportPath))
         return;
     reportPath_ = reportPath.toStdString();
-    std::optional<DataFile> file = ReadInput(inputPath);
-    if (!file || !CreateReport(reportPath))
+    std::optional<DataInput> input = ReadInput(inputPath);
+    if (!input || !CreateReport(reportPath))
         return;
 
-    settings_.version = KESTRANE_VERSION;
-    settings_.stageIterations = kStageIterations;
-    settings_.mainIterations = kMainIterations;
     // Named as the batch tool names it, so that the two summaries agree.
-    settings_.dataFile = std::filesystem::absolute(inputPath.toStdString()).lexically_normal().string();
-    settings_.shift = SamplerShift(file->data, file->summary);
+    settings_ =
+        NewRunSettings(std::filesystem::absolute(inputPath.toStdString()).lexically_normal().string());
+    TakeDataInput(settings_, *input);
+    std::optional<DataFile> file = std::move(input->file);
     if (settings_.shift.Any())
         ShowMessageBox(this, QString::fromStdString(DataErrorText(ShiftNotice(file->path, settings_.shift))));
-    settings_.pairs = file->data.n();
-    settings_.r = file->summary.r;
     // The exact posterior of rho needs the number of pairs and r alone: it
     // is computed while the chain runs.
     exact_ = std::async(std::launch::async,
@@ -295,32 +293,31 @@ bool MyForm::IsSameFile(const QString& inputPath, const QString& reportPath)
     return true;
 }
 
-std::optional<DataFile> MyForm::ReadInput(const QString& path)
+std::optional<DataInput> MyForm::ReadInput(const QString& path)
 {
-    if (openFileDialog1->FilterIndex == kTableFilterIndex ||
-        FormatOfFile(path.toStdString()) == DataFormat::Table)
-        return ReadTableInput(path);
-    cmmn::Expected<DataFile, DataError> read = ReadDataFile(path.toStdString());
-    if (!read) {
-        ShowMessageBox(this, QString::fromStdString(DataErrorText(read.error())));
+    const auto show = [this](const std::string& text) { ShowMessageBox(this, QString::fromStdString(text)); };
+    InputRequest request;
+    if (openFileDialog1->FilterIndex == kTableFilterIndex)
+        request.format = DataFormat::Table;
+    // The open dialog lists tables beside the marker files: a table is read
+    // as one whatever its name, without a word.
+    request.tellUtf16Table = false;
+    InputSteps steps;
+    steps.notice = [&show](const DataError& notice) { show(DataErrorText(notice)); };
+    steps.chooseColumns = [this](const Table& table) { return ChooseTableColumns(table); };
+    steps.rowsLeftOut = [&show](const TablePairs& pairs) { show(DroppedRowsText(pairs)); };
+    auto read = ReadDataInput(path.toStdString(), request, steps);
+    if (!read)
+        return std::nullopt;
+    if (!*read) {
+        show(DataErrorText(read->error()));
         return std::nullopt;
     }
-    for (const DataError& notice : read.value().notices)
-        ShowMessageBox(this, QString::fromStdString(DataErrorText(notice)));
-    return std::move(read.value());
+    return std::move(read->value());
 }
 
-std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
+std::optional<cmmn::Expected<std::array<int, 2>, DataError>> MyForm::ChooseTableColumns(const Table& table)
 {
-    const auto refuse = [this](const DataError& error) -> std::optional<DataFile> {
-        ShowMessageBox(this, QString::fromStdString(DataErrorText(error)));
-        return std::nullopt;
-    };
-    const cmmn::Expected<Table, DataError> read = ReadTable(path.toStdString());
-    if (!read)
-        return refuse(read.error());
-    const Table& table = read.value();
-    std::array<int, 2> chosen{};
     const ColumnChoice choice = DefaultColumns(table);
     // The window asks where the choice is not plain, and where it rests on
     // a guess the user should see: identifiers left out for their names or
@@ -333,24 +330,9 @@ std::optional<DataFile> MyForm::ReadTableInput(const QString& path)
         ColumnDialog dialog(columns, preset(0), preset(1), notes, this);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        chosen = {dialog.XIndex(), dialog.YIndex()};
-    } else {
-        const auto columns = ChosenColumns(table, choice);
-        if (!columns)
-            return refuse(columns.error());
-        chosen = columns.value();
+        return std::array<int, 2>{dialog.XIndex(), dialog.YIndex()};
     }
-    cmmn::Expected<TablePairs, DataError> pairs = TableDataFile(table, chosen);
-    if (!pairs)
-        return refuse(pairs.error());
-    TablePairs& used = pairs.value();
-    if (used.dropped > 0)
-        ShowMessageBox(this, QString::fromStdString(DroppedRowsText(used)));
-    settings_.xColumn = ColumnLabel(table, chosen[0]);
-    settings_.yColumn = ColumnLabel(table, chosen[1]);
-    settings_.rowsLeftOut = used.dropped;
-    settings_.leftOutLines = used.droppedLines;
-    return std::move(used.file);
+    return ChosenColumns(table, choice);
 }
 
 bool MyForm::CreateReport(const QString& path)

@@ -18,7 +18,10 @@
 
 #include "analysis/AnalysisRun.h"
 #include "cmmn/Param.h"
+#include "input/DataInput.h"
 #include "input/DataReader.h"
+#include "input/DataSet.h"
+#include "input/ParseLine.h"
 #include "report/ReportWriter.h"
 #include "summary/ExactReference.h"
 #include "summary/RunSummary.h"
@@ -73,11 +76,14 @@ private:
     bool AskFile(FileDialog& dialog, const char* title, const QString& filter, QString& path);
     // The report would replace the data file: refused with a message.
     bool IsSameFile(const QString& inputPath, const QString& reportPath);
-    std::optional<DataFile> ReadInput(const QString& path);
-    // A CSV or TSV table; asks for the two columns where the default choice
-    // is not plain or leaves identifiers out for their names or values, and
-    // says how many rows were left out.
-    std::optional<DataFile> ReadTableInput(const QString& path);
+    // The input step with its notices, rows left out and refusals in
+    // message boxes; nothing where the file is refused or no columns were
+    // chosen.
+    std::optional<DataInput> ReadInput(const QString& path);
+    // The columns of x and y of a CSV or TSV table: asks for them where the
+    // default choice is not plain or leaves identifiers out for their names
+    // or values; nothing where the user closes the window.
+    std::optional<cmmn::Expected<std::array<int, 2>, DataError>> ChooseTableColumns(const Table& table);
     bool CreateReport(const QString& path);
     void ShowRunning();
     void ShowFinished();

@@ -11,6 +11,7 @@
 #include "cmmn/Expected.h"
 #include "platform/Say.h"
 #include "platform/Translations.h"
+#include "text/Utf8.h"
 
 namespace Kestrane {
 
@@ -420,22 +421,6 @@ const OptionEntry* OptionNamed(std::string_view name)
     return nullptr;
 }
 
-// Terminal columns of UTF-8 text: two for the wide characters of East
-// Asian scripts, one for every other character.
-std::size_t Columns(std::string_view utf8)
-{
-    std::size_t columns = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        // Every three-byte character from U+1100 on that this text can hold
-        // (kana, kanji, full-width forms) is wide.
-        columns += length >= 3 ? 2 : 1;
-        i += length;
-    }
-    return columns;
-}
-
 // The relations between options that no single option can check.
 cmmn::Expected<void, std::string> CheckTogether(const BatchOptions& o, bool forestOrderGiven)
 {
@@ -568,10 +553,10 @@ std::string BatchUsageLine()
 {
     constexpr std::size_t kWidth = 79;
     std::string usage = Say(KESTRANE_TRANSLATE_NOOP("kestrane-batch", "usage:")) + " kestrane-batch";
-    const std::string indent(Columns(usage) + 1, ' ');
+    const std::string indent(TerminalColumns(usage) + 1, ' ');
     std::size_t lineStart = 0;
     const auto append = [&](const std::string& item) {
-        if (Columns(std::string_view(usage).substr(lineStart)) + 1 + item.size() > kWidth) {
+        if (TerminalColumns(std::string_view(usage).substr(lineStart)) + 1 + item.size() > kWidth) {
             usage += "\n";
             lineStart = usage.size();
             usage += indent;

@@ -12,6 +12,7 @@
 #include "cmmn/Expected.h"
 #include "cmmn/Param.h"
 #include "cmmn/RhoPrior.h"
+#include "input/DataFormat.h"
 #include "input/TableReader.h"
 
 namespace Kestrane {

@@ -19,7 +19,6 @@
 
 #include "KestraneVersion.h"  // KESTRANE_VERSION, written at build time
 #include "analysis/AnalysisRun.h"
-#include "analysis/DataShift.h"
 #include "analysis/Density.h"
 #include "analysis/Posterior.h"
 #include "analysis/RunMessages.h"
@@ -32,7 +31,9 @@
 #include "cmmn/SystemError.h"
 #include "cmmn/Workers.h"
 #include "diagnostics/RhoPosterior.h"
+#include "input/DataInput.h"
 #include "input/DataReader.h"
+#include "input/DataShift.h"
 #include "input/InputMessages.h"
 #include "input/TableReader.h"
 #include "output/ReplacingFile.h"
@@ -41,6 +42,7 @@
 #include "report/ReportMessages.h"
 #include "report/ReportWriter.h"
 #include "summary/ExactReference.h"
+#include "summary/InputSettings.h"
 #include "summary/RunSummary.h"
 
 namespace Kestrane {
@@ -206,6 +208,30 @@ cmmn::Expected<std::array<int, 2>, DataError> TakeDefaultColumns(const Table& ta
     return chosen;
 }
 
+// What the batch tool tells while it reads: each notice, and the table rows
+// left out, on err.
+InputSteps BatchInputSteps(std::ostream& err)
+{
+    InputSteps steps;
+    steps.notice = [&err](const DataError& notice) { err << DataErrorText(notice) << "\n"; };
+    steps.rowsLeftOut = [&err](const TablePairs& pairs) { err << DroppedRowsText(pairs) << "\n"; };
+    return steps;
+}
+
+// The data set of the input step, its figures put into `settings` and the
+// names of a table's two columns, where it has a header, into *names.
+cmmn::Expected<DataFile, DataError> BatchInput(cmmn::Expected<DataInput, DataError> read,
+                                               RunSettings& settings, std::array<std::string, 2>* names)
+{
+    if (!read)
+        return read.error();
+    DataInput& input = read.value();
+    TakeDataInput(settings, input);
+    if (input.headerNames)
+        *names = {input.xColumn, input.yColumn};
+    return std::move(input.file);
+}
+
 // DATA by the reader its name or --format asks for; the count and the lines
 // of table rows left out for a missing value go to err and into `settings`,
 // and so do the columns of a table taken by default (their names go into
@@ -218,23 +244,13 @@ cmmn::Expected<DataFile, DataError> ReadBatchData(const BatchOptions& o, const s
                                                   std::ostream& err, RunSettings& settings,
                                                   std::array<std::string, 2>* names, bool* unclear)
 {
-    const DataFormat format = o.format.value_or(FormatOfFile(dataPath));
-    if (format == DataFormat::Marker) {
-        auto read = ReadDataFile(dataPath);
-        if (read)
-            for (const DataError& notice : read.value().notices)
-                err << DataErrorText(notice) << "\n";
-        return read;
-    }
-    if (!o.format && FormatOfPath(dataPath) == DataFormat::Marker)
-        err << DataErrorText(Utf16TableNotice(dataPath)) << "\n";
-    const auto table = ReadTable(dataPath, o.columns);
-    if (!table)
-        return table.error();
-    const auto columns = BatchColumns(o, table.value(), err, unclear);
-    if (!columns)
-        return columns.error();
-    return BatchTablePairs(table.value(), columns.value(), err, settings, names);
+    InputSteps steps = BatchInputSteps(err);
+    // The columns are always given or refused here: nothing is left to ask.
+    steps.chooseColumns = [&](const Table& table) {
+        return std::optional(BatchColumns(o, table, err, unclear));
+    };
+    auto read = ReadDataInput(dataPath, InputRequest{o.format, o.columns, true}, steps);
+    return BatchInput(std::move(*read), settings, names);
 }
 
 cmmn::Expected<std::array<int, 2>, DataError> BatchColumns(const BatchOptions& o, const Table& table,
@@ -247,19 +263,7 @@ cmmn::Expected<DataFile, DataError> BatchTablePairs(const Table& table, const st
                                                     std::ostream& err, RunSettings& settings,
                                                     std::array<std::string, 2>* names)
 {
-    auto read = TableDataFile(table, columns);
-    if (!read)
-        return read.error();
-    settings.xColumn = ColumnLabel(table, columns[0]);
-    settings.yColumn = ColumnLabel(table, columns[1]);
-    if (!table.header.empty())
-        *names = {settings.xColumn, settings.yColumn};
-    TablePairs& pairs = read.value();
-    if (pairs.dropped > 0)
-        err << DroppedRowsText(pairs) << "\n";
-    settings.rowsLeftOut = pairs.dropped;
-    settings.leftOutLines = pairs.droppedLines;
-    return std::move(pairs.file);
+    return BatchInput(TableDataInput(table, columns, BatchInputSteps(err)), settings, names);
 }
 
 namespace {
@@ -808,11 +812,8 @@ BatchStep AnalyseRead(const BatchOptions& options, const RunPaths& paths, const 
                       const PlotWriter& plots, int maxStages, std::ostream& out, std::ostream& csv,
                       std::ostream& err, GroupHooks* group)
 {
-    settings.shift = SamplerShift(file.data, file.summary);
     if (settings.shift.Any())
         err << DataErrorText(ShiftNotice(file.path, settings.shift)) << "\n";
-    settings.pairs = file.data.n();
-    settings.r = file.summary.r;
     settings.rhoPrior = options.rhoPrior;
 
     const bool report = WritesReport(group);
@@ -914,12 +915,6 @@ std::string AbsolutePath(const std::string& path)
     std::error_code ec;
     const auto abs = std::filesystem::absolute(path, ec);
     return ec ? path : abs.lexically_normal().string();
-}
-
-RunSettings NewRunSettings(const std::string& dataPath)
-{
-    return RunSettings{
-        KESTRANE_VERSION, 0, kStageIterations, kMainIterations, {}, 0, dataPath, 0, {}, {}, {}};
 }
 
 BatchStep AnalyseDataFile(const BatchOptions& o, const DataFile& file, RunSettings settings,

@@ -16,6 +16,7 @@
 #include "cmmn/Expected.h"
 #include "input/DataReader.h"
 #include "input/TableReader.h"
+#include "summary/InputSettings.h"
 #include "summary/RunSummary.h"
 
 namespace Kestrane {
@@ -31,9 +32,6 @@ struct GroupHooks {
 // The absolute, lexically clean path, as a file dialog returns it; the path
 // as given where it has none.
 std::string AbsolutePath(const std::string& path);
-
-// The settings of a run over `dataPath` (absolute) before its data are read.
-RunSettings NewRunSettings(const std::string& dataPath);
 
 // DATA by the reader its name or --format asks for, with the notices on
 // err; see RunBatch.

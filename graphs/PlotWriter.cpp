@@ -29,6 +29,7 @@
 #include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
 #include "input/DataReader.h"
+#include "input/DataSet.h"
 #include "pictures/BayesFactorGeometry.h"
 #include "pictures/DataGeometry.h"
 #include "pictures/DensityOverlay.h"

@@ -15,6 +15,7 @@
 #include "cmmn/NumberFormat.h"
 #include "cmmn/Param.h"
 #include "input/DataReader.h"
+#include "input/DataSet.h"
 #include "pictures/AxesGeometry.h"
 #include "pictures/ChartGeometry.h"
 #include "pictures/PictureWords.h"

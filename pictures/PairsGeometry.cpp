@@ -151,33 +151,45 @@ struct PairsInput {
     const PictureWords* words = nullptr;
 };
 
+// The sizes one layout at `pixels` works with, and the grid of panels.
 // turned: the bottom row's values read upward, where across they would
 // crowd.
-std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool force, bool turned)
+struct PairsFrame {
+    int pixels = 0;
+    bool turned = false;
+    bool force = false;  // lay out whatever does not fit
+    double line = 0;     // a line of text
+    double gap = 0;      // between texts and edges
+    double values = 0;   // the height the bottom row's values take
+    double bottom = 0;   // the grid's bottom edge
+    Grid grid;
+};
+
+// The names and values at the left and under the grid, one line of names
+// over it; nullopt where the panels come out too small for their texts.
+std::optional<PairsFrame> FramePairs(const PairsInput& in, int pixels, bool force, bool turned)
 {
     const TextMeasure& measure = *in.measure;
     const cmmn::NumberLocale& loc = *in.loc;
-    const std::span<const ParamChains* const> chains = in.chains;
-    const std::array<std::string, kCount>& names = *in.names;
-    const double line = measure("0", pixels).height();
-    const double gap = TextGap(pixels);
-    const double inward = std::max(2.0, pixels / 4.0);
-    const double pen = std::max(1.0, std::round(pixels / 14.0));
-
     const Ranges& ranges = *in.ranges;
-
-    // The names and values at the left and under the grid, one line of
-    // names over it.
-    Grid grid;
+    PairsFrame f;
+    f.pixels = pixels;
+    f.turned = turned;
+    f.force = force;
+    f.line = measure("0", pixels).height();
+    f.gap = TextGap(pixels);
+    const double line = f.line, gap = f.gap;
+    Grid& grid = f.grid;
     grid.between = std::max(2.0, pixels / 3.0);
     grid.left = gap + line + gap + WidestLabel(ranges, 1, pixels, measure, loc) + gap;
-    const double values = turned ? WidestLabel(ranges, 0, pixels, measure, loc) : line;
+    f.values = turned ? WidestLabel(ranges, 0, pixels, measure, loc) : line;
+    const double values = f.values;
     // The first diagonal panel's name over its values.
     grid.top = gap + line + gap + values + gap;
     const double right = in.pw - gap;
-    const double bottom = in.ph - (gap + values + gap + line + gap);
+    f.bottom = in.ph - (gap + values + gap + line + gap);
     grid.width = (right - grid.left - (kCount - 1) * grid.between) / kCount;
-    grid.height = (bottom - grid.top - (kCount - 1) * grid.between) / kCount;
+    grid.height = (f.bottom - grid.top - (kCount - 1) * grid.between) / kCount;
     if (!force && (grid.width < kLeastPanelLines * line || grid.height < kLeastPanelLines * line))
         return std::nullopt;
     // A diagonal panel's name and values fit in the empty panel above it.
@@ -185,12 +197,22 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
         return std::nullopt;
     grid.width = std::max(grid.width, 1.0);
     grid.height = std::max(grid.height, 1.0);
+    return f;
+}
 
-    PairsPicture picture;
-    picture.pixels = pixels;
-    std::vector<ChartText> texts;
-    // Each column's values under the bottom row, each row's (but the
-    // first's, a density alone) left of the first column.
+// Each column's values under the bottom row, each row's (but the first's, a
+// density alone) left of the first column, and each diagonal panel's but the
+// last's over it, with the ticks they mark; false where some do not fit.
+bool AddValueLabels(const PairsInput& in, const PairsFrame& f, PairsPicture& picture,
+                    std::vector<ChartText>& texts)
+{
+    const TextMeasure& measure = *in.measure;
+    const cmmn::NumberLocale& loc = *in.loc;
+    const Ranges& ranges = *in.ranges;
+    const Grid& grid = f.grid;
+    const double line = f.line, gap = f.gap, bottom = f.bottom;
+    const int pixels = f.pixels;
+    const bool turned = f.turned;
     const auto addLabels = [&](int p, const BoxF& panel, Edge edge, AxisTicks& ticks) {
         // Values of neighbouring panels stay as far apart as two of one
         // axis: each keeps half that room less half the gap between the
@@ -219,36 +241,47 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
     };
     for (int p = 0; p < kCount; ++p) {
         const std::size_t from = texts.size();
-        if (!addLabels(p, grid.Panel(4, p), {false, bottom + gap, turned}, picture.columnTicks[p]) && !force)
-            return std::nullopt;
+        if (!addLabels(p, grid.Panel(4, p), {false, bottom + gap, turned}, picture.columnTicks[p]) &&
+            !f.force)
+            return false;
         if (p < kCount - 1)
             addDiagonalLabels(p, from);
-        if (p > 0 && !addLabels(p, grid.Panel(p, 0), {true, grid.left - gap}, picture.rowTicks[p]) && !force)
-            return std::nullopt;
+        if (p > 0 && !addLabels(p, grid.Panel(p, 0), {true, grid.left - gap}, picture.rowTicks[p]) &&
+            !f.force)
+            return false;
     }
+    return true;
+}
 
+// Each column's name under its values, each row's (but the first's, whose
+// only panel is a density) reading upward left of its values, each diagonal
+// panel's over it: in the first row's margin or in the empty panel above.
+// The right edge of the first diagonal panel's name; nullopt where a name
+// does not fit.
+std::optional<double> AddNames(const PairsInput& in, const PairsFrame& f, std::vector<ChartText>& texts)
+{
+    const std::array<std::string, kCount>& names = *in.names;
+    const Grid& grid = f.grid;
+    const double line = f.line, gap = f.gap;
+    const int pixels = f.pixels;
     double firstNameRight = 0;
-    // Each column's name under its values, each row's (but the first's,
-    // whose only panel is a density) reading upward left of its values,
-    // each diagonal panel's over it: in the first row's margin or in the
-    // empty panel above.
     for (int p = 0; p < kCount; ++p) {
         const BoxF column = grid.Panel(4, p);
         // Neighbouring names, centred on their columns (rows), a quarter
         // of an em apart at least, so that two never read as one.
         const double apart = pixels / 4.0;
-        ChartText under = MakeText(names[p], pixels, measure);
-        if (!force && under.extent.width > grid.width + grid.between - apart)
+        ChartText under = MakeText(names[p], pixels, *in.measure);
+        if (!f.force && under.extent.width > grid.width + grid.between - apart)
             return std::nullopt;
         under.at = {std::clamp((column.left + column.right - under.extent.width) / 2, gap,
                                in.pw - gap - under.extent.width),
-                    bottom + gap + values + gap};
+                    f.bottom + gap + f.values + gap};
         texts.push_back(under);
 
         const BoxF diagonal = grid.Panel(p, p);
         ChartText over = under;
         // Over its values, where the panel has them.
-        const double overValues = p < kCount - 1 ? values + gap : 0;
+        const double overValues = p < kCount - 1 ? f.values + gap : 0;
         over.at = {std::clamp((diagonal.left + diagonal.right - over.extent.width) / 2, diagonal.left,
                               in.pw - gap - over.extent.width),
                    diagonal.top - gap - overValues - line};
@@ -260,41 +293,54 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
         }
         const BoxF row = grid.Panel(p, 0);
         ChartText left = under;
-        if (!force && left.extent.width > grid.height + grid.between - apart)
+        if (!f.force && left.extent.width > grid.height + grid.between - apart)
             return std::nullopt;
         left.upward = true;
         left.at = {gap, (row.top + row.bottom + left.extent.width) / 2};
         texts.push_back(left);
     }
+    return firstNameRight;
+}
 
-    // The chains one after another, thinned as one run.
-    const std::size_t perChain = (*chains.front())[Param::Mu1].size();
-    const std::size_t draws = perChain * chains.size();
-    const std::vector<std::size_t> thinned = EvenlySpaced(draws, kPairsDraws);
-    picture.thinned = thinned.size();
-    // The title in the first row's margin, right of the first name.
+// The title in the first row's margin, right of the first name, where one
+// of its forms fits.
+void AddTitle(const PairsInput& in, const PairsFrame& f, std::size_t shown, std::size_t draws,
+              double firstNameRight, PairsPicture& picture, std::vector<ChartText>& texts)
+{
     const std::vector<std::string> titles = {
-        PairsTitle(thinned.size(), draws, *in.words),
-        cmmn::FillForm(in.words->pairsShortDraws, {std::to_string(thinned.size()), std::to_string(draws)})};
+        PairsTitle(shown, draws, *in.words),
+        cmmn::FillForm(in.words->pairsShortDraws, {std::to_string(shown), std::to_string(draws)})};
     if (std::optional<ChartText> title =
-            FirstThatFits(titles, in.pw - gap - firstNameRight - pixels, pixels, measure)) {
-        title->at = {in.pw - gap - title->extent.width, gap};
+            FirstThatFits(titles, in.pw - f.gap - firstNameRight - f.pixels, f.pixels, *in.measure)) {
+        title->at = {in.pw - f.gap - title->extent.width, f.gap};
         picture.title = title->text;
         texts.push_back(*title);
     }
+}
 
+// The panels of the lower triangle: the thinned draws' dots below the
+// diagonal, the densities on it, into the picture; their frames and ticks
+// returned, to be drawn over every panel's contents.
+std::vector<ChartItem> AddPanels(const PairsInput& in, const PairsFrame& f,
+                                 const std::vector<std::size_t>& thinned, std::size_t perChain,
+                                 PairsPicture& picture)
+{
+    const Ranges& ranges = *in.ranges;
+    const int pixels = f.pixels;
+    const double inward = std::max(2.0, pixels / 4.0);
+    const double pen = std::max(1.0, std::round(pixels / 14.0));
     std::vector<ChartItem> axes;
     const double dot = std::max(1.0, pixels / 12.0);
     for (int r = 0; r < kCount; ++r) {
         for (int c = 0; c <= r; ++c) {
-            const BoxF panel = picture.panels[r][c] = grid.Panel(r, c);
+            const BoxF panel = picture.panels[r][c] = f.grid.Panel(r, c);
             const AxisMap x{ranges[c].first, ranges[c].second, panel.left, panel.right};
             const AxisMap y{ranges[r].first, ranges[r].second, panel.bottom, panel.top};
             if (r > c) {
                 ChartDots dots{{}, dot, Ink::Draws};
                 PixelSieve sieve;
                 for (std::size_t j : thinned) {
-                    const ParamChains& chain = *chains[j / perChain];
+                    const ParamChains& chain = *in.chains[j / perChain];
                     const std::size_t i = j % perChain;
                     const PointF p{x(chain[kParams[c]][i]), y(chain[kParams[r]][i])};
                     if (sieve.Keep(p))
@@ -320,7 +366,31 @@ std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool f
                     axes.push_back(Segment({panel.left, y(v)}, {panel.left + inward, y(v)}, pen));
         }
     }
-    for (ChartItem& item : axes)
+    return axes;
+}
+
+// The whole picture at `pixels`: the frame, the value labels, the names,
+// the title, the panels, then the axes and the texts over them.
+std::optional<PairsPicture> LayOutPairs(const PairsInput& in, int pixels, bool force, bool turned)
+{
+    const std::optional<PairsFrame> frame = FramePairs(in, pixels, force, turned);
+    if (!frame)
+        return std::nullopt;
+    PairsPicture picture;
+    picture.pixels = pixels;
+    std::vector<ChartText> texts;
+    if (!AddValueLabels(in, *frame, picture, texts))
+        return std::nullopt;
+    const std::optional<double> firstNameRight = AddNames(in, *frame, texts);
+    if (!firstNameRight)
+        return std::nullopt;
+    // The chains one after another, thinned as one run.
+    const std::size_t perChain = (*in.chains.front())[Param::Mu1].size();
+    const std::size_t draws = perChain * in.chains.size();
+    const std::vector<std::size_t> thinned = EvenlySpaced(draws, kPairsDraws);
+    picture.thinned = thinned.size();
+    AddTitle(in, *frame, thinned.size(), draws, *firstNameRight, picture, texts);
+    for (ChartItem& item : AddPanels(in, *frame, thinned, perChain, picture))
         picture.chart.items.push_back(std::move(item));
     for (ChartText& t : texts)
         picture.chart.items.push_back(std::move(t));

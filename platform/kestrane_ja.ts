@@ -472,22 +472,22 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>Kestrane::MyForm</name>
     <message>
-        <location filename="../app/MyForm.cpp" line="166"/>
+        <location filename="../app/MyForm.cpp" line="167"/>
         <source>Summary</source>
         <translation>要約</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="214"/>
+        <location filename="../app/MyForm.cpp" line="215"/>
         <source>Data Files (*.txt *.csv *.tsv)</source>
         <translation>データファイル (*.txt *.csv *.tsv)</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="464"/>
+        <location filename="../app/MyForm.cpp" line="446"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The summary of chain 1 alone stands.</source>
         <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけの要約はそのまま使えます。</translation>
     </message>
     <message>
-        <location filename="../app/MyForm.cpp" line="543"/>
+        <location filename="../app/MyForm.cpp" line="525"/>
         <source>%1 could not be saved completely: %2</source>
         <translation>%1 を完全には保存できませんでした: %2</translation>
     </message>
@@ -1132,77 +1132,77 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 <context>
     <name>kestrane-batch</name>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="531"/>
+        <location filename="../batch/BatchOptions.cpp" line="516"/>
         <source>%1 needs a value</source>
         <translation>%1 には値が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="109"/>
+        <location filename="../batch/BatchOptions.cpp" line="110"/>
         <source>unknown parameter &quot;%1&quot; in --density (use mu1, mu2, sigma1, sigma2, rho)</source>
         <translation>--density に不明なパラメータ &quot;%1&quot; があります（mu1、mu2、sigma1、sigma2、rho を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="76"/>
+        <location filename="../batch/BatchOptions.cpp" line="77"/>
         <source>unknown format &quot;%1&quot; in --format (use marker or table)</source>
         <translation>--format に不明な形式 &quot;%1&quot; があります（marker または table を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="91"/>
+        <location filename="../batch/BatchOptions.cpp" line="92"/>
         <source>--columns needs two columns, x and y, such as --columns 2,3 or --columns height,weight, not &quot;%1&quot;</source>
         <translation>--columns には &quot;%1&quot; ではなく、--columns 2,3 や --columns height,weight のように x と y の 2 つの列が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="57"/>
+        <location filename="../batch/BatchOptions.cpp" line="58"/>
         <source>--size needs WIDTHxHEIGHT in pixels, each from %2 to %3 and at most %4 pixels in all, such as 800x600, not &quot;%1&quot;</source>
         <translation>--size には &quot;%1&quot; ではなく、800x600 のようにピクセル単位の 幅x高さ（それぞれ %2 から %3、合わせて最大 %4 ピクセル）が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="65"/>
+        <location filename="../batch/BatchOptions.cpp" line="66"/>
         <source>--size %1 is %2 pixels; a picture may have at most %3 pixels, such as 8192x8192</source>
         <translation>--size %1 は %2 ピクセルです。図は 8192x8192 のように最大 %3 ピクセルまでです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="127"/>
+        <location filename="../batch/BatchOptions.cpp" line="128"/>
         <source>--chains needs a whole number of chains from 1 to %1, not &quot;%2&quot;</source>
         <translation>--chains には 1 から %1 までの連鎖の数（整数）が必要です。&quot;%2&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="169"/>
+        <location filename="../batch/BatchOptions.cpp" line="170"/>
         <source>--rho-prior needs uniform or beta:K with a width K above 0, such as beta:0.5 or beta:1/3, not &quot;%1&quot;</source>
         <translation>--rho-prior には uniform か、0 より大きい幅 K の beta:K（beta:0.5 や beta:1/3 など）が必要です。&quot;%1&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="186"/>
+        <location filename="../batch/BatchOptions.cpp" line="187"/>
         <source>--exact-count needs a whole number of draws from %1 to %2, not &quot;%3&quot;</source>
         <translation>--exact-count には %1 から %2 までの整数の抽出値の数が必要です（&quot;%3&quot; ではなく）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="200"/>
+        <location filename="../batch/BatchOptions.cpp" line="201"/>
         <source>--effect-prior-scale needs a positive number, such as 0.5, not &quot;%1&quot;</source>
         <translation>--effect-prior-scale には 0.5 のような正の数が必要です（&quot;%1&quot; ではなく）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="267"/>
+        <location filename="../batch/BatchOptions.cpp" line="268"/>
         <source>--figure-size needs WIDTHxHEIGHT and a unit, cm, in or px, such as 8.5x6cm, not &quot;%1&quot;</source>
         <translation>--figure-size には 幅x高さ と単位（cm、in、px のいずれか）が必要です（例: 8.5x6cm）。&quot;%1&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="278"/>
+        <location filename="../batch/BatchOptions.cpp" line="279"/>
         <source>--dpi needs a whole number of pixels to the inch from %1 to %2, not &quot;%3&quot;</source>
         <translation>--dpi には 1 インチあたりのピクセル数（%1 から %2 までの整数）が必要です。&quot;%3&quot; は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="298"/>
+        <location filename="../batch/BatchOptions.cpp" line="299"/>
         <source>unknown order &quot;%1&quot; in --forest-order (use group or estimate)</source>
         <translation>--forest-order に不明な順序 &quot;%1&quot; があります（group または estimate を使ってください）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="220"/>
+        <location filename="../batch/BatchOptions.cpp" line="221"/>
         <source>--group-range needs FIRST:LAST, the groups counted from 1, such as 1:50, not &quot;%1&quot;</source>
         <translation>--group-range には &quot;%1&quot; ではなく、1:50 のように 1 から数えたグループの 最初:最後 が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="315"/>
+        <location filename="../batch/BatchOptions.cpp" line="316"/>
         <source>read DATA as marker text (marker) or as a CSV or TSV table
 (table); by default a name ending in .csv or .tsv is a table</source>
         <translation>DATA をマーカー形式のテキスト（marker）または CSV・TSV の表
@@ -1210,14 +1210,14 @@ analyse, analysis: 分析 (never 解析)</translatorcomment>
 名前のファイルが表です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="320"/>
+        <location filename="../batch/BatchOptions.cpp" line="321"/>
         <source>the table&apos;s columns of x and y, by header name or 1-based
 number; by default its first two columns of numbers</source>
         <translation>表の x と y の列を、見出しの名前か 1 から数えた番号で指定
 します。既定では最初の 2 つの数値の列です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="324"/>
+        <location filename="../batch/BatchOptions.cpp" line="325"/>
         <source>append one density block per name, in order, at the default
 bandwidth; LIST is comma-separated names of mu1, mu2,
 sigma1 (or sgm1), sigma2 (or sgm2) and rho</source>
@@ -1226,7 +1226,7 @@ mu1、mu2、sigma1（または sgm1）、sigma2（または sgm2）、rho
 の名前をコンマで区切ったものです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="329"/>
+        <location filename="../batch/BatchOptions.cpp" line="330"/>
         <source>run N chains (1 to 64, default 1), the others from dispersed
 starts; the report comes from the first alone, the summary
 from them all, and the draws file holds every chain</source>
@@ -1236,7 +1236,7 @@ from them all, and the draws file holds every chain</source>
 ファイルには全連鎖が入ります</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="345"/>
+        <location filename="../batch/BatchOptions.cpp" line="346"/>
         <source>the prior of rho: uniform (the default) or beta:K, the
 stretched beta prior of width K &gt; 0 ((rho + 1) / 2 ~
 Beta(1/K, 1/K); beta:1 is the uniform prior)</source>
@@ -1245,35 +1245,35 @@ Beta(1/K, 1/K); beta:1 is the uniform prior)</source>
 beta:1 は一様分布）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="350"/>
+        <location filename="../batch/BatchOptions.cpp" line="351"/>
         <source>also write the main run&apos;s draws in chain order as CSV;
 with -, to standard output</source>
         <translation>本実行の抽出値を連鎖の順に CSV でも書き出します。
 - なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="354"/>
+        <location filename="../batch/BatchOptions.cpp" line="355"/>
         <source>also write the exact posterior&apos;s independent draws, which
 the summary holds the chain against, as CSV</source>
         <translation>要約が連鎖と照らし合わせる厳密な事後分布の独立な
 抽出値を CSV でも書き出します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="358"/>
+        <location filename="../batch/BatchOptions.cpp" line="359"/>
         <source>draw N independent draws of the exact posterior (1000 to
 10000000, default 100000)</source>
         <translation>厳密な事後分布の独立な抽出値を N 個引きます（1000 から
 10000000、既定は 100000）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="362"/>
+        <location filename="../batch/BatchOptions.cpp" line="363"/>
         <source>the scale of the Cauchy prior on the standardised effect
 d_z in the paired Bayes factor (default 0.7071)</source>
         <translation>対応のあるベイズ因子で標準化効果 d_z に置くコーシー
 事前分布の尺度（既定は 0.7071）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="335"/>
+        <location filename="../batch/BatchOptions.cpp" line="336"/>
         <source>analyse each group of the table&apos;s rows apart, one per value
 of COLUMN (header name or 1-based number) in order of first
 appearance; REPORT is then a folder of GROUP.report.txt</source>
@@ -1282,14 +1282,14 @@ appearance; REPORT is then a folder of GROUP.report.txt</source>
 REPORT は GROUP.report.txt を入れるフォルダーです</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="340"/>
+        <location filename="../batch/BatchOptions.cpp" line="341"/>
         <source>with groups, analyse only groups FIRST to LAST (counted from
 1), as a task of an array job does</source>
         <translation>グループの分析で、1 から数えて FIRST から LAST までのグループ
 だけを分析します（配列ジョブの各タスク向け）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="366"/>
+        <location filename="../batch/BatchOptions.cpp" line="367"/>
         <source>also write the main run&apos;s diagnostics (ESS, R-hat, MCSE,
 shortest 95% interval) and settings as CSV; with -, to
 standard output, as a table with a verdict on a terminal</source>
@@ -1298,7 +1298,7 @@ CSV でも書き出します。- なら標準出力に、端末では判定付�
 表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="371"/>
+        <location filename="../batch/BatchOptions.cpp" line="372"/>
         <source>also write a paragraph of the results for a paper, in the
 messages&apos; language, as UTF-8 text; with -, to standard
 output</source>
@@ -1306,7 +1306,7 @@ output</source>
 テキストでも書き出します。- なら標準出力に書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="381"/>
+        <location filename="../batch/BatchOptions.cpp" line="382"/>
         <source>with groups, also write the pooled estimates of rho (a common
 rho and random effects on Fisher&apos;s z) as CSV; with -, to
 standard output, as a table on a terminal</source>
@@ -1315,98 +1315,98 @@ Fisher の z での変量効果）を CSV でも書き出します。- なら
 標準出力に、端末では表として書きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="387"/>
+        <location filename="../batch/BatchOptions.cpp" line="388"/>
         <source>the forest plots&apos; lines in group order (group, the default)
 or by their median of rho (estimate)</source>
         <translation>フォレストプロットの行をグループの順（group、既定）か
 rho の中央値の順（estimate）に並べます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="391"/>
+        <location filename="../batch/BatchOptions.cpp" line="392"/>
         <source>the pictures&apos; size in pixels (default: the density
 windows&apos; maximised picture size)</source>
         <translation>図の大きさ（ピクセル。既定は密度ウィンドウを最大化したときの
 図の大きさ）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="395"/>
+        <location filename="../batch/BatchOptions.cpp" line="396"/>
         <source>the figures&apos; size: WIDTHxHEIGHT and a unit, cm, in or px
 (default 8.5x6cm, a journal&apos;s column)</source>
         <translation>論文用の図の大きさ: 幅x高さ と単位（cm、in、px）
 （既定 8.5x6cm、学術誌の 1 段幅）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="399"/>
+        <location filename="../batch/BatchOptions.cpp" line="400"/>
         <source>the figures&apos; pixels to the inch (72 to 2400, default 300)</source>
         <translation>論文用の図の解像度（ppi、72 から 2400、既定 300）</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="401"/>
+        <location filename="../batch/BatchOptions.cpp" line="402"/>
         <source>show the program&apos;s version</source>
         <translation>プログラムの版を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="403"/>
+        <location filename="../batch/BatchOptions.cpp" line="404"/>
         <source>show this text</source>
         <translation>この説明を表示します</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="443"/>
+        <location filename="../batch/BatchOptions.cpp" line="428"/>
         <source>--pool applies to a run over groups only</source>
         <translation>--pool はグループごとの分析でのみ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="445"/>
+        <location filename="../batch/BatchOptions.cpp" line="430"/>
         <source>--forest-order applies to --plots in a run over groups only</source>
         <translation>--forest-order はグループごとの分析の --plots でのみ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="449"/>
+        <location filename="../batch/BatchOptions.cpp" line="434"/>
         <source>--pool - cannot go to standard output with --summary - or --text -</source>
         <translation>--pool - を --summary - や --text - と一緒に標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="468"/>
+        <location filename="../batch/BatchOptions.cpp" line="453"/>
         <source>--summary - and --text - cannot both go to standard output</source>
         <translation>--summary - と --text - を両方とも標準出力に書くことはできません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="456"/>
+        <location filename="../batch/BatchOptions.cpp" line="441"/>
         <source>--figure-size and --dpi apply to --plots only</source>
         <translation>--figure-size と --dpi は --plots と一緒にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="461"/>
+        <location filename="../batch/BatchOptions.cpp" line="446"/>
         <source>The figures would be %1x%2 pixels; each way they need %3 to %4, and %5 pixels at most in all</source>
         <translation>図は %1x%2 ピクセルになります。縦横それぞれ %3 から %4 ピクセル、合計 %5 ピクセル以下でなければなりません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="472"/>
+        <location filename="../batch/BatchOptions.cpp" line="457"/>
         <source>--group applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--group は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="523"/>
+        <location filename="../batch/BatchOptions.cpp" line="508"/>
         <source>unknown option %1</source>
         <translation>不明なオプション %1</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="541"/>
+        <location filename="../batch/BatchOptions.cpp" line="526"/>
         <source>DATA and REPORT are needed</source>
         <translation>DATA と REPORT が必要です</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="542"/>
+        <location filename="../batch/BatchOptions.cpp" line="527"/>
         <source>too many arguments</source>
         <translation>引数が多すぎます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="570"/>
+        <location filename="../batch/BatchOptions.cpp" line="555"/>
         <source>usage:</source>
         <translation>使い方:</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="595"/>
+        <location filename="../batch/BatchOptions.cpp" line="580"/>
         <source>Estimates mu1, mu2, sigma1, sigma2 and rho of a bivariate normal distribution
 from the pairs in DATA and writes the report to REPORT (code page 932, CR LF),
 replacing a file of that name. The report ends with the density block of mu1.
@@ -1417,7 +1417,7 @@ replacing a file of that name. The report ends with the density block of mu1.
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="620"/>
+        <location filename="../batch/BatchOptions.cpp" line="605"/>
         <source>Exit status: 0 done, 1 data file refused, 2 bad usage, 3 a file could not be written,
 4 the tuning stages did not settle (the report holds their blocks), 5 some groups
 were refused or did not settle (the others were analysed).
@@ -1429,12 +1429,12 @@ were refused or did not settle (the others were analysed).
 </translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="453"/>
+        <location filename="../batch/BatchOptions.cpp" line="438"/>
         <source>--size applies to --plots only</source>
         <translation>--size は --plots とともにだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="376"/>
+        <location filename="../batch/BatchOptions.cpp" line="377"/>
         <source>also draw the five density pictures, a trace per
 parameter, an overview and a figure for a paper per
 parameter into the folder DIR, as PNG, SVG and PDF</source>
@@ -1442,22 +1442,22 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
 ごとの論文用の図も PNG、SVG、PDF でフォルダー DIR に描きます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchOptions.cpp" line="477"/>
+        <location filename="../batch/BatchOptions.cpp" line="462"/>
         <source>--columns applies to a table only (a .csv or .tsv file, or --format table)</source>
         <translation>--columns は表（.csv または .tsv のファイル、または --format table）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="181"/>
+        <location filename="../batch/BatchTool.cpp" line="183"/>
         <source>The data file &quot;%1&quot; has %2 columns of numbers (%3), so which two are x and y is not clear; name them with --columns, such as %4.</source>
         <translation>データファイル &quot;%1&quot; には数値の列が %2 列（%3）あり、どの 2 列が x と y か決められません。--columns で指定してください（例: %4）。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="193"/>
+        <location filename="../batch/BatchTool.cpp" line="195"/>
         <source>The data file &quot;%1&quot; has no header row: x and y are its columns %2 and %3.</source>
         <translation>データファイル &quot;%1&quot; には見出し行がありません。x と y は %2 列目と %3 列目です。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="199"/>
+        <location filename="../batch/BatchTool.cpp" line="201"/>
         <source>The data file &quot;%1&quot;: x and y are its columns &quot;%2&quot; and &quot;%3&quot;.</source>
         <translation>データファイル &quot;%1&quot;: x と y は列 &quot;%2&quot; と &quot;%3&quot; です。</translation>
     </message>
@@ -1467,17 +1467,17 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
         <translation>%1 列目は行番号（名前がないか、1, 2, 3, ... と順に並ぶ列）とみなし、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="427"/>
+        <location filename="../batch/BatchTool.cpp" line="431"/>
         <source>The text file &quot;%1&quot; is the data file, the report, the draws or the summary file; writing the text would destroy it. Choose another name for the text.</source>
         <translation>テキストのファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、または要約のファイルです。テキストを書くとそのファイルが失われます。テキストのファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="474"/>
+        <location filename="../batch/BatchTool.cpp" line="478"/>
         <source>The text file &quot;%1&quot; cannot be written: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="585"/>
+        <location filename="../batch/BatchTool.cpp" line="589"/>
         <source>The text file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>テキストのファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
@@ -1497,99 +1497,99 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
         <translation>列 %1 は、値が行とともに増えていく互いに異なる整数で、行を識別する番号と同じ形なので、使いませんでした。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="476"/>
+        <location filename="../batch/BatchTool.cpp" line="480"/>
         <source>The exact draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="685"/>
+        <location filename="../batch/BatchTool.cpp" line="689"/>
         <source>The exact draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; を最後まで書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="866"/>
+        <location filename="../batch/BatchTool.cpp" line="867"/>
         <source>--plots is not available here</source>
         <translation>ここでは --plots は使えません</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="414"/>
+        <location filename="../batch/BatchTool.cpp" line="418"/>
         <source>The summary file &quot;%1&quot; is the data file, the report or the draws file; writing the summary would destroy it. Choose another name for the summary.</source>
         <translation>要約のファイル &quot;%1&quot; はデータファイル、結果ファイル、または抽出値のファイルです。要約を書くとそのファイルが失われます。要約のファイルには別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="346"/>
+        <location filename="../batch/BatchTool.cpp" line="350"/>
         <source>The report &quot;%1&quot; and the draws file &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と抽出値のファイル &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="353"/>
+        <location filename="../batch/BatchTool.cpp" line="357"/>
         <source>The report &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="360"/>
+        <location filename="../batch/BatchTool.cpp" line="364"/>
         <source>The draws file &quot;%1&quot; and the summary &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>抽出値のファイル &quot;%1&quot; と要約 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="371"/>
+        <location filename="../batch/BatchTool.cpp" line="375"/>
         <source>The report &quot;%1&quot; and the text &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>結果ファイル &quot;%1&quot; と結果の文章 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="378"/>
+        <location filename="../batch/BatchTool.cpp" line="382"/>
         <source>The draws file &quot;%1&quot; and the text &quot;%2&quot; both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>抽出値のファイル &quot;%1&quot; と結果の文章 &quot;%2&quot; がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="386"/>
+        <location filename="../batch/BatchTool.cpp" line="390"/>
         <source>The exact draws file &quot;%1&quot; and another output both go to standard output and would be written into each other. Write one of them to a file.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; と別の出力がどちらも標準出力に向かっており、互いに混ざって書かれてしまいます。どちらかをファイルに書いてください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="441"/>
+        <location filename="../batch/BatchTool.cpp" line="445"/>
         <source>The exact draws file &quot;%1&quot; is the data file, the report, the draws file, the summary or the text file; writing the exact draws would destroy it. Choose another name for them.</source>
         <translation>厳密な抽出値のファイル &quot;%1&quot; はデータファイル、結果ファイル、抽出値のファイル、要約またはテキストのファイルです。書き込むと壊れます。別の名前を選んでください。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="470"/>
+        <location filename="../batch/BatchTool.cpp" line="474"/>
         <source>The draws file &quot;%1&quot; cannot be written: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="472"/>
+        <location filename="../batch/BatchTool.cpp" line="476"/>
         <location filename="../batch/GroupRun.cpp" line="556"/>
         <source>The summary file &quot;%1&quot; cannot be written: %2.</source>
         <translation>要約のファイル &quot;%1&quot; に書き込めません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="490"/>
+        <location filename="../batch/BatchTool.cpp" line="494"/>
         <source>The pictures folder &quot;%1&quot; cannot be made: %2.</source>
         <translation>図のフォルダー &quot;%1&quot; を作れません: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="649"/>
+        <location filename="../batch/BatchTool.cpp" line="653"/>
         <source>Chain %1 was stopped after %2 tuning stages: its proposal widths did not settle. The report, from chain 1 alone, is complete; nothing else was written.</source>
         <translation>連鎖 %1 は調整段階を %2 回行っても提案分布の幅が定まらなかったため、止めました。連鎖 1 だけから作った結果ファイルは完全ですが、ほかには何も書いていません。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="668"/>
+        <location filename="../batch/BatchTool.cpp" line="672"/>
         <source>The draws file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>抽出値のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="882"/>
+        <location filename="../batch/BatchTool.cpp" line="883"/>
         <source>--group-range applies to groups only (--group, or a folder as DATA)</source>
         <translation>--group-range はグループの分析（--group、または DATA にフォルダー）にだけ使えます</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="575"/>
+        <location filename="../batch/BatchTool.cpp" line="579"/>
         <location filename="../batch/GroupRun.cpp" line="720"/>
         <source>The summary file &quot;%1&quot; could not be written completely: %2.</source>
         <translation>要約のファイル &quot;%1&quot; を完全には書き込めませんでした: %2。</translation>
     </message>
     <message>
-        <location filename="../batch/BatchTool.cpp" line="624"/>
+        <location filename="../batch/BatchTool.cpp" line="628"/>
         <source>The draws of %1 do not vary; no density block was written for it.</source>
         <translation>%1 の抽出値にばらつきがないため、その密度ブロックは書きませんでした。</translation>
     </message>
@@ -1639,7 +1639,7 @@ parameter into the folder DIR, as PNG, SVG and PDF</source>
         <translation>標準出力に書き込めません: %1。</translation>
     </message>
     <message>
-        <location filename="../graphs/PlotWriter.cpp" line="70"/>
+        <location filename="../graphs/PlotWriter.cpp" line="71"/>
         <source>The picture &quot;%1&quot; cannot be written: %2.</source>
         <translation>図 &quot;%1&quot; を書き込めません: %2。</translation>
     </message>

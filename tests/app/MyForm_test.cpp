@@ -27,13 +27,13 @@
 #include <unistd.h>
 
 #include "analysis/AnalysisRun.h"
-#include "analysis/DataShift.h"
 #include "app/DispMessageWindow.h"
 #include "app/SummaryWindow.h"
 #include "cmmn/NumberFormat.h"
 #include "cmmn/cmmn.h"
 #include "graphs/DensityWindow.h"
 #include "input/DataReader.h"
+#include "input/DataShift.h"
 #include "platform/UserLocale.h"
 #include "report/ReportWriter.h"
 #include "tests/app/ProgressRecorder.h"

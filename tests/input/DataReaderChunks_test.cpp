@@ -158,12 +158,16 @@ TEST_P(ChunkedRead, GivesWhatTheLineReaderGives)
     reference.oneThread = true;
     const auto expected = ReadDataFile(path, c.loc, {}, reference);
     for (const std::size_t chunk : {1, 2, 3, 5, 8, 13, 64, 1 << 18}) {
-        for (const unsigned threads : {1u, 3u}) {
+        for (const unsigned threads : {1u, 2u, 3u, 4u}) {
             SCOPED_TRACE("chunks of " + std::to_string(chunk) + " bytes, " + std::to_string(threads) +
                          " threads");
+            // A budget of the test's own, so that the threads asked for are
+            // had whatever else runs in the process.
+            cmmn::ThreadBudget budget(threads);
             ReadPlan plan;
             plan.chunkBytes = chunk;
             plan.threads = threads;
+            plan.budget = &budget;
             ExpectSameRead(ReadDataFile(path, c.loc, {}, plan), expected);
         }
     }
@@ -196,11 +200,17 @@ TEST(ChunkedReadLarge, GivesWhatTheLineReaderGives)
         const std::string path = dir.Write("data.txt", bytes);
         const auto expected = ReadDataFile(path, kC, {}, reference);
         for (const std::size_t chunk : {4093, 65536, 1 << 18}) {
-            SCOPED_TRACE(std::to_string(chunk));
-            ReadPlan plan;
-            plan.chunkBytes = chunk;
-            plan.threads = 4;
-            ExpectSameRead(ReadDataFile(path, kC, {}, plan), expected);
+            for (const unsigned threads : {1u, 2u, 4u}) {
+                SCOPED_TRACE(std::to_string(chunk) + " bytes, " + std::to_string(threads) + " threads");
+                cmmn::ThreadBudget budget(threads);
+                ReadPlan plan;
+                plan.chunkBytes = chunk;
+                plan.threads = threads;
+                plan.budget = &budget;
+                ExpectSameRead(ReadDataFile(path, kC, {}, plan), expected);
+                // Every thread taken for the passes is given back.
+                EXPECT_EQ(budget.Spare(), threads - 1);
+            }
         }
     }
 }

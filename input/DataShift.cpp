@@ -1,4 +1,4 @@
-#include "analysis/DataShift.h"
+#include "input/DataShift.h"
 
 #include <cmath>
 

@@ -9,6 +9,7 @@
 
 #include "input/DataError.h"
 #include "input/DataReader.h"
+#include "input/DataSet.h"
 #include "sampler/SufficientStats.h"
 
 namespace Kestrane {
