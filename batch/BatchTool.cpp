@@ -31,6 +31,7 @@
 #include "batch/ReplacingFile.h"
 #include "batch/RunSummary.h"
 #include "batch/TerminalProgress.h"
+#include "cmmn/ParallelFor.h"
 #include "cmmn/StandardStreamOf.h"
 #include "cmmn/SystemError.h"
 #include "cmmn/Workers.h"
@@ -805,10 +806,14 @@ int AnalyseRead(const BatchOptions& options, const RunPaths& paths, const DataFi
         !options.summary.empty() || !options.text.empty() || (group != nullptr && group->wantSummary);
     // A group with one processor to itself computes everything on its own
     // thread, so that a run over groups keeps one thread per processor.
-    const auto launch = group != nullptr && cmmn::Workers() == 1 ? std::launch::deferred : std::launch::async;
+    // Otherwise each task runs on a thread of its own (cmmn::StartTask).
+    const bool alone = group != nullptr && cmmn::Workers() == 1;
+    const auto start = [alone](auto task) {
+        return alone ? std::async(std::launch::deferred, std::move(task)) : cmmn::StartTask(std::move(task));
+    };
     std::future<RhoPosterior> exact;
     if (summarise || !options.plots.empty())
-        exact = std::async(launch, [&file, prior = options.rhoPrior] {
+        exact = start([&file, prior = options.rhoPrior] {
             return ExactRhoPosterior(file.data.n(), file.summary.r, prior);
         });
     // So are the exact posterior's draws and the paired Bayes factor, on a
@@ -819,8 +824,7 @@ int AnalyseRead(const BatchOptions& options, const RunPaths& paths, const DataFi
         const ExactRequest request{options.exactCount, options.rhoPrior.width, options.effectPriorScale,
                                    cmmn::Workers()};
         ExactDraws* kept = options.exactDraws.empty() ? nullptr : &exactDraws;
-        reference =
-            std::async(launch, [&file, request, kept] { return MakeExactReference(file, request, kept); });
+        reference = start([&file, request, kept] { return MakeExactReference(file, request, kept); });
     }
     const ChainsResult run = RunAnalysis(options, file, maxStages, outputs, settings, group);
     if (run.first.end == RunEnd::StageLimit) {

@@ -1,7 +1,6 @@
 #include "batch/RunSummary.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <future>
@@ -16,6 +15,7 @@
 
 #include "analysis/DataError.h"
 #include "cmmn/Elementary.h"
+#include "cmmn/ParallelFor.h"
 #include "cmmn/Workers.h"
 #include "platform/Translations.h"
 
@@ -451,8 +451,9 @@ void AddExactBlock(std::vector<SummaryBlock>& blocks, const RunSummary& summary)
         const auto at = [decimals](double v) { return Fixed(v, decimals); };
         const ExactDistances d = DistancesOf(summary, views[i], i);
         const auto z = [](double v) { return Fixed(v, kZDecimals); };
-        exact.rows.push_back({LabelledName(views[i].name, summary.settings, i), RowMoments(summary.pairs, i).mean ? at(f.mean) : "Inf",
-                              at(f.q025), at(f.q50), at(f.q975), z(d.q025), z(d.q50), z(d.q975)});
+        exact.rows.push_back({LabelledName(views[i].name, summary.settings, i),
+                              RowMoments(summary.pairs, i).mean ? at(f.mean) : "Inf", at(f.q025), at(f.q50),
+                              at(f.q975), z(d.q025), z(d.q50), z(d.q975)});
     }
     blocks.push_back(std::move(exact));
 }
@@ -591,7 +592,7 @@ std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
     std::vector<const ChainDraws*> every{&posterior.Chains()};
     for (const ChainRun& other : otherChains)
         every.push_back(&other.draws);
-    return std::async(ownThread ? std::launch::async : std::launch::deferred, [chains = std::move(every)] {
+    auto summarise = [chains = std::move(every)] {
         // Each chain's derived draws, made draw by draw.
         std::vector<std::array<std::vector<double>, kDerivedRows>> derived(chains.size());
         for (std::size_t c = 0; c < chains.size(); ++c) {
@@ -638,19 +639,12 @@ std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
                 figures.differenceSign = SignSharesOf(rows[5]);
             }
         };
-        std::atomic<std::size_t> next{0};
-        const auto work = [&] {
-            for (std::size_t t = next++; t < kTasks; t = next++)
-                task(t);
-        };
-        std::vector<std::future<void>> others;
-        for (std::size_t k = 1; k < together; ++k)
-            others.push_back(std::async(std::launch::async, work));
-        work();
-        for (std::future<void>& other : others)
-            other.get();
+        cmmn::ParallelFor(kTasks, static_cast<unsigned>(together), task);
         return figures;
-    });
+    };
+    if (!ownThread)
+        return std::async(std::launch::deferred, std::move(summarise));
+    return cmmn::StartTask(std::move(summarise));
 }
 
 MomentsExist RowMoments(long long pairs, std::size_t row)
@@ -837,8 +831,7 @@ void WriteSummaryCsv(std::ostream& out, const RunSummary& summary)
         out << d.name << figures(d.chain, row) << notApplicable(2) << ',' << settings << notApplicable(2)
             << disagreement(d.disagreement)
             << (views[row].share != nullptr ? shares(*views[row].share) : notApplicable(kShareColumns))
-            << exactColumns(row) << shift << pairs << prior << sided(row)
-            << appended(row) << '\n';
+            << exactColumns(row) << shift << pairs << prior << sided(row) << appended(row) << '\n';
     }
 }
 
@@ -916,9 +909,9 @@ std::string Grouped(long long count)
 // "μ1", "σ2", "ρ": a parameter as a paper writes it.
 std::string PaperName(std::size_t row)
 {
-    static constexpr const char* kNames[kSummaryRows] = {"\u03bc1",          "\u03bc2", "\u03c31",
-                                                         "\u03c32",          "\u03c1",  "\u03bc1 \u2212 \u03bc2",
-                                                         "\u03c31/\u03c32", "d_z"};
+    static constexpr const char* kNames[kSummaryRows] = {
+        "\u03bc1",         "\u03bc2", "\u03c31", "\u03c32", "\u03c1", "\u03bc1 \u2212 \u03bc2",
+        "\u03c31/\u03c32", "d_z"};
     return kNames[row];
 }
 
