@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -425,6 +427,64 @@ TEST(WriteDataSectionsAndRunChains, PassesAChainFailureOn)
     hooks.observer = [](const SamplerRun&) { throw std::runtime_error("observer failed"); };
     EXPECT_THROW(WriteDataSectionsAndRunChains(out, file, 1, hooks, 4), std::runtime_error);
     EXPECT_EQ(out.lines, std::vector<std::string>(sections.lines.begin(), sections.lines.end()));
+}
+
+// A sink that fails on its line `failAt` (a full disk, a closed pipe), and
+// says so before it throws.
+struct FailingSink : LineSink {
+    int failAt;
+    std::mutex& m;
+    std::condition_variable& failed;
+    bool& hasFailed;
+    int lines = 0;
+    FailingSink(int at, std::mutex& lock, std::condition_variable& cv, bool& flag)
+        : failAt(at), m(lock), failed(cv), hasFailed(flag)
+    {
+    }
+    void WriteLine(std::string_view) override
+    {
+        if (++lines < failAt)
+            return;
+        {
+            const std::lock_guard hold(m);
+            hasFailed = true;
+        }
+        failed.notify_all();
+        throw std::runtime_error("no space left on device");
+    }
+    void EndSection() override {}
+};
+
+// The data sections fail while the chain runs beside them: the chain is
+// asked to stop and joined before the failure comes out, so it ends after
+// the tuning stage it is in instead of running to its end. Its first stage
+// waits for the failure, so that the chain is surely still tuning then.
+TEST(WriteDataSectionsAndRunChains, StopsTheChainsWhenTheDataSectionsThrow)
+{
+    const DataFile file = OverlapFile();
+    for (const int chains : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << chains << " chains");
+        std::mutex m;
+        std::condition_variable cv;
+        bool hasFailed = false;
+        FailingSink out(5, m, cv, hasFailed);
+        std::vector<bool> mains;  // the chain's thread's alone until it is joined
+        RunHooks hooks;
+        hooks.observer = [&](const SamplerRun& run) {
+            mains.push_back(run.main);
+            if (mains.size() == 1) {
+                std::unique_lock lock(m);
+                cv.wait(lock, [&] { return hasFailed; });
+            }
+        };
+        EXPECT_THROW(WriteDataSectionsAndRunChains(out, file, chains, hooks, 4), std::runtime_error);
+        // The whole chain is several stages and a main run of 100,000
+        // iterations; the stopped one is the stage it was in and perhaps
+        // the one or two it began before the request reached it.
+        ASSERT_GE(mains.size(), 1u);
+        EXPECT_LE(mains.size(), 3u);
+        EXPECT_EQ(std::count(mains.begin(), mains.end(), true), 0) << "the main run began";
+    }
 }
 
 // Chain c's k-th sampler draws from stream c * 2^20 + k; the stages run
