@@ -35,7 +35,7 @@ unsigned ThreadBudget::Spare() const
 
 ThreadBudget& ProcessThreads()
 {
-    static ThreadBudget budget(MachineWorkers());
+    static ThreadBudget budget(ProcessWorkers());
     return budget;
 }
 
