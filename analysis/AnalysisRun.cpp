@@ -384,13 +384,13 @@ ChainsResult RunChains(LineSink& fout, const DataFile& file, int chains, const R
     }
 
     // One thread per chain as far as the workers and the process's budget
-    // go; a thread beyond that draws ahead for a chain, chain 0 first.
+    // go; a thread beyond that draws ahead for a chain, chain 0 first (each
+    // sampler's draw-ahead thread holds its own from the budget).
     const unsigned count = static_cast<unsigned>(chains);
     workers = std::max(workers, 1u);
     cmmn::ThreadBudget& budget = cmmn::ProcessThreads();
     const cmmn::HeldThreads chainThreads(budget, std::min(workers, count) - 1);
-    const cmmn::HeldThreads ahead(budget, workers > count ? workers - count : 0);
-    const unsigned spare = ahead.count();
+    const unsigned spare = std::min(workers > count ? workers - count : 0, budget.Spare());
     const auto evaluation = [spare](int chain) {
         return static_cast<unsigned>(chain) < spare ? MCMC::Evaluation::CachedDrawAhead
                                                     : MCMC::Evaluation::Cached;
