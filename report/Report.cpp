@@ -109,8 +109,9 @@ void WriteListingInParallel(LineSink& out, const double* const* X, int n, const 
     std::mutex m;
     std::condition_variable formatted;
     std::condition_variable written;
-    int taken = 0;  // blocks handed to a thread
-    int done = 0;   // blocks handed to the sink
+    int taken = 0;      // blocks handed to a thread
+    int done = 0;       // blocks handed to the sink
+    bool lost = false;  // a formatter failed and its block will never come
 
     // A thread formats into a string of its own and swaps it into the slot:
     // the slots' string objects share cache lines, which appending to them
@@ -125,9 +126,17 @@ void WriteListingInParallel(LineSink& out, const double* const* X, int n, const 
             const int b = taken++;
             const auto s = static_cast<std::size_t>(b % slots);
             lock.unlock();
-            own.clear();
-            AppendListingRows(own, X, b * kListingBlockRows, std::min(n, (b + 1) * kListingBlockRows), loc,
-                              form);
+            try {
+                own.clear();
+                AppendListingRows(own, X, b * kListingBlockRows, std::min(n, (b + 1) * kListingBlockRows),
+                                  loc, form);
+            } catch (...) {
+                // Out of memory: the writer must not wait for this block.
+                lock.lock();
+                lost = true;
+                formatted.notify_all();
+                throw;
+            }
             lock.lock();
             text[s].swap(own);
             holds[s] = b;
@@ -161,7 +170,9 @@ void WriteListingInParallel(LineSink& out, const double* const* X, int n, const 
                     taken = b + 1;
                     mine = true;
                 } else {
-                    formatted.wait(lock, [&] { return holds[s] == b; });
+                    formatted.wait(lock, [&] { return holds[s] == b || lost; });
+                    if (holds[s] != b)
+                        return;  // the formatter's failure comes out of ParallelFor
                 }
             }
             if (mine) {
