@@ -1,7 +1,6 @@
 #include "analysis/AnalysisRun.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "analysis/Density.h"
 #include "cmmn/Elementary.h"
 #include "cmmn/MessageForm.h"
+#include "cmmn/ParallelFor.h"
 #include "cmmn/qSort.h"
 #include "input/DataShift.h"
 #include "report/Report.h"
@@ -371,11 +371,14 @@ ChainsResult RunChains(LineSink& fout, const DataFile& file, int chains, const R
         return result;
     }
 
-    // One worker per chain as far as they go; a worker beyond that draws
-    // ahead for a chain, chain 0 first.
+    // One thread per chain as far as the workers and the process's budget
+    // go; a thread beyond that draws ahead for a chain, chain 0 first (each
+    // sampler's draw-ahead thread holds its own from the budget).
     const unsigned count = static_cast<unsigned>(chains);
     workers = std::max(workers, 1u);
-    const unsigned spare = workers > count ? workers - count : 0;
+    cmmn::ThreadBudget& budget = cmmn::ProcessThreads();
+    const cmmn::HeldThreads chainThreads(budget, std::min(workers, count) - 1);
+    const unsigned spare = std::min(workers > count ? workers - count : 0, budget.Spare());
     const auto evaluation = [spare](int chain) {
         return static_cast<unsigned>(chain) < spare ? MCMC::Evaluation::CachedDrawAhead
                                                     : MCMC::Evaluation::Cached;
@@ -383,40 +386,37 @@ ChainsResult RunChains(LineSink& fout, const DataFile& file, int chains, const R
 
     result.others.resize(count - 1);
     std::vector<std::exception_ptr> failures(count - 1);
-    std::atomic<int> next{1};  // the next chain nobody runs yet
     std::stop_source stop;
-    const auto runOthers = [&] {
-        for (int c = next++; c < chains; c = next++) {
-            RunHooks own;
-            own.maxStages = hooks.maxStages;
-            own.evaluation = evaluation(c);
-            own.rhoPrior = hooks.rhoPrior;
-            own.stopRequested = [token = stop.get_token()] { return token.stop_requested(); };
+    // Chain 0 is task 0, the calling thread's; the others take the next
+    // task as their threads come free, and the calling thread once chain 0
+    // is done.
+    cmmn::ParallelFor(count, chainThreads, [&](std::size_t task) {
+        const int c = static_cast<int>(task);
+        if (c == 0) {
+            RunHooks first = hooks;
+            if (!first.evaluation)
+                first.evaluation = evaluation(0);
             try {
-                result.others[static_cast<std::size_t>(c - 1)] = RunDispersedChainWith(file, data, c, own);
+                result.first = TuneAndRunWith(fout, file, data, first);
             } catch (...) {
-                failures[static_cast<std::size_t>(c - 1)] = std::current_exception();
+                stop.request_stop();
+                throw;
             }
+            if (result.first.end != RunEnd::Done)
+                stop.request_stop();
+            return;
         }
-    };
-    {
-        std::vector<std::jthread> threads;
-        for (unsigned t = 0; t + 1 < std::min(workers, count); ++t)
-            threads.emplace_back(runOthers);
-
-        RunHooks first = hooks;
-        if (!first.evaluation)
-            first.evaluation = evaluation(0);
+        RunHooks own;
+        own.maxStages = hooks.maxStages;
+        own.evaluation = evaluation(c);
+        own.rhoPrior = hooks.rhoPrior;
+        own.stopRequested = [token = stop.get_token()] { return token.stop_requested(); };
         try {
-            result.first = TuneAndRunWith(fout, file, data, first);
+            result.others[task - 1] = RunDispersedChainWith(file, data, c, own);
         } catch (...) {
-            stop.request_stop();
-            throw;
+            failures[task - 1] = std::current_exception();
         }
-        if (result.first.end != RunEnd::Done)
-            stop.request_stop();
-        runOthers();
-    }
+    });
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);
@@ -486,17 +486,27 @@ ChainsResult WriteDataSectionsAndRunChains(LineSink& fout, const DataFile& file,
     ChainsResult result;
     std::exception_ptr failure;
     {
-        const std::jthread run([&] {
+        // The chains' thread holds one of the process's threads, so that
+        // the data listing formats on what the chains leave.
+        const cmmn::HeldThreads chainsThread(cmmn::ProcessThreads(), 1);
+        std::jthread run([&](std::stop_token stop) {
+            RunHooks own = hooks;
+            own.stopRequested = [&stop, outer = hooks.stopRequested] {
+                return stop.stop_requested() || (outer && outer());
+            };
             try {
-                result = RunChains(held, file, chains, hooks, workers);
+                result = RunChains(held, file, chains, own, workers);
             } catch (...) {
                 failure = std::current_exception();
             }
         });
-        // Should the data sections throw, the chains end before it leaves
-        // (the thread is joined) and their lines are dropped.
+        // Should the data sections throw (a full disk, a closed pipe), the
+        // thread leaves with the exception: the jthread asks the chains to
+        // stop after their current tuning stage and joins them, and their
+        // lines are dropped.
         WriteDataSections(fout, file);
         held.Open();
+        run.join();
     }
     if (failure)
         std::rethrow_exception(failure);

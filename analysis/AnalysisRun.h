@@ -167,7 +167,8 @@ struct ChainsResult {
 
 // `chains` chains (1 to kMaxChains): chain 0 by TuneAndRun(fout, file, hooks)
 // on the calling thread, started first; the others by RunDispersedChain on
-// up to workers - 1 threads of their own, and on the calling thread once
+// up to workers - 1 threads of their own, as far as the process's thread
+// budget spares them (cmmn::ParallelFor), and on the calling thread once
 // chain 0 is done, with no hooks but maxStages. With one chain nothing else
 // runs: that is TuneAndRun. A chain draws ahead (MCMC::Evaluation) only where
 // a worker is left over once every chain has one, chain 0 first, unless
@@ -188,7 +189,11 @@ inline constexpr int kOverlapRows = 100000;
 // this thread writes the data sections (the chains need the data alone);
 // their sections wait in memory until the data sections are written and go
 // to fout as they are written from then on. The hooks are then called on
-// that thread.
+// that thread, which holds one of the process's threads (cmmn::ParallelFor),
+// so that the listing's formatters and the chains share the processors.
+// Should writing the data sections throw, the chains are asked to stop
+// (after their current tuning stage; a main run already begun ends first)
+// and joined before the exception leaves.
 ChainsResult WriteDataSectionsAndRunChains(LineSink& fout, const DataFile& file, int chains,
                                            const RunHooks& hooks = {}, unsigned workers = cmmn::Workers());
 

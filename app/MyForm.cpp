@@ -19,6 +19,7 @@
 #include "app/ColumnDialog.h"
 #include "app/DispMessageWindow.h"
 #include "app/SummaryWindow.h"
+#include "cmmn/ParallelFor.h"
 #include "cmmn/Workers.h"
 #include "graphs/DensityWindows.h"
 #include "graphs/PicturePainting.h"
@@ -129,7 +130,7 @@ MyForm::MyForm(RunHooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::m
 MyForm::~MyForm()
 {
     // Chains 2 to 4 still running end after their current tuning stage.
-    stopChains_ = true;
+    chains_.request_stop();
 }
 
 void MyForm::InitializeComponent()
@@ -233,12 +234,11 @@ void MyForm::buttonGO_Click()
         ShowMessageBox(this, QString::fromStdString(DataErrorText(ShiftNotice(file->path, settings_.shift))));
     // The exact posterior of rho needs the number of pairs and r alone: it
     // is computed while the chain runs.
-    exact_ = std::async(std::launch::async,
-                        [n = file->data.n(), r = file->summary.r] { return ExactRhoPosterior(n, r); });
+    exact_ = cmmn::StartTask([n = file->data.n(), r = file->summary.r] { return ExactRhoPosterior(n, r); });
     // So are the exact posterior's independent draws and the paired Bayes
     // factor, on a generator stream of their own.
     pairs_ = file->data.n();
-    reference_ = std::async(std::launch::async, [pairs = PairsFiguresOf(*file), t = PairedT(file->data)] {
+    reference_ = cmmn::StartTask([pairs = PairsFiguresOf(*file), t = PairedT(file->data)] {
         ExactRequest request;
         request.workers = cmmn::Workers();
         return MakeExactReference(pairs, t, request);
@@ -400,24 +400,20 @@ const RunSummary* MyForm::FourChainSummary()
 {
     if (fourSummary_)
         return &*fourSummary_;
-    if (chains_.valid())
+    if (chains_.joinable())
         return nullptr;
     Summary();  // the exact figures, which the four chains' summary shares
-    chains_ = std::async(std::launch::async, [this] {
+    chains_ = std::jthread([this](std::stop_token stop) {
+        const cmmn::HeldThreads own(cmmn::ProcessThreads(), 1);
         constexpr int kChains = 4;
         std::vector<ChainRun> others(kChains - 1);
-        {
-            // The chains as kestrane-batch --chains 4 runs them: each a
-            // function of the data and its index alone.
-            std::vector<std::jthread> threads;
-            for (int c = 1; c < kChains; ++c) {
-                threads.emplace_back([this, c, &others] {
-                    RunHooks hooks;
-                    hooks.stopRequested = [this] { return stopChains_.load(); };
-                    others[static_cast<std::size_t>(c - 1)] = RunDispersedChain(*file_, c, hooks);
-                });
-            }
-        }
+        // The chains as kestrane-batch --chains 4 runs them: each a function
+        // of the data and its index alone.
+        cmmn::ParallelFor(kChains - 1, kChains - 1, [&](std::size_t k) {
+            RunHooks hooks;
+            hooks.stopRequested = [&stop] { return stop.stop_requested(); };
+            others[k] = RunDispersedChain(*file_, static_cast<int>(k) + 1, hooks);
+        });
         std::optional<RunSummary> summary;
         if (std::all_of(others.begin(), others.end(),
                         [](const ChainRun& c) { return c.end == RunEnd::Done; })) {
@@ -438,7 +434,7 @@ const RunSummary* MyForm::FourChainSummary()
 void MyForm::FourChainsDone(std::vector<ChainRun> others, std::optional<RunSummary> summary)
 {
     if (!summary) {
-        if (stopChains_)
+        if (chains_.get_stop_token().stop_requested())
             return;
         const auto unsettled = std::find_if(others.begin(), others.end(),
                                             [](const ChainRun& c) { return c.end != RunEnd::Done; });

@@ -9,12 +9,12 @@
 #include <QDialog>
 #include <QPointer>
 
-#include <atomic>
 #include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "analysis/AnalysisRun.h"
 #include "cmmn/Param.h"
@@ -152,8 +152,7 @@ private:
     std::vector<ChainRun> others_;
     std::optional<RunSummary> fourSummary_;
     QPointer<SummaryWindow> summaryWindow_;
-    std::atomic<bool> stopChains_{false};
-    std::future<void> chains_;
+    std::jthread chains_;  // asked to stop and joined first as the form goes
 
     bool loaded_ = false;
     int busy_ = 0;  // an analysis or a density window is running

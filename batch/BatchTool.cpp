@@ -27,6 +27,7 @@
 #include "batch/DataRun.h"
 #include "batch/GroupRun.h"
 #include "batch/TerminalProgress.h"
+#include "cmmn/ParallelFor.h"
 #include "cmmn/StandardStreamOf.h"
 #include "cmmn/SystemError.h"
 #include "cmmn/Workers.h"
@@ -827,10 +828,14 @@ BatchStep AnalyseRead(const BatchOptions& options, const RunPaths& paths, const 
         !options.summary.empty() || !options.text.empty() || (group != nullptr && group->wantSummary);
     // A group with one processor to itself computes everything on its own
     // thread, so that a run over groups keeps one thread per processor.
-    const auto launch = group != nullptr && cmmn::Workers() == 1 ? std::launch::deferred : std::launch::async;
+    // Otherwise each task runs on a thread of its own (cmmn::StartTask).
+    const bool alone = group != nullptr && cmmn::Workers() == 1;
+    const auto start = [alone](auto task) {
+        return alone ? std::async(std::launch::deferred, std::move(task)) : cmmn::StartTask(std::move(task));
+    };
     std::future<RhoPosterior> exact;
     if (summarise || !options.plots.empty())
-        exact = std::async(launch, [&file, prior = options.rhoPrior] {
+        exact = start([&file, prior = options.rhoPrior] {
             return ExactRhoPosterior(file.data.n(), file.summary.r, prior);
         });
     // So are the exact posterior's draws and the paired Bayes factor, on a
@@ -841,8 +846,7 @@ BatchStep AnalyseRead(const BatchOptions& options, const RunPaths& paths, const 
         const ExactRequest request{options.exactCount, options.rhoPrior.width, options.effectPriorScale,
                                    cmmn::Workers()};
         ExactDraws* kept = options.exactDraws.empty() ? nullptr : &exactDraws;
-        reference =
-            std::async(launch, [&file, request, kept] { return MakeExactReference(file, request, kept); });
+        reference = start([&file, request, kept] { return MakeExactReference(file, request, kept); });
     }
     const ChainsResult run = RunAnalysis(options, file, maxStages, outputs, settings, group);
     if (run.first.end == RunEnd::StageLimit) {

@@ -1,7 +1,6 @@
 #include "batch/GroupRun.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -15,7 +14,6 @@
 #include <set>
 #include <sstream>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -24,6 +22,7 @@
 
 #include "batch/DataRun.h"
 #include "batch/PooledEstimates.h"
+#include "cmmn/ParallelFor.h"
 #include "cmmn/SystemError.h"
 #include "cmmn/Workers.h"
 #include "input/InputMessages.h"
@@ -569,7 +568,7 @@ BatchStep RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err,
         *summary << ",refusal\n";
     }
 
-    // The groups side by side: each worker takes the next group nobody runs
+    // The groups side by side: each thread takes the next group nobody runs
     // yet, with its share of the processors; the calling thread works too.
     const std::size_t count = last - first;
     const unsigned workers = cmmn::Workers();
@@ -689,27 +688,13 @@ BatchStep RunGroups(const BatchOptions& o, std::ostream& out, std::ostream& err,
     };
 
     showProgress();
-    std::atomic<std::size_t> next{0};
-    std::vector<std::exception_ptr> failures(threads);
-    const auto work = [&](unsigned t) {
+    // Each group sizes what it runs inside from its share (Workers()), and
+    // whatever threads it starts come from the process's budget, of which
+    // the groups side by side hold their own.
+    cmmn::ParallelFor(count, threads, [&](std::size_t k) {
         const cmmn::WorkersShare own(share);
-        try {
-            for (std::size_t k = next++; k < count; k = next++)
-                runGroup(k);
-        } catch (...) {
-            failures[t] = std::current_exception();
-            next = count;
-        }
-    };
-    {
-        std::vector<std::jthread> others;
-        for (unsigned t = 1; t < threads; ++t)
-            others.emplace_back(work, t);
-        work(0);
-    }
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+        runGroup(k);
+    });
     if (progress)
         err << "\r\033[K" << std::flush;
 

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <future>
+#include <type_traits>
 
 namespace cmmn {
 
@@ -56,12 +58,35 @@ private:
 
 // Runs task(0) ... task(tasks - 1), each once, on the calling thread and on
 // at most `threads` - 1 workers (fewer where the budget or the tasks allow
-// fewer). Once a task throws, no further task starts; the first exception is
-// rethrown on the caller after every worker has been joined.
+// fewer). Task 0 runs on the calling thread. Once a task throws, no further
+// task starts; the first exception is rethrown on the caller after every
+// worker has been joined.
 void ParallelFor(std::size_t tasks, unsigned threads, const std::function<void(std::size_t)>& task,
                  ThreadBudget& budget = ProcessThreads());
 
+// The same on the calling thread and the threads `held` holds (as many as
+// the tasks can use): for a part that takes its threads before it knows how
+// it splits its work (the chains, whose evaluation depends on the threads
+// left over once every chain has one).
+void ParallelFor(std::size_t tasks, const HeldThreads& held, const std::function<void(std::size_t)>& task);
+
 // The same with as many threads as Workers() gives the calling thread.
 void ParallelFor(std::size_t tasks, const std::function<void(std::size_t)>& task);
+
+// A task whose result is wanted later (the exact posterior while the chains
+// run), on a thread of its own that holds one of the budget's threads while
+// the task runs, where one is spare, so that what runs meanwhile sizes
+// itself from what is left. The thread starts even when none is spare: the
+// result is wanted before the work that waits for it, not after. As with
+// std::async, the future's destructor waits for the thread, so no path out
+// leaves it running.
+template <class Task>
+std::future<std::invoke_result_t<Task&>> StartTask(Task task, ThreadBudget& budget = ProcessThreads())
+{
+    return std::async(std::launch::async, [&budget, task = std::move(task)]() mutable {
+        const HeldThreads own(budget, 1);
+        return task();
+    });
+}
 
 }  // namespace cmmn

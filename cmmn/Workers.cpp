@@ -114,8 +114,11 @@ thread_local unsigned threadShare = 0;
 
 unsigned Workers()
 {
-    if (threadShare > 0)
-        return threadShare;
+    return threadShare > 0 ? threadShare : ProcessWorkers();
+}
+
+unsigned ProcessWorkers()
+{
     static const unsigned workers = MachineWorkers();
     return workers;
 }

@@ -32,6 +32,10 @@ private:
     unsigned outer_;
 };
 
+// The count for this process, worked out once, whatever share the calling
+// thread is in.
+unsigned ProcessWorkers();
+
 // The count worked out afresh (after the affinity changed, in a test).
 unsigned MachineWorkers();
 

@@ -1,16 +1,15 @@
 #include "cmmn/k_smoother.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "cmmn/Elementary.h"
+#include "cmmn/ParallelFor.h"
 
 namespace cmmn {
 
@@ -102,25 +101,13 @@ double k_smoother_sorted(double x, const double* sorted, int N, double sgm)
 void k_smoother_grid(const double* xs, double* out, int count, const double* sorted, int N, double sgm,
                      unsigned threads)
 {
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        for (;;) {
-            const int begin = next.fetch_add(kGridChunk, std::memory_order_relaxed);
-            if (begin >= count)
-                return;
-            const int stop = std::min(count, begin + kGridChunk);
-            for (int k = begin; k < stop; ++k)
-                out[k] = k_smoother_sorted(xs[k], sorted, N, sgm);
-        }
-    };
     const int chunks = (count + kGridChunk - 1) / kGridChunk;
-    const unsigned helpers =
-        std::min(threads > 0 ? threads - 1 : 0u, static_cast<unsigned>(chunks > 0 ? chunks - 1 : 0));
-    std::vector<std::jthread> pool;
-    pool.reserve(helpers);
-    for (unsigned t = 0; t < helpers; ++t)
-        pool.emplace_back(work);
-    work();
+    ParallelFor(static_cast<std::size_t>(std::max(chunks, 0)), threads, [&](std::size_t chunk) {
+        const int begin = static_cast<int>(chunk) * kGridChunk;
+        const int stop = std::min(count, begin + kGridChunk);
+        for (int k = begin; k < stop; ++k)
+            out[k] = k_smoother_sorted(xs[k], sorted, N, sgm);
+    });
 }
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "cmmn/ParallelFor.h"
 #include "cmmn/Workers.h"
 
 namespace cmmn {
@@ -73,8 +73,14 @@ void qSortConcurrent(double* d, int Lb, int Ub, int depth)
     int i = 0;
     int j = 0;
     Partition(d, Lb, Ub, i, j);
-    const std::jthread left([=] { qSortConcurrent(d, Lb, j, depth - 1); });
-    qSortConcurrent(d, i, Ub, depth - 1);
+    // The right part on this thread, the left one on another where the
+    // process's budget spares one, else after it.
+    ParallelFor(2, 2, [=](std::size_t part) {
+        if (part == 0)
+            qSortConcurrent(d, i, Ub, depth - 1);
+        else
+            qSortConcurrent(d, Lb, j, depth - 1);
+    });
 }
 
 namespace {
@@ -175,25 +181,27 @@ void qSortEach(std::span<double* const> arrays, int n, const std::function<void(
             qSort(d, 0, n - 1);
     };
     // On one processor the rest waits for the first array and its follow-up;
-    // otherwise each is sorted on a thread of its own meanwhile.
-    std::vector<std::jthread> sorters;
-    if (!oneWorker) {
-        sorters.reserve(arrays.size() - 1);
-        for (std::size_t k = 1; k < arrays.size(); ++k)
-            sorters.emplace_back(sortOne, arrays[k]);
-    }
-    if (!RadixSortDraws(arrays[0], n)) {
-        if (oneWorker)
-            qSort(arrays[0], 0, n - 1);
-        else
-            qSortConcurrent(arrays[0], 0, n - 1, kFirstArrayDepth);
-    }
-    if (firstSorted)
-        firstSorted();
+    // otherwise each is sorted on a thread of its own meanwhile, as far as
+    // the process's budget spares them.
     if (oneWorker) {
+        if (!RadixSortDraws(arrays[0], n))
+            qSort(arrays[0], 0, n - 1);
+        if (firstSorted)
+            firstSorted();
         for (std::size_t k = 1; k < arrays.size(); ++k)
             sortOne(arrays[k]);
+        return;
     }
+    ParallelFor(arrays.size(), static_cast<unsigned>(arrays.size()), [&](std::size_t k) {
+        if (k > 0) {
+            sortOne(arrays[k]);
+            return;
+        }
+        if (!RadixSortDraws(arrays[0], n))
+            qSortConcurrent(arrays[0], 0, n - 1, kFirstArrayDepth);
+        if (firstSorted)
+            firstSorted();
+    });
 }
 
 int QuantileIndex(int n, double p)

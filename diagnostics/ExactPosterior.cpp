@@ -1,15 +1,14 @@
 #include "diagnostics/ExactPosterior.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
-#include <future>
 #include <optional>
 #include <set>
 #include <stdexcept>
 
 #include "cmmn/Elementary.h"
+#include "cmmn/ParallelFor.h"
 #include "cmmn/qSort.h"
 #include "diagnostics/Distributions.h"
 #include "rnp2to191/RNP2to191.h"
@@ -144,36 +143,12 @@ ExactDraws DrawExactPosteriorInBlocks(const PairsFigures& pairs, std::size_t cou
                                       double priorWidth, std::size_t attempts, unsigned workers)
 {
     std::array<ExactDraws, kExactBlocks> blocks;
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t b = next++; b < kExactBlocks; b = next++) {
-            const std::size_t share = count / kExactBlocks + (b < count % kExactBlocks ? 1 : 0);
-            rnp2to191::RNP2to191 gen;
-            gen.JumpStreams(firstStream + b);
-            blocks[b] = DrawExactPosterior(pairs, share, gen, priorWidth, attempts / kExactBlocks);
-        }
-    };
-    std::vector<std::future<void>> others;
-    for (unsigned k = 1; k < std::min<std::size_t>(workers, kExactBlocks); ++k)
-        others.push_back(std::async(std::launch::async, work));
-    // The caller works too; every thread is joined, an exception passed on.
-    std::exception_ptr failed;
-    try {
-        work();
-    } catch (...) {
-        failed = std::current_exception();
-        next = kExactBlocks;
-    }
-    for (std::future<void>& other : others) {
-        try {
-            other.get();
-        } catch (...) {
-            if (!failed)
-                failed = std::current_exception();
-        }
-    }
-    if (failed)
-        std::rethrow_exception(failed);
+    cmmn::ParallelFor(kExactBlocks, workers, [&](std::size_t b) {
+        const std::size_t share = count / kExactBlocks + (b < count % kExactBlocks ? 1 : 0);
+        rnp2to191::RNP2to191 gen;
+        gen.JumpStreams(firstStream + b);
+        blocks[b] = DrawExactPosterior(pairs, share, gen, priorWidth, attempts / kExactBlocks);
+    });
     ExactDraws draws;
     for (std::size_t p = 0; p < draws.size(); ++p)
         for (const ExactDraws& block : blocks)

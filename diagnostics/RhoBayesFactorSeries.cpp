@@ -1,53 +1,14 @@
 #include "diagnostics/RhoBayesFactorSeries.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <future>
 #include <limits>
 
 #include "cmmn/Elementary.h"
+#include "cmmn/ParallelFor.h"
 #include "diagnostics/RhoPosterior.h"
 
 namespace Kestrane {
-
-namespace {
-
-// task(i) for i in [0, count), claimed one at a time by the caller and up
-// to workers - 1 further threads; an exception reaches the caller once
-// every thread has stopped.
-template <class Task>
-void ShareOut(std::size_t count, unsigned workers, const Task& task)
-{
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < count; i = next++)
-            task(i);
-    };
-    std::vector<std::future<void>> others;
-    const std::size_t threads = std::min<std::size_t>(std::max(workers, 1u), count);
-    for (std::size_t t = 1; t < threads; ++t)
-        others.push_back(std::async(std::launch::async, work));
-    std::exception_ptr failure;
-    try {
-        work();
-    } catch (...) {
-        failure = std::current_exception();
-        next = count;
-    }
-    for (std::future<void>& other : others) {
-        try {
-            other.get();
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-}  // namespace
 
 std::vector<double> RobustnessWidths(double chosen)
 {
@@ -68,7 +29,7 @@ std::vector<RobustnessPoint> BayesFactorRobustness(long long n, double r, double
 {
     const std::vector<double> widths = RobustnessWidths(chosen);
     std::vector<RobustnessPoint> points(widths.size());
-    ShareOut(widths.size(), workers, [&](std::size_t i) {
+    cmmn::ParallelFor(widths.size(), workers, [&](std::size_t i) {
         const RhoBayesFactors bf = ExactRhoBayesFactors(n, r, {widths[i], true});
         points[i] = {widths[i], bf.log10, bf.logPlus0, bf.logMinus0};
     });
@@ -128,7 +89,7 @@ std::vector<double> BayesFactorSequence(const std::vector<long long>& counts, co
                                         const cmmn::RhoPrior& prior, unsigned workers)
 {
     std::vector<double> logs(counts.size(), std::numeric_limits<double>::quiet_NaN());
-    ShareOut(counts.size(), workers, [&](std::size_t i) {
+    cmmn::ParallelFor(counts.size(), workers, [&](std::size_t i) {
         if (std::fabs(r[i]) < 1)
             logs[i] = ExactRhoLogBayesFactor10(counts[i], r[i], prior);
     });

@@ -6,10 +6,10 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "cmmn/NumberFormat.h"
+#include "cmmn/ParallelFor.h"
 #include "report/ListingNumber.h"
 
 namespace Kestrane {
@@ -90,30 +90,33 @@ void AppendListingRows(std::string& text, const double* const* X, int begin, int
     }
 }
 
-// The listing of a large data set: threads format blocks of rows while
-// this thread hands the finished blocks to the sink in row order. A slot
-// holds one block's text; block b goes to slot b % slots and may be
-// formatted only once block b - slots has been written, so at most `slots`
-// blocks of text exist at a time. Every line is the one the plain loop
-// formats, and the sink gets them in the same order.
-void WriteListingInParallel(LineSink& out, const double* const* X, int n, unsigned workers)
+// The listing of a large data set: the formatters, threads held from the
+// process's budget, format blocks of rows while this thread hands the
+// finished blocks to the sink in row order. A slot holds one block's text;
+// block b goes to slot b % slots and may be formatted only once block
+// b - slots has been written, so at most `slots` blocks of text exist at a
+// time. A block no formatter has taken when its turn comes this thread
+// formats itself. Every line is the one the plain loop formats, and the
+// sink gets them in the same order.
+void WriteListingInParallel(LineSink& out, const double* const* X, int n, const cmmn::HeldThreads& formatters)
 {
     const cmmn::NumberLocale& loc = cmmn::UserNumberLocale();
     const ListingForm form = FormOf(out, loc);
     const int blocks = (n + kListingBlockRows - 1) / kListingBlockRows;
-    const int slots = 2 * static_cast<int>(workers);
+    const int slots = 2 * static_cast<int>(formatters.count());
     std::vector<std::string> text(static_cast<std::size_t>(slots));
     std::vector<int> holds(static_cast<std::size_t>(slots), -1);  // the block in each slot, -1: none
     std::mutex m;
     std::condition_variable formatted;
     std::condition_variable written;
-    int taken = 0;  // blocks handed to a thread
-    int done = 0;   // blocks handed to the sink
+    int taken = 0;      // blocks handed to a thread
+    int done = 0;       // blocks handed to the sink
+    bool lost = false;  // a formatter failed and its block will never come
 
     // A thread formats into a string of its own and swaps it into the slot:
     // the slots' string objects share cache lines, which appending to them
     // in place would pass back and forth between the cores.
-    const auto work = [&] {
+    const auto format = [&] {
         std::string own;
         std::unique_lock lock(m);
         for (;;) {
@@ -123,50 +126,76 @@ void WriteListingInParallel(LineSink& out, const double* const* X, int n, unsign
             const int b = taken++;
             const auto s = static_cast<std::size_t>(b % slots);
             lock.unlock();
-            own.clear();
-            AppendListingRows(own, X, b * kListingBlockRows, std::min(n, (b + 1) * kListingBlockRows), loc,
-                              form);
+            try {
+                own.clear();
+                AppendListingRows(own, X, b * kListingBlockRows, std::min(n, (b + 1) * kListingBlockRows),
+                                  loc, form);
+            } catch (...) {
+                // Out of memory: the writer must not wait for this block.
+                lock.lock();
+                lost = true;
+                formatted.notify_all();
+                throw;
+            }
             lock.lock();
             text[s].swap(own);
             holds[s] = b;
             formatted.notify_all();
         }
     };
-    std::vector<std::jthread> pool;
-    pool.reserve(workers);
-    for (unsigned t = 0; t < workers; ++t)
-        pool.emplace_back(work);
-    // Ends before the pool is joined: should the sink throw, no thread may
-    // go on waiting for a slot that will never be written.
-    struct NoMoreBlocks {
-        std::mutex& m;
-        std::condition_variable& written;
-        int& taken;
-        int blocks;
-        ~NoMoreBlocks()
-        {
+    const auto write = [&] {
+        // Ends before the formatters are joined: should the sink throw, no
+        // thread may go on waiting for a slot that will never be written.
+        struct NoMoreBlocks {
+            std::mutex& m;
+            std::condition_variable& written;
+            int& taken;
+            int blocks;
+            ~NoMoreBlocks()
+            {
+                {
+                    const std::lock_guard lock(m);
+                    taken = blocks;
+                }
+                written.notify_all();
+            }
+        } const noMoreBlocks{m, written, taken, blocks};
+
+        for (int b = 0; b < blocks; ++b) {
+            const auto s = static_cast<std::size_t>(b % slots);
+            bool mine = false;
+            {
+                std::unique_lock lock(m);
+                if (taken == b) {
+                    taken = b + 1;
+                    mine = true;
+                } else {
+                    formatted.wait(lock, [&] { return holds[s] == b || lost; });
+                    if (holds[s] != b)
+                        return;  // the formatter's failure comes out of ParallelFor
+                }
+            }
+            if (mine) {
+                text[s].clear();
+                AppendListingRows(text[s], X, b * kListingBlockRows, std::min(n, (b + 1) * kListingBlockRows),
+                                  loc, form);
+            }
+            // No thread takes this slot again before `done` passes b.
+            WriteListingText(out, form, text[s]);
             {
                 const std::lock_guard lock(m);
-                taken = blocks;
+                done = b + 1;
             }
             written.notify_all();
         }
-    } const noMoreBlocks{m, written, taken, blocks};
-
-    for (int b = 0; b < blocks; ++b) {
-        const auto s = static_cast<std::size_t>(b % slots);
-        {
-            std::unique_lock lock(m);
-            formatted.wait(lock, [&] { return holds[s] == b; });
-        }
-        // No thread takes this slot again before `done` passes b.
-        WriteListingText(out, form, text[s]);
-        {
-            const std::lock_guard lock(m);
-            done = b + 1;
-        }
-        written.notify_all();
-    }
+    };
+    // Task 0, the writer, is this thread's; each formatter a thread of its own.
+    cmmn::ParallelFor(1 + formatters.count(), formatters, [&](std::size_t task) {
+        if (task == 0)
+            write();
+        else
+            format();
+    });
 }
 
 // The five acceptance-rate lines, in the order mu1, mu2, sigma1, sigma2, rho.
@@ -204,8 +233,9 @@ void WriteDataListing(LineSink& out, const double* const* X, int n, unsigned thr
     out.WriteLine("Data...");
     const unsigned workers =
         std::min({threads, kListingThreads, static_cast<unsigned>(std::max(n, 0) / kListingBlockRows)});
-    if (workers > 1) {
-        WriteListingInParallel(out, X, n, workers);
+    const cmmn::HeldThreads formatters(cmmn::ProcessThreads(), workers > 1 ? workers : 0);
+    if (formatters.count() > 0) {
+        WriteListingInParallel(out, X, n, formatters);
     } else {
         const cmmn::NumberLocale& loc = cmmn::UserNumberLocale();
         const ListingForm form = FormOf(out, loc);

@@ -16,8 +16,9 @@ void WriteHeaderPath(LineSink& out, std::string_view path);
 // "Number of data = " + n.
 void WriteHeaderCount(LineSink& out, int n);
 // One line per row, both values in fields of 10 characters. A large data
-// set is formatted on up to `threads` threads; the lines do not depend on
-// their number.
+// set is formatted on up to `threads` threads besides the writing one, as
+// far as the process's thread budget spares them; the lines do not depend
+// on their number.
 void WriteDataListing(LineSink& out, const double* const* X, int n, unsigned threads = cmmn::Workers());
 void WriteDataSummary(LineSink& out, double m1, double s1, double m2, double s2, double r);
 void WriteStageBlock(LineSink& out, const ParamValues& means, const ParamValues& rates, int n_param);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cmmn/Elementary.h"
+#include "cmmn/ParallelFor.h"
 #include "cmmn/Workers.h"
 
 namespace Kestrane {
@@ -305,6 +306,9 @@ private:
     alignas(kCacheLine) std::atomic<int> consumed_{0};
     alignas(kCacheLine) int next_ = 0;  // the chain's next iteration
     int seen_ = 0;                      // produced_ as the chain last read it
+    // The producer's thread, held from the process's budget where one is
+    // spare, so that what runs meanwhile sizes itself from what is left.
+    const cmmn::HeldThreads held_{cmmn::ProcessThreads(), 1};
     alignas(kCacheLine) std::jthread producer_;
 };
 

@@ -1,10 +1,10 @@
 #include "summary/ExactReference.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <future>
 #include <vector>
+
+#include "cmmn/ParallelFor.h"
 
 namespace Kestrane {
 
@@ -66,17 +66,7 @@ ExactReference MakeExactReference(const PairsFigures& pairs, double pairedT, con
         }
         reference.rows[index] = FiguresOfDraws(v, places);
     };
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t t = next++; t < kSummaryRows; t = next++)
-            row(t);
-    };
-    std::vector<std::future<void>> others;
-    for (unsigned k = 1; k < std::min<std::size_t>(request.workers, kSummaryRows); ++k)
-        others.push_back(std::async(std::launch::async, work));
-    work();
-    for (std::future<void>& other : others)
-        other.get();
+    cmmn::ParallelFor(kSummaryRows, request.workers, row);
     return reference;
 }
 

@@ -1,7 +1,6 @@
 #include "summary/RunSummary.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <future>
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "cmmn/Elementary.h"
+#include "cmmn/ParallelFor.h"
 #include "cmmn/Workers.h"
 #include "input/DataError.h"
 #include "input/InputMessages.h"
@@ -599,7 +599,7 @@ std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
     std::vector<const ChainDraws*> every{&posterior.Chains()};
     for (const ChainRun& other : otherChains)
         every.push_back(&other.draws);
-    return std::async(ownThread ? std::launch::async : std::launch::deferred, [chains = std::move(every)] {
+    auto summarise = [chains = std::move(every)] {
         // Each chain's derived draws, made draw by draw.
         std::vector<std::array<std::vector<double>, kDerivedRows>> derived(chains.size());
         for (std::size_t c = 0; c < chains.size(); ++c) {
@@ -646,19 +646,12 @@ std::future<ChainFigures> StartChainSummaries(const Posterior& posterior,
                 figures.differenceSign = SignSharesOf(rows[5]);
             }
         };
-        std::atomic<std::size_t> next{0};
-        const auto work = [&] {
-            for (std::size_t t = next++; t < kTasks; t = next++)
-                task(t);
-        };
-        std::vector<std::future<void>> others;
-        for (std::size_t k = 1; k < together; ++k)
-            others.push_back(std::async(std::launch::async, work));
-        work();
-        for (std::future<void>& other : others)
-            other.get();
+        cmmn::ParallelFor(kTasks, static_cast<unsigned>(together), task);
         return figures;
-    });
+    };
+    if (!ownThread)
+        return std::async(std::launch::deferred, std::move(summarise));
+    return cmmn::StartTask(std::move(summarise));
 }
 
 MomentsExist RowMoments(long long pairs, std::size_t row)

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "analysis/Density.h"
+#include "cmmn/ParallelFor.h"
 #include "cmmn/cmmn.h"
 #include "report/Report.h"
 #include "rnp2to191/RNP2to191.h"
@@ -425,6 +431,115 @@ TEST(WriteDataSectionsAndRunChains, PassesAChainFailureOn)
     hooks.observer = [](const SamplerRun&) { throw std::runtime_error("observer failed"); };
     EXPECT_THROW(WriteDataSectionsAndRunChains(out, file, 1, hooks, 4), std::runtime_error);
     EXPECT_EQ(out.lines, std::vector<std::string>(sections.lines.begin(), sections.lines.end()));
+}
+
+// The threads of this process now.
+unsigned ThreadsNow()
+{
+    unsigned count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+// The chains and the data listing share the process's budget: with one
+// thread left spare, the chains' thread takes it, and neither the other
+// chain, nor a draw-ahead thread, nor the listing's formatters start one
+// more, whatever the workers asked for. The figures are those of one after
+// the other.
+TEST(WriteDataSectionsAndRunChains, ShareTheProcessesThreads)
+{
+    const DataFile file = OverlapFile();
+    SectionsSink serial;
+    WriteDataSections(serial, file);
+    const ChainsResult reference = RunChains(serial, file, 2, {}, 1);
+
+    cmmn::ThreadBudget& budget = cmmn::ProcessThreads();
+    const cmmn::HeldThreads elsewhere(budget, budget.Spare() > 0 ? budget.Spare() - 1 : 0);
+    const unsigned before = ThreadsNow();
+    std::atomic<unsigned> most{before};
+    const auto look = [&] {
+        const unsigned now = ThreadsNow();
+        unsigned seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+    };
+    struct LookingSink : SectionsSink {
+        std::function<void()> look;
+        void WriteLine(std::string_view utf8) override
+        {
+            if (lines.size() % 1024 == 0)
+                look();
+            SectionsSink::WriteLine(utf8);
+        }
+    } out;
+    out.look = look;
+    RunHooks hooks;
+    hooks.observer = [&](const SamplerRun&) { look(); };
+    const ChainsResult result = WriteDataSectionsAndRunChains(out, file, 2, hooks, 8);
+    EXPECT_LE(most.load(), before + 1) << "threads beside this one and the chains'";
+    EXPECT_EQ(out.lines, serial.lines);
+    EXPECT_EQ(Draws(result.first.posterior), Draws(reference.first.posterior));
+    ASSERT_EQ(result.others.size(), 1u);
+    EXPECT_EQ(Figures(result.others[0]), Figures(reference.others[0]));
+}
+
+// A sink that fails on its line `failAt` (a full disk, a closed pipe), and
+// says so before it throws.
+struct FailingSink : LineSink {
+    int failAt;
+    std::mutex& m;
+    std::condition_variable& failed;
+    bool& hasFailed;
+    int lines = 0;
+    FailingSink(int at, std::mutex& lock, std::condition_variable& cv, bool& flag)
+        : failAt(at), m(lock), failed(cv), hasFailed(flag)
+    {
+    }
+    void WriteLine(std::string_view) override
+    {
+        if (++lines < failAt)
+            return;
+        {
+            const std::lock_guard hold(m);
+            hasFailed = true;
+        }
+        failed.notify_all();
+        throw std::runtime_error("no space left on device");
+    }
+    void EndSection() override {}
+};
+
+// The data sections fail while the chain runs beside them: the chain is
+// asked to stop and joined before the failure comes out, so it ends after
+// the tuning stage it is in instead of running to its end. Its first stage
+// waits for the failure, so that the chain is surely still tuning then.
+TEST(WriteDataSectionsAndRunChains, StopsTheChainsWhenTheDataSectionsThrow)
+{
+    const DataFile file = OverlapFile();
+    for (const int chains : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << chains << " chains");
+        std::mutex m;
+        std::condition_variable cv;
+        bool hasFailed = false;
+        FailingSink out(5, m, cv, hasFailed);
+        std::vector<bool> mains;  // the chain's thread's alone until it is joined
+        RunHooks hooks;
+        hooks.observer = [&](const SamplerRun& run) {
+            mains.push_back(run.main);
+            if (mains.size() == 1) {
+                std::unique_lock lock(m);
+                cv.wait(lock, [&] { return hasFailed; });
+            }
+        };
+        EXPECT_THROW(WriteDataSectionsAndRunChains(out, file, chains, hooks, 4), std::runtime_error);
+        // The whole chain is several stages and a main run of 100,000
+        // iterations; the stopped one is the stage it was in and perhaps
+        // the one or two it began before the request reached it.
+        ASSERT_GE(mains.size(), 1u);
+        EXPECT_LE(mains.size(), 3u);
+        EXPECT_EQ(std::count(mains.begin(), mains.end(), true), 0) << "the main run began";
+    }
 }
 
 // Chain c's k-th sampler draws from stream c * 2^20 + k; the stages run

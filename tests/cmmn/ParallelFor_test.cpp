@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <future>
 #include <numeric>
 #include <stdexcept>
 #include <thread>
@@ -105,6 +106,88 @@ TEST(ThreadBudget, IsSharedByWhatRunsAtTheSameTime)
         budget);
     EXPECT_LE(most.load(), 4u);
     EXPECT_EQ(budget.Spare(), 3u);
+}
+
+// Task 0 is the caller's, whatever the workers do: a part whose first task
+// must stay on the calling thread (the report's chain, the listing's writer)
+// relies on it.
+TEST(ParallelFor, RunsTaskZeroOnTheCallingThread)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const unsigned threads : {1u, 2u, 4u, 16u}) {
+        SCOPED_TRACE(threads);
+        for (int round = 0; round < 20; ++round) {
+            ThreadBudget budget(threads);
+            std::thread::id ranZero;
+            ParallelFor(
+                threads, threads,
+                [&](std::size_t k) {
+                    if (k == 0)
+                        ranZero = std::this_thread::get_id();
+                },
+                budget);
+            ASSERT_EQ(ranZero, caller);
+        }
+    }
+}
+
+// With threads held beforehand the tasks run on the caller and at most those
+// threads, as many as the tasks can use, and the loop takes nothing more
+// from the budget.
+TEST(ParallelFor, OnHeldThreadsUsesThoseAlone)
+{
+    struct Case {
+        unsigned budget, held;
+        std::size_t tasks;
+        unsigned most;  // threads at once at most
+    };
+    const Case cases[] = {{1, 0, 8, 1}, {4, 1, 8, 2}, {4, 3, 8, 4}, {8, 3, 2, 2}, {4, 3, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.budget << " in the budget, " << c.held << " held, " << c.tasks << " tasks");
+        ThreadBudget budget(c.budget);
+        const HeldThreads held(budget, c.held);
+        ASSERT_EQ(held.count(), c.held);
+        const unsigned spare = budget.Spare();
+        std::atomic<unsigned> now{0}, most{0};
+        std::vector<int> runs(c.tasks);
+        ParallelFor(c.tasks, held, [&](std::size_t k) {
+            const unsigned at = now.fetch_add(1) + 1;
+            unsigned seen = most.load();
+            while (at > seen && !most.compare_exchange_weak(seen, at)) {
+            }
+            EXPECT_EQ(budget.Spare(), spare);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ++runs[k];
+            now.fetch_sub(1);
+        });
+        EXPECT_EQ(runs, std::vector<int>(c.tasks, 1));
+        EXPECT_LE(most.load(), c.most);
+    }
+}
+
+// A background task holds one of the budget's threads while it runs and
+// gives it back as it ends; with none spare it still runs, on its own thread.
+TEST(StartTask, HoldsAThreadOfTheBudgetWhileItRuns)
+{
+    for (const unsigned threads : {1u, 2u, 4u}) {
+        SCOPED_TRACE(threads);
+        ThreadBudget budget(threads);
+        std::promise<void> go;
+        std::shared_future<void> released = go.get_future().share();
+        std::future<std::thread::id> task = StartTask(
+            [released] {
+                released.wait();
+                return std::this_thread::get_id();
+            },
+            budget);
+        // The task holds its thread until it is released.
+        while (threads > 1 && budget.Spare() != threads - 2)
+            std::this_thread::yield();
+        go.set_value();
+        EXPECT_NE(task.get(), std::this_thread::get_id());
+        EXPECT_EQ(budget.Spare(), threads - 1);
+    }
 }
 
 TEST(ThreadBudget, OneThreadSparesNone)
