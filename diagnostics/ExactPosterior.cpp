@@ -7,9 +7,11 @@
 #include <exception>
 #include <future>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "cmmn/Elementary.h"
 #include "cmmn/qSort.h"
@@ -172,14 +174,27 @@ bool OrderStatisticsInWindows(const std::vector<double>& draws, const QuantilePl
         low[k] = from > margin ? sample[from - margin] : -std::numeric_limits<double>::infinity();
         high[k] = to + margin < last ? sample[to + margin] : std::numeric_limits<double>::infinity();
     }
-    std::array<std::size_t, 3> below{};
-    std::array<std::vector<double>, 3> inside;
+    // One pass counts the draws below each window and those up to its top,
+    // a second copies each window's draws into a buffer of that size, every
+    // draw written and the place moved on only for one inside, so that
+    // neither pass branches on the draws.
+    std::array<std::size_t, 3> below{}, upTo{};
     for (double v : draws)
         for (std::size_t k = 0; k < 3; ++k) {
             below[k] += v < low[k] ? 1 : 0;
-            if (!(v < low[k]) && !(v > high[k]))
-                inside[k].push_back(v);
+            upTo[k] += v > high[k] ? 0 : 1;
         }
+    std::array<std::vector<double>, 3> inside;
+    for (std::size_t k = 0; k < 3; ++k)
+        inside[k].resize(upTo[k] - below[k] + 1);
+    std::array<std::size_t, 3> filled{};
+    for (double v : draws)
+        for (std::size_t k = 0; k < 3; ++k) {
+            inside[k][filled[k]] = v;
+            filled[k] += v < low[k] || v > high[k] ? 0 : 1;
+        }
+    for (std::size_t k = 0; k < 3; ++k)
+        inside[k].pop_back();
     for (std::size_t k = 0; k < 3; ++k) {
         if (below[k] > first[k] || below[k] + inside[k].size() <= after[k])
             return false;
@@ -189,6 +204,39 @@ bool OrderStatisticsInWindows(const std::vector<double>& draws, const QuantilePl
         hi[k] = inside[k][places.hi[k] - below[k]];
     }
     return true;
+}
+
+// Streams whose jumped generators are kept: the blocks of one reference.
+constexpr std::size_t kKeptStreams = 2 * kExactBlocks;
+
+// A generator moved to `stream` (JumpStreams from the fixed start). With the
+// fast paths each stream's generator is jumped once and kept, shared by
+// every thread: every reference of a run, one per group, starts its blocks
+// at the same streams, and a copy of a generator continues its sequence
+// exactly as the generator would.
+rnp2to191::RNP2to191 GeneratorAtStream(std::uint64_t stream)
+{
+    const auto jumped = [stream] {
+        rnp2to191::RNP2to191 gen;
+        gen.JumpStreams(stream);
+        return gen;
+    };
+    if (!fastPaths.load(std::memory_order_relaxed))
+        return jumped();
+    static std::mutex guard;
+    static std::vector<std::pair<std::uint64_t, rnp2to191::RNP2to191>> kept;
+    {
+        const std::lock_guard<std::mutex> held(guard);
+        for (const auto& [at, gen] : kept)
+            if (at == stream)
+                return gen;
+    }
+    const rnp2to191::RNP2to191 gen = jumped();
+    const std::lock_guard<std::mutex> held(guard);
+    if (kept.size() == kKeptStreams)
+        kept.erase(kept.begin());
+    kept.emplace_back(stream, gen);
+    return gen;
 }
 
 }  // namespace
@@ -238,8 +286,7 @@ ExactDraws DrawExactPosteriorInBlocks(const PairsFigures& pairs, std::size_t cou
     const auto work = [&] {
         for (std::size_t b = next++; b < kExactBlocks; b = next++) {
             const std::size_t share = count / kExactBlocks + (b < count % kExactBlocks ? 1 : 0);
-            rnp2to191::RNP2to191 gen;
-            gen.JumpStreams(firstStream + b);
+            rnp2to191::RNP2to191 gen = GeneratorAtStream(firstStream + b);
             blocks[b] = DrawExactPosterior(pairs, share, gen, priorWidth, attempts / kExactBlocks);
         }
     };

@@ -104,9 +104,11 @@ ExactFigures FiguresOfDraws(std::vector<double>& draws, const QuantilePlaces& pl
 
 // Whether the fast paths are taken (the default): a draw of the uniform
 // prior on rho kept with probability 1 - rho^2 itself rather than its first
-// power, and the order statistics of FiguresOfDraws from windows that a
-// sample of the draws places, in one pass, rather than by selection. Off:
-// the plain way, which the tests hold the fast paths against bit for bit.
+// power, the blocks' generators jumped to their streams once and kept for
+// the next reference, and the order statistics of FiguresOfDraws from
+// windows that a sample of the draws places, in two passes, rather than by
+// selection. Off: the plain way, which the tests hold the fast paths
+// against bit for bit.
 void UseExactFastPaths(bool use);
 
 // Which posterior moments exist under the flat priors on the scales. The

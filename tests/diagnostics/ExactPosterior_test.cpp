@@ -237,7 +237,9 @@ TEST(ExactPosterior, FiguresBySelectionAreThoseOfTheSortedDraws)
 }
 
 // The blocks give the same draws on 1, 2 and 4 workers, each block those of
-// the plain sampler on its own stream, one after the other.
+// the plain sampler on its own stream, one after the other: the first call
+// jumps the blocks' generators and keeps them, the later ones take the
+// kept ones, and without the fast paths each is jumped afresh.
 TEST(ExactPosterior, BlocksAreThePlainSamplerOnTheirStreamsOnAnyWorkers)
 {
     const PairsFigures pairs{9, 1.0, 2.0, 0.5, 1.5, -0.2};
@@ -256,6 +258,9 @@ TEST(ExactPosterior, BlocksAreThePlainSamplerOnTheirStreamsOnAnyWorkers)
         SCOPED_TRACE(workers);
         EXPECT_EQ(DrawExactPosteriorInBlocks(pairs, kCount, kFirst, 1, SIZE_MAX, workers), plain);
     }
+    UseExactFastPaths(false);
+    EXPECT_EQ(DrawExactPosteriorInBlocks(pairs, kCount, kFirst, 1, SIZE_MAX, 2), plain);
+    UseExactFastPaths(true);
 }
 
 // Near |r| = 1 a draw is kept with probability about 1 - r^2: the attempts
