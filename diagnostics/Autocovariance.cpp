@@ -382,7 +382,9 @@ std::vector<double> SummedAutocovarianceByFft(const std::vector<std::vector<doub
 CentredSeries::CentredSeries(std::span<const double> x)
 {
     const double m = Mean(x);
-    if (SampleVariance(x, m) == 0)
+    mean_ = m;
+    variance_ = SampleVariance(x, m);
+    if (variance_ == 0)
         return;  // a flat series has zero autocovariance at every lag
     yc_.resize(x.size());
     for (std::size_t i = 0; i < x.size(); ++i)

@@ -38,6 +38,11 @@ public:
 
     bool Flat() const { return yc_.empty(); }
 
+    // The series' Mean and its SampleVariance around it, as centring took
+    // them.
+    double MeanOfDraws() const { return mean_; }
+    double VarianceOfDraws() const { return variance_; }
+
     // The lag products of this series and `partner` (null for none) by FFT,
     // m sum_i yc_i yc_{i+k} with m the transform's length, kept for the next
     // call with the same partner: one chain's two halves are paired alike in
@@ -51,6 +56,7 @@ public:
 private:
     static void LagSums(const std::vector<double>& y, std::size_t k0, std::size_t count, double* sums);
 
+    double mean_ = 0, variance_ = 0;
     std::vector<double> yc_;                          // empty for a flat series
     std::vector<double> sums_;                        // lags 0 to sums_.size() - 1
     std::vector<double> products_;                    // empty until LagProductsWith is called

@@ -10,6 +10,7 @@
 #include "cmmn/qSort.h"
 #include "diagnostics/Autocovariance.h"
 #include "diagnostics/RankNormalisation.h"
+#include "diagnostics/Rhat.h"
 
 namespace Kestrane {
 
@@ -108,8 +109,12 @@ ChainsFigures Figures(Chains chains, bool compare, bool threads)
     };
     auto bulk = start([&sorted, &places, length] {
         const std::vector<double> z = NormalScoresOfHalves(sorted.values, sorted.positions, places, length);
-        const std::vector<std::span<const double>> blocks = Blocks(z, sorted.values.size() / length);
-        return std::pair{EssOfHalves(blocks), RhatOfSplit(blocks)};
+        // The ESS and the R-hat of the scores' halves share their means
+        // and variances.
+        const std::vector<std::span<const double>> halves =
+            SplitChains(Blocks(z, sorted.values.size() / length));
+        const std::vector<std::unique_ptr<CentredSeries>> series = CentreEach(halves);
+        return std::pair{EssOfSplit(halves, Borrowed(series)), RhatOfCentred(halves, Borrowed(series))};
     });
     auto tailRhat = start([&sorted, &places, length] { return TailRhat(sorted, places, length); });
     auto raw = start([chains, compare, &sorted, length] {

@@ -265,8 +265,8 @@ double EssOfSplit(Chains halves, std::vector<CentredSeries*> series)
     double varOfMeans = 0;
     if (halves.size() > 1) {
         std::vector<double> means;
-        for (std::span<const double> half : halves)
-            means.push_back(Mean(half));
+        for (const CentredSeries* s : series)
+            means.push_back(s->MeanOfDraws());
         varOfMeans = SampleVariance(means, Mean(means));
     }
     return EssOfCentred(n, halves.size(), varOfMeans, std::move(series));

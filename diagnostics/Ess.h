@@ -44,7 +44,7 @@ inline constexpr double kTailLow = 0.05;
 inline constexpr double kTailHigh = 0.95;
 
 // EssOfChains of the halves (or any equally long chains) from their
-// centred series, borrowed, in order.
+// centred series, borrowed, in order (series[i] that of halves[i]).
 double EssOfSplit(Chains halves, std::vector<CentredSeries*> series);
 
 // EssOfChains of the chains split in halves.

@@ -4,16 +4,34 @@
 #include <cmath>
 #include <vector>
 
+#include "diagnostics/Autocovariance.h"
 #include "diagnostics/RankNormalisation.h"
 
 namespace Kestrane {
 
 namespace chains {
 
-// R-hat of the chains split in halves: between-half variance of the half
-// means against the mean within-half variance. The grand mean and the mean
-// of the variances are plain sums in order, so one chain's two halves give
-// (m1 + m2) / 2 and (v1 + v2) / 2.
+namespace {
+
+// R-hat of halves of niter draws from their means and variances: between-
+// half variance of the half means against the mean within-half variance.
+// The grand mean and the mean of the variances are plain sums in order, so
+// one chain's two halves give (m1 + m2) / 2 and (v1 + v2) / 2.
+double RhatOfMoments(const std::vector<double>& means, const std::vector<double>& variances, double niter)
+{
+    const double grand = PlainMean(means);
+    double betweenMeans = 0;
+    for (double m : means)
+        betweenMeans += (m - grand) * (m - grand);
+    const double varBetween = niter * (betweenMeans / static_cast<double>(means.size() - 1));
+    const double varWithin = PlainMean(variances);
+    return std::sqrt((varBetween / varWithin + niter - 1) / niter);
+}
+
+}  // namespace
+
+// R-hat of the chains split in halves, each half's mean and variance
+// taken afresh.
 double RhatOfSplit(Chains chains)
 {
     const std::vector<std::span<const double>> halves = SplitChains(chains);
@@ -24,14 +42,21 @@ double RhatOfSplit(Chains chains)
         means.push_back(Mean(half));
         variances.push_back(SampleVariance(half, means.back()));
     }
-    const double niter = static_cast<double>(halves[0].size());
-    const double grand = PlainMean(means);
-    double betweenMeans = 0;
-    for (double m : means)
-        betweenMeans += (m - grand) * (m - grand);
-    const double varBetween = niter * (betweenMeans / static_cast<double>(means.size() - 1));
-    const double varWithin = PlainMean(variances);
-    return std::sqrt((varBetween / varWithin + niter - 1) / niter);
+    return RhatOfMoments(means, variances, static_cast<double>(halves[0].size()));
+}
+
+// The same of the halves from their centred series, which hold the means and
+// variances RhatOfSplit would take: the same doubles, worked out once.
+double RhatOfCentred(Chains halves, const std::vector<CentredSeries*>& series)
+{
+    if (NoSpreadOrNotFinite(halves))
+        return kNaN;
+    std::vector<double> means, variances;
+    for (const CentredSeries* s : series) {
+        means.push_back(s->MeanOfDraws());
+        variances.push_back(s->VarianceOfDraws());
+    }
+    return RhatOfMoments(means, variances, static_cast<double>(halves[0].size()));
 }
 
 // The bulk and the tail: the normal scores of the draws and of their

@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "diagnostics/Autocovariance.h"
 #include "diagnostics/ChainHalves.h"
 #include "diagnostics/RankNormalisation.h"
 
@@ -26,6 +27,10 @@ namespace chains {
 // R-hat of the chains split in halves: between-half variance of the half
 // means against the mean within-half variance.
 double RhatOfSplit(Chains chains);
+
+// RhatOfSplit of the chains whose halves these are, from the halves'
+// centred series (series[i] that of halves[i]).
+double RhatOfCentred(Chains halves, const std::vector<CentredSeries*>& series);
 
 // The R-hat of the normal scores of the distances from the pooled median,
 // from the pooled draws in ascending order and their HalfPlaces.
