@@ -117,6 +117,18 @@ std::optional<Scales> DrawThreePairScales(const PairsFigures& p, double priorWid
 // statistics either side of each, by selection: each selection leaves
 // everything after its place no smaller, so the next, farther place is
 // selected from what lies after. draws is reordered.
+// Puts the values at the places `wanted` (each below values.size()) where
+// the ascending order has them.
+void SelectPlaces(std::vector<double>& values, const std::set<std::size_t>& wanted)
+{
+    auto from = values.begin();
+    for (std::size_t index : wanted) {
+        const auto place = values.begin() + static_cast<std::ptrdiff_t>(index);
+        std::nth_element(from, place, values.end());
+        from = place + 1;
+    }
+}
+
 void OrderStatisticsBySelection(std::vector<double>& draws, const QuantilePlaces& places,
                                 std::array<double, 3>& at, std::array<double, 3>& lo,
                                 std::array<double, 3>& hi)
@@ -124,12 +136,7 @@ void OrderStatisticsBySelection(std::vector<double>& draws, const QuantilePlaces
     std::set<std::size_t> wanted;
     for (int k = 0; k < 3; ++k)
         wanted.insert({places.at[k], places.lo[k], places.hi[k]});
-    auto from = draws.begin();
-    for (std::size_t index : wanted) {
-        const auto place = draws.begin() + static_cast<std::ptrdiff_t>(index);
-        std::nth_element(from, place, draws.end());
-        from = place + 1;
-    }
+    SelectPlaces(draws, wanted);
     for (std::size_t k = 0; k < 3; ++k) {
         at[k] = draws[places.at[k]];
         lo[k] = draws[places.lo[k]];
@@ -143,8 +150,8 @@ constexpr std::size_t kSampleStep = 32;
 // The same order statistics from one pass over the draws: a sorted sample
 // of every kSampleStep-th draw gives each quantile a window of values
 // [low, high] that should hold the places lo to hi, four standard errors of
-// the sample's quantile wider on either side; the pass counts the
-// draws below each window and keeps those inside, and a sort of what a
+// the sample's quantile wider on either side; the passes count the draws
+// below each window and keep those inside, and a selection among what a
 // window kept gives its places. False where a window missed (its count
 // below lies past lo, or it holds too few to reach hi), for the selection
 // to decide. Without zeros (whose sign no comparison sees) and without NaN
@@ -160,19 +167,26 @@ bool OrderStatisticsInWindows(const std::vector<double>& draws, const QuantilePl
     sample.reserve(n / kSampleStep + 1);
     for (std::size_t i = 0; i < n; i += kSampleStep)
         sample.push_back(draws[i]);
-    std::sort(sample.begin(), sample.end());
     const std::size_t last = sample.size() - 1;
     const double m = static_cast<double>(sample.size());
     std::array<std::size_t, 3> first, after;  // the lowest and highest place wanted
-    std::array<double, 3> low, high;
+    std::array<std::size_t, 3> from, to;      // the windows' ends in the sample, 0 for none
+    std::set<std::size_t> ends;
     for (std::size_t k = 0; k < 3; ++k) {
         first[k] = std::min({places.lo[k], places.at[k], places.hi[k]});
         after[k] = std::max({places.lo[k], places.at[k], places.hi[k]});
         const double p = static_cast<double>(first[k] + after[k]) / 2 / static_cast<double>(n);
         const auto margin = static_cast<std::size_t>(4 * std::sqrt(m * p * (1 - p))) + 4;
-        const std::size_t from = first[k] / kSampleStep, to = after[k] / kSampleStep + 1;
-        low[k] = from > margin ? sample[from - margin] : -std::numeric_limits<double>::infinity();
-        high[k] = to + margin < last ? sample[to + margin] : std::numeric_limits<double>::infinity();
+        const std::size_t below = first[k] / kSampleStep, above = after[k] / kSampleStep + 1 + margin;
+        from[k] = below > margin ? below - margin : 0;
+        to[k] = above < last ? above : 0;
+        ends.insert({from[k], to[k]});
+    }
+    SelectPlaces(sample, ends);
+    std::array<double, 3> low, high;
+    for (std::size_t k = 0; k < 3; ++k) {
+        low[k] = from[k] > 0 ? sample[from[k]] : -std::numeric_limits<double>::infinity();
+        high[k] = to[k] > 0 ? sample[to[k]] : std::numeric_limits<double>::infinity();
     }
     // One pass counts the draws below each window and those up to its top,
     // a second copies each window's draws into a buffer of that size, every
@@ -198,7 +212,7 @@ bool OrderStatisticsInWindows(const std::vector<double>& draws, const QuantilePl
     for (std::size_t k = 0; k < 3; ++k) {
         if (below[k] > first[k] || below[k] + inside[k].size() <= after[k])
             return false;
-        std::sort(inside[k].begin(), inside[k].end());
+        SelectPlaces(inside[k], {places.lo[k] - below[k], places.at[k] - below[k], places.hi[k] - below[k]});
         at[k] = inside[k][places.at[k] - below[k]];
         lo[k] = inside[k][places.lo[k] - below[k]];
         hi[k] = inside[k][places.hi[k] - below[k]];
