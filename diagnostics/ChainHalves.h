@@ -25,14 +25,19 @@ inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Whether the fast paths are taken: set by UseFastPaths.
 inline std::atomic<bool> fastPaths{true};
 
+// The mean with a correcting second pass, the plain mean summed in order,
+// and the unbiased variance around `centre`.
 double Mean(std::span<const double> x);
 double PlainMean(std::span<const double> x);
 double SampleVariance(std::span<const double> x, double centre);
 
-// No finite spread over all the chains' draws, or a draw that is not finite.
+// Whether the draws of all the chains together span less than the double's
+// epsilon, or one of them is not finite.
 bool NoSpreadOrNotFinite(std::span<const std::span<const double>> chains);
 bool AnyNotFinite(Chains chains);
 
+// Each chain's halves in order (an odd middle draw left out), `draws` cut
+// into `count` equally long chains, and one chain as chains of one.
 std::vector<std::span<const double>> SplitChains(Chains chains);
 std::vector<std::span<const double>> Blocks(std::span<const double> draws, std::size_t count);
 Chains One(const std::span<const double>& chain);
