@@ -7,43 +7,22 @@
 // iterations x chains array: ranks, quantiles, the median, the mean and the
 // standard deviation over the pooled draws, ESS and R-hat over all the
 // halves. One chain is the case of one: the one-chain functions give the
-// several-chain functions' figures for that chain, bit for bit. Pure
-// functions; the caller owns every array and none is changed.
+// several-chain functions' figures for that chain, bit for bit. This header
+// holds the summary that puts the figures together; each estimator has its
+// own (Ess.h, Rhat.h, Mcse.h, with Autocovariance.h and RankNormalisation.h
+// beneath them). Pure functions; the caller owns every array and none is
+// changed.
 #pragma once
 
 #include <limits>
 #include <span>
 
+#include "diagnostics/ChainHalves.h"
+#include "diagnostics/Ess.h"
+#include "diagnostics/Mcse.h"
+#include "diagnostics/Rhat.h"
+
 namespace Kestrane {
-
-// Several chains of equally many draws (at least one chain, each with a
-// draw), all of them together fewer than 2^32 draws.
-using Chains = std::span<const std::span<const double>>;
-
-// Geyer's initial monotone sequence estimator over equally long chains,
-// with the between-chain variance in the variance estimate; NaN for chains
-// of fewer than 3 draws, with a non-finite draw, or without spread.
-double EssOfChains(std::span<const std::span<const double>> chains);
-
-// The ESS of the mean: the raw draws, split in halves.
-double EssMean(std::span<const double> chain);
-
-// The ESS of the rank-normalised draws.
-double EssBulk(std::span<const double> chain);
-// The ESS of the indicator draw <= quantile p (interpolating, R's type 7).
-double EssQuantile(std::span<const double> chain, double p);
-// The smaller of the quantile ESS at 5% and at 95%.
-double EssTail(std::span<const double> chain);
-
-// The larger of the split R-hat of the rank-normalised draws and that of
-// their rank-normalised distances from the median.
-double SplitRhat(std::span<const double> chain);
-
-// Standard deviation over the square root of the ESS of the mean.
-double McseMean(std::span<const double> chain);
-// Half the distance between the sorted draws at the 15.9% and 84.1% points
-// of the beta distribution of the quantile's position.
-double McseQuantile(std::span<const double> chain, double p);
 
 struct Interval {
     double lower = 0, upper = 0;
@@ -68,13 +47,6 @@ ChainSummary SummariseChain(std::span<const double> chain);
 // The same figures over several chains: mean, SD, the quantile rule and the
 // shortest interval of the pooled draws, bulk and tail ESS, R-hat and the
 // MCSE over the split chains.
-double EssMean(Chains chains);
-double EssBulk(Chains chains);
-double EssQuantile(Chains chains, double p);
-double EssTail(Chains chains);
-double SplitRhat(Chains chains);
-double McseMean(Chains chains);
-double McseQuantile(Chains chains, double p);
 ChainSummary SummariseChains(Chains chains);
 
 // The chain whose mean lies farthest from the others', by the leave-one-out

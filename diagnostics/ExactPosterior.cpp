@@ -1,11 +1,15 @@
 #include "diagnostics/ExactPosterior.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
-#include <exception>
+#include <limits>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "cmmn/Elementary.h"
 #include "cmmn/ParallelFor.h"
@@ -21,6 +25,8 @@ namespace {
 // one standard error either side of a quantile.
 constexpr double kBelowMinusOne = 0.15865525393145705;
 constexpr double kBelowOne = 0.84134474606854293;
+
+std::atomic<bool> fastPaths{true};
 
 // Where a proposal is kept with certainty no uniform is drawn.
 bool Keep(rnp2to191::RNP2to191& gen, double chance)
@@ -54,7 +60,13 @@ std::optional<Scales> DrawWishartScales(const PairsFigures& p, double a, double 
         // processor; w and h are far from overflow.
         const double length = std::sqrt(w * w + h * h);
         const double complement = h / length;
-        if (!Keep(gen, cmmn::pow(complement * complement, keepPower)))
+        const double squared = complement * complement;
+        // pow(x, 1) is x itself: the library's power is worked out in
+        // double-double before its one rounding, which cannot move an x
+        // that is already a double (the test holds every draw of the uniform
+        // prior against the power's).
+        const bool uniformPrior = keepPower == 1 && fastPaths.load(std::memory_order_relaxed);
+        if (!Keep(gen, uniformPrior ? squared : cmmn::pow(squared, keepPower)))
             continue;
         --attempts;
         return Scales{root11 * length / c2, root22 / c2, w / length, complement};
@@ -98,6 +110,146 @@ std::optional<Scales> DrawThreePairScales(const PairsFigures& p, double priorWid
                       std::sqrt((1 - rho) * (1 + rho))};
     }
     return std::nullopt;
+}
+
+// The draws at the places of the three quantiles and of the order
+// statistics either side of each, by selection: each selection leaves
+// everything after its place no smaller, so the next, farther place is
+// selected from what lies after. draws is reordered.
+// Puts the values at the places `wanted` (each below values.size()) where
+// the ascending order has them.
+void SelectPlaces(std::vector<double>& values, const std::set<std::size_t>& wanted)
+{
+    auto from = values.begin();
+    for (std::size_t index : wanted) {
+        const auto place = values.begin() + static_cast<std::ptrdiff_t>(index);
+        std::nth_element(from, place, values.end());
+        from = place + 1;
+    }
+}
+
+void OrderStatisticsBySelection(std::vector<double>& draws, const QuantilePlaces& places,
+                                std::array<double, 3>& at, std::array<double, 3>& lo,
+                                std::array<double, 3>& hi)
+{
+    std::set<std::size_t> wanted;
+    for (int k = 0; k < 3; ++k)
+        wanted.insert({places.at[k], places.lo[k], places.hi[k]});
+    SelectPlaces(draws, wanted);
+    for (std::size_t k = 0; k < 3; ++k) {
+        at[k] = draws[places.at[k]];
+        lo[k] = draws[places.lo[k]];
+        hi[k] = draws[places.hi[k]];
+    }
+}
+
+// Every kSampleStep-th draw makes the sample that places the windows below.
+constexpr std::size_t kSampleStep = 32;
+
+// The same order statistics from one pass over the draws: a sorted sample
+// of every kSampleStep-th draw gives each quantile a window of values
+// [low, high] that should hold the places lo to hi, four standard errors of
+// the sample's quantile wider on either side; the passes count the draws
+// below each window and keep those inside, and a selection among what a
+// window kept gives its places. False where a window missed (its count
+// below lies past lo, or it holds too few to reach hi), for the selection
+// to decide. Without zeros (whose sign no comparison sees) and without NaN
+// the draws at given places of the ascending order are the same doubles
+// however they are found.
+bool OrderStatisticsInWindows(const std::vector<double>& draws, const QuantilePlaces& places,
+                              std::array<double, 3>& at, std::array<double, 3>& lo, std::array<double, 3>& hi)
+{
+    const std::size_t n = draws.size();
+    if (n < 16 * kSampleStep)
+        return false;
+    std::vector<double> sample;
+    sample.reserve(n / kSampleStep + 1);
+    for (std::size_t i = 0; i < n; i += kSampleStep)
+        sample.push_back(draws[i]);
+    const std::size_t last = sample.size() - 1;
+    const double m = static_cast<double>(sample.size());
+    std::array<std::size_t, 3> first, after;  // the lowest and highest place wanted
+    std::array<std::size_t, 3> from, to;      // the windows' ends in the sample, 0 for none
+    std::set<std::size_t> ends;
+    for (std::size_t k = 0; k < 3; ++k) {
+        first[k] = std::min({places.lo[k], places.at[k], places.hi[k]});
+        after[k] = std::max({places.lo[k], places.at[k], places.hi[k]});
+        const double p = static_cast<double>(first[k] + after[k]) / 2 / static_cast<double>(n);
+        const auto margin = static_cast<std::size_t>(4 * std::sqrt(m * p * (1 - p))) + 4;
+        const std::size_t below = first[k] / kSampleStep, above = after[k] / kSampleStep + 1 + margin;
+        from[k] = below > margin ? below - margin : 0;
+        to[k] = above < last ? above : 0;
+        ends.insert({from[k], to[k]});
+    }
+    SelectPlaces(sample, ends);
+    std::array<double, 3> low, high;
+    for (std::size_t k = 0; k < 3; ++k) {
+        low[k] = from[k] > 0 ? sample[from[k]] : -std::numeric_limits<double>::infinity();
+        high[k] = to[k] > 0 ? sample[to[k]] : std::numeric_limits<double>::infinity();
+    }
+    // One pass counts the draws below each window and those up to its top,
+    // a second copies each window's draws into a buffer of that size, every
+    // draw written and the place moved on only for one inside, so that
+    // neither pass branches on the draws.
+    std::array<std::size_t, 3> below{}, upTo{};
+    for (double v : draws)
+        for (std::size_t k = 0; k < 3; ++k) {
+            below[k] += v < low[k] ? 1 : 0;
+            upTo[k] += v > high[k] ? 0 : 1;
+        }
+    std::array<std::vector<double>, 3> inside;
+    for (std::size_t k = 0; k < 3; ++k)
+        inside[k].resize(upTo[k] - below[k] + 1);
+    std::array<std::size_t, 3> filled{};
+    for (double v : draws)
+        for (std::size_t k = 0; k < 3; ++k) {
+            inside[k][filled[k]] = v;
+            filled[k] += v < low[k] || v > high[k] ? 0 : 1;
+        }
+    for (std::size_t k = 0; k < 3; ++k)
+        inside[k].pop_back();
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (below[k] > first[k] || below[k] + inside[k].size() <= after[k])
+            return false;
+        SelectPlaces(inside[k], {places.lo[k] - below[k], places.at[k] - below[k], places.hi[k] - below[k]});
+        at[k] = inside[k][places.at[k] - below[k]];
+        lo[k] = inside[k][places.lo[k] - below[k]];
+        hi[k] = inside[k][places.hi[k] - below[k]];
+    }
+    return true;
+}
+
+// Streams whose jumped generators are kept: the blocks of one reference.
+constexpr std::size_t kKeptStreams = 2 * kExactBlocks;
+
+// A generator moved to `stream` (JumpStreams from the fixed start). With the
+// fast paths each stream's generator is jumped once and kept, shared by
+// every thread: every reference of a run, one per group, starts its blocks
+// at the same streams, and a copy of a generator continues its sequence
+// exactly as the generator would.
+rnp2to191::RNP2to191 GeneratorAtStream(std::uint64_t stream)
+{
+    const auto jumped = [stream] {
+        rnp2to191::RNP2to191 gen;
+        gen.JumpStreams(stream);
+        return gen;
+    };
+    if (!fastPaths.load(std::memory_order_relaxed))
+        return jumped();
+    static std::mutex guard;
+    static std::vector<std::pair<std::uint64_t, rnp2to191::RNP2to191>> kept;
+    {
+        const std::lock_guard<std::mutex> held(guard);
+        for (const auto& [at, gen] : kept)
+            if (at == stream)
+                return gen;
+    }
+    const rnp2to191::RNP2to191 gen = jumped();
+    const std::lock_guard<std::mutex> held(guard);
+    if (kept.size() == kKeptStreams)
+        kept.erase(kept.begin());
+    kept.emplace_back(stream, gen);
+    return gen;
 }
 
 }  // namespace
@@ -145,8 +297,7 @@ ExactDraws DrawExactPosteriorInBlocks(const PairsFigures& pairs, std::size_t cou
     std::array<ExactDraws, kExactBlocks> blocks;
     cmmn::ParallelFor(kExactBlocks, workers, [&](std::size_t b) {
         const std::size_t share = count / kExactBlocks + (b < count % kExactBlocks ? 1 : 0);
-        rnp2to191::RNP2to191 gen;
-        gen.JumpStreams(firstStream + b);
+        rnp2to191::RNP2to191 gen = GeneratorAtStream(firstStream + b);
         blocks[b] = DrawExactPosterior(pairs, share, gen, priorWidth, attempts / kExactBlocks);
     });
     ExactDraws draws;
@@ -181,9 +332,11 @@ ExactFigures FiguresOfDraws(std::vector<double>& draws, const QuantilePlaces& pl
     const double dn = static_cast<double>(count);
     ExactFigures f;
     double sum = 0, above = 0;
+    bool zeroOrNaN = false;
     for (double v : draws) {
         sum += v;
         above += v > 0 ? 1.0 : 0.0;
+        zeroOrNaN |= !(v < 0 || v > 0);
     }
     f.mean = sum / dn;
     double squares = 0;
@@ -193,24 +346,22 @@ ExactFigures FiguresOfDraws(std::vector<double>& draws, const QuantilePlaces& pl
     f.above = above / dn;
     f.mcseAbove = std::sqrt(f.above * (1 - f.above) / dn);
 
-    std::set<std::size_t> wanted;
-    for (int k = 0; k < 3; ++k)
-        wanted.insert({places.at[k], places.lo[k], places.hi[k]});
-    // Each selection leaves everything after its place no smaller, so the
-    // next, farther place is selected from what lies after.
-    auto from = draws.begin();
-    for (std::size_t index : wanted) {
-        const auto at = draws.begin() + static_cast<std::ptrdiff_t>(index);
-        std::nth_element(from, at, draws.end());
-        from = at + 1;
-    }
+    std::array<double, 3> at, lo, hi;
+    if (!(fastPaths.load(std::memory_order_relaxed) && !zeroOrNaN &&
+          OrderStatisticsInWindows(draws, places, at, lo, hi)))
+        OrderStatisticsBySelection(draws, places, at, lo, hi);
     double* quantiles[3] = {&f.q025, &f.q50, &f.q975};
     double* errors[3] = {&f.mcseQ025, &f.mcseQ50, &f.mcseQ975};
     for (int k = 0; k < 3; ++k) {
-        *quantiles[k] = draws[places.at[k]];
-        *errors[k] = (draws[places.hi[k]] - draws[places.lo[k]]) / 2;
+        *quantiles[k] = at[static_cast<std::size_t>(k)];
+        *errors[k] = (hi[static_cast<std::size_t>(k)] - lo[static_cast<std::size_t>(k)]) / 2;
     }
     return f;
+}
+
+void UseExactFastPaths(bool use)
+{
+    fastPaths.store(use, std::memory_order_relaxed);
 }
 
 MomentsExist MomentsOfScaleLikeRows(long long n)

@@ -104,6 +104,15 @@ QuantilePlaces PlacesOfDraws(std::size_t count);
 // draws (count of them, at least one) is reordered.
 ExactFigures FiguresOfDraws(std::vector<double>& draws, const QuantilePlaces& places);
 
+// Whether the fast paths are taken (the default): a draw of the uniform
+// prior on rho kept with probability 1 - rho^2 itself rather than its first
+// power, the blocks' generators jumped to their streams once and kept for
+// the next reference, and the order statistics of FiguresOfDraws from
+// windows that a sample of the draws places, in two passes, rather than by
+// selection. Off: the plain way, which the tests hold the fast paths
+// against bit for bit.
+void UseExactFastPaths(bool use);
+
 // Which posterior moments exist under the flat priors on the scales. The
 // marginal density of a scale falls like sigma^-(n-1), so its k-th moment
 // exists for k < n - 2; the means and mu1 - mu2 are normal given the scales

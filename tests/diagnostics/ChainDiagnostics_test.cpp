@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -712,6 +713,7 @@ struct SharedWorkCase {
 
 const SharedWorkCase kSharedWorkCases[] = {
     {"one_chain", 1, 20001, 0.01, 0},
+    {"one_even_chain_tied", 1, 20000, 0.02, 0},
     {"two_chains_untied", 2, 6000, 0, 1},
     {"three_odd_chains_tied", 3, 5001, 0.02, 0},
     {"four_chains_tied_middle_shifted", 4, 12000, 0.01, 2},
@@ -765,6 +767,18 @@ TEST_P(SharedWork, GivesThePlainFiguresBitForBit)
     SummariseAndCompareChains(Spans(others));
     UseFastPaths(false);
     const auto plain = Bits(SummariseChains(spans), MostDisagreeingChain(spans));
+    // The summary's shared work (one sort, the scores' halves centred once
+    // for their ESS and R-hat) gives each estimator's own figure.
+    const ChainSummary summary = SummariseChains(spans);
+    const auto same = [](double shared, double own) {
+        return (std::isnan(shared) && std::isnan(own)) ||
+               std::bit_cast<std::uint64_t>(shared) == std::bit_cast<std::uint64_t>(own);
+    };
+    EXPECT_TRUE(same(summary.essBulk, EssBulk(spans)));
+    EXPECT_TRUE(same(summary.essTail, EssTail(spans)));
+    EXPECT_TRUE(same(summary.rhat, SplitRhat(spans)));
+    EXPECT_TRUE(same(summary.mcseMean, McseMean(spans)));
+    EXPECT_TRUE(same(summary.mcseMedian, McseQuantile(spans, 0.5)));
     for (const bool tables : {false, true, true}) {
         SCOPED_TRACE(tables ? "tables" : "no tables");
         UseFastPaths(tables);

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cmmn/qSort.h"
@@ -233,7 +237,9 @@ TEST(ExactPosterior, FiguresBySelectionAreThoseOfTheSortedDraws)
 }
 
 // The blocks give the same draws on 1, 2 and 4 workers, each block those of
-// the plain sampler on its own stream, one after the other.
+// the plain sampler on its own stream, one after the other: the first call
+// jumps the blocks' generators and keeps them, the later ones take the
+// kept ones, and without the fast paths each is jumped afresh.
 TEST(ExactPosterior, BlocksAreThePlainSamplerOnTheirStreamsOnAnyWorkers)
 {
     const PairsFigures pairs{9, 1.0, 2.0, 0.5, 1.5, -0.2};
@@ -252,6 +258,9 @@ TEST(ExactPosterior, BlocksAreThePlainSamplerOnTheirStreamsOnAnyWorkers)
         SCOPED_TRACE(workers);
         EXPECT_EQ(DrawExactPosteriorInBlocks(pairs, kCount, kFirst, 1, SIZE_MAX, workers), plain);
     }
+    UseExactFastPaths(false);
+    EXPECT_EQ(DrawExactPosteriorInBlocks(pairs, kCount, kFirst, 1, SIZE_MAX, 2), plain);
+    UseExactFastPaths(true);
 }
 
 // Near |r| = 1 a draw is kept with probability about 1 - r^2: the attempts
@@ -263,6 +272,129 @@ TEST(ExactPosterior, StopsWhenTheAttemptsRunOut)
     EXPECT_LT(d[0].size(), 10u);
     for (const std::vector<double>& v : d)
         EXPECT_EQ(v.size(), d[0].size());
+}
+
+// Every figure of ExactFigures as its bits, named, for comparisons that
+// tell -0 from 0 and one NaN from another.
+std::vector<std::pair<std::string, std::uint64_t>> Bits(const ExactFigures& f)
+{
+    const std::pair<const char*, double> named[] = {
+        {"mean", f.mean},   {"mcseMean", f.mcseMean},   {"q025", f.q025},       {"q50", f.q50},
+        {"q975", f.q975},   {"mcseQ025", f.mcseQ025},   {"mcseQ50", f.mcseQ50}, {"mcseQ975", f.mcseQ975},
+        {"above", f.above}, {"mcseAbove", f.mcseAbove},
+    };
+    std::vector<std::pair<std::string, std::uint64_t>> bits;
+    for (const auto& [name, v] : named)
+        bits.emplace_back(name, std::bit_cast<std::uint64_t>(v));
+    return bits;
+}
+
+// FiguresOfDraws of a copy of the draws, with the fast paths or without.
+ExactFigures FiguresOfCopy(const std::vector<double>& draws, bool fast)
+{
+    UseExactFastPaths(fast);
+    std::vector<double> copy = draws;
+    const ExactFigures f = FiguresOfDraws(copy, PlacesOfDraws(copy.size()));
+    UseExactFastPaths(true);
+    return f;
+}
+
+// The draws with the fast paths (the uniform prior's chance of keeping a
+// draw without the power, the order statistics from windows) are those of
+// the plain way bit for bit, the generator left at the same place, and so
+// are the figures of all eight rows: n = 3, 4, 30 and 1000, r near 1,
+// priors that keep by a power of 1 - rho^2 as well as the uniform one.
+struct FastPathCase {
+    const char* name;
+    PairsFigures pairs;
+    double priorWidth;
+    std::size_t count;
+};
+
+const FastPathCase kFastPathCases[] = {
+    {"three", {3, 2.3, 2.3, 1.5, 1.0, 0.84}, 1, 20000},
+    {"four", {4, 0.0, 1.0, 1.0, 2.0, -0.3}, 1, 20000},
+    {"thirty", {30, 10.0, 9.5, 2.0, 1.5, 0.8}, 1, 100000},
+    {"thirty_beta2", {30, 10.0, 9.5, 2.0, 1.5, 0.8}, 2, 30000},
+    {"forty_beta_third", {40, 0.0, 0.3, 1.0, 1.0, -0.5}, 1.0 / 3, 30000},
+    {"thousand_near_one", {1000, 1e6, -1e6, 3.0, 0.01, 0.99}, 1, 5000},
+    {"small_count", {12, 0.5, 1.5, 2.0, 3.0, 0.3}, 1, 300},
+    {"odd_count", {9, 1.0, 2.0, 0.5, 1.5, -0.2}, 1, 54321},
+};
+
+TEST(ExactPosterior, FastPathsGiveThePlainDrawsAndFiguresBitForBit)
+{
+    for (const FastPathCase& c : kFastPathCases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = [&](bool fast, rnp2to191::RNP2to191& gen) {
+            UseExactFastPaths(fast);
+            gen.JumpStreams(std::uint64_t{1} << 26);
+            ExactDraws d = DrawExactPosterior(c.pairs, c.count, gen, c.priorWidth, ExactAttempts(c.count));
+            UseExactFastPaths(true);
+            return d;
+        };
+        rnp2to191::RNP2to191 plainGen, fastGen;
+        const ExactDraws plain = draw(false, plainGen);
+        const ExactDraws fast = draw(true, fastGen);
+        for (std::size_t p = 0; p < plain.size(); ++p) {
+            ASSERT_EQ(fast[p].size(), plain[p].size());
+            for (std::size_t i = 0; i < plain[p].size(); ++i)
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(fast[p][i]), std::bit_cast<std::uint64_t>(plain[p][i]))
+                    << "parameter " << p << " draw " << i;
+        }
+        EXPECT_EQ(fastGen.uni(), plainGen.uni());
+        const std::vector<std::vector<double>> rows = RowsOf(plain);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(Bits(FiguresOfCopy(rows[r], true)), Bits(FiguresOfCopy(rows[r], false)));
+        }
+    }
+}
+
+// The order statistics from windows where the draws are awkward: ties in
+// long runs, one value only, infinities, zeros of both signs (which send
+// the figures the plain way), a far outlier that empties a window, draws
+// sorted either way.
+TEST(ExactPosterior, FiguresFromWindowsAreThoseBySelectionOnAwkwardDraws)
+{
+    constexpr std::size_t kCount = 40000;
+    rnp2to191::RNP2to191 gen;
+    std::vector<double> normal(kCount);
+    for (double& v : normal)
+        v = gen.normal();
+    const auto with = [&](auto change) {
+        std::vector<double> v = normal;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = change(v[i], i);
+        return v;
+    };
+    const struct {
+        const char* name;
+        std::vector<double> draws;
+    } cases[] = {
+        {"ties", with([](double v, std::size_t) { return std::round(v * 4) / 4; })},
+        {"one_value", std::vector<double>(kCount, 2.5)},
+        {"infinities",
+         with([](double v, std::size_t i) { return i % 7 == 0 ? std::copysign(HUGE_VAL, v) : v; })},
+        {"signed_zeros", with([](double v, std::size_t i) { return i % 3 == 0 ? (v < 0 ? -0.0 : 0.0) : v; })},
+        {"outlier", with([](double v, std::size_t i) { return i == 0 ? 1e300 : v + 1; })},
+        {"ascending",
+         [&] {
+             std::vector<double> v = normal;
+             std::sort(v.begin(), v.end());
+             return v;
+         }()},
+        {"descending",
+         [&] {
+             std::vector<double> v = normal;
+             std::sort(v.begin(), v.end(), std::greater<>());
+             return v;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Bits(FiguresOfCopy(c.draws, true)), Bits(FiguresOfCopy(c.draws, false)));
+    }
 }
 
 // Means of the scale-like rows exist for n >= 4 pairs, their SDs for n >= 5.
