@@ -2,7 +2,7 @@
 // with QPainter, shared by the density windows and kestrane-batch --plots,
 // so that a window's bitmap and a written picture come from literally the
 // same calls. Each function walks a layout of plain pixel numbers
-// (graphs/DensityGeometry, graphs/ChartGeometry) onto any paint device: a
+// (pictures/DensityGeometry, pictures/ChartGeometry) onto any paint device: a
 // bitmap or an SVG file.
 #pragma once
 

@@ -4,7 +4,7 @@
 // the width of the largest BF10 marked. Sequential: BF10 on a log scale as
 // the pairs accumulate in file order, with lines at 1/10, 1/3, 3 and 10,
 // where Jeffreys' and Kass and Raftery's readings change. Framed axes of
-// graphs/AxesGeometry; pure functions of the picture size, the series and a
+// pictures/AxesGeometry; pure functions of the picture size, the series and a
 // text measure.
 #pragma once
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # The means at which the rounding bound 8 u n m^2 of the raw sums reaches
 # 1e-6 of the centred sum (n - 1) s^2, u = 2^-53, for the ten pairs in
-# halves of tests/analysis/DataShift_test.cpp (HalvesFile), from the
+# halves of tests/input/DataShift_test.cpp (HalvesFile), from the
 # deviations alone in exact arithmetic.
 from fractions import Fraction
 import math
