@@ -1,5 +1,6 @@
-// kestrane-batch --plots: the pictures of a finished run without a window on
-// screen. The five density pictures as the density windows draw them when
+// The pictures of a finished run without a window on screen: kestrane-batch's
+// --plots (through its picture module) and the desktop program's Save
+// figures. The five density pictures as the density windows draw them when
 // they open (same size, default bandwidth, layout and painting), as BMP, PNG,
 // SVG and PDF; a trace of each parameter's main-run draws, and of mu1-mu2
 // and sigma1/sigma2, as PNG, SVG and PDF, every chain in its colour; an

@@ -1,5 +1,6 @@
-// The files kestrane-batch writes beside the report: the --draws and
-// --summary files and the pictures of --plots. Each is checked before
+// The files both programs write beside the report: the draws, the summary,
+// the pictures (kestrane-batch's --draws, --summary and --plots, the desktop
+// program's Save CSV and Save figures). Each is checked before
 // anything is written (it must not be the data file, the report or another
 // of the run's files, under any name), and written by a ReplacingFile:
 // beside its final name, then renamed over it once whole, so that a run
